@@ -1,0 +1,53 @@
+// PsdParser: builds the layer tree of a PSD file.
+//
+// `parse` loads the file with our PSD reader and turns its layer records
+// (stored bottom first) into a Document: pixel layers become Layer leaves,
+// group folders become LayerGroup nodes holding the records below them up to
+// their section end marker. Children are in stacking order, top first.
+//
+// Rules the records are held to:
+// - any section end marker closes the innermost open group, whatever its
+//   name; a marker outside every group is skipped and the walk goes on;
+// - a folder without a marker below it takes every record below it;
+// - groups nested deeper than kPsdMaxNestingDepth refuse the file;
+// - the canvas must be 1 to 30000 pixels a side, a layer's size must not be
+//   negative, and a layer's pixels are copied only when the record holds
+//   exactly width x height of them (otherwise the layer stays without pixels).
+//
+// The status is the reader's (PsdStatus), 0 on success. The parser owns its
+// copy of the path; the caller owns the Document it answers.
+#pragma once
+
+#include "psdparser/parser/Document.h"
+#include "psdparser/reader/PsdImage.h"
+
+#include <memory>
+#include <string>
+
+namespace psdparser {
+
+class PsdParser {
+public:
+    explicit PsdParser(const char* file_name);
+    virtual ~PsdParser();
+    PsdParser(const PsdParser&) = delete;
+    PsdParser& operator=(const PsdParser&) = delete;
+
+    std::unique_ptr<Document> parse(int* status);
+    // The same on an image already loaded (borrowed for the call).
+    std::unique_ptr<Document> parse_image(const PsdImage& image, int* status);
+
+private:
+    PsdStatus build_group(LayerGroup* group, int depth);
+    void copy_attributes(const PsdLayerRecord& record, Record* node);
+    bool layer_index_is_valid() const { return layer_index_ >= 0; }
+    const PsdLayerRecord& extract_layer_record() const;
+    void reset_layer_index();
+    void step_layer_index() { --layer_index_; }
+
+    std::string file_name_;
+    const PsdImage* context_ = nullptr;  // borrowed, only while parsing
+    int32_t layer_index_ = -1;
+};
+
+} // namespace psdparser
