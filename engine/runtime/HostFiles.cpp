@@ -2,16 +2,16 @@
 
 #include "runtime/Gzip.h"
 #include "runtime/Log.h"
+#include "runtime/PNGCodec.h"
 
 #include "foundation/Data.h"
 #include "foundation/StandardDirectories.h"
 #include "foundation/String.h"
 
-#include <algorithm>
+#include <epoxy/gl.h>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <png.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -210,41 +210,24 @@ std::string HostFiles_TempPath(const char* path)
 
 void WritePixels(const void* rgba, int32_t width, int32_t height, const char* fileName)
 {
-    if (!rgba || width <= 0 || height <= 0 || static_cast<size_t>(width) > SIZE_MAX / 4 / static_cast<size_t>(height))
+    if (!rgba || width <= 0 || height <= 0 ||
+        static_cast<size_t>(width) * static_cast<size_t>(height) > static_cast<size_t>(INT32_MAX) / 4)
         return;
     std::string full = Resolve(Folder::Temp, fileName, "WritePixels");
     if (full.empty())
         return;
-    // PNG holds straight alpha: undo the premultiplication.
-    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::vector<uint8_t> pixels(count * 4);
-    const uint8_t* source = static_cast<const uint8_t*>(rgba);
-    for (size_t i = 0; i < count; ++i) {
-        unsigned alpha = source[i * 4 + 3];
-        for (int c = 0; c < 3; ++c) {
-            unsigned value = source[i * 4 + c];
-            pixels[i * 4 + c] = alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (value * 255 + alpha / 2) / alpha));
-        }
-        pixels[i * 4 + 3] = static_cast<uint8_t>(alpha);
-    }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0) {
+    RawImageData image = {static_cast<uint32_t>(width), static_cast<uint32_t>(height), width * height * 4, GL_RGBA,
+                          static_cast<unsigned char*>(const_cast<void*>(rgba))};
+    PNGData png = Textures_GetPNGDataFromRawImage(&image);
+    if (!png.bytes) {
         Log(0, Tag, "WritePixels: cannot encode %dx%d pixels\n", width, height);
         return;
     }
-    std::vector<uint8_t> encoded(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels.data(), 0, nullptr)) {
-        Log(0, Tag, "WritePixels: cannot encode %dx%d pixels\n", width, height);
-        return;
-    }
-    Ref<Data> file = Data::MakeNoCopy(encoded.data(), size);
+    Ref<Data> file = Data::MakeNoCopy(png.bytes, static_cast<size_t>(png.length));
     if (file && file->WriteToFile(full.c_str(), true))
         Log(0, Tag, "Written at %s\n", full.c_str());
     else
         Log(0, Tag, "WritePixels: cannot write %s\n", full.c_str());
+    file.Reset();
+    Textures_ReleasePNGData(&png);
 }
