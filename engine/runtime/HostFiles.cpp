@@ -8,15 +8,13 @@
 #include "foundation/StandardDirectories.h"
 #include "foundation/String.h"
 
-#include <epoxy/gl.h>
 #include <cerrno>
 #include <climits>
-#include <cstring>
+#include <epoxy/gl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 using foundation::Data;
 using foundation::Ref;
@@ -201,11 +199,6 @@ bool DeleteCachesFile(JNIEnv*, const char* path)
 bool DeleteTempFile(JNIEnv*, const char* path)
 {
     return DeleteFile(Folder::Temp, path, "DeleteTempFile");
-}
-
-std::string HostFiles_TempPath(const char* path)
-{
-    return Resolve(Folder::Temp, path, "HostFiles_TempPath");
 }
 
 void WritePixels(const void* rgba, int32_t width, int32_t height, const char* fileName)

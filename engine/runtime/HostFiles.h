@@ -25,8 +25,6 @@
 
 #include "runtime/HostData.h"
 
-#include <string>
-
 HostData CreateDataWithContentsOfDocumentsFile(JNIEnv* env, const char* path);
 HostData CreateDataWithContentsOfCachesFile(JNIEnv* env, const char* path);
 HostData CreateDataWithContentsOfTempFile(JNIEnv* env, const char* path);
@@ -44,7 +42,3 @@ bool DeleteTempFile(JNIEnv* env, const char* path);
 // Debugging aid: writes premultiplied RGBA pixels (rows of width * 4 bytes)
 // as a PNG file into the temporary folder and logs "Written at <path>".
 void WritePixels(const void* rgba, int32_t width, int32_t height, const char* fileName);
-
-// The full path a relative name has in the temporary folder; empty when the
-// name is refused or the folder is missing.
-std::string HostFiles_TempPath(const char* path);
