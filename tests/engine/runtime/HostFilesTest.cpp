@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 #include <png.h>
 #include <zlib.h>
@@ -297,4 +299,33 @@ TEST_F(HostFilesTest, WritePixelsDumpsAPng)
     EXPECT_EQ(decoded[0], 255); // straight alpha in the file
     EXPECT_EQ(decoded[3], 128);
     DeleteTempFile(nullptr, "Colormap.png");
+}
+
+TEST_F(HostFilesTest, WritersOnSeveralThreadsKeepTheirOwnFiles)
+{
+    constexpr int threads = 4;
+    constexpr int files = 25;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([t, &failures] {
+            for (int i = 0; i < files; ++i) {
+                std::vector<uint8_t> bytes = Pattern(5000 + i * 31, static_cast<unsigned>(t * 100 + i), i % 2 == 0);
+                char name[64];
+                std::snprintf(name, sizeof name, "stack#%d.bytes", t * 1000 + i);
+                HostData data = CreateData(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()));
+                if (!WriteDataInTemp(nullptr, data, name))
+                    ++failures;
+                ReleaseData(nullptr, data);
+                Ref<Data> read = Adopt(CreateDataWithContentsOfTempFile(nullptr, name));
+                if (!read || read->Length() != bytes.size() || std::memcmp(read->Bytes(), bytes.data(), bytes.size()) != 0)
+                    ++failures;
+                if (!DeleteTempFile(nullptr, name))
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failures.load(), 0);
 }
