@@ -4,7 +4,7 @@
 #include "runtime/Dictionary.h"
 #include "runtime/String.h"
 
-#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -9,8 +9,12 @@
 // value in from a start value over a start distance, combines speed and
 // pressure, and hands the result to the object's `ObjectSetter`. The
 // deferred pair does the same in two steps for a stroke's redrawable tail,
-// easing the value out towards the end value over the end distance. A tap
-// gets the middle of the speed block's range.
+// easing the value out towards the end value over the end distance: the
+// pre-render step stores the value and the distance under the keys
+// "<object address>.<key>.value" and "<object address>.<key>.distance" in
+// the caller's dictionary, which must have string keys
+// (`Dictionary_CreateWithStringKeys`), and the render step reads them back.
+// A tap gets the middle of the speed block's range.
 //
 // Curves: with `SpeedCurveSymmetric`, c = 0.5 (2t)^gamma below t = 0.5 and
 // 1 - 0.5 |2t - 2|^gamma above; with `SpeedCurveGamma`, c = t^gamma. The

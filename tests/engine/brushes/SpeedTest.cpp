@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -207,6 +208,19 @@ TEST_F(SpeedTest, EqualSpeedBoundsGiveTheFromValueNotNaN)
     EXPECT_EQ(Last(), 3.0f);
     Segment(1.0f);
     EXPECT_EQ(Last(), 3.0f);
+}
+
+// Timestamps come from the host as they are; their difference must not
+// overflow whatever they hold.
+TEST_F(SpeedTest, ExtremeTimestampsGiveAFiniteValue)
+{
+    timestamp = INT64_MIN;
+    Animator_BeginCurve(&speed->animator);
+    Animator_UpdateByAddingPoint(&speed->animator, PointMake(0, 0), 1.0f);
+    timestamp = INT64_MAX;
+    Animator_UpdateByAddingPoint(&speed->animator, PointMake(1, 0), 1.0f);
+    ASSERT_EQ(target.calls.size(), 1u);
+    EXPECT_TRUE(std::isfinite(Last()));
 }
 
 TEST_F(SpeedTest, StartSpeedMaxCoefBoundsOnlyTheFirstEstimate)
