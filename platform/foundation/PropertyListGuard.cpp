@@ -1,6 +1,9 @@
 #include "foundation/PropertyListGuard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
 #include <cstring>
 #include <vector>
 
@@ -16,17 +19,6 @@ bool StartsWith(const uint8_t* bytes, size_t length, size_t at, const char* text
 {
     size_t n = std::strlen(text);
     return at <= length && length - at >= n && std::memcmp(bytes + at, text, n) == 0;
-}
-
-// Index just past the first `terminator` at or after `from`, or `length` + 1
-// when there is none.
-size_t PastTerminator(const uint8_t* bytes, size_t length, size_t from, const char* terminator)
-{
-    size_t n = std::strlen(terminator);
-    for (size_t i = from; i + n <= length; ++i)
-        if (std::memcmp(bytes + i, terminator, n) == 0)
-            return i + n;
-    return length + 1;
 }
 
 // Index just past the '>' closing a tag that starts at `from`, skipping
@@ -298,6 +290,311 @@ bool PropertyListGuard_IsBinary(const uint8_t* bytes, size_t length)
     return bytes && StartsWith(bytes, length, 0, "bplist");
 }
 
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view TrimmedView(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An integer the parser reads without wrapping: decimal or 0x hexadecimal,
+// from -2^63 to 2^64 - 1.
+bool IsIntegerText(std::string_view text)
+{
+    text = TrimmedView(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return false;
+    uint64_t value = 0;
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (status != std::errc() || end != text.data() + text.size())
+        return false;
+    return !negative || value <= uint64_t(INT64_MAX) + 1;
+}
+
+bool IsRealText(std::string_view text)
+{
+    text = TrimmedView(text);
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower(c)); });
+    for (const char* special : {"nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"})
+        if (lower == special)
+            return true;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    double value = 0;
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size();
+}
+
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day)
+{
+    year -= month <= 2;
+    int64_t era = (year >= 0 ? year : year - 399) / 400;
+    int64_t yearOfEra = year - era * 400;
+    int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ" within the parser's 32-bit seconds from 2001.
+bool IsDateText(std::string_view text, std::string* reason)
+{
+    text = TrimmedView(text);
+    *reason = "is not a date of the form YYYY-MM-DDTHH:MM:SSZ";
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':' || text[19] != 'Z')
+        return false;
+    auto field = [&](size_t at, size_t length) {
+        int value = 0;
+        std::string_view digits = text.substr(at, length);
+        if (!IsDigits(digits))
+            return -1;
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return value;
+    };
+    int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 60)
+        return false;
+    int64_t seconds = (DaysFromCivil(year, month, day) - DaysFromCivil(2001, 1, 1)) * 86400 + hour * 3600 +
+                      minute * 60 + second;
+    if (seconds < INT32_MIN || seconds > INT32_MAX) {
+        *reason = "is a date outside 1932-12-13 .. 2069-01-19";
+        return false;
+    }
+    return true;
+}
+
+bool IsBase64Text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+               c == '=' || IsSpace(c);
+    });
+}
+
+enum class Element { Plist, Dict, Array, Key, String, Integer, Real, Date, Data, True, False };
+
+bool ElementFromName(std::string_view name, Element& element)
+{
+    static const std::pair<const char*, Element> names[] = {
+        {"plist", Element::Plist},     {"dict", Element::Dict}, {"array", Element::Array},
+        {"key", Element::Key},         {"string", Element::String}, {"integer", Element::Integer},
+        {"real", Element::Real},       {"date", Element::Date}, {"data", Element::Data},
+        {"true", Element::True},       {"false", Element::False},
+    };
+    for (const auto& [text, value] : names)
+        if (name == text) {
+            element = value;
+            return true;
+        }
+    return false;
+}
+
+// Checks the markup of an XML property list: element names, the key-value
+// alternation of dictionaries, one root value, matching end tags, the text of
+// integers, reals, dates and data, and the nesting depth. Text of keys and
+// strings (entities included) is left to the parser.
+class XMLChecker {
+public:
+    XMLChecker(const uint8_t* bytes, size_t length, std::string* error)
+        : text_(reinterpret_cast<const char*>(bytes), length), error_(error) {}
+
+    bool Check()
+    {
+        size_t i = 0;
+        while (i < text_.size()) {
+            size_t open = text_.find('<', i);
+            if (open == std::string_view::npos)
+                break;
+            size_t next;
+            if (text_.compare(open, 4, "<!--") == 0)
+                next = PastTerminator(open + 4, "-->");
+            else if (text_.compare(open, 9, "<![CDATA[") == 0)
+                next = PastTerminator(open + 9, "]]>");
+            else if (text_.compare(open, 2, "<?") == 0)
+                next = PastTerminator(open + 2, "?>");
+            else
+                next = PastTagEnd(reinterpret_cast<const uint8_t*>(text_.data()), text_.size(), open + 1);
+            if (next > text_.size())
+                return Fail("unterminated markup at byte " + std::to_string(open));
+            if (text_[open + 1] == '!' || text_[open + 1] == '?') {
+                i = next;
+                continue;
+            }
+            if (!Tag(open, next))
+                return false;
+            i = next;
+        }
+        if (!stack_.empty())
+            return Fail(std::string("unclosed <") + NameOf(stack_.back().element) + ">");
+        if (!rootSeen_)
+            return Fail("no value");
+        return true;
+    }
+
+private:
+    struct Frame {
+        Element element;
+        bool expectingValue = false;  // dictionaries: a key was read, its value is due
+        size_t textStart = 0;         // leaves: where their text begins
+    };
+
+    bool Fail(const std::string& reason)
+    {
+        SetError(error_, "XML property list: " + reason);
+        return false;
+    }
+
+    size_t PastTerminator(size_t from, const char* terminator) const
+    {
+        size_t at = text_.find(terminator, from);
+        return at == std::string_view::npos ? text_.size() + 1 : at + std::strlen(terminator);
+    }
+
+    static const char* NameOf(Element element)
+    {
+        static const char* names[] = {"plist", "dict", "array", "key", "string", "integer",
+                                      "real", "date", "data", "true", "false"};
+        return names[static_cast<int>(element)];
+    }
+
+    static bool IsLeaf(Element element)
+    {
+        return element != Element::Plist && element != Element::Dict && element != Element::Array;
+    }
+
+    // A tag spanning [open, next).
+    bool Tag(size_t open, size_t next)
+    {
+        bool closing = text_[open + 1] == '/';
+        bool empty = !closing && text_[next - 2] == '/';
+        size_t nameStart = open + (closing ? 2 : 1);
+        size_t nameEnd = nameStart;
+        while (nameEnd < next - 1 && !IsSpace(text_[nameEnd]) && text_[nameEnd] != '/' && text_[nameEnd] != '>')
+            ++nameEnd;
+        std::string_view name = text_.substr(nameStart, nameEnd - nameStart);
+        Element element;
+        if (!ElementFromName(name, element))
+            return Fail("unknown element <" + std::string(name) + ">");
+        if (closing)
+            return Close(element, open);
+        if (!Open(element))
+            return false;
+        stack_.push_back(Frame{element, false, next});
+        if (stack_.size() > kPropertyListMaximumDepth + 1)
+            return Fail("nested deeper than " + std::to_string(kPropertyListMaximumDepth));
+        return empty ? Close(element, next) : true;
+    }
+
+    bool Open(Element element)
+    {
+        if (element == Element::Plist) {
+            if (!stack_.empty() || rootSeen_)
+                return Fail("misplaced <plist>");
+            return true;
+        }
+        if (stack_.empty() || stack_.back().element == Element::Plist) {
+            if (rootSeen_)
+                return Fail("more than one root value");
+            rootSeen_ = true;
+            return true;
+        }
+        Frame& parent = stack_.back();
+        if (IsLeaf(parent.element))
+            return Fail(std::string("<") + NameOf(element) + "> inside <" + NameOf(parent.element) + ">");
+        if (parent.element == Element::Dict) {
+            if (element == Element::Key) {
+                if (parent.expectingValue)
+                    return Fail("dictionary key without a value");
+                parent.expectingValue = true;
+            } else {
+                if (!parent.expectingValue)
+                    return Fail("dictionary value without a key");
+                parent.expectingValue = false;
+            }
+        } else if (element == Element::Key) {
+            return Fail("<key> outside a dictionary");
+        }
+        return true;
+    }
+
+    bool Close(Element element, size_t textEnd)
+    {
+        if (stack_.empty() || stack_.back().element != element)
+            return Fail(std::string("unexpected </") + NameOf(element) + ">");
+        Frame frame = stack_.back();
+        stack_.pop_back();
+        std::string_view content = text_.substr(frame.textStart, textEnd > frame.textStart ? textEnd - frame.textStart : 0);
+        std::string reason;
+        switch (element) {
+        case Element::Dict:
+            if (frame.expectingValue)
+                return Fail("dictionary key without a value");
+            break;
+        case Element::Integer:
+            if (!IsIntegerText(content))
+                return Fail("\"" + std::string(TrimmedView(content).substr(0, 40)) + "\" is not an integer");
+            break;
+        case Element::Real:
+            if (!IsRealText(content))
+                return Fail("\"" + std::string(TrimmedView(content).substr(0, 40)) + "\" is not a real");
+            break;
+        case Element::Date:
+            if (!IsDateText(content, &reason))
+                return Fail("\"" + std::string(TrimmedView(content).substr(0, 40)) + "\" " + reason);
+            break;
+        case Element::Data:
+            if (!IsBase64Text(content))
+                return Fail("data is not base64");
+            break;
+        case Element::True:
+        case Element::False:
+            if (!TrimmedView(content).empty())
+                return Fail("text inside a boolean");
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    std::string* error_;
+    std::vector<Frame> stack_;
+    bool rootSeen_ = false;
+};
+
+} // namespace
+
 bool PropertyListGuard_CheckXML(const uint8_t* bytes, size_t length, std::string* error)
 {
     if (!bytes || length == 0) {
@@ -308,39 +605,7 @@ bool PropertyListGuard_CheckXML(const uint8_t* bytes, size_t length, std::string
         SetError(error, "property list: input larger than " + std::to_string(kPropertyListMaximumInputSize) + " bytes");
         return false;
     }
-    size_t depth = 0;
-    size_t i = 0;
-    while (i < length) {
-        if (bytes[i] != '<') {
-            ++i;
-            continue;
-        }
-        size_t next;
-        if (StartsWith(bytes, length, i, "<!--"))
-            next = PastTerminator(bytes, length, i + 4, "-->");
-        else if (StartsWith(bytes, length, i, "<![CDATA["))
-            next = PastTerminator(bytes, length, i + 9, "]]>");
-        else if (StartsWith(bytes, length, i, "<?"))
-            next = PastTerminator(bytes, length, i + 2, "?>");
-        else
-            next = PastTagEnd(bytes, length, i + 1);
-        if (next > length) {
-            SetError(error, "XML property list: unterminated markup at byte " + std::to_string(i));
-            return false;
-        }
-        if (i + 1 < length && bytes[i + 1] == '/') {
-            if (depth > 0)
-                --depth;
-        } else if (bytes[i + 1] != '!' && bytes[i + 1] != '?' && bytes[next - 2] != '/') {
-            // The <plist> element itself does not count as a container level.
-            if (++depth > kPropertyListMaximumDepth + 1) {
-                SetError(error, "XML property list: nested deeper than " + std::to_string(kPropertyListMaximumDepth));
-                return false;
-            }
-        }
-        i = next;
-    }
-    return true;
+    return XMLChecker(bytes, length, error).Check();
 }
 
 bool PropertyListGuard_CheckBinary(const uint8_t* bytes, size_t length, std::string* error)

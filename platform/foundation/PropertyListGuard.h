@@ -2,11 +2,15 @@
 // they reach the parser.
 //
 // libplist parses nested containers by recursion (a few thousand levels
-// overflow the stack) and copies a binary object once per reference to it,
-// so a small binary file whose containers refer to each other many times
-// expands exponentially. These checks walk the bytes without recursion and
-// without building anything:
-//   - XML: the element nesting depth;
+// overflow the stack), copies a binary object once per reference to it (a
+// small binary file whose containers refer to each other many times expands
+// exponentially), and reads malformed XML values leniently (a key without a
+// value is dropped, "abc" reads as the integer 0, a bad date as 1970). These
+// checks walk the bytes without recursion and without building anything:
+//   - XML: element names, one root value, matching end tags, keys and values
+//     alternating in dictionaries, the text of integers (decimal or 0x hex,
+//     -2^63 .. 2^64 - 1), reals, dates (YYYY-MM-DDTHH:MM:SSZ within the
+//     parser's range) and data (base64), and the nesting depth;
 //   - binary: the header, trailer and offset table, every object offset and
 //     reference, reference cycles, the nesting depth and the size the file
 //     would expand to once every reference is copied.

@@ -11,6 +11,14 @@ std::vector<uint8_t> Bytes(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+std::string Repeated(const char* head, const char* item, size_t count, const char* tail)
+{
+    std::string text = head;
+    for (size_t i = 0; i < count; ++i)
+        text += item;
+    return text + tail;
+}
+
 std::string NestedXML(size_t depth)
 {
     std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
@@ -50,7 +58,7 @@ struct GuardCase {
     const char* reason;  // fragment of the error when refused
 };
 
-TEST(PropertyListGuardTest, XMLNestingIsBounded)
+TEST(PropertyListGuardTest, XMLShapesAndValuesAreChecked)
 {
     const GuardCase cases[] = {
         {"flat", Bytes(NestedXML(1)), true, ""},
@@ -58,13 +66,47 @@ TEST(PropertyListGuardTest, XMLNestingIsBounded)
         {"at the limit", Bytes(NestedXML(kPropertyListMaximumDepth - 1)), true, ""},
         {"one past the limit", Bytes(NestedXML(kPropertyListMaximumDepth)), false, "nested deeper"},
         {"far too deep", Bytes(NestedXML(100000)), false, "nested deeper"},
-        {"empty elements do not nest", Bytes("<plist>" + std::string(5000, ' ') + "<true/><dict/></plist>"), true, ""},
+        {"empty elements do not nest", Bytes(Repeated("<plist><array>", "<dict/>", 5000, "</array></plist>")), true,
+         ""},
         {"comments and CDATA are skipped",
          Bytes("<plist><!-- <array><array> --><string><![CDATA[<array>]]></string></plist>"), true, ""},
         {"doctype with an internal subset",
          Bytes("<!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><true/></plist>"), true, ""},
+        {"root without plist element", Bytes("<dict><key>a</key><integer>1</integer></dict>"), true, ""},
+        {"values of every kind",
+         Bytes("<plist><dict><key>i</key><integer> -9223372036854775808 </integer><key>u</key>"
+               "<integer>18446744073709551615</integer><key>h</key><integer>0x1F</integer>"
+               "<key>r</key><real>-1.5e-3</real><key>n</key><real>nan</real><key>t</key><true></true>"
+               "<key>d</key><date>2069-01-19T03:14:07Z</date><key>b</key><data> AAEC\n/w== </data>"
+               "<key>s</key><string>a &amp; b</string></dict></plist>"),
+         true, ""},
         {"unterminated comment", Bytes("<plist><!-- <array>"), false, "unterminated"},
         {"unterminated tag", Bytes("<plist><arr"), false, "unterminated"},
+        {"unclosed container", Bytes("<plist><array><true/>"), false, "unclosed <array>"},
+        {"mismatched end tag", Bytes("<plist><array></dict></plist>"), false, "unexpected </dict>"},
+        {"unknown element", Bytes("<plist><uid>3</uid></plist>"), false, "unknown element <uid>"},
+        {"no value", Bytes("<plist></plist>"), false, "no value"},
+        {"two root values", Bytes("<plist><true/><false/></plist>"), false, "more than one root"},
+        {"key without a value", Bytes("<plist><dict><key>a</key></dict></plist>"), false, "key without a value"},
+        {"two keys in a row", Bytes("<plist><dict><key>a</key><key>b</key><true/></dict></plist>"), false,
+         "key without a value"},
+        {"value without a key", Bytes("<plist><dict><string>x</string></dict></plist>"), false,
+         "value without a key"},
+        {"key in an array", Bytes("<plist><array><key>a</key></array></plist>"), false, "outside a dictionary"},
+        {"element inside a string", Bytes("<plist><string><true/></string></plist>"), false, "inside <string>"},
+        {"integer text", Bytes("<plist><integer>abc</integer></plist>"), false, "is not an integer"},
+        {"integer overflow", Bytes("<plist><integer>18446744073709551616</integer></plist>"), false,
+         "is not an integer"},
+        {"negative overflow", Bytes("<plist><integer>-9223372036854775809</integer></plist>"), false,
+         "is not an integer"},
+        {"empty integer", Bytes("<plist><integer/></plist>"), false, "is not an integer"},
+        {"real text", Bytes("<plist><real>1.5.2</real></plist>"), false, "is not a real"},
+        {"date text", Bytes("<plist><date>notadate</date></plist>"), false, "is not a date"},
+        {"date month 13", Bytes("<plist><date>2020-13-01T00:00:00Z</date></plist>"), false, "is not a date"},
+        {"date before the range", Bytes("<plist><date>1900-01-01T00:00:00Z</date></plist>"), false,
+         "outside 1932-12-13"},
+        {"data text", Bytes("<plist><data>!!!</data></plist>"), false, "not base64"},
+        {"text in a boolean", Bytes("<plist><true>yes</true></plist>"), false, "inside a boolean"},
         {"empty", {}, false, "empty"},
     };
     for (const GuardCase& c : cases) {
