@@ -1,12 +1,13 @@
 // The shader table and cache on the headless context: the table, reference
 // counts and keys, attribute indices, uniforms, includes, prefixes, the
 // low-blur files, and every program in resources/shaders/ linking.
+#include "runtime/AssetManager.h"
 #include "runtime/Context.h"
 #include "runtime/Dictionary.h"
 #include "runtime/Shader.h"
 #include "support/EngineGLTest.h"
-#include "TestFolder.h"
 #include "support/LogCapture.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,24 @@ TEST_F(ShaderGL, PathPrefixChangeRebuildsCachedProgramsInPlace)
     EXPECT_FALSE(HasUniform(shader, "fromFirst"));
     EXPECT_EQ(Shader_AttributeIndex(shader, "texCoord"), 1);
     Shader_Free(again);
+    Shader_Free(shader);
+}
+
+// Without a path prefix, sources are the assets "shaders/<file>", found by
+// the asset lookup (here under the resources folder's assets).
+TEST_F(ShaderGL, DefaultPrefixReadsTheShadersAssets)
+{
+    SourceFolder resources;
+    resources.Write("assets/shaders/basic.vsh", kPassVertex);
+    resources.Write("assets/shaders/basic.fsh", MarkedFragment("fromAssets"));
+    AssetManager_SetResourcesDirectory(resources.At("").c_str());
+    Shader_SetPathPrefix(nullptr);
+    EXPECT_EQ(Shader_CopyPath("basic.fsh"), "shaders/basic.fsh");
+    Shader* shader = Shader_Create("basicShader");
+    AssetManager_SetResourcesDirectory(nullptr);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(LinkStatus(shader), GL_TRUE);
+    EXPECT_TRUE(HasUniform(shader, "fromAssets"));
     Shader_Free(shader);
 }
 
