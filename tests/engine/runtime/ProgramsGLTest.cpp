@@ -286,3 +286,44 @@ TEST_F(ProgramsGL, BasicGrainScalesCoverageAndBlendsColourGrains)
     }
     glActiveTexture(GL_TEXTURE0);
 }
+
+// The same engine calls on an OpenGL ES 2 host (GLSL ES 1.00 programs, ES 2
+// entry points) draw the same pixels.
+TEST_F(ProgramsGL, ColorAndBasicDrawTheSamePixelsOnGLES2)
+{
+    std::string error;
+    ASSERT_TRUE(GLTestContext_MakeES2Current(&error)) << error;
+    GLenum glError = GL_NO_ERROR;
+    {
+        GLTestView view(2, 2);
+        ASSERT_TRUE(view.IsComplete());
+        Shader* color = Shader_Create("colorShader");
+        Shader* basic = Shader_Create("basicShader");
+        ASSERT_TRUE(color && basic);
+
+        Shader_Use(color);
+        const float paint[4] = {51 / 255.0f, 102 / 255.0f, 204 / 255.0f, 1};
+        Context_GlColor(paint, color);
+        Draw(color, view, {});
+        EXPECT_EQ(view.Pixel(1, 0), (RGBA8{51, 102, 204, 255}));
+
+        GLuint texture = MakeTexture(2, 2, GL_RGBA, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0});
+        Shader_Use(basic);
+        Context_GlBindTexture(texture, basic);
+        const float tint[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+        Context_GlColor(tint, basic);
+        Draw(basic, view, {0});
+        EXPECT_EQ(view.Pixel(0, 1), (RGBA8{51, 0, 0, 51}));
+        EXPECT_EQ(view.Pixel(1, 1), (RGBA8{0, 51, 0, 51}));
+        EXPECT_EQ(view.Pixel(0, 0), (RGBA8{0, 0, 51, 51}));
+        EXPECT_EQ(view.Pixel(1, 0), (RGBA8{0, 0, 0, 0}));
+
+        glDeleteTextures(1, &texture);
+        glUseProgram(0);
+        Shader_Free(color);
+        Shader_Free(basic);
+        glError = GLTestContext_DrainErrors();
+    }
+    ASSERT_TRUE(GLTestContext_MakeCurrent(&error)) << error;
+    EXPECT_EQ(glError, GLenum(GL_NO_ERROR));
+}
