@@ -207,12 +207,19 @@ void Shader_LoadIncludeFile(const char* source, int32_t length, std::vector<std:
     list->push_back(std::move(buffer));
 }
 
-bool Shader_CompileShader(GLuint* shader, GLenum type, const char* source, int32_t length, const char* prefix)
+namespace {
+
+// One stage from prefix and expanded source. fileName, when known, names the
+// source itself, so that it cannot include itself either.
+bool CompileStage(GLuint* shader, GLenum type, const char* source, int32_t length, const char* prefix,
+                  const char* fileName)
 {
     std::vector<std::string> sources;
     if (prefix)
         sources.emplace_back(prefix);
     std::vector<std::string> including;
+    if (fileName)
+        including.emplace_back(fileName);
     Shader_LoadIncludeFile(source, length, &sources, &including);
 
     std::vector<const GLchar*> texts;
@@ -228,6 +235,41 @@ bool Shader_CompileShader(GLuint* shader, GLenum type, const char* source, int32
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     // A missing source reads as empty, and an empty stage is no program.
     return status == GL_TRUE && source && length > 0;
+}
+
+struct StageSource {
+    const char* source;
+    int32_t length;
+    const char* prefix;
+    const char* fileName;  // may be null
+};
+
+// A new record with both stages compiled and attached whatever the outcome.
+Shader* CreateWithStages(const StageSource& vertex, const StageSource& fragment)
+{
+    Shader* shader = Shader_Alloc();
+    if (!shader)
+        return nullptr;
+    if (!CompileStage(&shader->vertexShader, GL_VERTEX_SHADER, vertex.source, vertex.length, vertex.prefix,
+                      vertex.fileName)) {
+        Log(0, kTag, "Failed to compile vertex shader\n");
+        LogInfoLog(shader->vertexShader, false);
+    }
+    if (!CompileStage(&shader->fragmentShader, GL_FRAGMENT_SHADER, fragment.source, fragment.length,
+                      fragment.prefix, fragment.fileName)) {
+        Log(0, kTag, "Failed to compile fragment shader\n");
+        LogInfoLog(shader->fragmentShader, false);
+    }
+    glAttachShader(shader->program, shader->vertexShader);
+    glAttachShader(shader->program, shader->fragmentShader);
+    return shader;
+}
+
+}  // namespace
+
+bool Shader_CompileShader(GLuint* shader, GLenum type, const char* source, int32_t length, const char* prefix)
+{
+    return CompileStage(shader, type, source, length, prefix, nullptr);
 }
 
 Shader* Shader_Alloc()
@@ -246,21 +288,8 @@ Shader* Shader_CreateWithCodesAndExtra(const char* vertexSource, int32_t vertexL
                                        int32_t fragmentLength, const char* vertexPrefix,
                                        const char* fragmentPrefix)
 {
-    Shader* shader = Shader_Alloc();
-    if (!shader)
-        return nullptr;
-    if (!Shader_CompileShader(&shader->vertexShader, GL_VERTEX_SHADER, vertexSource, vertexLength, vertexPrefix)) {
-        Log(0, kTag, "Failed to compile vertex shader\n");
-        LogInfoLog(shader->vertexShader, false);
-    }
-    if (!Shader_CompileShader(&shader->fragmentShader, GL_FRAGMENT_SHADER, fragmentSource, fragmentLength,
-                              fragmentPrefix)) {
-        Log(0, kTag, "Failed to compile fragment shader\n");
-        LogInfoLog(shader->fragmentShader, false);
-    }
-    glAttachShader(shader->program, shader->vertexShader);
-    glAttachShader(shader->program, shader->fragmentShader);
-    return shader;
+    return CreateWithStages({vertexSource, vertexLength, vertexPrefix, nullptr},
+                            {fragmentSource, fragmentLength, fragmentPrefix, nullptr});
 }
 
 Shader* Shader_CreateWithCodes(const char* vertexSource, int32_t vertexLength, const char* fragmentSource,
@@ -306,9 +335,10 @@ Shader* Shader_BaseCreate(const char* baseName, const char* vertexPrefix, const 
     if (!fragment.bytes)
         Log(0, kTag, "Can't load shader file %s!\n", files.fragment);
     bool prefixed = TakesPrefixes(entry);
-    Shader* shader = Shader_CreateWithCodesAndExtra(
-        reinterpret_cast<const char*>(vertex.bytes), vertex.length, reinterpret_cast<const char*>(fragment.bytes),
-        fragment.length, prefixed ? vertexPrefix : nullptr, prefixed ? fragmentPrefix : nullptr);
+    Shader* shader = CreateWithStages({reinterpret_cast<const char*>(vertex.bytes), vertex.length,
+                                       prefixed ? vertexPrefix : nullptr, files.vertex},
+                                      {reinterpret_cast<const char*>(fragment.bytes), fragment.length,
+                                       prefixed ? fragmentPrefix : nullptr, files.fragment});
     if (shader) {
         for (const char* const* attribute = entry->attributes; *attribute; attribute++)
             Shader_AddAttribute(shader, *attribute);

@@ -228,6 +228,21 @@ TEST_F(ShaderGL, SelfIncludeIsLoggedAndSkipped)
     EXPECT_EQ(log.MessagesTagged("SHADER").size(), 1u);
 }
 
+TEST_F(ShaderGL, TableSourceIncludingItselfIsBuiltOnce)
+{
+    SourceFolder folder;
+    folder.Write("basic.vsh", kPassVertex);
+    folder.Write("basic.fsh", "#include \"basic.fsh\"\n" + MarkedFragment("once"));
+    UseFolder(folder);
+    LogCapture log;
+    Shader* shader = Shader_Create("basicShader");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(LinkStatus(shader), GL_TRUE) << "a second copy would redefine main";
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_NE(log.Messages()[0].find("basic.fsh"), std::string::npos);
+    Shader_Free(shader);
+}
+
 TEST_F(ShaderGL, IncludeDepthIsCapped)
 {
     SourceFolder folder;
