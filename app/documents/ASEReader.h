@@ -15,8 +15,13 @@
 // "Blocks Count: %ld", "Reading color information...", then per block
 // "Block Type: %s", "Block Length: %ld" and, for colour entries,
 // "Name Length: %ld", "Name: %s", "Color Model: %s", "Color Type: %ld", or
-// "Skip..." for other blocks. Data not starting with "ASEF" logs
-// "Not a ASE file" and reads no colour.
+// "Skip..." for other blocks, "Unimplemented color model" for LAB, Gray and
+// unknown models. Data not starting with "ASEF" logs "Not a ASE file" and
+// reads no colour. Where the data gives out it says so once and stops:
+// "Blocks missing: %ld of %ld not in the data", "Block header truncated",
+// "Negative block length: reading stops", "Block runs past the end of the
+// data: reading stops"; a colour entry cut short inside its block logs
+// "Color entry truncated" or "Color values truncated" and gives no colour.
 //
 // The reader owns `colors`; every read starts it afresh. Input bytes are
 // borrowed for the duration of the call.
