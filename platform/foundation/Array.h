@@ -7,6 +7,8 @@
 // synchronised.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 
@@ -15,7 +17,7 @@
 
 namespace foundation {
 
-class Array final : public Object {
+class FOUNDATION_API Array final : public Object {
     FOUNDATION_CLASS(Array)
 
     static constexpr size_t NotFound = static_cast<size_t>(-1);

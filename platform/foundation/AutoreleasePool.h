@@ -11,13 +11,15 @@
 // waits in the thread's outermost backstop, released when the thread ends.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include <cstddef>
 
 namespace foundation {
 
 class Object;
 
-class AutoreleasePool {
+class FOUNDATION_API AutoreleasePool {
 public:
     AutoreleasePool();
     ~AutoreleasePool();

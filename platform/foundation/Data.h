@@ -9,6 +9,8 @@
 // Equality compares bytes.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 
@@ -18,7 +20,7 @@
 
 namespace foundation {
 
-class Data : public Object {
+class FOUNDATION_API Data : public Object {
     FOUNDATION_CLASS(Data)
 
     // Copies `length` bytes (null bytes only with length 0). Null when memory

@@ -3,12 +3,14 @@
 // property lists count from) is available too.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 
 namespace foundation {
 
-class Date final : public Object {
+class FOUNDATION_API Date final : public Object {
     FOUNDATION_CLASS(Date)
 
     // Seconds between 1970-01-01 and 2001-01-01, both UTC.

@@ -9,6 +9,8 @@
 // stays. Not synchronised; do not change the dictionary inside ForEach.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 #include "foundation/String.h"
@@ -22,7 +24,7 @@ namespace foundation {
 
 class Array;
 
-class Dictionary final : public Object {
+class FOUNDATION_API Dictionary final : public Object {
     FOUNDATION_CLASS(Dictionary)
 
     static Ref<Dictionary> Make();

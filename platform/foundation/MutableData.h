@@ -4,11 +4,13 @@
 // Bytes() / MutableBytes() again after SetLength or Append. Not synchronised.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Data.h"
 
 namespace foundation {
 
-class MutableData final : public Data {
+class FOUNDATION_API MutableData final : public Data {
     FOUNDATION_CLASS(MutableData)
 
     // `length` zero bytes; null when memory runs out.

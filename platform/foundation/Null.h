@@ -3,11 +3,13 @@
 // a host method). It is immortal: retains and releases never free it.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 
 namespace foundation {
 
-class Null final : public Object {
+class FOUNDATION_API Null final : public Object {
     FOUNDATION_CLASS(Null)
 
     // The marker; borrowed (retaining it is allowed and harmless).

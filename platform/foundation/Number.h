@@ -8,6 +8,8 @@
 // equals 1.0 (Double) and true equals 1, as the platform's numbers do.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 
@@ -15,7 +17,7 @@
 
 namespace foundation {
 
-class Number final : public Object {
+class FOUNDATION_API Number final : public Object {
     FOUNDATION_CLASS(Number)
 
     enum class Kind { Char, Bool, Int, LongLong, Float, Double };

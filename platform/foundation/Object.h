@@ -40,6 +40,8 @@
 //   it answers the superclass's methods and type queries.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +84,7 @@ MethodEntry Method(std::string_view selector, Result (T::*member)(Object*))
 }
 
 // One class: its name, its superclass and its own methods. Immutable once made.
-class Class {
+class FOUNDATION_API Class {
 public:
     Class(std::string_view name, const Class* superclass, std::initializer_list<MethodEntry> methods);
     Class(const Class&) = delete;
@@ -108,7 +110,7 @@ private:
     std::unordered_map<std::string, MethodImplementation, TextHash, std::equal_to<>> methods;
 };
 
-class Object {
+class FOUNDATION_API Object {
 public:
     static const Class* StaticClass();
     virtual const Class* GetClass() const;
@@ -145,9 +147,9 @@ private:
 };
 
 // Null-tolerant forms of the queries above.
-bool RespondsToSelector(const Object* target, std::string_view selector);
-Object* PerformSelector(Object* target, std::string_view selector, Object* argument);
-bool IsEqual(const Object* a, const Object* b); // two nulls are equal
+FOUNDATION_API bool RespondsToSelector(const Object* target, std::string_view selector);
+FOUNDATION_API Object* PerformSelector(Object* target, std::string_view selector, Object* argument);
+FOUNDATION_API bool IsEqual(const Object* a, const Object* b); // two nulls are equal
 
 // Type queries: the object as a T when it is one (or descends from one), else null.
 template <class T>

@@ -16,14 +16,16 @@
 // created except the temporary one. Thread-safe.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include <string>
 
 namespace foundation {
 
-std::string HomeDirectory();
-std::string DocumentsDirectory();
-std::string CachesDirectory();
-std::string TemporaryDirectory();
-std::string ResourcesDirectory();
+FOUNDATION_API std::string HomeDirectory();
+FOUNDATION_API std::string DocumentsDirectory();
+FOUNDATION_API std::string CachesDirectory();
+FOUNDATION_API std::string TemporaryDirectory();
+FOUNDATION_API std::string ResourcesDirectory();
 
 } // namespace foundation

@@ -7,6 +7,8 @@
 // strings serve as dictionary keys.
 #pragma once
 
+#include "foundation/Export.h"
+
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 
@@ -16,7 +18,7 @@
 
 namespace foundation {
 
-class String final : public Object {
+class FOUNDATION_API String final : public Object {
     FOUNDATION_CLASS(String)
 
     // A null C string answers null; every maker answers null when memory runs out.
@@ -48,6 +50,6 @@ private:
 };
 
 // Path joining on plain text, as ByAppendingPathComponent does.
-std::string PathByAppendingComponent(std::string_view base, std::string_view component);
+FOUNDATION_API std::string PathByAppendingComponent(std::string_view base, std::string_view component);
 
 } // namespace foundation

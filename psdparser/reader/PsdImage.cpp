@@ -191,6 +191,36 @@ PsdStatus ReadLayerAndMaskInfo(ByteCursor& section, const PsdLimits& limits, Psd
     return PsdStatusOK;
 }
 
+// The merged image is not decoded, but it must be all there: a file cut
+// short anywhere is refused.
+PsdStatus CheckMergedImage(ByteCursor& file, const PsdImage& image)
+{
+    uint16_t compression = 0;
+    if (!ByteCursor_ReadU16(file, &compression))
+        return PsdStatusTruncated;
+    const uint64_t rows = uint64_t(image.channels) * uint64_t(image.height);
+    switch (compression) {
+    case 0:
+        return ByteCursor_Skip(file, rows * uint64_t(image.width) * uint64_t(image.depth / 8)) ? PsdStatusOK
+                                                                                              : PsdStatusTruncated;
+    case 1: {
+        uint64_t total = 0;
+        for (uint64_t row = 0; row < rows; ++row) {
+            uint16_t count = 0;
+            if (!ByteCursor_ReadU16(file, &count))
+                return PsdStatusTruncated;
+            total += count;
+        }
+        return ByteCursor_Skip(file, total) ? PsdStatusOK : PsdStatusTruncated;
+    }
+    case 2:
+    case 3:
+        return ByteCursor_AtEnd(file) ? PsdStatusTruncated : PsdStatusOK;
+    default:
+        return PsdStatusUnsupportedCompression;
+    }
+}
+
 PsdStatus ReadAll(ByteCursor& file, const PsdLimits& limits, PsdImage* image)
 {
     PsdStatus status = ReadHeader(file, limits, image);
@@ -203,6 +233,8 @@ PsdStatus ReadAll(ByteCursor& file, const PsdLimits& limits, PsdImage* image)
         status = ReadLengthSection(file, &layers);
     if (status == PsdStatusOK)
         status = ReadLayerAndMaskInfo(layers, limits, image);
+    if (status == PsdStatusOK)
+        status = CheckMergedImage(file, *image);
     return status;
 }
 

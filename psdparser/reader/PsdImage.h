@@ -4,8 +4,8 @@
 // grayscale at 8 or 16 bits per channel: its canvas size and its layer
 // records, bottom layer first, each with its pixels decoded from raw,
 // PackBits, zip or predicted zip channel data. Layer records stored in a
-// 16-bit file's 'Lr16' block are read as well. The merged image and the
-// image resources are skipped.
+// 16-bit file's 'Lr16' block are read as well. The image resources are
+// skipped; the merged image is not decoded, only checked to be complete.
 //
 // Every length is checked against its section and the file; sizes are
 // computed in 64 bits; the caps of `PsdLimits` bound the canvas and layer

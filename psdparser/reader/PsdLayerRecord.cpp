@@ -73,9 +73,13 @@ PsdStatus ReadAdditionalInfo(ByteCursor& extra, PsdLayerRecord* record)
 
 int PsdBlendMode_FromKey(const uint8_t key[4])
 {
-    for (size_t i = 0; i < sizeof kBlendKeys / sizeof kBlendKeys[0]; ++i) {
-        if (std::memcmp(kBlendKeys[i], key, 4) == 0)
-            return int(i);
+    // Some writers store the key byte-swapped as a little-endian word ("mron").
+    const uint8_t reversed[4] = {key[3], key[2], key[1], key[0]};
+    for (const uint8_t* candidate : {key, reversed}) {
+        for (size_t i = 0; i < sizeof kBlendKeys / sizeof kBlendKeys[0]; ++i) {
+            if (std::memcmp(kBlendKeys[i], candidate, 4) == 0)
+                return int(i);
+        }
     }
     return 0;
 }

@@ -9,9 +9,13 @@ namespace {
 
 struct HeadlessContext {
     EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = EGL_NO_CONFIG_KHR;
     EGLContext context = EGL_NO_CONTEXT;
+    EGLContext es2Context = EGL_NO_CONTEXT;
     std::string renderer;
     std::string failure;  // set once creation has failed; never retried
+    std::string es2Failure;
+    EGLContext current = EGL_NO_CONTEXT;  // the one this module made current last
 };
 
 HeadlessContext headless;
@@ -63,9 +67,10 @@ std::string CreateHeadlessContext()
     if (!eglBindAPI(EGL_OPENGL_API))
         return EGLFailure("eglBindAPI(EGL_OPENGL_API)");
 
-    EGLConfig config = EGL_NO_CONFIG_KHR;
+    EGLConfig& config = headless.config;
     if (!HasExtension(extensions, "EGL_KHR_no_config_context")) {
-        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT | EGL_OPENGL_ES2_BIT,
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
                                  EGL_NONE};
         EGLint count = 0;
@@ -79,6 +84,7 @@ std::string CreateHeadlessContext()
         return EGLFailure("eglCreateContext(desktop GL, compatibility profile)");
     if (!eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, headless.context))
         return EGLFailure("eglMakeCurrent");
+    headless.current = headless.context;
 
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 20)
         return "the context is not desktop OpenGL 2.0 or later";
@@ -105,6 +111,7 @@ bool GLTestContext_MakeCurrent(std::string* error)
             eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(headless.display, headless.context);
             headless.context = EGL_NO_CONTEXT;
+            headless.current = EGL_NO_CONTEXT;
         }
     }
     if (!headless.failure.empty()) {
@@ -112,12 +119,43 @@ bool GLTestContext_MakeCurrent(std::string* error)
             *error = headless.failure;
         return false;
     }
-    if (eglGetCurrentContext() != headless.context &&
-        !eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, headless.context)) {
+    if (headless.current != headless.context || eglGetCurrentContext() != headless.context) {
+        if (!eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, headless.context)) {
+            if (error)
+                *error = EGLFailure("eglMakeCurrent");
+            return false;
+        }
+        headless.current = headless.context;
+    }
+    return true;
+}
+
+bool GLTestContext_MakeES2Current(std::string* error)
+{
+    if (!GLTestContext_MakeCurrent(error))
+        return false;
+    if (headless.es2Failure.empty() && headless.es2Context == EGL_NO_CONTEXT) {
+        const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+            headless.es2Failure = EGLFailure("eglBindAPI(EGL_OPENGL_ES_API)");
+        } else {
+            headless.es2Context = eglCreateContext(headless.display, headless.config, EGL_NO_CONTEXT, attributes);
+            if (headless.es2Context == EGL_NO_CONTEXT)
+                headless.es2Failure = EGLFailure("eglCreateContext(OpenGL ES 2)");
+        }
+        eglBindAPI(EGL_OPENGL_API);
+    }
+    if (!headless.es2Failure.empty()) {
         if (error)
-            *error = EGLFailure("eglMakeCurrent");
+            *error = headless.es2Failure;
         return false;
     }
+    if (!eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, headless.es2Context)) {
+        if (error)
+            *error = EGLFailure("eglMakeCurrent(OpenGL ES 2)");
+        return false;
+    }
+    headless.current = headless.es2Context;
     return true;
 }
 
@@ -150,7 +188,7 @@ void GLTest::SetUp()
 
 void GLTest::TearDown()
 {
-    if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+    if (headless.current == EGL_NO_CONTEXT)
         return;
     GLenum error = GLTestContext_DrainErrors();
     EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR)) << "GL error 0x" << std::hex << error << " left by the test";

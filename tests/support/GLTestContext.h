@@ -21,6 +21,12 @@
 // Answers false, with the reason in *error, when no such context can be made.
 bool GLTestContext_MakeCurrent(std::string* error);
 
+// Makes a second, OpenGL ES 2 context of the same display current (made on
+// the first call), for checking that sources also build as GLSL ES 1.00.
+// GLTestContext_MakeCurrent (and so GLTest's SetUp) returns to the desktop
+// context.
+bool GLTestContext_MakeES2Current(std::string* error);
+
 // GL_RENDERER of the context (empty before a successful GLTestContext_MakeCurrent).
 std::string GLTestContext_Renderer();
 

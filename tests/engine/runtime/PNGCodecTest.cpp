@@ -1,6 +1,6 @@
 #include "PNGTestImages.h"
+#include "support/LogCapture.h"
 
-#include "runtime/Log.h"
 #include "runtime/PNGCodec.h"
 
 #include <epoxy/gl.h>
@@ -39,25 +39,6 @@ bool IsAllZero(const RawImageData& image)
 
 // Round half up of v / 255 for v in [0, 255 * 255].
 uint8_t RoundDiv255(unsigned v) { return uint8_t((2 * v + 255) / 510); }
-
-class LogCapture {
-public:
-    LogCapture()
-    {
-        Log_SetSink([this](int, const char* tag, const std::string& message) {
-            lines.push_back(std::string(tag) + ": " + message);
-        });
-    }
-    ~LogCapture() { Log_SetSink(nullptr); }
-    bool Contains(const std::string& text) const
-    {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 struct DecodeCase {
     const char* name;
@@ -459,7 +440,7 @@ TEST(PNGCodec, RefusesImpossibleAndOversizedHeaders)
         RawImageData image = DecodeBytes(HandMadePNG(c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, tinyRows));
         EXPECT_TRUE(IsAllZero(image));
         Textures_ReleaseRawImageData(&image);
-        EXPECT_FALSE(log.lines.empty());
+        EXPECT_FALSE(log.MessagesTagged("TEXTURES").empty());
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged));
         }

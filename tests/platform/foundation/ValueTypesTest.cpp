@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unistd.h>
 
 using namespace foundation;
 
@@ -255,4 +258,39 @@ TEST(Dictionary, CollectsKeysAndValuesAndComparesByContent)
     EXPECT_FALSE(a->IsEqual(b.Get()));
     a->RemoveAllObjects();
     EXPECT_EQ(a->Count(), 0u);
+}
+
+TEST(Data, ReadsRegularFilesWholeAndWritesInPlaceOrAtomically)
+{
+    char pattern[] = "/tmp/penolith-data-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string folder = pattern;
+    std::string path = folder + "/file.bin";
+
+    Ref<Data> contents = Data::Make("\x00\x01\x02zz", 5);
+    ASSERT_TRUE(contents->WriteToFile(path.c_str(), false));
+    Ref<Data> read = Data::MakeWithContentsOfFile(path.c_str());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->IsEqual(contents.Get()));
+
+    Ref<Data> shorter = Data::Make("ab", 2);
+    ASSERT_TRUE(shorter->WriteToFile(path.c_str(), true));
+    EXPECT_TRUE(Data::MakeWithContentsOfFile(path.c_str())->IsEqual(shorter.Get()));
+    ASSERT_TRUE(contents->WriteToFile(path.c_str(), false)); // in place truncates first
+    ASSERT_TRUE(shorter->WriteToFile(path.c_str(), false));
+    EXPECT_TRUE(Data::MakeWithContentsOfFile(path.c_str())->IsEqual(shorter.Get()));
+
+    EXPECT_FALSE(Data::MakeWithContentsOfFile(folder.c_str()));          // a folder
+    EXPECT_FALSE(Data::MakeWithContentsOfFile((folder + "/no").c_str())); // missing
+    EXPECT_FALSE(Data::MakeWithContentsOfFile(nullptr));
+    EXPECT_FALSE(shorter->WriteToFile((folder + "/no/such/folder").c_str(), true));
+    EXPECT_FALSE(shorter->WriteToFile(folder.c_str(), true)); // cannot replace a folder
+
+    // A file whose size the system does not know in advance is read to its end.
+    Ref<Data> status = Data::MakeWithContentsOfFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_GT(status->Length(), 0u);
+
+    std::remove(path.c_str());
+    EXPECT_EQ(::rmdir(folder.c_str()), 0); // no side files left behind
 }

@@ -1,9 +1,9 @@
-// libFuzzer target: ASEReader on arbitrary bytes. Every colour it answers
-// must lie in 0..255.
+#include "ASEReaderFuzzEntry.h"
+
 #include "documents/ASEReader.h"
 #include "runtime/Log.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int ASEReaderFuzz_Run(const uint8_t* data, size_t size)
 {
     static const bool quiet = (Log_SetSink([](int, const char*, const std::string&) {}), true);
     (void)quiet;
@@ -13,5 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int component : {color.red, color.green, color.blue})
             if (component < 0 || component > 255)
                 __builtin_trap();
-    return 0;
+    return reader.colors.empty() ? 1 : 0;
 }
