@@ -67,8 +67,9 @@ ASEReader ASEReader_Make();
 ASEReader& ASEReader_ReadASEData(ASEReader& reader, const uint8_t* data, size_t length);
 ASEReader& ASEReader_ReadASEData(ASEReader& reader, const std::vector<uint8_t>& data);
 
-// Reads the file at `path` the same way. A missing, unreadable or oversized
-// file reads as empty data.
+// Reads the file at `path` the same way. A missing or unreadable path, one
+// that is not a regular file, or a file larger than the cap reads as empty
+// data.
 ASEReader& ASEReader_ReadASEFile(ASEReader& reader, const std::string& path);
 
 // The colours as property-list-like text: "<array>\n", per colour
