@@ -5,6 +5,8 @@
 #include "psdparser/reader/PackBits.h"
 #include "psdparser/reader/PsdImage.h"
 
+#include "support/TestSeed.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -263,7 +265,7 @@ TEST(Strataform, MisuseRaisesNamedErrors)
 
 TEST(Strataform, ReadBackThroughOurReaderGivesTheSameLayers)
 {
-    unsigned seed = 2026;
+    const uint32_t seed = TestSeed_Get();
     std::mt19937 random(seed);
     const int64_t W = 37, H = 23;
     Strataform writer(W, H);
