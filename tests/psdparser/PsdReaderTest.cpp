@@ -168,6 +168,8 @@ TEST(PsdReader, FileWithoutLayersLoadsEmpty)
     EXPECT_EQ(image.width, 4);
     EXPECT_TRUE(image.layers.empty());
     EXPECT_EQ(PsdImage_LoadFile("/nonexistent/file.psd", &image), PsdStatusFileUnreadable);
+    EXPECT_EQ(PsdImage_LoadFile(PENOLITH_TEST_FIXTURES_DIR, &image), PsdStatusFileUnreadable);  // a folder
+    EXPECT_EQ(PsdImage_LoadFile(nullptr, &image), PsdStatusFileUnreadable);
 }
 
 // A layered file with a group, cut short at every length: never accepted.
