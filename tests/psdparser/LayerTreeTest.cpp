@@ -121,6 +121,10 @@ TEST(LayerTree, GroupFolderNamesStayInsideTheirParent)
         {"../../etc", ".._.._etc"},
         {"bad\xff\xfe", "bad__"},
         {"\xc3", "_"},
+        {"layers.plist", "layers.plist_"},
+        {"Layer 3.png", "Layer 3.png_"},
+        {"Layer 3.png.plist", "Layer 3.png.plist_"},
+        {"notes.pngx", "notes.pngx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FolderName_FromGroupName(c.name), c.folder) << (c.name ? c.name : "(null)");
