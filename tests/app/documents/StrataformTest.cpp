@@ -5,6 +5,8 @@
 #include "psdparser/reader/PackBits.h"
 #include "psdparser/reader/PsdImage.h"
 
+#include "support/TestSeed.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -249,11 +251,21 @@ TEST(Strataform, MisuseRaisesNamedErrors)
     EXPECT_EQ(name_of([&] { placed(3, 3, 2, 1); }),
               "LayerOutOfBounds: Layer 1's bottom-right corner is beyond the edge of the canvas, which is unsupported");
     EXPECT_EQ(name_of([&] { placed(0, 0, 4, 4); }), "no error");
+    // The layer count is a 2-byte signed field.
+    EXPECT_EQ(name_of([&] {
+                  Strataform writer(1, 1);
+                  PSDLayer layer;
+                  layer.rect = PSDRect{0, 0, 1, 1};
+                  layer.imageData.assign(4, 0);
+                  writer.setLayers(std::vector<PSDLayer>(32768, layer));
+                  writer.createPSDData();
+              }),
+              "PSDSectionTooLarge: more layers than a PSD layer count holds");
 }
 
 TEST(Strataform, ReadBackThroughOurReaderGivesTheSameLayers)
 {
-    unsigned seed = 2026;
+    const uint32_t seed = TestSeed_Get();
     std::mt19937 random(seed);
     const int64_t W = 37, H = 23;
     Strataform writer(W, H);
