@@ -381,3 +381,36 @@ TEST(PSDComposite, BlendFunctionsOnKnownValues)
             EXPECT_NEAR(result[i], c.result[i], 1e-3) << "operation " << c.operation << " channel " << i;
     }
 }
+
+TEST(Strataform, MergedImageOfOneCanvasPixel)
+{
+    struct Step {
+        std::vector<uint8_t> rgba;  // premultiplied
+        float opacity;
+        bool visible;
+        int blend;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<uint8_t> merged;
+    } cases[] = {
+        {"red at half opacity over white", {{{255, 0, 0, 255}, 0.5f, true, 1}}, {255, 128, 128, 255}},
+        {"half-transparent red over white", {{{128, 0, 0, 128}, 1.0f, true, 1}}, {255, 127, 127, 255}},
+        {"multiply", {{{200, 100, 50, 255}, 1, true, 1}, {{128, 128, 128, 255}, 1, true, 4}}, {100, 50, 25, 255}},
+        {"an index outside the table keeps the previous operation",
+         {{{200, 100, 50, 255}, 1, true, 4}, {{128, 128, 128, 255}, 1, true, 99}}, {100, 50, 25, 255}},
+        {"screen", {{{0, 0, 0, 255}, 1, true, 1}, {{0, 128, 255, 255}, 1, true, 9}}, {0, 128, 255, 255}},
+        {"a hidden layer changes nothing", {{{0, 0, 255, 255}, 1, true, 1}, {{255, 0, 0, 255}, 1, false, 1}},
+         {0, 0, 255, 255}},
+        {"a clear pixel changes nothing", {{{0, 0, 0, 0}, 1, true, 4}}, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        Strataform writer(1, 1);
+        for (const Step& step : c.steps) {
+            TestBitmap pixel = Fill(1, 1, step.rgba);
+            writer.addLayerWithImage(pixel.view(), "Layer", step.opacity, step.visible, step.blend, 0, 0);
+        }
+        EXPECT_EQ(MergedImage(writer.createPSDData()), c.merged) << c.what;
+    }
+}
