@@ -8,8 +8,11 @@
 #include "TestFolder.h"
 #include "TextureTestSupport.h"
 
+#include "runtime/Context.h"
+#include "runtime/Shader.h"
 #include "runtime/TextureAssets.h"
 #include "runtime/Textures.h"
+#include "support/GLTestView.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -151,6 +154,64 @@ TEST_F(TextureAssets, FromFilesModeUploadsEveryLevelFileUpToTheFirstMissing)
     EXPECT_EQ(ReadTextureLevel(id, 2, GL_ALPHA), std::vector<uint8_t>(1, 42));
     EXPECT_EQ(LevelSize(id, 3), std::make_pair(0, 0));
     EXPECT_EQ(LevelSize(id, 4), std::make_pair(0, 0));
+    Textures_ReleaseTexture(base.c_str());
+}
+
+// Draws texture `id` with the basic program over the whole view.
+RGBA8 DrawMinified(uint32_t id, int viewSize)
+{
+    GLTestView view(viewSize, viewSize);
+    Shader* basic = Shader_Create("basicShader");
+    if (!basic) {
+        ADD_FAILURE() << "no basicShader";
+        return RGBA8{};
+    }
+    Shader_Use(basic);
+    const float size = float(viewSize);
+    const float vertices[8] = {0, size, size, size, 0, 0, size, 0};
+    const float coordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const float white[4] = {1, 1, 1, 1};
+    Context_GlBeginProjection();
+    Context_GlOrtho(0, size, size, 0, 1, 100);
+    Context_GlEndProjection();
+    Context_GlBeginModelView();
+    Context_GlLoadIdentity();
+    Context_GlTranslate(0, 0, -1);
+    Context_GlEndModelView();
+    Context_GlBlendFunc(GL_ONE, GL_ZERO);
+    Context_GlBindTexture(id, basic);
+    Context_GlColor(white, basic);
+    Context_GlVertexPointer(vertices, 0, basic);
+    Context_GlTexCoordPointer(coordinates, 0, basic);
+    Context_GlDrawArrays(GL_TRIANGLE_STRIP, 0, 4, basic);
+    Context_GlVertexPointer(nullptr, 0, basic);
+    Context_GlTexCoordPointer(nullptr, 0, basic);
+    RGBA8 pixel = view.Pixel(0, 0);
+    glUseProgram(0);
+    Shader_Free(basic);
+    return pixel;
+}
+
+std::vector<unsigned char> FlatRGBA(uint32_t side, RGBA8 colour)
+{
+    std::vector<uint8_t> rgba;
+    for (uint32_t i = 0; i < side * side; ++i)
+        rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+    return TestPNG_WriteRGBA(side, side, rgba);
+}
+
+TEST_F(TextureAssets, LevelFilesMakeACompleteChainThatMinificationSamples)
+{
+    const RGBA8 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    std::string base = folder.Write("chain0.png", FlatRGBA(4, red));
+    folder.Write("chain1.png", FlatRGBA(2, green));
+    folder.Write("chain2.png", FlatRGBA(1, blue));
+    uint32_t id = Textures_LoadPNGAssetIntoTexture(base.c_str(), TextureMipmapFromFiles, GL_RGBA);
+    ASSERT_NE(id, 0u);
+    // 4 texels per pixel picks level 2 exactly, 2 per pixel level 1, 1 level 0.
+    EXPECT_EQ(DrawMinified(id, 1), blue);
+    EXPECT_EQ(DrawMinified(id, 2), green);
+    EXPECT_EQ(DrawMinified(id, 4), red);
     Textures_ReleaseTexture(base.c_str());
 }
 
