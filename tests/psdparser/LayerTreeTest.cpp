@@ -3,7 +3,7 @@
 #include "psdparser/parser/Layer.h"
 #include "psdparser/parser/LayerGroup.h"
 
-#include "support/LogCapture.h"
+#include "support/ConsoleLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(LayerTree, ChildWalk)
 TEST(LayerTree, DocumentOwnsTheWholeTree)
 {
     // Under the sanitizers a leak or double free here fails the run.
-    LogCapture log;
+    ConsoleLogCapture log;
     auto document = std::make_unique<Document>("file.psd", 10, 20);
     EXPECT_EQ(log.Count("width 10 height 20\n"), 1);
     auto group = std::make_unique<LayerGroup>("group");
