@@ -19,7 +19,8 @@ bool IsEmpty(const AssetData& asset) { return asset.length <= 0 || !asset.bytes;
 
 RawImageData DecodeAsset(const AssetData& asset, int32_t requestedFormat)
 {
-    PNGData png = {asset.length, static_cast<unsigned char*>(const_cast<void*>(static_cast<const void*>(asset.bytes)))};
+    // The decoder only reads its input.
+    PNGData png = {asset.length, static_cast<unsigned char*>(const_cast<void*>(asset.bytes))};
     return Textures_GetRawImageDataFromPNG(&png, requestedFormat);
 }
 
