@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -309,16 +310,16 @@ ASEReader& ASEReader_ReadASEData(ASEReader& reader, const std::vector<uint8_t>& 
 ASEReader& ASEReader_ReadASEFile(ASEReader& reader, const std::string& path)
 {
     std::vector<uint8_t> contents;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (file) {
-        std::streamoff size = file.tellg();
-        if (size > 0 && static_cast<uint64_t>(size) <= kASEReaderMaximumFileSize) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        uint64_t size = static_cast<uint64_t>(status.st_size);
+        if (size > kASEReaderMaximumFileSize) {
+            Log(0, kTag, "ASE file too large: %llu bytes\n", static_cast<unsigned long long>(size));
+        } else {
+            std::ifstream file(path, std::ios::binary);
             contents.resize(static_cast<size_t>(size));
-            file.seekg(0);
-            if (!file.read(reinterpret_cast<char*>(contents.data()), size))
+            if (!file.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(size)))
                 contents.clear();
-        } else if (size > 0) {
-            Log(0, kTag, "ASE file too large: %lld bytes\n", static_cast<long long>(size));
         }
     }
     return ASEReader_ReadASEData(reader, contents);

@@ -2,6 +2,7 @@
 //
 // A group whose name is the PSD file's path, with the canvas size, the list
 // of exported layer paths (`layer_names`) and an optional progress callback.
+// Making one logs "width %d height %d" with the canvas size.
 //
 // `export_layers` writes the tree into a folder, top layer first and depth
 // first: for each layer "Layer n.png" (n counting through the whole tree from
@@ -11,8 +12,9 @@
 // layer appends its path relative to the folder, without extension
 // ("Sky/Layer 1"), to `layer_names`, and the callback gets the fraction of
 // layers done. Folders and files that cannot be written are skipped and the
-// walk goes on. Property lists go through the output set with
-// `set_property_list_output` (borrowed; none set means no property lists).
+// walk goes on. Property lists go through XMLPropertyListOutput_Shared()
+// unless `set_property_list_output` names another output (borrowed; null
+// writes none).
 #pragma once
 
 #include "psdparser/parser/LayerGroup.h"
@@ -51,7 +53,7 @@ private:
     int32_t height_;
     ProgressCallback progress_callback_ = nullptr;
     std::vector<std::string> layer_names_;
-    PropertyListOutput* output_ = nullptr;
+    PropertyListOutput* output_;
 };
 
 } // namespace psdparser

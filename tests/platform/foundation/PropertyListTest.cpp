@@ -7,6 +7,7 @@
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyList.h"
+#include "foundation/PropertyListGuard.h"
 #include "foundation/String.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,10 @@ TEST(PropertyListTest, MalformedAndHostileInputIsRefused)
     badKey.Add(badKey.Dict({1}, {1}));
     badKey.Add(BinaryPlistBuilder::Int(3));
     std::vector<uint8_t> badKeyBytes = badKey.Finish();
+    BinaryPlistBuilder nulKey;  // libplist would abort on this key
+    nulKey.Add(nulKey.Dict({1}, {1}));
+    nulKey.Add(BinaryPlistBuilder::Ascii(std::string("k\0", 2)));
+    std::vector<uint8_t> nulKeyBytes = nulKey.Finish();
 
     struct Case {
         const char* label;
@@ -319,6 +324,7 @@ TEST(PropertyListTest, MalformedAndHostileInputIsRefused)
         {"binary nested 200000 deep", std::string(deep.begin(), deep.end()), "nested deeper"},
         {"binary doubling 40 times", std::string(doubling.begin(), doubling.end()), "expands"},
         {"binary non-string key", std::string(badKeyBytes.begin(), badKeyBytes.end()), "malformed"},
+        {"binary key holding NUL", std::string(nulKeyBytes.begin(), nulKeyBytes.end()), "NUL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -387,6 +393,16 @@ TEST(PropertyListTest, FilesAreWrittenAtomicallyAndReadBack)
     // A refused write leaves the old file in place.
     EXPECT_FALSE(PropertyList_WriteXMLFile(Null::Get(), path.c_str(), &error));
     EXPECT_TRUE(PropertyList_ReadFile(path.c_str(), nullptr));
+
+    // An oversized file is refused before it is read (a sparse file here).
+    std::string huge = std::string(folder) + "/huge.plist";
+    {
+        std::ofstream create(huge);
+    }
+    ASSERT_EQ(truncate(huge.c_str(), off_t(kPropertyListMaximumInputSize) + 1), 0);
+    EXPECT_FALSE(PropertyList_ReadFile(huge.c_str(), &error));
+    EXPECT_NE(error.find("is larger than"), std::string::npos) << error;
+    unlink(huge.c_str());
 
     unlink(path.c_str());
     rmdir(folder);
