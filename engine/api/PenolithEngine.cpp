@@ -8,12 +8,24 @@
 
 namespace {
 
-[[maybe_unused]] int32_t Narrow(long value)
+int32_t Narrow(long value)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 } // namespace
+
+// Frame and surface
+
+void PESetScreenSize(long width, long height, float scaleX, float scaleY)
+{
+    PE_ENTRY(SetScreenSize)(nullptr, nullptr, Narrow(width), Narrow(height), scaleX, scaleY);
+}
+
+void PESetBackgroundColor(float red, float green, float blue)
+{
+    PE_ENTRY(SetBackgroundColor)(nullptr, nullptr, red, green, blue);
+}
 
 // Registered handlers
 
