@@ -205,8 +205,31 @@ private:
         return true;
     }
 
+    // libplist aborts on a dictionary key whose text holds a NUL (it checks
+    // the key's length against strlen with an assertion).
+    bool KeyIsSafe(uint64_t index) const
+    {
+        uint64_t at = ObjectOffset(index);
+        if (at == 0)
+            return true;  // reported when the key itself is measured
+        uint8_t marker = bytes_[at++];
+        uint8_t type = marker >> 4;
+        uint64_t count = 0;
+        if ((type != 0x5 && type != 0x6 && type != 0x7) || !ReadCount(marker & 0x0F, at, count))
+            return true;
+        uint64_t available = trailer_.offsetTable - at;
+        if (type == 0x6) {
+            for (uint64_t i = 0; i < count && 2 * i + 1 < available; ++i)
+                if (bytes_[at + 2 * i] == 0 && bytes_[at + 2 * i + 1] == 0)
+                    return false;
+            return true;
+        }
+        return std::memchr(bytes_ + at, 0, std::min(count, available)) == nullptr;
+    }
+
     struct Frame {
         uint64_t object;
+        bool isDictionary;
         ObjectShape shape;
         uint64_t next;
         uint64_t objects;
@@ -228,6 +251,8 @@ private:
                 ++frame.next;
                 if (child >= trailer_.objectCount)
                     return Fail("reference out of range");
+                if (frame.isDictionary && frame.next <= frame.shape.childCount / 2 && !KeyIsSafe(child))
+                    return Fail("dictionary key holds a NUL character");
                 if (info[child].state == 1)
                     return Fail("reference cycle");
                 if (info[child].state == 2) {
@@ -258,9 +283,10 @@ private:
 
     bool Enter(uint64_t object, std::vector<ObjectInfo>& info, std::vector<Frame>& path)
     {
-        Frame frame{object, ObjectShape{}, 0, 1, 0, 1};
+        Frame frame{object, false, ObjectShape{}, 0, 1, 0, 1};
         if (!Shape(object, frame.shape))
             return false;
+        frame.isDictionary = (bytes_[ObjectOffset(object)] >> 4) == 0xD;
         frame.bytes = frame.shape.payload;
         info[object].state = 1;
         path.push_back(frame);
@@ -430,6 +456,10 @@ public:
 
     bool Check()
     {
+        // XML cannot carry NUL, and the parser mishandles it inside keys.
+        size_t nul = text_.find('\0');
+        if (nul != std::string_view::npos)
+            return Fail("NUL byte at " + std::to_string(nul));
         size_t i = 0;
         while (i < text_.size()) {
             size_t open = text_.find('<', i);

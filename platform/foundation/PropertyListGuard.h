@@ -10,10 +10,11 @@
 //   - XML: element names, one root value, matching end tags, keys and values
 //     alternating in dictionaries, the text of integers (decimal or 0x hex,
 //     -2^63 .. 2^64 - 1), reals, dates (YYYY-MM-DDTHH:MM:SSZ within the
-//     parser's range) and data (base64), and the nesting depth;
+//     parser's range) and data (base64), the nesting depth, and NUL bytes;
 //   - binary: the header, trailer and offset table, every object offset and
-//     reference, reference cycles, the nesting depth and the size the file
-//     would expand to once every reference is copied.
+//     reference, reference cycles, the nesting depth, the size the file
+//     would expand to once every reference is copied, and NUL characters in
+//     dictionary keys (on which libplist aborts).
 // A check answers true when the bytes may be parsed, otherwise false with a
 // one-line reason in `error` (may be null). Input is borrowed.
 #pragma once

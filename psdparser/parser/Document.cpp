@@ -2,6 +2,7 @@
 
 #include "psdparser/parser/FilePath.h"
 #include "psdparser/parser/Layer.h"
+#include "psdparser/parser/XMLPropertyListOutput.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -9,7 +10,7 @@
 namespace psdparser {
 
 Document::Document(const char* name, int32_t width, int32_t height)
-    : LayerGroup(name), width_(width), height_(height)
+    : LayerGroup(name), width_(width), height_(height), output_(XMLPropertyListOutput_Shared())
 {
     std::fprintf(stderr, "width %d height %d\n", int(width), int(height));
 }

@@ -11,8 +11,9 @@
 // layer appends its path relative to the folder, without extension
 // ("Sky/Layer 1"), to `layer_names`, and the callback gets the fraction of
 // layers done. Folders and files that cannot be written are skipped and the
-// walk goes on. Property lists go through the output set with
-// `set_property_list_output` (borrowed; none set means no property lists).
+// walk goes on. Property lists go through XMLPropertyListOutput_Shared()
+// unless `set_property_list_output` names another output (borrowed; null
+// writes none).
 #pragma once
 
 #include "psdparser/parser/LayerGroup.h"
@@ -51,7 +52,7 @@ private:
     int32_t height_;
     ProgressCallback progress_callback_ = nullptr;
     std::vector<std::string> layer_names_;
-    PropertyListOutput* output_ = nullptr;
+    PropertyListOutput* output_;
 };
 
 } // namespace psdparser

@@ -4,6 +4,13 @@
 #include "psdparser/parser/LayerList.h"
 #include "psdparser/parser/PngFile.h"
 #include "psdparser/parser/PsdParser.h"
+#include "psdparser/parser/XMLPropertyListOutput.h"
+
+#include "foundation/Array.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Number.h"
+#include "foundation/PropertyList.h"
+#include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
@@ -324,4 +331,59 @@ TEST_F(PsdParserTest, ImagesTheReaderWouldRefuseAreCheckedAgain)
     Layer* leaf = static_cast<Layer*>(document->first_child());
     EXPECT_EQ(leaf->pixel_count(), 0u);
     EXPECT_EQ(leaf->image_data(), nullptr);
+}
+
+TEST_F(PsdParserTest, PropertyListFilesReadBackWithTheirTypes)
+{
+    TestPsd psd = SkyExample();
+    psd.layers[5].unicode = {'A', 0x00E9};  // the top layer, A
+    int status = -1;
+    std::unique_ptr<Document> document = Parse(psd, &status);
+    ASSERT_EQ(status, 0);
+    std::string out = folder_ + "/psd_parse_results";
+    fs::create_directory(out);
+    document->export_layers(out);  // the default output: XML property list files
+    ASSERT_TRUE(LayerList_Write(XMLPropertyListOutput_Shared(), out, document->layer_names()));
+
+    std::string error;
+    foundation::Ref<foundation::Object> root =
+        foundation::PropertyList_ReadFile((out + "/Layer 0.png.plist").c_str(), &error);
+    auto* dictionary = foundation::As<foundation::Dictionary>(root.Get());
+    ASSERT_NE(dictionary, nullptr) << error;
+    auto integer = [&](const char* key) -> long long {
+        auto* number = foundation::As<foundation::Number>(dictionary->ObjectForKey(key));
+        EXPECT_TRUE(number && number->IsInteger()) << key;
+        return number ? number->LongLongValue() : -1;
+    };
+    EXPECT_EQ(integer("x"), 0);
+    EXPECT_EQ(integer("y"), 0);
+    EXPECT_EQ(integer("width"), 2);
+    EXPECT_EQ(integer("height"), 2);
+    EXPECT_EQ(integer("opacity"), 255);
+    EXPECT_EQ(integer("transparency protected"), 0);
+    EXPECT_EQ(integer("visible"), 1);
+    auto* plain = foundation::As<foundation::Number>(dictionary->ObjectForKey("plain"));
+    ASSERT_TRUE(plain && plain->IsBool());
+    EXPECT_FALSE(plain->BoolValue());
+    auto* blend = foundation::As<foundation::String>(dictionary->ObjectForKey("blend mode"));
+    ASSERT_TRUE(blend);
+    EXPECT_EQ(blend->View(), "Normal");
+    auto* name = foundation::As<foundation::String>(dictionary->ObjectForKey("unicode name"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->View(), "A\xc3\xa9");
+    EXPECT_EQ(dictionary->Count(), 10u);
+
+    root = foundation::PropertyList_ReadFile((out + "/layers.plist").c_str(), &error);
+    auto* list = foundation::As<foundation::Array>(root.Get());
+    ASSERT_NE(list, nullptr) << error;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < list->Count(); ++i)
+        names.emplace_back(foundation::As<foundation::String>(list->ObjectAtIndex(i))->View());
+    EXPECT_EQ(names, (std::vector<std::string>{"Layer 3", "Sky/Layer 2", "Sky/Layer 1", "Layer 0"}));
+}
+
+TEST(LayerList, NamesThatAreNotUtf8BecomeEmpty)
+{
+    EXPECT_EQ(LayerList_FromLayerNames({"Layer 0", "bad\xff/Layer 1", "Layer 2"}),
+              (std::vector<std::string>{"Layer 2", "", "Layer 0"}));
 }

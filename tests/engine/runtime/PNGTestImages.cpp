@@ -6,8 +6,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -181,15 +179,6 @@ TestPNGContents TestPNG_Read(const std::vector<unsigned char>& bytes)
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return contents;
-}
-
-bool TestPNG_WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(file);
 }
 
 std::vector<unsigned char> TestPNG_Chunk(const char type[4], const std::vector<unsigned char>& data)

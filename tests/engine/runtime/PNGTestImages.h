@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 struct TestPNGSpec {
@@ -39,9 +38,6 @@ struct TestPNGContents {
 
 // Reads the stored samples of an 8-bit PNG with no transformation.
 TestPNGContents TestPNG_Read(const std::vector<unsigned char>& bytes);
-
-// Writes `bytes` to `path`, creating parent folders. Answers success.
-bool TestPNG_WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // Builds the chunk type + data + CRC (length prefix included) of one chunk.
 std::vector<unsigned char> TestPNG_Chunk(const char type[4], const std::vector<unsigned char>& data);

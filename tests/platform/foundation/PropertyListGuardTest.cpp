@@ -80,6 +80,8 @@ TEST(PropertyListGuardTest, XMLShapesAndValuesAreChecked)
                "<key>d</key><date>2069-01-19T03:14:07Z</date><key>b</key><data> AAEC\n/w== </data>"
                "<key>s</key><string>a &amp; b</string></dict></plist>"),
          true, ""},
+        {"NUL byte", Bytes(std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 49)), false,
+         "NUL byte at 19"},
         {"unterminated comment", Bytes("<plist><!-- <array>"), false, "unterminated"},
         {"unterminated tag", Bytes("<plist><arr"), false, "unterminated"},
         {"unclosed container", Bytes("<plist><array><true/>"), false, "unclosed <array>"},
@@ -158,6 +160,21 @@ TEST(PropertyListGuardTest, BinaryShapesAreBounded)
     bigData.Add(bigData.Array(references));
     bigData.Add(data);
 
+    BinaryPlistBuilder nulKey;
+    nulKey.Add(nulKey.Dict({1}, {2}));
+    nulKey.Add(BinaryPlistBuilder::Ascii(std::string("a\0b", 3)));
+    nulKey.Add(BinaryPlistBuilder::Int(7));
+
+    BinaryPlistBuilder nulWideKey;
+    nulWideKey.Add(nulWideKey.Dict({1}, {2}));
+    nulWideKey.Add({0x62, 0x00, 'a', 0x00, 0x00});
+    nulWideKey.Add(BinaryPlistBuilder::Int(7));
+
+    BinaryPlistBuilder nulValue;  // a NUL in a value is kept, not refused
+    nulValue.Add(nulValue.Dict({1}, {2}));
+    nulValue.Add(BinaryPlistBuilder::Ascii("key"));
+    nulValue.Add(BinaryPlistBuilder::Ascii(std::string("a\0b", 3)));
+
     std::vector<uint8_t> good = dictionary.Finish();
     const GuardCase cases[] = {
         {"dictionary", good, true, ""},
@@ -167,6 +184,9 @@ TEST(PropertyListGuardTest, BinaryShapesAreBounded)
         {"doubling, 18 levels", DoublingBinary(18), true, ""},
         {"doubling, 30 levels", DoublingBinary(30), false, "expands to too many objects"},
         {"shared data copied past the byte cap", bigData.Finish(), false, "expands to too many bytes"},
+        {"NUL in a key", nulKey.Finish(), false, "key holds a NUL"},
+        {"NUL in a UTF-16 key", nulWideKey.Finish(), false, "key holds a NUL"},
+        {"NUL in a string value", nulValue.Finish(), true, ""},
         {"cycle", cycle.Finish(), false, "reference cycle"},
         {"array holding itself", self.Finish(), false, "reference cycle"},
         {"dangling reference", dangling.Finish(), false, "reference out of range"},

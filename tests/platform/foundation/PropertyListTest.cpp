@@ -302,6 +302,10 @@ TEST(PropertyListTest, MalformedAndHostileInputIsRefused)
     badKey.Add(badKey.Dict({1}, {1}));
     badKey.Add(BinaryPlistBuilder::Int(3));
     std::vector<uint8_t> badKeyBytes = badKey.Finish();
+    BinaryPlistBuilder nulKey;  // libplist would abort on this key
+    nulKey.Add(nulKey.Dict({1}, {1}));
+    nulKey.Add(BinaryPlistBuilder::Ascii(std::string("k\0", 2)));
+    std::vector<uint8_t> nulKeyBytes = nulKey.Finish();
 
     struct Case {
         const char* label;
@@ -319,6 +323,7 @@ TEST(PropertyListTest, MalformedAndHostileInputIsRefused)
         {"binary nested 200000 deep", std::string(deep.begin(), deep.end()), "nested deeper"},
         {"binary doubling 40 times", std::string(doubling.begin(), doubling.end()), "expands"},
         {"binary non-string key", std::string(badKeyBytes.begin(), badKeyBytes.end()), "malformed"},
+        {"binary key holding NUL", std::string(nulKeyBytes.begin(), nulKeyBytes.end()), "NUL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,0 +1,3 @@
+#include "brushes/BrushSpeed.h"
+
+float Brush_Speed = 0.0f;
