@@ -1,6 +1,7 @@
 #include "brushes/Brush.h"
 
 #include "brushes/BrushScale.h"
+#include "brushes/BrushSpeed.h"
 #include "runtime/Array.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-float brushSpeed = 0.0f;
 bool colorMixEnabled = true;
 
 const RendererOperations brushOperations = {
@@ -403,12 +403,12 @@ void Brush_SetHasColorMix(Brush* brush, bool flag)
 
 void Brush_SetSpeed(float speed)
 {
-    brushSpeed = speed;
+    Brush_Speed = speed;
 }
 
 float Brush_GetSpeed()
 {
-    return brushSpeed;
+    return Brush_Speed;
 }
 
 void Brush_SetColorMixEnabled(bool flag)
