@@ -1,6 +1,6 @@
 #include "brushes/Brush.h"
 
-#include "brushes/BrushScale.h"
+#include "brushes/BrushEnvironment.h"
 #include "brushes/BrushSpeed.h"
 #include "runtime/Array.h"
 
@@ -94,7 +94,7 @@ void SetDefaults(Brush* b)
 
 float RenderSize(float width)
 {
-    Point scale = BrushScale_GetLayerScale();
+    Point scale = BrushEnvironment_GetLayerScale();
     return std::max(width * std::min(scale.x, scale.y), 0.5f);
 }
 

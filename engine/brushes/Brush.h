@@ -18,7 +18,7 @@
 // its two shader references and its state and dependency lists. It does not
 // own the layer it draws into. The getters' strings and lists stay the
 // brush's. Sizes a tip or grain needs from the drawing renderer (content
-// scale, layer scale) come through BrushScale.h.
+// scale, layer scale) come through BrushEnvironment.h (as does the paper file name).
 //
 // A brush is used by the GL thread only, under the engine lock.
 #pragma once

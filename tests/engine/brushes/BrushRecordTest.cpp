@@ -1,5 +1,5 @@
 #include "brushes/Brush.h"
-#include "brushes/BrushScale.h"
+#include "brushes/BrushEnvironment.h"
 #include "brushes/BrushWords.h"
 #include "runtime/Array.h"
 
@@ -226,7 +226,7 @@ TEST(BrushRecord, RenderSizeFollowsTheLayerScale)
 {
     BrushPointer brush = NewBrush();
     Brush* b = brush.get();
-    BrushScale_SetLayerScale(PointMake(2, 0.5f));
+    BrushEnvironment_SetLayerScale(PointMake(2, 0.5f));
     EXPECT_FLOAT_EQ(Brush_GetRenderSize(b, false), 8.0f);
     Brush_SetStampsWidth(b, 40);
     EXPECT_FLOAT_EQ(Brush_GetRenderSize(b, true), 20.0f);
@@ -240,7 +240,7 @@ TEST(BrushRecord, RenderSizeFollowsTheLayerScale)
     EXPECT_FLOAT_EQ(b->halfSize, 0.25f);
     EXPECT_FLOAT_EQ(b->stampsHalfSize, 10.0f);
     EXPECT_FLOAT_EQ(b->currentAlpha, 0.3f);
-    BrushScale_SetLayerScale(PointMake(1, 1));
+    BrushEnvironment_SetLayerScale(PointMake(1, 1));
 }
 
 TEST(BrushRecord, FlagsOfBehaviour)
@@ -259,6 +259,36 @@ TEST(BrushRecord, FlagsOfBehaviour)
     EXPECT_FALSE(Brush_IsColorMixEnabled(nullptr));
     Brush_SetColorMixEnabled(true);
     EXPECT_TRUE(Brush_IsColorMixEnabled(nullptr));
+}
+
+} // namespace
+
+#include "brushes/BrushPaper.h"
+
+namespace {
+
+struct PaperCase {
+    const char* paper;
+    const char* candidate;
+    const char* fallback;
+};
+
+TEST(BrushPaper, GrainNames)
+{
+    const PaperCase cases[] = {
+        {"papers/Canvas.paper.png", "papers/Canvas.grey.png", "grains/grain.interesting2Cblur.png"},
+        {"papers/Canvas.png", "grains/grain.interesting2Cblur.png", "grains/grain.interesting2Cblur.png"},
+        {"Canvas", "grains/grain.interesting2Cblur.png", "grains/grain.interesting2Cblur.png"},
+        {"papers/Plain.paper.png", "papers/Plain.grey.png", "papers/Plain.grey.png"},
+        {"papers/plain", "papers/Plain.grey.png", "papers/Plain.grey.png"},
+        {"a.b.c.png", "a.b.grey.png", "grains/grain.interesting2Cblur.png"},
+        {nullptr, "", "papers/Plain.grey.png"},
+    };
+    for (const PaperCase& c : cases) {
+        BrushPaperGrain grain = BrushPaper_GrainFor(c.paper);
+        EXPECT_EQ(grain.candidate, c.candidate) << (c.paper ? c.paper : "(null)");
+        EXPECT_EQ(grain.fallback, c.fallback) << (c.paper ? c.paper : "(null)");
+    }
 }
 
 } // namespace
