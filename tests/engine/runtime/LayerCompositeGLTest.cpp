@@ -522,6 +522,54 @@ TEST_F(LayerCompositeGL, GrainsModulateTheStrokeAsTheReferenceSays)
     contentScaleFactor = PointMake(1.0f, 1.0f);
 }
 
+TEST_F(LayerCompositeGL, GrainParametersReachTheirColourUnits)
+{
+    LayerTestAssets assets;
+    std::string grain = assets.WriteGrey("grain.png", 2, 2, std::vector<uint8_t>(4, 255));
+    Layer* backdrop = Make(2, 2);
+    Layer* source = Make(2, 2);
+    Layer_SetSuperlayer(source, backdrop);
+    Layer_SetGrainFileName(source, 0, grain.c_str());
+    Layer_SetGrainFileName(source, 2, grain.c_str());
+    Layer_SetGrainFactor(source, 0, 0.25f);
+    Layer_SetGrainFactor(source, 1, 0.5f);  // no texture: sent as 0
+    Layer_SetGrainFactor(source, 2, 0.75f);
+    Layer_SetGrainGamma(source, 0, 0.05f);
+    Layer_SetGrainGamma(source, 2, 20.0f);
+    Layer_SetGrainMode(source, 2, 3);
+    Layer_SetAlphaModeLevel(source, 0.125f);
+    Layer_SetAlphaModeWetOpacity(source, 0.375f);
+    RenderToTarget(source);
+    const float* factors = currentContext.colorUnits[2].rgba;
+    const float* gammas = currentContext.colorUnits[3].rgba;
+    EXPECT_EQ(factors[0], 0.25f);
+    EXPECT_EQ(factors[1], 0.0f);
+    EXPECT_EQ(factors[2], 0.75f);
+    EXPECT_EQ(factors[3], 0.375f);
+    EXPECT_FLOAT_EQ(gammas[0], 10.0f);
+    EXPECT_FLOAT_EQ(gammas[2], 0.1f);
+    EXPECT_EQ(gammas[3], 0.125f);
+    EXPECT_EQ(currentContext.grainModes[2], 3);
+    EXPECT_EQ(currentContext.grainFormats[0], 0);  // alpha-only grain
+    // The mask colour follows, "none bound" without a mask layer.
+    EXPECT_EQ(currentContext.colorUnits[4].rgba[3], -2.0f);
+}
+
+TEST_F(LayerCompositeGL, AlphaBlendedByOpacityAlphaLayerEraserOrGrain)
+{
+    Layer* layer = Make(2, 2);
+    EXPECT_FALSE(Layer_IsAlphaBlended(layer));
+    Layer_SetOpacity(layer, 0.99f);
+    EXPECT_TRUE(Layer_IsAlphaBlended(layer));
+    Layer_SetOpacity(layer, 1.0f);
+    Layer_SetNeedsEraser(layer, true);
+    EXPECT_TRUE(Layer_IsAlphaBlended(layer));
+    Layer_SetNeedsEraser(layer, false);
+    Layer* alpha = Make(2, 2);
+    Layer_SetAlphaLayer(layer, alpha);
+    EXPECT_TRUE(Layer_IsAlphaBlended(layer));
+}
+
 // Eraser, mask colour, auxiliary layers -------------------------------------
 
 TEST_F(LayerCompositeGL, EraserRemovesTheBackdropByTheStrokeCoverage)

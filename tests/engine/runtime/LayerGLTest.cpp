@@ -124,6 +124,29 @@ TEST_F(LayerGL, FreeingReleasesTheSurfaceTexture)
     EXPECT_EQ(Textures_GetTextureWidth(name.c_str()), 0);
 }
 
+TEST_F(LayerGL, FreeingWithoutTheGLContextLeavesTheFramebuffer)
+{
+    Layer* layer = LayerTest_Make(2, 2, {});
+    GLuint framebuffer = layer->framebuffer;
+    LogCapture log;
+    initalized = false;
+    Layer_Free(layer);
+    initalized = true;
+    EXPECT_EQ(log.MessagesTagged("LAYER").size(), 1u);
+    EXPECT_TRUE(log.Contains("Not initialized: prevent from deleting GL object.\n"));
+    EXPECT_TRUE(glIsFramebuffer(framebuffer));
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+TEST_F(LayerGL, SetDataReplacesThePixelsAndClearsEmpty)
+{
+    Layer* layer = Make(2, 1);
+    ASSERT_TRUE(layer->empty);
+    Layer_SetData(layer, Bytes{1, 2, 3, 4, 5, 6, 7, 8}.data());
+    EXPECT_FALSE(layer->empty);
+    EXPECT_EQ(LayerTest_Read(layer), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST_F(LayerGL, AlphaModeNeedsASuperlayerAndKeepsTheFirstAlphaLayer)
 {
     Layer* layer = Make(4, 4);
