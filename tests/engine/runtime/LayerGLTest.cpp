@@ -318,7 +318,6 @@ TEST_F(LayerGL, MaskWithoutPixelsIsNoMask)
     layer->maskColor[3] = 0.9f;
     Layer_SetMaskColorAtPixel(layer, 1, 1);
     EXPECT_EQ(layer->maskColor[3], -1.0f);
-    GLTestContext_DrainErrors();
 }
 
 TEST_F(LayerGL, HandingOverTheOwnedMaskAgainKeepsIt)
@@ -375,6 +374,22 @@ TEST_F(LayerGL, LayerFromAFileDrawsIntoItsOwnCopy)
     EXPECT_EQ(LayerTest_Pixel(again, 0, 0), (Bytes{255, 0, 0, 255}));
     Textures_ReleaseTexture(path.c_str());
     EXPECT_EQ(Textures_GetTextureWidth(path.c_str()), 0);
+}
+
+TEST_F(LayerGL, LayerFromAGreyFileCopiesItsCoverage)
+{
+    // Grey images are alpha-only textures, which a framebuffer may not take;
+    // the copy still holds every texel.
+    LayerTestAssets assets;
+    std::string path = assets.WriteGrey("coverage.png", 2, 2, Bytes{0, 85, 170, 255});
+    Layer* layer = Keep(Layer_CreateWithFileName(path.c_str(), 1.0f));
+    ASSERT_EQ(layer->format, static_cast<GLenum>(GL_ALPHA));
+    Bytes texels(4, 9);
+    glBindTexture(GL_TEXTURE_2D, layer->texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    EXPECT_EQ(texels, (Bytes{0, 85, 170, 255}));
 }
 
 TEST_F(LayerGL, LayerFromAFileTakesTheRequestedRatio)
@@ -613,7 +628,6 @@ TEST_F(LayerGL, ColourAtPixelOnTinyLayersReadsOnlyTheirPixels)
     out[0] = 9.0f;
     Layer_GetColorAtPixel(empty, out, 0, 0);
     EXPECT_EQ(out[0], 0.0f);
-    GLTestContext_DrainErrors();
 }
 
 }  // namespace
