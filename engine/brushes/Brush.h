@@ -199,7 +199,11 @@ Array* Brush_GetDependencies(Renderer* brush);
 void Brush_SaveState(Renderer* brush);
 void Brush_RestoreState(Renderer* brush);
 
+// Shaders by name: a new reference to the named program (null for a name
+// the shader table lacks), then the previous one dropped.
+void Brush_SetShader(const RendererShaderArguments* arguments);
 Shader* Brush_GetShader(Renderer* brush);
+void Brush_SetTapShader(Brush* brush, const char* name);
 Shader* Brush_GetTapShader(Brush* brush);
 
 // Names (null when none), owned by the brush.

@@ -54,6 +54,9 @@ const Attribute attributes[] = {
     {"color.g", Tap::Copy, BrushTapFlagColorG, COLOR(Brush_GetColor, 1), COLOR(Brush_GetTapColor, 1)},
     {"color.b", Tap::Copy, BrushTapFlagColorB, COLOR(Brush_GetColor, 2), COLOR(Brush_GetTapColor, 2)},
     {"color.a", Tap::Copy, BrushTapFlagColorA, COLOR(Brush_GetColor, 3), COLOR(Brush_GetTapColor, 3)},
+    {"shader", Tap::Copy, BrushTapFlagShader,
+     [](Brush* b, const char* v) { Renderer_SetShader(&b->renderer, v); },
+     [](Brush* b, const char*) { Brush_SetTapShader(b, BrushElementTapShaderName); }},
     {"debug", Tap::None, -1, FLAG(Brush_SetDebug), nullptr},
     // Stamping geometry.
     {"flow", Tap::None, -1, FLOAT(Brush_SetFlow), nullptr},
@@ -132,6 +135,7 @@ const Attribute attributes[] = {
     {"tapBrush.color.a", Tap::Only, BrushTapFlagColorA, COLOR(Brush_GetTapColor, 3), nullptr},
     {"tapBrush.squash", Tap::Only, BrushTapFlagSquash, FLOAT(Brush_SetTapSquash), nullptr},
     {"tapBrush.rotation", Tap::Only, BrushTapFlagRotation, FLOAT(Brush_SetTapRotation), nullptr},
+    {"tapBrush.shader", Tap::Only, BrushTapFlagShader, Brush_SetTapShader, nullptr},
     {"tapBrush.blendSrcFactor", Tap::Only, BrushTapFlagBlendSrcFactor, INT(Brush_SetTapBlendSrcFactor), nullptr},
     {"tapBrush.blendDstFactor", Tap::Only, BrushTapFlagBlendDstFactor, INT(Brush_SetTapBlendDstFactor), nullptr},
     {"tapBrush.sizeJitter", Tap::Only, BrushTapFlagSizeJitter, FLOAT(Brush_SetTapSizeJitter), nullptr},
