@@ -123,6 +123,10 @@ void Brush_Free(void* object)
     Brush* brush = static_cast<Brush*>(object);
     if (!brush)
         return;
+    Brush_ReleaseBrushTextures(brush);
+    Brush_ReleaseTapBrushTextures(brush);
+    Brush_SetUsePaperTexture(brush, false);
+    Brush_SetTextureName(brush, nullptr);
     Shader_Free(brush->shader);
     Shader_Free(brush->tapShader);
     Array_Free(brush->tipTextures);
