@@ -1,3 +1,5 @@
+// The brush's tips and grain: what it holds in the texture registry. A brush
+// holds one reference for every non-zero texture id it keeps.
 #include "brushes/Brush.h"
 
 #include "brushes/BrushDab.h"
@@ -12,11 +14,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-
-// Tips, grain and shaders: everything a brush holds in the texture and
-// shader caches.
 
 namespace {
 
@@ -28,6 +26,7 @@ bool Same(const std::string& current, const char* name)
     return current == (name ? name : "");
 }
 
+// Calls visit for every file of a ':'-joined name, in order.
 void ForEachFile(const std::string& names, void (*visit)(const char* file, void* context), void* context)
 {
     Array* files = String_ArrayOfStringsSeperatedByCharacter(names.c_str(), ':');
@@ -73,19 +72,13 @@ void ReleaseTips(std::string& name, Array* tips)
     name.clear();
 }
 
-bool HasSuffix(const char* text, const char* suffix)
-{
-    size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
-    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
-}
-
 // Loads every image of a ':'-joined tip name; a file that does not load
 // leaves a 0 in the list.
 void LoadImageTips(std::string& field, Array* tips, const char* name)
 {
     field = name;
     ForEachFile(field, [](const char* file, void* context) {
-        int32_t mode = HasSuffix(file, "mipmap0.png") ? TextureMipmapFromFiles : TextureMipmapNone;
+        int32_t mode = String_HasSuffix(file, "mipmap0.png") ? TextureMipmapFromFiles : TextureMipmapNone;
         uint32_t id = Held(Textures_LoadPNGAssetIntoTexture(file, mode, GL_RGBA), file);
         Array_AddLast(static_cast<Array*>(context), IdWord(id));
     }, tips);

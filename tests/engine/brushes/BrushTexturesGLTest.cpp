@@ -133,6 +133,24 @@ TEST_F(BrushTexturesGL, TinyTapWidthKeepsAFiniteDabScale)
     Brush_Free(brush);
 }
 
+TEST_F(BrushTexturesGL, HostileDabSizesMakeNoTexture)
+{
+    LogCapture log;
+    Brush* brush = Brush_Alloc();
+    Brush_SetBrushWidth(brush, 1e9f);
+    Brush_SetBrushName(brush, "brushDab:1");
+    ASSERT_EQ(Array_Length(brush->tipTextures), 1u);
+    EXPECT_EQ(TipAt(brush->tipTextures, 0), 0u);
+    EXPECT_EQ(Brush_GetBrushName(brush), nullptr);
+    EXPECT_EQ(log.MessagesTagged("BRUSH").size(), 1u);
+    Brush_SetBrushWidth(brush, 16);
+    Brush_SetBrushName(brush, "brushDab:1e30");
+    EXPECT_EQ(TipAt(brush->tipTextures, 0), 0u);
+    Brush_SetBrushName(brush, "brushDab:nan");
+    EXPECT_NE(TipAt(brush->tipTextures, 0), 0u); // no softness: a hard dab
+    Brush_Free(brush);
+}
+
 TEST_F(BrushTexturesGL, ImageTips)
 {
     ASSERT_TRUE(WritePNG(folder, "a.png", 8, 8));
