@@ -17,8 +17,9 @@
 // entry of its tip lists (released by name), its grain texture reference,
 // its two shader references and its state and dependency lists. It does not
 // own the layer it draws into. The getters' strings and lists stay the
-// brush's. Sizes a tip or grain needs from the drawing renderer (content
-// scale, layer scale) come through BrushEnvironment.h (as does the paper file name).
+// brush's. The content scale factor comes from the drawing renderer's state
+// (DrawingRendererState.h); the layer scale and the paper file name from
+// BrushEnvironment.h.
 //
 // A brush is used by the GL thread only, under the engine lock.
 #pragma once

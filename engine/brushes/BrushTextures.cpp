@@ -5,6 +5,7 @@
 #include "brushes/BrushDab.h"
 #include "brushes/BrushEnvironment.h"
 #include "brushes/BrushPaper.h"
+#include "renderer/DrawingRendererState.h"
 #include "runtime/Array.h"
 #include "runtime/Log.h"
 #include "runtime/String.h"
@@ -95,8 +96,8 @@ struct TipFields {
 
 void SelectDab(TipFields tip, float softness)
 {
-    Point scale = BrushEnvironment_GetContentScaleFactor();
-    BrushDabGeometry g = BrushDab_Geometry(tip.width, tip.tap, std::max(scale.x, scale.y), softness);
+    BrushDabGeometry g =
+        BrushDab_Geometry(tip.width, tip.tap, std::max(contentScaleFactor.x, contentScaleFactor.y), softness);
     if (!g.valid) {
         Log(0, tag, "Brush dab of width %f and softness %f is too large.\n", tip.width, softness);
         ReleaseTips(tip.name, tip.tips);

@@ -5,6 +5,7 @@
 #include "brushes/BrushEnvironment.h"
 #include "brushes/XMLParserDelegate.h"
 #include "engine/runtime/TestFolder.h"
+#include "renderer/DrawingRendererState.h"
 #include "runtime/Array.h"
 #include "runtime/PNGCodec.h"
 #include "runtime/Textures.h"
@@ -41,12 +42,12 @@ protected:
     void SetUp() override
     {
         EngineGLTest::SetUp();
-        BrushEnvironment_SetContentScaleFactor(PointMake(1, 1));
+        contentScaleFactor = PointMake(1, 1);
         BrushEnvironment_SetPaperFileName(nullptr);
     }
     void TearDown() override
     {
-        BrushEnvironment_SetContentScaleFactor(PointMake(1, 1));
+        contentScaleFactor = PointMake(1, 1);
         BrushEnvironment_SetPaperFileName(nullptr);
         EngineGLTest::TearDown();
     }
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(BrushTexturesGL, ProceduralDabAtScaleTwo)
 {
-    BrushEnvironment_SetContentScaleFactor(PointMake(2, 2));
+    contentScaleFactor = PointMake(2, 2);
     Brush* brush = Brush_Alloc();
     Brush_SetBrushName(brush, "brushDab:2");
     const std::string key = "brushDab:16:2.000000";
