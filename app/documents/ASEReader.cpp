@@ -1,16 +1,16 @@
 #include "documents/ASEReader.h"
 
-#include "runtime/Log.h"
+#include "foundation/ConsoleLog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
-constexpr const char* kTag = "ASE";
 constexpr size_t kBlockHeaderSize = 2 + 4;
 
 bool IsValidUTF8(const std::string& text)
@@ -82,11 +82,11 @@ std::optional<PaletteColor> ReadDataColor(ASEBytes data, size_t& index, const st
     else if (model == "CMYK")
         count = 4;
     else {
-        Log(0, kTag, "Unimplemented color model\n");
+        foundation::ConsoleLog("Unimplemented color model\n");
         return std::nullopt;
     }
     if (data.length - std::min(index, data.length) < count * 4) {
-        Log(0, kTag, "Color values truncated\n");
+        foundation::ConsoleLog("Color values truncated\n");
         index = data.length;
         return std::nullopt;
     }
@@ -107,32 +107,32 @@ std::optional<PaletteColor> ReadDataColor(ASEBytes data, size_t& index, const st
 void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
 {
     uint16_t nameLength = ASEReader_ReadDataInt16(body, index);
-    Log(0, kTag, "Name Length: %ld\n", static_cast<long>(nameLength));
+    foundation::ConsoleLog("Name Length: %ld\n", static_cast<long>(nameLength));
     size_t nameBytes = static_cast<size_t>(nameLength) * 2;
     bool nameComplete = body.length - std::min(index, body.length) >= nameBytes;
     // An undecodable name only spoils the log line; a missing one ends the entry.
     std::optional<std::string> name = ASEReader_ReadDataString(body, index, nameBytes, ASEStringEncoding::UTF16);
-    Log(0, kTag, "Name: %s\n", name ? name->c_str() : "(null)");
+    foundation::ConsoleLog("Name: %s\n", name ? name->c_str() : "(null)");
     if (!nameComplete) {
-        Log(0, kTag, "Color entry truncated\n");
+        foundation::ConsoleLog("Color entry truncated\n");
         return;
     }
 
     uint8_t modelBytes[4];
     size_t modelLength = ASEReader_ReadData(body, index, modelBytes, sizeof modelBytes);
     if (modelLength < sizeof modelBytes) {
-        Log(0, kTag, "Color entry truncated\n");
+        foundation::ConsoleLog("Color entry truncated\n");
         return;
     }
     std::string model = Trimmed(std::string(reinterpret_cast<const char*>(modelBytes), modelLength));
-    Log(0, kTag, "Color Model: %s\n", IsValidUTF8(model) ? model.c_str() : "(null)");
+    foundation::ConsoleLog("Color Model: %s\n", IsValidUTF8(model) ? model.c_str() : "(null)");
 
     std::optional<PaletteColor> color = ReadDataColor(body, index, model);
     if (!color)
         return;
     reader.colors.push_back(*color);
     uint16_t colorType = ASEReader_ReadDataInt16(body, index);
-    Log(0, kTag, "Color Type: %ld\n", static_cast<long>(colorType));
+    foundation::ConsoleLog("Color Type: %ld\n", static_cast<long>(colorType));
 }
 
 // Reads one block at `index` and moves past it. Answers false when reading
@@ -141,16 +141,16 @@ void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
 bool ReadDataBlock(ASEReader& reader, ASEBytes data, size_t& index)
 {
     if (data.length - index < kBlockHeaderSize) {
-        Log(0, kTag, "Block header truncated\n");
+        foundation::ConsoleLog("Block header truncated\n");
         index = data.length;
         return false;
     }
     std::string type = ASEReader_ReadDataHex(data, index, 2);
     int32_t length = ASEReader_ReadDataInt32(data, index);
-    Log(0, kTag, "Block Type: %s\n", type.c_str());
-    Log(0, kTag, "Block Length: %ld\n", static_cast<long>(length));
+    foundation::ConsoleLog("Block Type: %s\n", type.c_str());
+    foundation::ConsoleLog("Block Length: %ld\n", static_cast<long>(length));
     if (length < 0) {
-        Log(0, kTag, "Negative block length: reading stops\n");
+        foundation::ConsoleLog("Negative block length: reading stops\n");
         index = data.length;
         return false;
     }
@@ -161,11 +161,11 @@ bool ReadDataBlock(ASEReader& reader, ASEBytes data, size_t& index)
     if (type == "0001")
         ReadColorEntry(reader, ASEBytes{data.bytes, end}, index);
     else
-        Log(0, kTag, "Skip...\n");
+        foundation::ConsoleLog("Skip...\n");
 
     index = end;
     if (runsPast) {
-        Log(0, kTag, "Block runs past the end of the data: reading stops\n");
+        foundation::ConsoleLog("Block runs past the end of the data: reading stops\n");
         return false;
     }
     return true;
@@ -278,20 +278,20 @@ ASEReader& ASEReader_ReadASEData(ASEReader& reader, const uint8_t* bytes, size_t
     uint8_t signature[4];
     if (ASEReader_ReadData(data, index, signature, sizeof signature) != sizeof signature ||
         std::memcmp(signature, "ASEF", 4) != 0) {
-        Log(0, kTag, "Not a ASE file\n");
+        foundation::ConsoleLog("Not a ASE file\n");
         return reader;
     }
     uint16_t major = ASEReader_ReadDataInt16(data, index);
     uint16_t minor = ASEReader_ReadDataInt16(data, index);
-    Log(0, kTag, "ASE Version: %ld.%ld\n", static_cast<long>(major), static_cast<long>(minor));
+    foundation::ConsoleLog("ASE Version: %ld.%ld\n", static_cast<long>(major), static_cast<long>(minor));
     int32_t count = ASEReader_ReadDataInt32(data, index);
-    Log(0, kTag, "Blocks Count: %ld\n", static_cast<long>(count));
-    Log(0, kTag, "Reading color information...\n");
+    foundation::ConsoleLog("Blocks Count: %ld\n", static_cast<long>(count));
+    foundation::ConsoleLog("Reading color information...\n");
 
     for (int32_t block = 0; block < count; ++block) {
         if (index >= data.length) {
             // The count promises more than the data holds: say so once.
-            Log(0, kTag, "Blocks missing: %ld of %ld not in the data\n", static_cast<long>(count - block),
+            foundation::ConsoleLog("Blocks missing: %ld of %ld not in the data\n", static_cast<long>(count - block),
                 static_cast<long>(count));
             break;
         }
@@ -309,16 +309,16 @@ ASEReader& ASEReader_ReadASEData(ASEReader& reader, const std::vector<uint8_t>& 
 ASEReader& ASEReader_ReadASEFile(ASEReader& reader, const std::string& path)
 {
     std::vector<uint8_t> contents;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (file) {
-        std::streamoff size = file.tellg();
-        if (size > 0 && static_cast<uint64_t>(size) <= kASEReaderMaximumFileSize) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        uint64_t size = static_cast<uint64_t>(status.st_size);
+        if (size > kASEReaderMaximumFileSize) {
+            foundation::ConsoleLog("ASE file too large: %llu bytes\n", static_cast<unsigned long long>(size));
+        } else {
+            std::ifstream file(path, std::ios::binary);
             contents.resize(static_cast<size_t>(size));
-            file.seekg(0);
-            if (!file.read(reinterpret_cast<char*>(contents.data()), size))
+            if (!file.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(size)))
                 contents.clear();
-        } else if (size > 0) {
-            Log(0, kTag, "ASE file too large: %lld bytes\n", static_cast<long long>(size));
         }
     }
     return ASEReader_ReadASEData(reader, contents);

@@ -15,8 +15,13 @@
 // "Blocks Count: %ld", "Reading color information...", then per block
 // "Block Type: %s", "Block Length: %ld" and, for colour entries,
 // "Name Length: %ld", "Name: %s", "Color Model: %s", "Color Type: %ld", or
-// "Skip..." for other blocks. Data not starting with "ASEF" logs
-// "Not a ASE file" and reads no colour.
+// "Skip..." for other blocks, "Unimplemented color model" for LAB, Gray and
+// unknown models. Data not starting with "ASEF" logs "Not a ASE file" and
+// reads no colour. Where the data gives out it says so once and stops:
+// "Blocks missing: %ld of %ld not in the data", "Block header truncated",
+// "Negative block length: reading stops", "Block runs past the end of the
+// data: reading stops"; a colour entry cut short inside its block logs
+// "Color entry truncated" or "Color values truncated" and gives no colour.
 //
 // The reader owns `colors`; every read starts it afresh. Input bytes are
 // borrowed for the duration of the call.
@@ -62,8 +67,9 @@ ASEReader ASEReader_Make();
 ASEReader& ASEReader_ReadASEData(ASEReader& reader, const uint8_t* data, size_t length);
 ASEReader& ASEReader_ReadASEData(ASEReader& reader, const std::vector<uint8_t>& data);
 
-// Reads the file at `path` the same way. A missing, unreadable or oversized
-// file reads as empty data.
+// Reads the file at `path` the same way. A missing or unreadable path, one
+// that is not a regular file, or a file larger than the cap reads as empty
+// data.
 ASEReader& ASEReader_ReadASEFile(ASEReader& reader, const std::string& path);
 
 // The colours as property-list-like text: "<array>\n", per colour

@@ -198,58 +198,81 @@ int64_t Strataform::canvasWidth() const { return std::isfinite(width_) && width_
 
 int64_t Strataform::canvasHeight() const { return std::isfinite(height_) && height_ > 0 ? int64_t(std::fmin(height_, 1e9)) : 0; }
 
-void Strataform::checkCanvasSize() const
+void Strataform::checkCanvasSize(bool need_non_zero) const
 {
     const int64_t W = canvasWidth(), H = canvasHeight();
-    if (W == 0 || H == 0)
+    if (need_non_zero && (W == 0 || H == 0))
         throw StrataformError(kGenericError, "You must specify a non-zero documentSize before calling addLayer:");
     if (W > kStrataformMaxDimension || H > kStrataformMaxDimension)
         throw StrataformError(kGenericError, "The documentSize is larger than 30000 pixels, which is unsupported");
 }
 
+namespace {
+
+// Offsets in whole pixels; absurd values are pinned far outside any canvas.
+int64_t WholePixels(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int64_t(std::floor(std::fmax(-1e9, std::fmin(value, 1e9))));
+}
+
+struct Clip {
+    int64_t x = 0, y = 0, width = 0, height = 0;  // on the canvas
+    int64_t crop_x = 0, crop_y = 0;               // first image column and row kept
+};
+
+// The part of an iw x ih image at (ox, oy) that lies on a W x H canvas.
+Clip ClipToCanvas(int64_t iw, int64_t ih, int64_t ox, int64_t oy, int64_t W, int64_t H)
+{
+    Clip clip;
+    clip.width = ox + iw > W ? W - ox : iw;
+    clip.height = oy + ih > H ? H - oy : ih;
+    clip.x = ox;
+    clip.y = oy;
+    if (ox < 0) {
+        clip.crop_x = -ox;
+        clip.width += ox;
+        clip.x = 0;
+    }
+    if (oy < 0) {
+        clip.crop_y = -oy;
+        clip.height += oy;
+        clip.y = 0;
+    }
+    if (clip.width <= 0 || clip.height <= 0) {
+        // Wholly off the canvas: an empty layer that still passes the bounds check.
+        clip.width = clip.height = 0;
+        clip.x = std::min(std::max<int64_t>(clip.x, 0), W);
+        clip.y = std::min(std::max<int64_t>(clip.y, 0), H);
+    }
+    return clip;
+}
+
+} // namespace
+
 void Strataform::addLayerWithImage(const PSDBitmap& image, const std::string& name, float opacity, bool visible,
                                    int32_t blend_mode, double offset_x, double offset_y)
 {
-    const int64_t W = canvasWidth(), H = canvasHeight();
-    if (W > kStrataformMaxDimension || H > kStrataformMaxDimension)
-        checkCanvasSize();
-    const int64_t iw = image.pixels ? image.width : 0, ih = image.pixels ? image.height : 0;
-    const int64_t ox = std::isfinite(offset_x) ? int64_t(std::floor(std::fmax(-1e9, std::fmin(offset_x, 1e9)))) : 0;
-    const int64_t oy = std::isfinite(offset_y) ? int64_t(std::floor(std::fmax(-1e9, std::fmin(offset_y, 1e9)))) : 0;
-
-    int64_t w = iw, h = ih;
-    if (ox + iw > W)
-        w = W - ox;
-    if (oy + ih > H)
-        h = H - oy;
-    int64_t crop_x = 0, crop_y = 0, x = ox, y = oy;
-    if (ox < 0) {
-        crop_x = -ox;
-        w += ox;
-        x = 0;
-    }
-    if (oy < 0) {
-        crop_y = -oy;
-        h += oy;
-        y = 0;
-    }
-    if (w <= 0 || h <= 0) {
-        // Wholly off the canvas: an empty layer that still passes the bounds check.
-        w = h = 0;
-        x = std::min(std::max<int64_t>(x, 0), W);
-        y = std::min(std::max<int64_t>(y, 0), H);
-    }
+    checkCanvasSize(false);
+    const bool has_pixels = image.pixels && image.width > 0 && image.height > 0;
+    if (has_pixels && image.stride < size_t(image.width) * 4)
+        throw StrataformError(kGenericError, "The image's rows are shorter than its width");
+    const int64_t ox = WholePixels(offset_x), oy = WholePixels(offset_y);
+    const Clip clip = ClipToCanvas(has_pixels ? image.width : 0, has_pixels ? image.height : 0, ox, oy,
+                                   canvasWidth(), canvasHeight());
 
     PSDLayer layer;
     layer.name = name;
     layer.opacity = opacity;
     layer.visible = visible;
     layer.blendMode = blend_mode;
-    layer.rect = PSDRect{double(x), double(y), double(w), double(h)};
-    layer.imageData.assign(size_t(w) * size_t(h) * 4, 0);
-    for (int64_t r = 0; r < h; ++r)
-        std::memcpy(layer.imageData.data() + size_t(r * w) * 4,
-                    image.pixels + size_t(crop_y + r) * image.stride + size_t(crop_x) * 4, size_t(w) * 4);
+    layer.rect = PSDRect{double(clip.x), double(clip.y), double(clip.width), double(clip.height)};
+    layer.imageData.assign(size_t(clip.width) * size_t(clip.height) * 4, 0);
+    for (int64_t r = 0; r < clip.height; ++r)
+        std::memcpy(layer.imageData.data() + size_t(r * clip.width) * 4,
+                    image.pixels + size_t(clip.crop_y + r) * image.stride + size_t(clip.crop_x) * 4,
+                    size_t(clip.width) * 4);
     layers_.push_back(std::move(layer));
 
     if (visible && !flattened_supplied_)
@@ -258,7 +281,7 @@ void Strataform::addLayerWithImage(const PSDBitmap& image, const std::string& na
 
 void Strataform::compositeLayer(const PSDBitmap& image, int64_t x, int64_t y, float opacity, int32_t blend_mode)
 {
-    checkCanvasSize();
+    checkCanvasSize(true);
     const int64_t W = canvasWidth(), H = canvasHeight();
     if (composite_.empty())
         composite_.assign(size_t(W) * size_t(H) * 4, 255);
@@ -293,7 +316,7 @@ std::vector<uint8_t> Strataform::createPSDData()
         throw StrataformError(kGenericError, kMissingLayersReason);
     if (layer_channel_count_ > 4)
         throw StrataformError(kGenericError, "Only 3 or 4 channels are supported");
-    checkCanvasSize();
+    checkCanvasSize(true);
     if (layers_.size() > 0x7FFF)
         throw StrataformError("PSDSectionTooLarge", "more layers than a PSD layer count holds");
     const int64_t W = canvasWidth(), H = canvasHeight();

@@ -74,7 +74,9 @@ public:
 private:
     int64_t canvasWidth() const;
     int64_t canvasHeight() const;
-    void checkCanvasSize() const;
+    // Sides above 30000 are always refused; a zero side only where pixels
+    // must be placed (compositing, writing).
+    void checkCanvasSize(bool need_non_zero) const;
     void compositeLayer(const PSDBitmap& image, int64_t x, int64_t y, float opacity, int32_t blend_mode);
 
     double width_ = 0;

@@ -9,6 +9,7 @@
 #include "foundation/String.h"
 
 #include <plist/plist.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -382,6 +383,14 @@ Ref<Object> PropertyList_ReadData(const Data* data, std::string* error)
 
 Ref<Object> PropertyList_ReadFile(const char* path, std::string* error)
 {
+    // Look at the size before reading an oversized file whole.
+    struct stat status;
+    if (path && ::stat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<uint64_t>(status.st_size) > kPropertyListMaximumInputSize) {
+        SetError(error, std::string("property list: ") + path + " is larger than " +
+                            std::to_string(kPropertyListMaximumInputSize) + " bytes");
+        return nullptr;
+    }
     Ref<Data> data = path ? Data::MakeWithContentsOfFile(path) : nullptr;
     if (!data) {
         SetError(error, std::string("property list: cannot read ") + (path ? path : "(no path)"));

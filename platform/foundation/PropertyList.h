@@ -11,11 +11,12 @@
 //   date    <-> Date                         data    <-> Data (read as Data)
 //
 // Integers are 64-bit signed (values written unsigned above 2^63 - 1 read
-// wrapped). Dates hold whole seconds in the XML form and must lie between
-// 1932-12-13 and 2069-01-19 (the parser counts 32-bit seconds from 2001). The keyed-archive UID of binary lists
+// wrapped). Dates hold whole seconds in the XML form (binary ones keep
+// microseconds) and must lie between 1932-12-13 and 2069-01-19: the parser
+// counts 32-bit seconds from 2001. The keyed-archive UID of binary lists
 // reads as a dictionary { "CF$UID" = integer }, the form it takes in XML, so
 // it survives a read and an XML write unchanged. Every key and value is kept:
-// nothing unknown is dropped.
+// nothing unknown is dropped. Strings keep their bytes as read.
 //
 // Reading refuses, with a one-line reason in `error` (may be null): empty or
 // oversized input, nesting deeper than kPropertyListMaximumDepth, binary

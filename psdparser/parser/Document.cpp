@@ -4,7 +4,8 @@
 #include "psdparser/parser/Layer.h"
 #include "psdparser/parser/XMLPropertyListOutput.h"
 
-#include <cstdio>
+#include "foundation/ConsoleLog.h"
+
 #include <sys/stat.h>
 
 namespace psdparser {
@@ -12,7 +13,7 @@ namespace psdparser {
 Document::Document(const char* name, int32_t width, int32_t height)
     : LayerGroup(name), width_(width), height_(height), output_(XMLPropertyListOutput_Shared())
 {
-    std::fprintf(stderr, "width %d height %d\n", int(width), int(height));
+    foundation::ConsoleLog("width %d height %d\n", int(width), int(height));
 }
 
 Document::~Document() = default;

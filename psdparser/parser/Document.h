@@ -2,6 +2,7 @@
 //
 // A group whose name is the PSD file's path, with the canvas size, the list
 // of exported layer paths (`layer_names`) and an optional progress callback.
+// Making one logs "width %d height %d" with the canvas size.
 //
 // `export_layers` writes the tree into a folder, top layer first and depth
 // first: for each layer "Layer n.png" (n counting through the whole tree from

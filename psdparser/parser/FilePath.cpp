@@ -80,6 +80,15 @@ std::string FolderName_FromGroupName(const char* name)
         return "Group";
     if (folder == "." || folder == "..")
         return std::string(folder.size(), '_');
+    // The export's files all end so; a folder of such a name could take the
+    // place of a layer's file or of layers.plist.
+    for (const char* extension : {".png", ".plist"}) {
+        size_t length = std::strlen(extension);
+        if (folder.size() >= length && folder.compare(folder.size() - length, length, extension) == 0) {
+            folder = CutUtf8(folder, kMaxComponentBytes - 1) + "_";
+            break;
+        }
+    }
     return folder;
 }
 

@@ -8,7 +8,9 @@
 //
 // `FolderName_FromGroupName` makes a group's name into one path component
 // that stays inside its parent: never empty, "." or "..", no "/", valid
-// UTF-8, at most 255 bytes. A name that already meets these is kept as it is.
+// UTF-8, at most 255 bytes, and not ending in ".png" or ".plist" (so that it
+// never takes the place of an exported file or of layers.plist; such a name
+// gets "_" appended). A name that already meets these is kept as it is.
 #pragma once
 
 #include <string>

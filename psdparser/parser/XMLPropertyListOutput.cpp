@@ -6,7 +6,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/String.h"
 
-#include <cstdio>
+#include "foundation/ConsoleLog.h"
 
 namespace psdparser {
 
@@ -25,7 +25,7 @@ bool Write(const foundation::Object* root, const std::string& path)
     std::string error;
     if (foundation::PropertyList_WriteXMLFile(root, path.c_str(), &error))
         return true;
-    std::fprintf(stderr, "XMLPropertyListOutput: cannot write %s: %s\n", path.c_str(), error.c_str());
+    foundation::ConsoleLog("cannot write %s: %s\n", path.c_str(), error.c_str());
     return false;
 }
 

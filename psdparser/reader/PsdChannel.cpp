@@ -12,6 +12,8 @@ namespace {
 
 enum Compression { kRaw = 0, kPackBits = 1, kZip = 2, kZipPredicted = 3 };
 
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
 PsdStatus DecodePackBits(ByteCursor& cursor, uint64_t row_bytes, int64_t height, uint8_t* samples)
 {
     ByteCursor counts;
@@ -100,6 +102,18 @@ PsdStatus PsdChannel_Decode(const uint8_t* block, uint64_t block_size, int64_t w
     const uint64_t bytes_per_sample = uint64_t(depth / 8);
     const uint64_t row_bytes = uint64_t(width) * bytes_per_sample;
     const uint64_t sample_bytes = row_bytes * uint64_t(height);
+    // Refuse blocks too short to hold the samples they claim before
+    // allocating for them: a small file must not cost gigabytes.
+    const uint64_t available = ByteCursor_Remaining(cursor);
+    bool plausible = true;
+    if (compression == kRaw)
+        plausible = available >= sample_bytes;
+    else if (compression == kPackBits)  // 2 bytes per 128 decoded, and a count per row
+        plausible = uint64_t(height) * (2 + 2 * ((row_bytes + 127) / 128)) <= available || sample_bytes == 0;
+    else if (compression == kZip || compression == kZipPredicted)  // deflate expands at most about 1032 : 1
+        plausible = sample_bytes <= available * kMaxDeflateRatio + 1024;
+    if (!plausible)
+        return PsdStatusTruncated;
     std::vector<uint8_t> samples;
     try {
         samples.resize(sample_bytes);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 namespace psdparser {
 
@@ -261,22 +262,24 @@ PsdStatus PsdImage_LoadFile(const char* path, PsdImage* image, const PsdLimits& 
     FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file)
         return PsdStatusFileUnreadable;
-    std::vector<uint8_t> bytes;
-    bool ok = fseeko(file, 0, SEEK_END) == 0;
-    off_t size = ok ? ftello(file) : -1;
-    ok = ok && size >= 0 && fseeko(file, 0, SEEK_SET) == 0;
-    if (ok && uint64_t(size) > kMaxFileSize) {
+    // Only a regular file has a size to trust (a folder opens too).
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return PsdStatusFileUnreadable;
+    }
+    if (uint64_t(info.st_size) > kMaxFileSize) {
         std::fclose(file);
         return PsdStatusTooLarge;
     }
+    std::vector<uint8_t> bytes;
     try {
-        if (ok)
-            bytes.resize(size_t(size));
+        bytes.resize(size_t(info.st_size));
     } catch (const std::bad_alloc&) {
         std::fclose(file);
         return PsdStatusOutOfMemory;
     }
-    ok = ok && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     std::fclose(file);
     if (!ok)
         return PsdStatusFileUnreadable;

@@ -8,7 +8,8 @@
 // as its key, and keys outside that table read as 0 (normal). `image_data` holds
 // width x height words 0xAARRGGBB, rows top first, colour not premultiplied;
 // a layer without a transparency channel is opaque. `unicode_name` holds the
-// UTF-16 code units of the 'luni' block exactly as stored, big-endian bytes.
+// UTF-16 code units of the 'luni' block as stored, big-endian bytes, less
+// any terminating zero units some writers count in.
 //
 // `PsdLayerRecord_Read` reads the record part (bounds, channel list, blend
 // key, flags, extra data) from the layer info; the pixels come later, from

@@ -3,6 +3,8 @@
 #include "psdparser/parser/Layer.h"
 #include "psdparser/parser/LayerGroup.h"
 
+#include "support/ConsoleLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,7 +69,9 @@ TEST(LayerTree, ChildWalk)
 TEST(LayerTree, DocumentOwnsTheWholeTree)
 {
     // Under the sanitizers a leak or double free here fails the run.
+    ConsoleLogCapture log;
     auto document = std::make_unique<Document>("file.psd", 10, 20);
+    EXPECT_EQ(log.Count("width 10 height 20\n"), 1);
     auto group = std::make_unique<LayerGroup>("group");
     for (int i = 0; i < 2; ++i) {
         auto layer = std::make_unique<Layer>("pixels", 0, 0, 2, 2);
@@ -117,6 +121,10 @@ TEST(LayerTree, GroupFolderNamesStayInsideTheirParent)
         {"../../etc", ".._.._etc"},
         {"bad\xff\xfe", "bad__"},
         {"\xc3", "_"},
+        {"layers.plist", "layers.plist_"},
+        {"Layer 3.png", "Layer 3.png_"},
+        {"Layer 3.png.plist", "Layer 3.png.plist_"},
+        {"notes.pngx", "notes.pngx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FolderName_FromGroupName(c.name), c.folder) << (c.name ? c.name : "(null)");

@@ -1,5 +1,7 @@
 #include "psdparser/reader/PackBits.h"
 
+#include "support/TestSeed.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,9 +89,7 @@ TEST(PackBits, StrideTakesOneChannelOfInterleavedPixels)
 
 TEST(PackBits, RandomRowsDecodeBack)
 {
-    unsigned seed = 12345;
-    if (const char* env = std::getenv("PENOLITH_TEST_SEED"))
-        seed = unsigned(std::strtoul(env, nullptr, 10));
+    const uint32_t seed = TestSeed_Get();
     std::mt19937 random(seed);
     for (int trial = 0; trial < 500; ++trial) {
         size_t length = 1 + random() % 700;

@@ -318,6 +318,15 @@ TEST_F(PsdParserTest, ImagesTheReaderWouldRefuseAreCheckedAgain)
     EXPECT_EQ(parser.parse_image(wide, &status), nullptr);
     EXPECT_EQ(status, PsdStatusTooLarge);
 
+    PsdImage negative;
+    negative.width = negative.height = 4;
+    PsdLayerRecord backwards;
+    backwards.width = -3;
+    backwards.height = 2;
+    negative.layers.push_back(backwards);
+    EXPECT_EQ(parser.parse_image(negative, &status), nullptr);
+    EXPECT_EQ(status, PsdStatusMalformed);
+
     // A record whose pixels do not match its size keeps no pixels.
     PsdImage short_pixels;
     short_pixels.width = short_pixels.height = 4;

@@ -168,6 +168,8 @@ TEST(PsdReader, FileWithoutLayersLoadsEmpty)
     EXPECT_EQ(image.width, 4);
     EXPECT_TRUE(image.layers.empty());
     EXPECT_EQ(PsdImage_LoadFile("/nonexistent/file.psd", &image), PsdStatusFileUnreadable);
+    EXPECT_EQ(PsdImage_LoadFile(PENOLITH_TEST_FIXTURES_DIR, &image), PsdStatusFileUnreadable);  // a folder
+    EXPECT_EQ(PsdImage_LoadFile(nullptr, &image), PsdStatusFileUnreadable);
 }
 
 // A layered file with a group, cut short at every length: never accepted.
@@ -275,6 +277,22 @@ TEST(PsdReader, MalformedFilesAreRefusedWithTheirStatus)
         {"zip stream too short",
          [](TestPsd& p) {
              p.layers[0].channels[0].block = TestChannel_Block(TestZip, std::vector<uint8_t>(7, 1), 7, 1, 1);
+         },
+         none_bytes, PsdStatusTruncated},
+        {"zip block far too small for a 30000 x 30000 layer",
+         [](TestPsd& p) {
+             p.layers[0].right = p.layers[0].left + 30000;
+             p.layers[0].bottom = p.layers[0].top + 30000;
+             for (TestChannel& channel : p.layers[0].channels)
+                 channel.block = {0, 2, 0x78, 0x9c, 0, 0, 0, 0};
+         },
+         none_bytes, PsdStatusTruncated},
+        {"rle block far too small for a 30000 x 30000 layer",
+         [](TestPsd& p) {
+             p.layers[0].right = p.layers[0].left + 30000;
+             p.layers[0].bottom = p.layers[0].top + 30000;
+             for (TestChannel& channel : p.layers[0].channels)
+                 channel.block = {0, 1, 0, 2, 0x81, 0};
          },
          none_bytes, PsdStatusTruncated},
         {"unknown compression", [](TestPsd& p) { p.layers[0].channels[0].block = {0, 7, 1, 2}; }, none_bytes,

@@ -3,6 +3,7 @@
 #include <epoxy/egl.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <cstring>
 
 namespace {
@@ -135,6 +136,16 @@ bool GLTestContext_MakeES2Current(std::string* error)
     if (!GLTestContext_MakeCurrent(error))
         return false;
     if (headless.es2Failure.empty() && headless.es2Context == EGL_NO_CONTEXT) {
+        // libepoxy takes GLES entry points from this library and aborts
+        // the program when it is missing; say so instead.
+        if (void* gles = dlopen("libGLESv2.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            dlclose(gles);
+        } else {
+            headless.es2Failure = "libGLESv2.so.2 is missing (Debian package libgles2)";
+            if (error)
+                *error = headless.es2Failure;
+            return false;
+        }
         const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
         if (!eglBindAPI(EGL_OPENGL_ES_API)) {
             headless.es2Failure = EGLFailure("eglBindAPI(EGL_OPENGL_ES_API)");

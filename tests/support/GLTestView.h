@@ -23,7 +23,8 @@ void PrintTo(const RGBA8& pixel, std::ostream* out);
 
 class GLTestView {
 public:
-    // Makes the texture and framebuffer, binds the framebuffer, sets the
+    // Makes the texture and framebuffer (on the current context, desktop or
+    // OpenGL ES 2), binds the framebuffer, sets the
     // viewport to the whole view and clears it to transparent black.
     GLTestView(int width, int height);
     ~GLTestView();

@@ -138,9 +138,17 @@ TEST_F(ASEReaderTest, ReadsFilesAndTreatsMissingOnesAsEmpty)
 
     ASEReader reader = ASEReader_Make();
     EXPECT_EQ(ASEReader_ReadASEFile(reader, path).colors, Colors{PaletteColorMake(255, 0, 0)});
+    // Too large a file is not read at all (a sparse file here).
+    ASSERT_EQ(truncate(path, off_t(kASEReaderMaximumFileSize) + 1), 0);
+    EXPECT_TRUE(ASEReader_ReadASEFile(reader, path).colors.empty());
+    EXPECT_TRUE(Logged("ASE file too large: 67108865 bytes\n"));
     unlink(path);
+    lines.clear();
     EXPECT_TRUE(ASEReader_ReadASEFile(reader, path).colors.empty());
     EXPECT_TRUE(Logged("Not a ASE file\n"));
+    lines.clear();
+    EXPECT_TRUE(ASEReader_ReadASEFile(reader, "/tmp").colors.empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"Not a ASE file\n"});
 }
 
 TEST(ASEReaderLowLevelTest, ReadsStopAtTheEndOfTheData)

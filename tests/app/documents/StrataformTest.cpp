@@ -5,6 +5,8 @@
 #include "psdparser/reader/PackBits.h"
 #include "psdparser/reader/PsdImage.h"
 
+#include "support/TestSeed.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -249,11 +251,21 @@ TEST(Strataform, MisuseRaisesNamedErrors)
     EXPECT_EQ(name_of([&] { placed(3, 3, 2, 1); }),
               "LayerOutOfBounds: Layer 1's bottom-right corner is beyond the edge of the canvas, which is unsupported");
     EXPECT_EQ(name_of([&] { placed(0, 0, 4, 4); }), "no error");
+    // The layer count is a 2-byte signed field.
+    EXPECT_EQ(name_of([&] {
+                  Strataform writer(1, 1);
+                  PSDLayer layer;
+                  layer.rect = PSDRect{0, 0, 1, 1};
+                  layer.imageData.assign(4, 0);
+                  writer.setLayers(std::vector<PSDLayer>(32768, layer));
+                  writer.createPSDData();
+              }),
+              "PSDSectionTooLarge: more layers than a PSD layer count holds");
 }
 
 TEST(Strataform, ReadBackThroughOurReaderGivesTheSameLayers)
 {
-    unsigned seed = 2026;
+    const uint32_t seed = TestSeed_Get();
     std::mt19937 random(seed);
     const int64_t W = 37, H = 23;
     Strataform writer(W, H);
@@ -367,5 +379,38 @@ TEST(PSDComposite, BlendFunctionsOnKnownValues)
         PSDComposite_Blend(c.operation, c.cb, c.cs, result);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(result[i], c.result[i], 1e-3) << "operation " << c.operation << " channel " << i;
+    }
+}
+
+TEST(Strataform, MergedImageOfOneCanvasPixel)
+{
+    struct Step {
+        std::vector<uint8_t> rgba;  // premultiplied
+        float opacity;
+        bool visible;
+        int blend;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<uint8_t> merged;
+    } cases[] = {
+        {"red at half opacity over white", {{{255, 0, 0, 255}, 0.5f, true, 1}}, {255, 128, 128, 255}},
+        {"half-transparent red over white", {{{128, 0, 0, 128}, 1.0f, true, 1}}, {255, 127, 127, 255}},
+        {"multiply", {{{200, 100, 50, 255}, 1, true, 1}, {{128, 128, 128, 255}, 1, true, 4}}, {100, 50, 25, 255}},
+        {"an index outside the table keeps the previous operation",
+         {{{200, 100, 50, 255}, 1, true, 4}, {{128, 128, 128, 255}, 1, true, 99}}, {100, 50, 25, 255}},
+        {"screen", {{{0, 0, 0, 255}, 1, true, 1}, {{0, 128, 255, 255}, 1, true, 9}}, {0, 128, 255, 255}},
+        {"a hidden layer changes nothing", {{{0, 0, 255, 255}, 1, true, 1}, {{255, 0, 0, 255}, 1, false, 1}},
+         {0, 0, 255, 255}},
+        {"a clear pixel changes nothing", {{{0, 0, 0, 0}, 1, true, 4}}, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        Strataform writer(1, 1);
+        for (const Step& step : c.steps) {
+            TestBitmap pixel = Fill(1, 1, step.rgba);
+            writer.addLayerWithImage(pixel.view(), "Layer", step.opacity, step.visible, step.blend, 0, 0);
+        }
+        EXPECT_EQ(MergedImage(writer.createPSDData()), c.merged) << c.what;
     }
 }

@@ -7,6 +7,7 @@
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyList.h"
+#include "foundation/PropertyListGuard.h"
 #include "foundation/String.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +393,16 @@ TEST(PropertyListTest, FilesAreWrittenAtomicallyAndReadBack)
     // A refused write leaves the old file in place.
     EXPECT_FALSE(PropertyList_WriteXMLFile(Null::Get(), path.c_str(), &error));
     EXPECT_TRUE(PropertyList_ReadFile(path.c_str(), nullptr));
+
+    // An oversized file is refused before it is read (a sparse file here).
+    std::string huge = std::string(folder) + "/huge.plist";
+    {
+        std::ofstream create(huge);
+    }
+    ASSERT_EQ(truncate(huge.c_str(), off_t(kPropertyListMaximumInputSize) + 1), 0);
+    EXPECT_FALSE(PropertyList_ReadFile(huge.c_str(), &error));
+    EXPECT_NE(error.find("is larger than"), std::string::npos) << error;
+    unlink(huge.c_str());
 
     unlink(path.c_str());
     rmdir(folder);
