@@ -119,13 +119,15 @@ TEST_F(PsdParserTest, SkyExampleTreeFilesNamesListAndProgress)
     EXPECT_EQ(plists_.arrays_[out + "/layers.plist"],
               (std::vector<std::string>{"Layer 3", "Sky/Layer 2", "Sky/Layer 1", "Layer 0"}));
 
-    // A's pixel, premultiplied, on a 4 x 4 canvas with the rest transparent.
+    // A's pixel on a 4 x 4 canvas with the rest transparent. The bitmap holds
+    // it premultiplied (128, 50, 0, 128); PNG stores straight alpha, so the
+    // file gives back A's own colour, as the engine premultiplies on loading.
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(PngFile_ReadRGBA(out + "/Layer 0.png", &w, &h, &pixels));
     EXPECT_EQ(w, 4u);
     EXPECT_EQ(h, 4u);
-    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{128, 50, 0, 128}));
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{255, 100, 0, 128}));
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + 8, pixels.begin() + 12), (std::vector<uint8_t>{0, 0, 0, 0}));
     const LayerProperties& a = plists_.properties_[out + "/Layer 0.png.plist"];
     EXPECT_FALSE(a.plain);
