@@ -34,6 +34,19 @@ PE_API void PE_ENTRY(SetDrawingFrame)(JNIEnv* env, JClass cls, int32_t x, int32_
 PE_API void PE_ENTRY(SetBackgroundColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
 PE_API void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass cls);
 
+// Layer queries and the main layer index.
+PE_API int64_t PE_ENTRY(GetLayerCount)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(NumberOfLayers)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(GetLayerIndex)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetLayerIndex)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API float PE_ENTRY(GetOpacity)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsAlphaLocked)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsHidden)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API int64_t PE_ENTRY(GetCompositingMode)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API HostObject PE_ENTRY(GetUniqueIdentifier)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsLayerEmpty)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(AddLayer)(JNIEnv* env, JClass cls, int32_t width, int32_t height, bool stack);
+
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);
 PE_API void PE_ENTRY(SetFillingHandler)(JNIEnv* env, JClass cls, HostObject handler);

@@ -2,7 +2,6 @@
 
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
-#include "brushes/BrushEnvironment.h"
 #include "renderer/EngineLock.h"
 #include "runtime/Log.h"
 
@@ -35,7 +34,6 @@ void PE_ENTRY(SetScreenSize)(JNIEnv*, JClass, int32_t width, int32_t height, flo
     screenSize = PointMake(static_cast<float>(width), static_cast<float>(height));
     backgroundTextureFrame = RectMake(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     contentScaleFactor = PointMake(scaleX, scaleY);
-    BrushEnvironment_SetContentScaleFactor(contentScaleFactor);
 }
 
 void PE_ENTRY(SetBackgroundColor)(JNIEnv*, JClass, float red, float green, float blue)

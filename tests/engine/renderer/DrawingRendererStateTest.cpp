@@ -1,6 +1,5 @@
 // Screen size, background colour and the main layer index rules.
 #include "api/PenolithEngine.h"
-#include "brushes/BrushEnvironment.h"
 #include "renderer/DrawingRendererState.h"
 
 #include "support/LogCapture.h"
@@ -17,8 +16,6 @@ TEST(DrawingRendererState, ScreenSizeSetsTheSizeTheBackgroundFrameAndTheScale)
     EXPECT_FLOAT_EQ(screenSize.y, 480);
     EXPECT_FLOAT_EQ(contentScaleFactor.x, 2.0f);
     EXPECT_FLOAT_EQ(contentScaleFactor.y, 1.5f);
-    EXPECT_FLOAT_EQ(BrushEnvironment_GetContentScaleFactor().x, 2.0f);
-    EXPECT_FLOAT_EQ(BrushEnvironment_GetContentScaleFactor().y, 1.5f);
     EXPECT_FLOAT_EQ(backgroundTextureFrame.size.width, 640);
     EXPECT_FLOAT_EQ(backgroundTextureFrame.size.height, 480);
     EXPECT_FLOAT_EQ(documentSize.x, document.x);

@@ -1,0 +1,295 @@
+// The surface lifecycle and the frame, driven through the public functions
+// on the headless context: document set-up, the main index, conversions
+// through the drawing frame, what an empty document's frame shows, and
+// callbacks that call back into the engine during a frame.
+#include "api/EntryPoints.h"
+#include "api/HostCallback.h"
+#include "api/HostHandlers.h"
+#include "api/PenolithEngine.h"
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/EngineLock.h"
+#include "renderer/Layers.h"
+#include "runtime/Layer.h"
+#include "runtime/UndoStack.h"
+
+#include "QueueReset.h"
+#include "support/EngineGLTest.h"
+#include "support/GLTestView.h"
+#include "support/LogCapture.h"
+#include "support/RecordingHandler.h"
+
+#include "foundation/AutoreleasePool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ViewWidth = 64;
+constexpr int ViewHeight = 48;
+
+class SurfaceFrame : public EngineGLTest {
+protected:
+    void SetUp() override
+    {
+        EngineGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        view = std::make_unique<GLTestView>(ViewWidth, ViewHeight);
+        view->Bind();
+        PEOnSurfaceCreated();
+        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+        PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
+    }
+    void TearDown() override
+    {
+        QueueReset();
+        PESetUndoStackHandler(nullptr);
+        PEOnSurfaceCreated();
+        checkerTextureID = 0;
+        checkerWidth = checkerHeight = 0;
+        if (checker)
+            glDeleteTextures(1, &checker);
+        view.reset();
+        EngineGLTest::TearDown();
+    }
+
+    void Frame()
+    {
+        view->Bind();
+        PEOnDrawFrame();
+    }
+
+    // A repeating checker of one colour, so any texel reads the same.
+    void UseCheckerOfColour(RGBA8 colour)
+    {
+        std::vector<RGBA8> texels(4 * 4, colour);
+        glGenTextures(1, &checker);
+        glBindTexture(GL_TEXTURE_2D, checker);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        checkerTextureID = checker;
+        checkerWidth = checkerHeight = 4;
+    }
+
+    foundation::AutoreleasePool pool;
+    std::unique_ptr<GLTestView> view;
+    GLuint checker = 0;
+};
+
+TEST_F(SurfaceFrame, SetUpGivesTwoLayersWithThePaperAsMainLayer)
+{
+    EXPECT_EQ(PEGetLayerCount(), 2);
+    EXPECT_EQ(PENumberOfLayers(), 2);
+    EXPECT_EQ(PEGetLayerIndex(), 0);
+    EXPECT_EQ(DrawingRenderer_GetMainLayer(), Layers_Get(0));
+    EXPECT_FLOAT_EQ(documentSize.x, ViewWidth);
+    EXPECT_FLOAT_EQ(documentSize.y, ViewHeight);
+    ASSERT_NE(renderLayer, nullptr);
+    ASSERT_NE(compositingLayersTemp, nullptr);
+    EXPECT_EQ(Array_Length(shaders), 23u);
+}
+
+TEST_F(SurfaceFrame, ASecondSurfaceChangeChangesNothing)
+{
+    Layer* paper = Layers_Get(0);
+    PEOnSurfaceChanged(200, 100, 2.0f, 2.0f);
+    EXPECT_EQ(PEGetLayerCount(), 2);
+    EXPECT_EQ(Layers_Get(0), paper);
+    EXPECT_FLOAT_EQ(documentSize.x, ViewWidth);
+    EXPECT_FLOAT_EQ(contentScaleFactor.x, 1.0f);
+}
+
+TEST_F(SurfaceFrame, OutOfRangeMainIndicesReadAsTheTopLayer)
+{
+    struct Case {
+        long set;
+        long read;
+    } cases[] = {{1, 1}, {-1, 1}, {2, 1}, {0, 0}, {(1L << 32) + 1, 1}, {1L << 32, 0}};
+    for (Case c : cases) {
+        SCOPED_TRACE(c.set);
+        PESetLayerIndex(c.set);
+        EXPECT_EQ(PEGetLayerIndex(), c.read);
+    }
+}
+
+TEST_F(SurfaceFrame, PointsConvertThroughTheDrawingFrame)
+{
+    Point p = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(PointMake(37, 12));
+    EXPECT_FLOAT_EQ(p.x, 37);
+    EXPECT_FLOAT_EQ(p.y, 12);
+    PESetDrawingFrame(0, 0, 2 * ViewWidth, 2 * ViewHeight);
+    p = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(PointMake(100, 40));
+    EXPECT_FLOAT_EQ(p.x, 50);
+    EXPECT_FLOAT_EQ(p.y, 20);
+    PESetDrawingFrame(30, 20, ViewWidth, ViewHeight);
+    p = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(PointMake(40, 30));
+    EXPECT_FLOAT_EQ(p.x, 10);
+    EXPECT_FLOAT_EQ(p.y, 10);
+    Point back = DrawingRenderer_ConvertPointFromCurrentLayerFrameToScreen(p);
+    EXPECT_FLOAT_EQ(back.x, 40);
+    EXPECT_FLOAT_EQ(back.y, 30);
+}
+
+TEST_F(SurfaceFrame, AnEmptyDocumentShowsWhitePaperInsideTheFrameAndTheBackgroundAround)
+{
+    PESetBackgroundColor(0.0f, 0.0f, 1.0f);
+    PESetDrawingFrame(16, 12, 32, 24);
+    Frame();
+    EXPECT_EQ(view->Pixel(2, 2), (RGBA8{0, 0, 255, 255}));
+    EXPECT_EQ(view->Pixel(ViewWidth - 3, ViewHeight - 3), (RGBA8{0, 0, 255, 255}));
+    EXPECT_EQ(view->Pixel(20, 15), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(view->Pixel(45, 33), (RGBA8{255, 255, 255, 255}));
+}
+
+TEST_F(SurfaceFrame, AHiddenPaperLayerShowsTheChecker)
+{
+    UseCheckerOfColour(RGBA8{200, 40, 40, 255});
+    Layer_SetHidden(Layers_Get(0), true);
+    Frame();
+    EXPECT_EQ(view->Pixel(10, 10), (RGBA8{200, 40, 40, 255}));
+}
+
+TEST_F(SurfaceFrame, AHiddenPaperWithoutACheckerIsTransparent)
+{
+    Layer_SetHidden(Layers_Get(0), true);
+    Frame();
+    EXPECT_EQ(view->Pixel(10, 10), (RGBA8{0, 0, 0, 0}));
+}
+
+std::vector<std::string> ran;
+
+void SetRedBackground(DrawingRendererEvent*)
+{
+    ran.push_back("background");
+    PESetBackgroundColor(1.0f, 0.0f, 0.0f);
+}
+
+void QueueBackground(DrawingRendererEvent*)
+{
+    ran.push_back("queuing");
+    EngineLockScope locked;
+    DrawingRenderer_AddInEventQueue(SetRedBackground, nullptr);
+}
+
+TEST_F(SurfaceFrame, EventsQueuedDuringTheDrainRunBeforeTheFrameComposites)
+{
+    ran.clear();
+    PESetDrawingFrame(16, 12, 32, 24);
+    {
+        EngineLockScope locked;
+        DrawingRenderer_AddInEventQueue(QueueBackground, nullptr);
+    }
+    Frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"queuing", "background"}));
+    EXPECT_EQ(view->Pixel(2, 2), (RGBA8{255, 0, 0, 255}));
+}
+
+// A callback made inside a frame re-creates and re-sizes the surface and
+// sets the screen size: the engine lock is recursive and made once, and the
+// frame composites the fresh document instead of the one torn down.
+RecordingHandler* frameCallbackTarget = nullptr;
+
+void CallHostFromFrame(DrawingRendererEvent*)
+{
+    HostCallback_SendBytes(nullptr, frameCallbackTarget, "onStickerPNGReady", "x", 2, HostCallbackMissing::Log);
+}
+
+TEST_F(SurfaceFrame, ACallbackInsideAFrameMayRebuildTheSurface)
+{
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    frameCallbackTarget = handler.Get();
+    handler->onCall = [](const std::string&, foundation::Array*) {
+        PEOnSurfaceCreated();                        // locked
+        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+        PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f); // no lock
+        PESetDrawingFrame(0, 0, ViewWidth / 2, ViewHeight / 2);
+    };
+    PESetBackgroundColor(0.0f, 1.0f, 0.0f);
+    {
+        EngineLockScope locked;
+        DrawingRenderer_AddInEventQueue(CallHostFromFrame, nullptr);
+    }
+    Frame();
+    EXPECT_EQ(handler->lines.size(), 1u);
+    EXPECT_EQ(PEGetLayerCount(), 2);
+    EXPECT_EQ(view->Pixel(5, 5), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(view->Pixel(50, 40), (RGBA8{0, 255, 0, 255}));
+    frameCallbackTarget = nullptr;
+}
+
+void* NoData(const UndoStackCallbackArgs*)
+{
+    return nullptr;
+}
+
+TEST_F(SurfaceFrame, ANewSurfaceKeepsTheUndoHandlerAndReportsTheOldRecordsUnstacked)
+{
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    PESetUndoStackHandler(handler.Get());
+    UndoStack_Stack(undoStack, "layer#1#0", NoData, nullptr, nullptr, nullptr);
+    PEOnSurfaceCreated();
+    EXPECT_EQ(PEGetLayerCount(), 0);
+    PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+    EXPECT_EQ(PEGetLayerCount(), 2);
+    EXPECT_EQ(undoStackHandler, handler.Get());
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onUndoStackStackEvent text(layer#1#0)",
+                                                        "onUndoStackUnstackEvent text(layer#1#0)"}));
+}
+
+TEST_F(SurfaceFrame, EntryPointsRefuseALayerIndexThatNamesNoLayer)
+{
+    LogCapture log;
+    EXPECT_FLOAT_EQ(PE_ENTRY(GetOpacity)(nullptr, nullptr, 1), 1.0f);
+    EXPECT_FLOAT_EQ(PE_ENTRY(GetOpacity)(nullptr, nullptr, 2), 0.0f);
+    EXPECT_FALSE(PE_ENTRY(IsHidden)(nullptr, nullptr, -1));
+    EXPECT_EQ(PE_ENTRY(GetUniqueIdentifier)(nullptr, nullptr, 7), nullptr);
+    EXPECT_TRUE(PEIsLayerEmpty(9));
+    EXPECT_EQ(log.MessagesTagged("DRAWING_RENDERER").size(), 4u);
+}
+
+TEST_F(SurfaceFrame, ALayerIdentityIsAStringWithItsNul)
+{
+    HostObject identity = PE_ENTRY(GetUniqueIdentifier)(nullptr, nullptr, 1);
+    ASSERT_NE(identity, nullptr);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%p", static_cast<void*>(Layers_Get(1)));
+    EXPECT_STREQ(GetUTF8String(nullptr, identity), expected);
+    ReleaseData(nullptr, identity);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SurfaceFrame, AddLayerWithoutSizeAddsADocumentSizedLayerWithOrWithoutARecord)
+{
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    PESetUndoStackHandler(handler.Get());
+    PEAddLayer(false);
+    EXPECT_EQ(PEGetLayerCount(), 2); // queued until the next frame
+    Frame();
+    ASSERT_EQ(PEGetLayerCount(), 3);
+    EXPECT_FLOAT_EQ(Layer_GetWidth(Layers_Get(2)), ViewWidth);
+    EXPECT_FLOAT_EQ(Layer_GetHeight(Layers_Get(2)), ViewHeight);
+    EXPECT_TRUE(handler->lines.empty());
+
+    PEAddLayerWH(0, 0, true);
+    Frame();
+    ASSERT_EQ(PEGetLayerCount(), 4);
+    EXPECT_FLOAT_EQ(Layer_GetWidth(Layers_Get(3)), ViewWidth);
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onUndoStackStackEvent text(addLayer#64#48)"}));
+    UndoStack_Undo(undoStack);
+    EXPECT_EQ(PEGetLayerCount(), 3);
+    UndoStack_Redo(undoStack);
+    EXPECT_EQ(PEGetLayerCount(), 4);
+    EXPECT_EQ(PEGetLayerIndex(), 0);
+}
+
+} // namespace
