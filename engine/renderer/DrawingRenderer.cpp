@@ -159,9 +159,8 @@ void TearDownDocument()
     FreeLayer(&renderLayer);
     FreeLayer(&alphaLayer);
     FreeLayer(&superLayer);
-    if (compositingLayers[0])
-        FreeLayer(&compositingLayers[0]), FreeLayer(&compositingLayers[1]);
-    compositingLayers[0] = compositingLayers[1] = nullptr;
+    FreeLayer(&compositingLayers[0]);
+    FreeLayer(&compositingLayers[1]);
     FreeLayer(&compositingLayersTemp);
     UndoStack_Free(undoStack); // reports every record as unstacked
     undoStack = nullptr;

@@ -31,6 +31,7 @@ struct Array;
 struct Animator;
 struct Dictionary;
 struct Filter;
+struct JNIEnv;
 struct Layer;
 struct Renderer;
 struct UndoStack;
@@ -96,7 +97,6 @@ int32_t DrawingRenderer_LayerCompositingMode(Layer* layer);
 // The brush mode resolved: 1 and 2 stay; 5 gives 2 over a dry render layer
 // with a near-white colour, else 1; anything else 0.
 int32_t DrawingRenderer_GetCompositingMode();
-struct JNIEnv;
 JNIEnv* DrawingRenderer_GetJNIEnv(); // null on this platform
 
 // True when wet paint waits to be dried: the render layer (or the super

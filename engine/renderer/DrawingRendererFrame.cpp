@@ -180,7 +180,10 @@ Layer* CompositeDocument()
         }
         if (index == mainIndex) {
             AdvanceFillAnimation();
-            DrawingRenderer_RenderCurrentLayer(layer, true, target, underneath, document, document);
+            // While a fill animation records or plays, it takes the main layer's place.
+            bool animating = animationLayer && (animationState == 1 || animationState == 2);
+            DrawingRenderer_RenderCurrentLayer(animating ? animationLayer : layer, true, target, underneath, document,
+                                               document);
         } else if (Layer_GetSuperlayer(layer)) {
             // A layer with a superlayer of its own is first rendered onto it;
             // the result is composited over what lies underneath.

@@ -293,3 +293,88 @@ TEST_F(SurfaceFrame, AddLayerWithoutSizeAddsADocumentSizedLayerWithOrWithoutARec
 }
 
 } // namespace
+
+namespace {
+
+// A document-sized layer of one opaque colour.
+Layer* SolidLayer(RGBA8 colour)
+{
+    std::vector<RGBA8> pixels(ViewWidth * ViewHeight, colour);
+    const float transparent[4] = {0, 0, 0, 0};
+    return Layer_Create(Layer_DefaultLayerFormat, transparent, pixels.data(), ViewWidth, ViewHeight);
+}
+
+TEST_F(SurfaceFrame, ARecordingFillAnimationIsShownInTheMainLayersPlace)
+{
+    animationLayer = SolidLayer(RGBA8{0, 200, 0, 255});
+    ASSERT_NE(animationLayer, nullptr);
+    animationState = 1;
+    Frame();
+    EXPECT_EQ(view->Pixel(10, 10), (RGBA8{0, 200, 0, 255}));
+    animationState = 0;
+    Frame();
+    EXPECT_EQ(view->Pixel(10, 10), (RGBA8{255, 255, 255, 255}));
+    Layer_Free(animationLayer);
+    animationLayer = nullptr;
+}
+
+TEST_F(SurfaceFrame, ADrawingLayerIsCompositedOverThePaperWithItsOpacityUntilHidden)
+{
+    Layer* red = SolidLayer(RGBA8{255, 0, 0, 255});
+    ASSERT_NE(red, nullptr);
+    Layer_SetBlendSrcFactor(red, GL_ONE);
+    Layer_SetBlendDstFactor(red, GL_ONE_MINUS_SRC_ALPHA);
+    Layer_SetEmpty(red, false);
+    Layer_SetOpacity(red, 0.5f);
+    Layers_AddLast(red);
+    Frame();
+    RGBA8 pixel = view->Pixel(10, 10);
+    // Half-opaque red over white paper.
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_NEAR(pixel.g, 128, 2);
+    EXPECT_NEAR(pixel.b, 128, 2);
+    Layer_SetHidden(red, true);
+    Frame();
+    EXPECT_EQ(view->Pixel(10, 10), (RGBA8{255, 255, 255, 255}));
+}
+
+TEST_F(SurfaceFrame, TheLayerArrayMovesInsertsAndRemovesByIndexAndIdentity)
+{
+    Layer* paper = Layers_Get(0);
+    Layer* first = Layers_Get(1);
+    Layer* extra = SolidLayer(RGBA8{1, 2, 3, 255});
+    Layers_Insert(extra, 1);
+    EXPECT_EQ(Layers_Get(1), extra);
+    EXPECT_EQ(Layers_Get(2), first);
+    Layers_Move(1, 2); // taken out, then inserted after the removal
+    EXPECT_EQ(Layers_Get(2), extra);
+    Layers_Move(7, 0); // nothing at 7
+    EXPECT_EQ(Layers_Count(), 3u);
+    Layers_RemoveLayer(extra);
+    EXPECT_EQ(Layers_Count(), 2u);
+    EXPECT_EQ(Layers_Get(0), paper);
+    Layers_Remove(5);
+    Layers_Remove(-1);
+    EXPECT_EQ(Layers_Count(), 2u);
+    EXPECT_EQ(Layers_Get(2), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A resized widget hands the engine a new framebuffer: each frame draws
+// into the one bound when it starts.
+TEST_F(SurfaceFrame, EachFrameDrawsIntoTheFramebufferBoundWhenItStarts)
+{
+    PESetBackgroundColor(0.0f, 0.0f, 1.0f);
+    PESetDrawingFrame(16, 12, 32, 24);
+    GLTestView other(ViewWidth, ViewHeight);
+    other.Bind();
+    PEOnDrawFrame();
+    EXPECT_EQ(other.Pixel(2, 2), (RGBA8{0, 0, 255, 255}));
+    EXPECT_EQ(other.Pixel(20, 15), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(view->Pixel(2, 2), (RGBA8{0, 0, 0, 0})); // untouched
+}
+
+} // namespace
