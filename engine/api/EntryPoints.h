@@ -14,7 +14,7 @@
 #pragma once
 
 #include "api/PenolithEngine.h"
-#include "runtime/HostBridge.h"
+#include "runtime/HostData.h"
 
 #include <cstdint>
 
@@ -46,6 +46,15 @@ PE_API int64_t PE_ENTRY(GetCompositingMode)(JNIEnv* env, JClass cls, int32_t lay
 PE_API HostObject PE_ENTRY(GetUniqueIdentifier)(JNIEnv* env, JClass cls, int32_t layerIndex);
 PE_API bool PE_ENTRY(IsLayerEmpty)(JNIEnv* env, JClass cls, int32_t layerIndex);
 PE_API void PE_ENTRY(AddLayer)(JNIEnv* env, JClass cls, int32_t width, int32_t height, bool stack);
+PE_API void PE_ENTRY(SetHidden)(JNIEnv* env, JClass cls, int32_t layerIndex, bool hidden);
+
+// Background and checker textures.
+PE_API void PE_ENTRY(SetBackgroundTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetCheckerTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t x, int32_t y, int32_t width,
+                                                int32_t height);
+PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
+PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
 
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);

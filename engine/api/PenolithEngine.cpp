@@ -79,9 +79,41 @@ void PEAddLayer(bool undoable)
     PE_ENTRY(AddLayer)(nullptr, nullptr, 0, 0, undoable);
 }
 
+void PESetHidden(long layerIndex, bool hidden)
+{
+    PE_ENTRY(SetHidden)(nullptr, nullptr, Narrow(layerIndex), hidden);
+}
+
 bool PEIsLayerEmpty(long layerIndex)
 {
     return PE_ENTRY(IsLayerEmpty)(nullptr, nullptr, Narrow(layerIndex));
+}
+
+// Background and checker
+
+void PESetBackgroundTexture(HostData pixels, long width, long height)
+{
+    PE_ENTRY(SetBackgroundTexture)(nullptr, nullptr, pixels, Narrow(width), Narrow(height));
+}
+
+void PESetBackgroundTextureFrame(long x, long y, long width, long height)
+{
+    PE_ENTRY(SetBackgroundTextureFrame)(nullptr, nullptr, Narrow(x), Narrow(y), Narrow(width), Narrow(height));
+}
+
+void PESetBackgroundTextureHidden(bool hidden)
+{
+    PE_ENTRY(SetBackgroundTextureHidden)(nullptr, nullptr, hidden);
+}
+
+void PESetBackgroundTextureVeil(float veil)
+{
+    PE_ENTRY(SetBackgroundTextureVeil)(nullptr, nullptr, veil);
+}
+
+void PESetCheckerTexture(HostData pixels, long width, long height)
+{
+    PE_ENTRY(SetCheckerTexture)(nullptr, nullptr, pixels, Narrow(width), Narrow(height));
 }
 
 // Registered handlers

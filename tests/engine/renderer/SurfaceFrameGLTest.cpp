@@ -21,6 +21,7 @@
 #include "support/RecordingHandler.h"
 
 #include "foundation/AutoreleasePool.h"
+#include "foundation/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,12 @@ protected:
     {
         QueueReset();
         PESetUndoStackHandler(nullptr);
+        // Textures outlive surfaces: give them back for the next test.
+        PESetCheckerTexture(nullptr, 0, 0);
+        PESetBackgroundTexture(nullptr, 0, 0);
+        PESetBackgroundTextureVeil(0.0f);
+        Frame();
         PEOnSurfaceCreated();
-        checkerTextureID = 0;
-        checkerWidth = checkerHeight = 0;
-        if (checker)
-            glDeleteTextures(1, &checker);
         view.reset();
         EngineGLTest::TearDown();
     }
@@ -65,22 +67,15 @@ protected:
         PEOnDrawFrame();
     }
 
-    // A repeating checker of one colour, so any texel reads the same.
-    void UseCheckerOfColour(RGBA8 colour)
+    // Pixels of one colour, as a host data object.
+    static foundation::Ref<foundation::Data> Pixels(int width, int height, RGBA8 colour)
     {
-        std::vector<RGBA8> texels(4 * 4, colour);
-        glGenTextures(1, &checker);
-        glBindTexture(GL_TEXTURE_2D, checker);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        checkerTextureID = checker;
-        checkerWidth = checkerHeight = 4;
+        std::vector<RGBA8> texels(static_cast<size_t>(width) * height, colour);
+        return foundation::Data::Make(texels.data(), texels.size() * sizeof(RGBA8));
     }
 
     foundation::AutoreleasePool pool;
     std::unique_ptr<GLTestView> view;
-    GLuint checker = 0;
 };
 
 TEST_F(SurfaceFrame, SetUpGivesTwoLayersWithThePaperAsMainLayer)
@@ -150,17 +145,74 @@ TEST_F(SurfaceFrame, AnEmptyDocumentShowsWhitePaperInsideTheFrameAndTheBackgroun
 
 TEST_F(SurfaceFrame, AHiddenPaperLayerShowsTheChecker)
 {
-    UseCheckerOfColour(RGBA8{200, 40, 40, 255});
-    Layer_SetHidden(Layers_Get(0), true);
+    PESetCheckerTexture(Pixels(4, 4, RGBA8{200, 40, 40, 255}).Get(), 4, 4);
+    PESetHidden(0, true);
     Frame();
+    EXPECT_TRUE(Layer_IsHidden(Layers_Get(0)));
     EXPECT_EQ(view->Pixel(10, 10), (RGBA8{200, 40, 40, 255}));
+    EXPECT_EQ(view->Pixel(60, 44), (RGBA8{200, 40, 40, 255}));
 }
 
 TEST_F(SurfaceFrame, AHiddenPaperWithoutACheckerIsTransparent)
 {
-    Layer_SetHidden(Layers_Get(0), true);
+    PESetHidden(0, true);
     Frame();
     EXPECT_EQ(view->Pixel(10, 10), (RGBA8{0, 0, 0, 0}));
+}
+
+TEST_F(SurfaceFrame, HidingIsAnUndoRecordAndABadIndexIsRefused)
+{
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    PESetUndoStackHandler(handler.Get());
+    LogCapture log;
+    PESetHidden(1, true);
+    PESetHidden(2, true); // names no layer when it runs
+    Frame();
+    EXPECT_TRUE(Layer_IsHidden(Layers_Get(1)));
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onUndoStackStackEvent text(hideLayer#1#0#1)"}));
+    EXPECT_EQ(log.Count("SetHidden: refused layer index 2 (2 layers)\n"), 1);
+    UndoStack_Undo(undoStack);
+    EXPECT_FALSE(Layer_IsHidden(Layers_Get(1)));
+    UndoStack_Redo(undoStack);
+    EXPECT_TRUE(Layer_IsHidden(Layers_Get(1)));
+}
+
+TEST_F(SurfaceFrame, AnIndexValidOnlyAfterAnEarlierQueuedAddIsAccepted)
+{
+    PEAddLayer(false);
+    PESetHidden(2, true);
+    Frame();
+    ASSERT_EQ(PEGetLayerCount(), 3);
+    EXPECT_TRUE(Layer_IsHidden(Layers_Get(2)));
+}
+
+TEST_F(SurfaceFrame, TheBackgroundTextureFillsItsFrameUnderItsVeil)
+{
+    PESetBackgroundColor(0.0f, 0.0f, 1.0f);
+    PESetDrawingFrame(32, 0, 32, 24);
+    PESetBackgroundTexture(Pixels(2, 2, RGBA8{0, 100, 0, 255}).Get(), 2, 2);
+    PESetBackgroundTextureFrame(0, 0, 16, 48);
+    Frame();
+    EXPECT_EQ(view->Pixel(8, 30), (RGBA8{0, 100, 0, 255}));
+    EXPECT_EQ(view->Pixel(24, 30), (RGBA8{0, 0, 255, 255}));
+    PESetBackgroundTextureVeil(0.5f);
+    Frame();
+    RGBA8 veiled = view->Pixel(8, 30);
+    // (0.95 v) over the texture with one minus v of it left: 0.475 + 0.5 * texture.
+    EXPECT_NEAR(veiled.r, 121, 2);
+    EXPECT_NEAR(veiled.g, 171, 2);
+    PESetBackgroundTextureHidden(true);
+    Frame();
+    EXPECT_EQ(view->Pixel(8, 30), (RGBA8{0, 0, 255, 255}));
+    PESetBackgroundTextureHidden(false);
+}
+
+TEST_F(SurfaceFrame, ATextureBufferShorterThanItsSizeIsRefused)
+{
+    LogCapture log;
+    PESetCheckerTexture(Pixels(2, 2, RGBA8{1, 2, 3, 255}).Get(), 4, 4);
+    EXPECT_FALSE(DrawingRenderer_HasQueuedEvents());
+    EXPECT_EQ(log.Count("SetCheckerTexture: refused 16 bytes for a 4 x 4 image\n"), 1);
 }
 
 std::vector<std::string> ran;
