@@ -243,9 +243,10 @@ TEST_F(SurfaceFrame, EventsQueuedDuringTheDrainRunBeforeTheFrameComposites)
     EXPECT_EQ(view->Pixel(2, 2), (RGBA8{255, 0, 0, 255}));
 }
 
-// A callback made inside a frame re-creates and re-sizes the surface and
-// sets the screen size: the engine lock is recursive and made once, and the
-// frame composites the fresh document instead of the one torn down.
+// A callback made inside a frame re-creates and re-sizes the surface, sets
+// the screen size and queues a layer: the engine lock is recursive and made
+// once, the queued addition runs in the same drain, and the frame composites
+// the fresh document instead of the one torn down.
 RecordingHandler* frameCallbackTarget = nullptr;
 
 void CallHostFromFrame(DrawingRendererEvent*)
@@ -262,6 +263,7 @@ TEST_F(SurfaceFrame, ACallbackInsideAFrameMayRebuildTheSurface)
         PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
         PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f); // no lock
         PESetDrawingFrame(0, 0, ViewWidth / 2, ViewHeight / 2);
+        PEAddLayer(false);                           // queued: runs later in this drain
     };
     PESetBackgroundColor(0.0f, 1.0f, 0.0f);
     {
@@ -270,7 +272,7 @@ TEST_F(SurfaceFrame, ACallbackInsideAFrameMayRebuildTheSurface)
     }
     Frame();
     EXPECT_EQ(handler->lines.size(), 1u);
-    EXPECT_EQ(PEGetLayerCount(), 2);
+    EXPECT_EQ(PEGetLayerCount(), 3);
     EXPECT_EQ(view->Pixel(5, 5), (RGBA8{255, 255, 255, 255}));
     EXPECT_EQ(view->Pixel(50, 40), (RGBA8{0, 255, 0, 255}));
     frameCallbackTarget = nullptr;
