@@ -1,6 +1,8 @@
 // The Tesselator's anti-aliased fill on the headless context, checked pixel
 // by pixel against a CPU reference of the same nine-pass coverage.
+#include "brushes/PointList.h"
 #include "brushes/Tesselator.h"
+#include "brushes/TesselatorPath.h"
 #include "TessCoverage.h"
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
@@ -40,24 +42,6 @@ Contour Pentagram(float cx, float cy, float radius)
     return c;
 }
 
-// Distance from (x, y) to the nearest contour edge.
-double DistanceToEdges(const Contours& contours, double x, double y)
-{
-    double best = 1e30;
-    for (const Contour& c : contours) {
-        size_t n = c.size() / 2;
-        for (size_t k = 0; k < n; k++) {
-            double ax = c[2 * k], ay = c[2 * k + 1];
-            double bx = c[2 * ((k + 1) % n)], by = c[2 * ((k + 1) % n) + 1];
-            double dx = bx - ax, dy = by - ay;
-            double length2 = dx * dx + dy * dy;
-            double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
-            best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
-        }
-    }
-    return best;
-}
-
 // The passes (of the nine) whose shifted shape holds the pixel's centre, as
 // a range: the GL snaps vertices to a sub-pixel grid, so a centre closer to
 // an edge than that grid's step may fall either way. Contours in points,
@@ -74,7 +58,7 @@ PassRange PassesCovering(const Contours& contours, int x, int y, float scale)
     for (const float* d : kOffsets) {
         double sx = (x + 0.5) / scale - d[0], sy = (y + 0.5) / scale - d[1];
         bool inside = TessWinding(contours, sx, sy) != 0;
-        bool near = DistanceToEdges(contours, sx, sy) * scale < snap;
+        bool near = TessDistanceToEdges(contours, sx, sy) * scale < snap;
         range.least += inside && !near;
         range.most += inside || near;
     }
@@ -278,6 +262,32 @@ TEST_F(TesselatorGL, CreateStartsAFreshFill)
     Tesselator_Release();
     EXPECT_EQ(currentTesselator, nullptr);
     Tesselator_Release();
+}
+
+TEST_F(TesselatorGL, ClosedLassoFillsItsInside)
+{
+    // A circle of radius 24 drawn a quarter turn past its start, left open.
+    Array* path = Array_Alloc();
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k <= 125; k++) {
+        double angle = k * 2.5 * pi / 100;
+        PointList_Add(path, PointMake(static_cast<float>(32 + 24 * std::cos(angle)),
+                                      static_cast<float>(32 + 24 * std::sin(angle))));
+    }
+    Tesselator_ClosePath(path);
+    std::vector<float> points;
+    PointList_ForEach(path, [&points](Point p) {
+        points.push_back(p.x);
+        points.push_back(p.y);
+    });
+    Array_Free(path);
+    std::vector<RGBA8> pixels = Fill({points});
+    EXPECT_EQ(At(pixels, 32, 32), kWhite);
+    EXPECT_EQ(At(pixels, 32, 10), kWhite);
+    EXPECT_EQ(At(pixels, 54, 32), kWhite);
+    EXPECT_EQ(At(pixels, 2, 2), kClear);
+    EXPECT_EQ(At(pixels, 32, 60), kClear);
+    ExpectReference(pixels, {points});
 }
 
 // Host answers: points of all paths one after another, and {start, count}
