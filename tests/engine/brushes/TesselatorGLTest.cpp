@@ -3,6 +3,8 @@
 #include "brushes/PointList.h"
 #include "brushes/Tesselator.h"
 #include "brushes/TesselatorPath.h"
+#include "renderer/DrawingRendererState.h"
+#include "runtime/Layer.h"
 #include "TessCoverage.h"
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
@@ -78,6 +80,15 @@ bool MatchesPasses(RGBA8 pixel, int passes)
     return true;
 }
 
+// Renders at the given content scale, then restores the engine's.
+void Render(bool flip, Rect rect, Point scale)
+{
+    Point saved = contentScaleFactor;
+    contentScaleFactor = scale;
+    Tesselator_Render(flip, rect);
+    contentScaleFactor = saved;
+}
+
 class TesselatorGL : public EngineGLTest {
 protected:
     void TearDown() override
@@ -96,7 +107,7 @@ protected:
         for (const Contour& c : contours)
             Tesselator_AddShape(c.data(), static_cast<int>(c.size() / 2));
         glEnable(GL_CULL_FACE);
-        Tesselator_Render(flip, RectMake(0, 0, kSize, kSize), PointMake(scale, scale));
+        Render(flip, RectMake(0, 0, kSize, kSize), PointMake(scale, scale));
         glDisable(GL_CULL_FACE);
         return Pixels(view);
     }
@@ -195,6 +206,33 @@ TEST_F(TesselatorGL, FlipGivesTheVerticalMirror)
             ASSERT_EQ(At(flipped, x, y), At(plain, x, kSize - 1 - y)) << x << ", " << y;
 }
 
+// Drawing into a layer turns back-face culling on: the fill must survive it
+// either way up, and come out as in any other framebuffer.
+TEST_F(TesselatorGL, FillsALayerEitherWayUp)
+{
+    Contours triangle = {{6.13f, 4.13f, 50.13f, 10.13f, 12.13f, 30.13f}};
+    const float clear[4] = {0, 0, 0, 0};
+    for (bool flip : {false, true}) {
+        std::vector<RGBA8> expected = Fill(triangle, flip);
+        ASSERT_EQ(At(expected, 15, flip ? kSize - 1 - 10 : 10), kWhite);
+        Layer* layer = Layer_Create(GL_RGBA, clear, nullptr, kSize, kSize);
+        ASSERT_NE(layer, nullptr);
+        Layer_Use(layer);
+        Layer_EraseAll(layer);
+        ASSERT_NE(Tesselator_Create(), nullptr);
+        Tesselator_AddShape(triangle[0].data(), 3);
+        Render(flip, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+        std::vector<RGBA8> bottomFirst(kSize * kSize);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Layer_Free(layer);
+        for (int y = 0; y < kSize; y++)
+            for (int x = 0; x < kSize; x++)
+                ASSERT_EQ(bottomFirst[(kSize - 1 - y) * kSize + x], At(expected, x, y)) << flip << ": " << x << ", " << y;
+    }
+}
+
 TEST_F(TesselatorGL, PathPointsAreScaledToPixels)
 {
     // At two pixels per point the passes are 0.64 pixels apart.
@@ -220,10 +258,10 @@ TEST_F(TesselatorGL, NothingIsDrawnWithoutSomethingToDraw)
     Contour square = Square(10.25f, 10.25f, 30.25f, 30.25f);
     // No current tesselator: shapes and renders are ignored.
     Tesselator_AddShape(square.data(), 4);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     ASSERT_NE(Tesselator_Create(), nullptr);
     // No contours, degenerate ones, and unusable targets.
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     Tesselator_AddShape(nullptr, 4);
     Tesselator_AddShape(square.data(), 0);
     Tesselator_AddShape(square.data(), -1);
@@ -232,12 +270,12 @@ TEST_F(TesselatorGL, NothingIsDrawnWithoutSomethingToDraw)
     float nan = std::numeric_limits<float>::quiet_NaN();
     Contour broken = {10, 10, nan, 10, 30, 30};
     Tesselator_AddShape(broken.data(), 3);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     Tesselator_AddShape(square.data(), 4);
-    Tesselator_Render(false, RectMake(0, 0, 0, kSize), PointMake(1, 1));
-    Tesselator_Render(false, RectMake(0, 0, kSize, nan), PointMake(1, 1));
-    Tesselator_Render(true, RectMake(0, 0, kSize, kSize), PointMake(1, 0));
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(-1, 1));
+    Render(false, RectMake(0, 0, 0, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, nan), PointMake(1, 1));
+    Render(true, RectMake(0, 0, kSize, kSize), PointMake(1, 0));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(-1, 1));
     for (RGBA8 pixel : Pixels(view))
         ASSERT_EQ(pixel, kClear);
     EXPECT_TRUE(log.Contains("non-finite"));
@@ -255,7 +293,7 @@ TEST_F(TesselatorGL, CreateStartsAFreshFill)
     EXPECT_EQ(currentTesselator, second);
     Contour right = Square(40.25f, 40.25f, 60.25f, 60.25f);
     Tesselator_AddShape(right.data(), 4);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     std::vector<RGBA8> pixels = Pixels(view);
     EXPECT_EQ(At(pixels, 10, 10), kClear);
     EXPECT_EQ(At(pixels, 50, 50), kWhite);
@@ -319,7 +357,7 @@ TEST_P(TesselatorAnswerGL, ChecksEveryPathAgainstThePoints)
     bool accepted = Tesselator_AddShapes(kTwoSquares.data(), kTwoSquares.size() / 2, answer.infos.data(),
                                          answer.infos.size(), answer.pathCount, "OnDrawFrame");
     EXPECT_EQ(accepted, answer.accepted);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     std::vector<RGBA8> pixels = Pixels(view);
     bool drawn = answer.accepted && answer.pathCount > 0;
     EXPECT_EQ(At(pixels, 10, 10), drawn ? kWhite : kClear);
