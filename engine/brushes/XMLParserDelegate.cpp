@@ -11,6 +11,7 @@
 #include "brushes/Speed.h"
 #include "runtime/Array.h"
 #include "runtime/Dictionary.h"
+#include "runtime/Layer.h"
 #include "runtime/Log.h"
 
 #include <climits>
@@ -28,16 +29,6 @@ bool Is(const char* text, const char* word)
 {
     return std::strcmp(text, word) == 0;
 }
-
-// Word parsers of the layer enumerations, owned by the layer module. Until
-// it provides them, their attributes are logged as skipped and keep their
-// defaults.
-struct PresetLayerWords {
-    int32_t (*compositingMode)(const char* text); // CompositingModeFromString
-    int32_t (*grainMode)(const char* text);       // GrainModeFromString
-    int32_t (*wet)(const char* text);             // WetFromString
-};
-const PresetLayerWords presetLayerWords = {nullptr, nullptr, nullptr};
 
 // ---- Preset settings -------------------------------------------------------
 
@@ -69,68 +60,54 @@ void SetDefault(PresetText& field, std::nullptr_t)
     field.text.clear();
 }
 
-// Each reading answers false when it cannot read its kind of value.
-bool ReadFloat(float& field, const char* value)
+void ReadFloat(float& field, const char* value)
 {
     field = String_FloatValue(value);
-    return true;
 }
 
-bool ReadInt(int32_t& field, const char* value)
+void ReadInt(int32_t& field, const char* value)
 {
     field = String_IntValue(value);
-    return true;
 }
 
-bool ReadFlag(bool& field, const char* value)
+void ReadFlag(bool& field, const char* value)
 {
     field = String_BoolValue(value);
-    return true;
 }
 
-bool ReadWord(int32_t& field, const char* value, int32_t (*parse)(const char*))
+void ReadCompositing(int32_t& field, const char* value)
 {
-    if (!parse)
-        return false;
-    field = parse(value);
-    return true;
+    field = CompositingModeFromString(value);
 }
 
-bool ReadCompositing(int32_t& field, const char* value)
+void ReadGrain(int32_t& field, const char* value)
 {
-    return ReadWord(field, value, presetLayerWords.compositingMode);
+    field = GrainModeFromString(value);
 }
 
-bool ReadGrain(int32_t& field, const char* value)
+void ReadWet(int32_t& field, const char* value)
 {
-    return ReadWord(field, value, presetLayerWords.grainMode);
+    field = WetFromString(value);
 }
 
-bool ReadWet(int32_t& field, const char* value)
-{
-    return ReadWord(field, value, presetLayerWords.wet);
-}
-
-bool ReadDynamic(int32_t& field, const char* value)
+void ReadDynamic(int32_t& field, const char* value)
 {
     field = DynamicSettingFromString(value);
-    return true;
 }
 
-bool ReadText(PresetText& field, const char* value)
+void ReadText(PresetText& field, const char* value)
 {
     SetText(field, value);
-    return true;
 }
 
 struct PresetSettingEntry {
     const char* attribute;
-    bool (*read)(PresetSettings& settings, const char* value);
+    void (*read)(PresetSettings& settings, const char* value);
 };
 
 const PresetSettingEntry presetSettingEntries[] = {
 #define PENOLITH_PRESET_ENTRY(kind, Name, attribute, initial)                   \
-    {attribute, [](PresetSettings& s, const char* v) { return Read##kind(s.Name, v); }},
+    {attribute, [](PresetSettings& s, const char* v) { Read##kind(s.Name, v); }},
     PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_ENTRY)
 #undef PENOLITH_PRESET_ENTRY
 };
@@ -154,10 +131,10 @@ void ReadPreset(XMLParserDelegate* reader, const XML_Char** attributes)
                 break;
             }
         }
-        if (!found)
+        if (found)
+            found->read(reader->settings, value);
+        else
             Log(0, tag, "Unknown Preset attribute %s.\n", name);
-        else if (!found->read(reader->settings, value))
-            Log(0, tag, "Preset attribute %s skipped: its words are not available.\n", name);
     }
 }
 
