@@ -183,7 +183,7 @@ void UnbindAnimators(XMLParserDelegate* reader, const std::set<void*>& objects)
 
 // The objects that go when a slot object (or a renderer) is freed: itself
 // and everything inside it that an id can name.
-std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator)
+std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator, const PresetRendererKind* kind)
 {
     std::set<void*> objects;
     if (!object)
@@ -196,7 +196,6 @@ std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator)
         members = static_cast<CompositeAnimator*>(object)->members;
     for (ArrayIterator i = Array_Iterator(members); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
         objects.insert(static_cast<CompositeMember*>(ArrayIterator_GetData(i))->member);
-    const PresetRendererKind* kind = PresetRendererKind_ForDeallocator(deallocator);
     if (kind && kind->innerBrush) {
         for (int32_t index = 0;; ++index) {
             Brush* brush = kind->innerBrush(object, index);
@@ -208,12 +207,14 @@ std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator)
     return objects;
 }
 
-// Frees an object the reader built, forgetting its ids first.
-void Discard(XMLParserDelegate* reader, void* object, ObjectDeallocator deallocator)
+// Frees an object the reader built, forgetting its ids first; kind is the
+// renderer kind of a renderer, else null.
+void Discard(XMLParserDelegate* reader, void* object, ObjectDeallocator deallocator,
+             const PresetRendererKind* kind = nullptr)
 {
     if (!object || !deallocator)
         return;
-    std::set<void*> objects = ObjectsWithin(object, deallocator);
+    std::set<void*> objects = ObjectsWithin(object, deallocator, kind);
     DropTaggedObjects(reader, objects);
     UnbindAnimators(reader, objects);
     deallocator(object);
@@ -297,9 +298,21 @@ void StartPointFilter(XMLParserDelegate* reader, bool pt1, const XML_Char** attr
 
 // ---- Renderers -----------------------------------------------------------------
 
-void StartRenderer(XMLParserDelegate* reader, const PresetRendererKind* kind, const XML_Char** attributes)
+void InstallRenderer(XMLParserDelegate* reader, void* renderer, const PresetRendererKind* kind)
 {
-    if (!kind->allocate) {
+    reader->renderer = renderer;
+    reader->rendererDeallocator = kind->deallocate;
+    reader->rendererKind = kind;
+}
+
+} // namespace
+
+void XMLParserDelegate_StartRendererElement(XMLParserDelegate* reader, const PresetRendererKind* kind,
+                                            const XML_Char** attributes)
+{
+    if (!reader || !kind || !attributes)
+        return;
+    if (!kind->allocate || !kind->deallocate) {
         Log(0, tag, "%s element skipped: this renderer is not available.\n", kind->element);
         return;
     }
@@ -307,16 +320,15 @@ void StartRenderer(XMLParserDelegate* reader, const PresetRendererKind* kind, co
     if (!renderer)
         return;
     const bool installed = reader->renderer == nullptr;
-    if (installed && kind->install != PresetRendererInstall::AfterAttributes) {
-        reader->renderer = renderer;
-        reader->rendererDeallocator = kind->deallocate;
-    }
+    if (installed && kind->install != PresetRendererInstall::AfterAttributes)
+        InstallRenderer(reader, renderer, kind);
+    const char* id = nullptr; // registered only once the renderer is installed
     if (kind->install != PresetRendererInstall::WithoutAttributes) {
         for (size_t i = 0; attributes[i] && attributes[i + 1]; i += 2) {
             const char* name = attributes[i];
             const char* value = attributes[i + 1];
             if (kind->registersId && Is(name, "id"))
-                XMLParserDelegate_SetTaggedObject(reader, value, renderer, kind->setter);
+                id = value;
             else if (kind->applyAttribute && kind->applyAttribute(renderer, name, value))
                 continue;
             else if (kind->unknownAttributeMessage)
@@ -324,15 +336,18 @@ void StartRenderer(XMLParserDelegate* reader, const PresetRendererKind* kind, co
         }
     }
     if (!installed) {
-        // Only a file's first renderer is used; this one goes, with its ids.
-        Discard(reader, renderer, kind->deallocate);
+        // Only a file's first renderer is used; this one goes, and its id
+        // never replaces an earlier entry.
+        Discard(reader, renderer, kind->deallocate, kind);
         return;
     }
-    if (kind->install == PresetRendererInstall::AfterAttributes) {
-        reader->renderer = renderer;
-        reader->rendererDeallocator = kind->deallocate;
-    }
+    if (kind->install == PresetRendererInstall::AfterAttributes)
+        InstallRenderer(reader, renderer, kind);
+    if (id)
+        XMLParserDelegate_SetTaggedObject(reader, id, renderer, kind->setter);
 }
+
+namespace {
 
 // The brush a Brush element configures, and whether it is a new lone brush.
 Brush* BrushTarget(XMLParserDelegate* reader, bool* lone)
@@ -342,7 +357,7 @@ Brush* BrushTarget(XMLParserDelegate* reader, bool* lone)
         *lone = true;
         return Brush_Alloc();
     }
-    const PresetRendererKind* kind = PresetRendererKind_ForDeallocator(reader->rendererDeallocator);
+    const PresetRendererKind* kind = reader->rendererKind;
     if (!kind || !kind->innerBrush)
         return nullptr;
     int32_t index = reader->brushCount++;
@@ -368,6 +383,7 @@ void StartBrush(XMLParserDelegate* reader, const XML_Char** attributes)
     if (lone) {
         reader->renderer = brush;
         reader->rendererDeallocator = Brush_Free;
+        reader->rendererKind = PresetRendererKind_ForElement("Brush");
     }
 }
 
@@ -579,7 +595,7 @@ void XMLParserDelegate_StartElement(void* userData, const XML_Char* name, const 
     } else if (Is(name, "Speed")) {
         StartSpeed(reader, attributes);
     } else if (const PresetRendererKind* kind = PresetRendererKind_ForElement(name)) {
-        StartRenderer(reader, kind, attributes);
+        XMLParserDelegate_StartRendererElement(reader, kind, attributes);
     }
 }
 
@@ -607,6 +623,7 @@ void* XMLParserDelegate_CopyActiveFilter(XMLParserDelegate* reader, ObjectDeallo
 
 void* XMLParserDelegate_CopyActiveRenderer(XMLParserDelegate* reader, ObjectDeallocator* deallocator)
 {
+    reader->rendererKind = nullptr;
     return TakeSlot(reader->renderer, reader->rendererDeallocator, deallocator);
 }
 

@@ -14,8 +14,9 @@
 // ones are freed; a second `CompositeFilter` or `CompositeAnimator` frees the
 // first with its members; a `Chaikin`, `PT1` or `Speed` finding a lone
 // object of its slot wraps it in a new composite and joins it (a Chaikin
-// goes first when the chain starts with a PT1). Ids of objects that are
-// freed are forgotten, and Speeds bound to them are unbound.
+// goes first when the chain starts with a PT1). A renderer that is not
+// installed registers no id; ids of objects that are freed are forgotten,
+// and Speeds bound to them are unbound.
 //
 // Ownership: the reader owns what sits in its three slots (filter, renderer,
 // animator) until a caller takes it with `XMLParserDelegate_CopyActive...`;
@@ -38,6 +39,7 @@
 #include <string>
 
 struct Dictionary;
+struct PresetRendererKind;
 
 // One entry per `Preset` attribute: kind, getter suffix, attribute, default.
 // Kinds: Float, Int, Flag, Text, and the words Compositing
@@ -128,6 +130,7 @@ struct XMLParserDelegate {
     ObjectDeallocator filterDeallocator;
     void* renderer;
     ObjectDeallocator rendererDeallocator;
+    const PresetRendererKind* rendererKind; // of the renderer in the slot
     void* animator;
     ObjectDeallocator animatorDeallocator;
     PresetSettings settings;
@@ -152,6 +155,15 @@ void XMLParserDelegate_SetParser(XMLParserDelegate* reader, XML_Parser parser);
 // null-terminated name, value list.
 void XMLParserDelegate_StartElement(void* reader, const XML_Char* name, const XML_Char** attributes);
 void XMLParserDelegate_EndElement(void* reader, const XML_Char* name);
+
+// The rules of every renderer element, for one kind (an entry of
+// PresetRendererKinds.h or a record of the same shape): a kind without an
+// allocation function is logged as skipped; the first renderer of a file is
+// installed, before or after its attributes as the kind says, and registers
+// its id once installed; a later one is built, then freed without
+// registering anything.
+void XMLParserDelegate_StartRendererElement(XMLParserDelegate* reader, const PresetRendererKind* kind,
+                                            const XML_Char** attributes);
 
 // Parses a whole document in one final call through a new parser with the
 // default encoding. Answers whether expat accepted it; on false the caller
