@@ -9,6 +9,7 @@
 #include "brushes/PresetRendererKinds.h"
 #include "brushes/PresetValues.h"
 #include "brushes/Speed.h"
+#include "brushes/SpeedElement.h"
 #include "runtime/Array.h"
 #include "runtime/Dictionary.h"
 #include "runtime/Layer.h"
@@ -430,73 +431,19 @@ void StartCompositeAnimator(XMLParserDelegate* reader, const XML_Char** attribut
     }
 }
 
-void RaiseMaxSpeed(XMLParserDelegate* reader, float speed)
-{
-    if (!(reader->layerMaxSpeed > speed))
-        reader->layerMaxSpeed = speed;
-}
-
-using SpeedFloatSetter = void (*)(Speed* speed, float value);
-
-struct SpeedFloatAttribute {
-    const char* name;
-    SpeedFloatSetter set;
-};
-
-const SpeedFloatAttribute speedFloatAttributes[] = {
-    {"pressureRatio", Speed_SetPressureRatio},
-    {"fromPressureValue", Speed_SetFromPressureValue},
-    {"toPressureValue", Speed_SetToPressureValue},
-    {"pressureCurveGamma", Speed_SetPressureCurveGamma},
-    {"startValue", Speed_SetStartValue},
-    {"damping", Speed_SetDamping},
-    {"filter", Speed_SetFilter},
-    {"fromPressure", Speed_SetFromPressure},
-    {"toPressure", Speed_SetToPressure},
-    {"pressureDamping", Speed_SetPressureDamping},
-    {"pressureFilter", Speed_SetPressureFilter},
-    {"startDistance", Speed_SetStartDistance},
-    {"endValue", Speed_SetEndValue},
-    {"endDistance", Speed_SetEndDistance},
-    {"startSpeedMaxCoef", Speed_SetStartSpeedMaxCoef},
-};
-
-// One Speed attribute; false for a name a Speed does not know.
+// One Speed attribute; false for a name a Speed does not know. `id` and
+// `object` are the reader's, the rest the SpeedElement's.
 bool ApplySpeedAttribute(XMLParserDelegate* reader, Speed* speed, const char* name, const char* value)
 {
-    Animator* animator = &speed->animator;
     if (Is(name, "id")) {
         XMLParserDelegate_SetTaggedObject(reader, value, speed, nullptr);
-    } else if (Is(name, "object")) {
-        XMLParserDelegate_SetAnimatorObject(reader, speed, value);
-    } else if (Is(name, "key")) {
-        Animator_SetKey(animator, value);
-    } else if (Is(name, "fromValue")) {
-        Animator_SetFromValue(animator, PtrFromFloat(String_FloatValue(value)));
-    } else if (Is(name, "toValue")) {
-        Animator_SetToValue(animator, PtrFromFloat(String_FloatValue(value)));
-    } else if (Is(name, "curveGamma")) {
-        Animator_SetCurveGamma(animator, PtrFromFloat(String_FloatValue(value)));
-    } else if (Is(name, "curveType")) {
-        Animator_SetCurveType(animator, reinterpret_cast<void*>(static_cast<intptr_t>(SpeedCurveTypeFromString(value))));
-    } else if (Is(name, "pressureMode")) {
-        Speed_SetPressureMode(speed, PressureModeFromString(value));
-    } else if (Is(name, "pressureCurveType")) {
-        Speed_SetPressureCurveType(speed, SpeedCurveTypeFromString(value));
-    } else if (Is(name, "fromSpeed") || Is(name, "toSpeed")) {
-        float speedValue = String_FloatValue(value);
-        (Is(name, "fromSpeed") ? Speed_SetFromSpeed : Speed_SetToSpeed)(speed, speedValue);
-        RaiseMaxSpeed(reader, speedValue);
-    } else {
-        for (const SpeedFloatAttribute& attribute : speedFloatAttributes) {
-            if (Is(attribute.name, name)) {
-                attribute.set(speed, String_FloatValue(value));
-                return true;
-            }
-        }
-        return false;
+        return true;
     }
-    return true;
+    if (Is(name, "object")) {
+        XMLParserDelegate_SetAnimatorObject(reader, speed, value);
+        return true;
+    }
+    return SpeedElement_ApplyAttribute(speed, name, value, &reader->layerMaxSpeed);
 }
 
 void ReadSpeedAttributes(XMLParserDelegate* reader, Speed* speed, const XML_Char** attributes)
