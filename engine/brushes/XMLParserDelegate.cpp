@@ -12,7 +12,6 @@
 #include "brushes/SpeedElement.h"
 #include "runtime/Array.h"
 #include "runtime/Dictionary.h"
-#include "runtime/Layer.h"
 #include "runtime/Log.h"
 
 #include <climits>
@@ -31,111 +30,11 @@ bool Is(const char* text, const char* word)
     return std::strcmp(text, word) == 0;
 }
 
-// ---- Preset settings -------------------------------------------------------
-
-void SetText(PresetText& setting, const char* text)
-{
-    if (!text || Is(text, "null")) {
-        setting.present = false;
-        setting.text.clear();
-        return;
-    }
-    setting.present = true;
-    setting.text = text;
-}
-
-const char* TextOf(const PresetText& setting)
-{
-    return setting.present ? setting.text.c_str() : nullptr;
-}
-
-template <typename Field, typename Value>
-void SetDefault(Field& field, Value value)
-{
-    field = static_cast<Field>(value);
-}
-
-void SetDefault(PresetText& field, std::nullptr_t)
-{
-    field.present = false;
-    field.text.clear();
-}
-
-void ReadFloat(float& field, const char* value)
-{
-    field = String_FloatValue(value);
-}
-
-void ReadInt(int32_t& field, const char* value)
-{
-    field = String_IntValue(value);
-}
-
-void ReadFlag(bool& field, const char* value)
-{
-    field = String_BoolValue(value);
-}
-
-void ReadCompositing(int32_t& field, const char* value)
-{
-    field = CompositingModeFromString(value);
-}
-
-void ReadGrain(int32_t& field, const char* value)
-{
-    field = GrainModeFromString(value);
-}
-
-void ReadWet(int32_t& field, const char* value)
-{
-    field = WetFromString(value);
-}
-
-void ReadDynamic(int32_t& field, const char* value)
-{
-    field = DynamicSettingFromString(value);
-}
-
-void ReadText(PresetText& field, const char* value)
-{
-    SetText(field, value);
-}
-
-struct PresetSettingEntry {
-    const char* attribute;
-    void (*read)(PresetSettings& settings, const char* value);
-};
-
-const PresetSettingEntry presetSettingEntries[] = {
-#define PENOLITH_PRESET_ENTRY(kind, Name, attribute, initial)                   \
-    {attribute, [](PresetSettings& s, const char* v) { Read##kind(s.Name, v); }},
-    PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_ENTRY)
-#undef PENOLITH_PRESET_ENTRY
-};
-
-void SetDefaults(PresetSettings& settings)
-{
-#define PENOLITH_PRESET_DEFAULT(kind, Name, attribute, initial) SetDefault(settings.Name, initial);
-    PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_DEFAULT)
-#undef PENOLITH_PRESET_DEFAULT
-}
-
 void ReadPreset(XMLParserDelegate* reader, const XML_Char** attributes)
 {
     for (size_t i = 0; attributes[i] && attributes[i + 1]; i += 2) {
-        const char* name = attributes[i];
-        const char* value = attributes[i + 1];
-        const PresetSettingEntry* found = nullptr;
-        for (const PresetSettingEntry& entry : presetSettingEntries) {
-            if (Is(entry.attribute, name)) {
-                found = &entry;
-                break;
-            }
-        }
-        if (found)
-            found->read(reader->settings, value);
-        else
-            Log(0, tag, "Unknown Preset attribute %s.\n", name);
+        if (!PresetSettings_Read(&reader->settings, attributes[i], attributes[i + 1]))
+            Log(0, tag, "Unknown Preset attribute %s.\n", attributes[i]);
     }
 }
 
@@ -491,7 +390,7 @@ XMLParserDelegate* XMLParserDelegate_Alloc()
     if (!reader)
         return nullptr;
     reader->taggedObjects = Dictionary_CreateWithStringKeys();
-    SetDefaults(reader->settings);
+    PresetSettings_SetDefaults(&reader->settings);
     reader->layerMaxSpeed = XMLParserDelegateMinimumMaxSpeed;
     return reader;
 }
@@ -589,7 +488,7 @@ Value Answer(const Value& value)
 
 const char* Answer(const PresetText& value)
 {
-    return TextOf(value);
+    return PresetText_Get(&value);
 }
 
 } // namespace
@@ -609,22 +508,22 @@ float XMLParserDelegate_GetActiveLayerMaxSpeed(XMLParserDelegate* reader)
 
 void XMLParserDelegate_SetGrain(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerGrain, text);
+    PresetText_Set(&reader->settings.LayerGrain, text);
 }
 
 void XMLParserDelegate_SetGrain1(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerGrain1, text);
+    PresetText_Set(&reader->settings.LayerGrain1, text);
 }
 
 void XMLParserDelegate_SetDarkenEdgesNoiseFile(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerDarkenEdgesNoiseFile, text);
+    PresetText_Set(&reader->settings.LayerDarkenEdgesNoiseFile, text);
 }
 
 void XMLParserDelegate_SetDarkenEdgesNoiseFile1(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerDarkenEdgesNoiseFile1, text);
+    PresetText_Set(&reader->settings.LayerDarkenEdgesNoiseFile1, text);
 }
 
 void XMLParserDelegate_SetTaggedObject(XMLParserDelegate* reader, const char* id, void* object, ObjectSetter setter)

@@ -104,8 +104,9 @@ TEST(PresetMutation, DamagedImageDescriptors)
         ASSERT_NE(reader, nullptr);
         ImageXMLParserDelegate_ParseDocument(reader, text.data(), text.size());
         const char* name = ImageXMLParserDelegate_GetImageFileName(reader);
-        if (name)
+        if (name) {
             EXPECT_LE(std::string(name).size(), text.size());
+        }
         ImageXMLParserDelegate_Free(reader);
     }
 }
