@@ -231,7 +231,7 @@ Point QtEventConversion_Location(const QWidget* widget, double x, double y, cons
 {
     QPointF inTop(x, y);
     const QWidget* top = window ? window->PeerWidget() : nullptr;
-    if (top && widget != top)
+    if (top && widget != top && top->isAncestorOf(widget))
         inTop = widget->mapTo(top, QPointF(x, y));
     double height = window ? window->Frame().size.height : widget->height();
     return PointMake(inTop.x(), height - inTop.y());
@@ -279,14 +279,19 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
     EventTranslator* translator = EventTranslator::Shared();
     foundation::Ref<Window> keep = foundation::RetainRef(window);
     QPointF position;
-    PositionOf(event, &position);
+    bool positioned = PositionOf(event, &position);
+    bool keyed = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    bool proximity = event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity ||
+                     event->type() == QEvent::Leave;
+    if (!positioned && !keyed && !proximity)
+        return false;
     Point location = QtEventConversion_Location(widget, position.x(), position.y(), window);
     foundation::Ref<Event> translated;
     RawPointer pointer;
     RawScroll scroll;
     RawMagnify magnify;
     RawTouch touch;
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    if (keyed) {
         translated = translator->TranslateKey(QtEventConversion_Key(static_cast<QKeyEvent*>(event)), window);
     } else if (QtEventConversion_Pointer(event, location, &pointer)) {
         translated = translator->TranslatePointer(pointer, window);

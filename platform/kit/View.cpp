@@ -179,15 +179,14 @@ bool View::Display()
         return false;
     }
     foundation::Ref<View> keep = foundation::RetainRef(this);
-    if (peer && peer->DisplayNow()) {
-        needsDisplay = false;
+    // Cleared first: a request made while drawing stays for the next turn.
+    needsDisplay = false;
+    if (peer && peer->DisplayNow())
         return true;
-    }
     {
         DrawingScope scope;
         DrawRect(Bounds());
     }
-    needsDisplay = false;
     for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(subviews))
         if (!child->hidden)
             child->Display();

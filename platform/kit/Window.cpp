@@ -198,7 +198,7 @@ void Window::SendEvent(Event* event)
     }
     case EventType::MouseMoved:
         if (peer)
-            peer->ApplyCursor(CursorAtPoint(location));
+            peer->ApplyCursor(CursorAtPoint(location), location.x, location.y);
         return;
     case EventType::MouseEntered:
     case EventType::MouseExited: {

@@ -32,9 +32,9 @@ void WindowWidget::ApplyLevel()
         show();
 }
 
-void WindowWidget::ApplyCursor(Cursor* cursor)
+void WindowWidget::ApplyCursor(Cursor* cursor, double x, double yUp)
 {
-    QWidget* under = childAt(mapFromGlobal(QCursor::pos()));
+    QWidget* under = childAt(QPoint(static_cast<int>(x), static_cast<int>(height() - yUp)));
     QWidget* target = under ? under : this;
     if (cursor)
         target->setCursor(cursor->ToQCursor());

@@ -19,7 +19,8 @@ public:
     explicit WindowWidget(Window* window);
 
     void ApplyLevel();
-    void ApplyCursor(Cursor* cursor);
+    // Sets `cursor` (null: the default) on the widget at the window point.
+    void ApplyCursor(Cursor* cursor, double x, double yUp);
 
 protected:
     bool event(QEvent* event) override;
