@@ -258,7 +258,14 @@ bool Layer_IsGrainNeeded(Layer* layer);
 bool Layer_IsAlphaBlended(Layer* layer);
 
 // Drawing (LayerRender.cpp). Rectangles are x, y, width, height.
-// Composites the layer onto the framebuffer bound now.
+// Composites the layer onto the framebuffer bound now. Texture units: 0 the
+// layer, 1 the superlayer, 2 the alpha layer (when attached), then the three
+// grain slots (grain programs), the mask, the auxiliary layer and the alpha
+// layer's auxiliary layer; colour units: 0 the tint, 1 the superlayer's tint
+// (or an animation's values), then (0, level, 0, wet opacity) or the grain
+// factors and inverse gammas, then the mask colour, whose alpha is -2 when
+// no mask layer is bound (the programs then find the auxiliary layers one
+// unit lower).
 void Layer_Render(Layer* layer, bool linear, const float view[4], const float draw[4]);
 // The same as if the layer had no alpha layer.
 void Layer_RenderColor(Layer* layer, bool linear, const float view[4], const float draw[4]);
