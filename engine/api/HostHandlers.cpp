@@ -1,7 +1,9 @@
 #include "api/HostHandlers.h"
 
+#include "api/BrushPositionHandler.h"
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "brushes/BrushStamping.h"
 #include "renderer/EngineLock.h"
 
 #include "foundation/AutoreleasePool.h"
@@ -61,5 +63,7 @@ void PE_ENTRY(SetFillingHandler)(JNIEnv*, JClass, HostObject handler)
 
 void PE_ENTRY(SetBrushHandler)(JNIEnv*, JClass, HostObject handler)
 {
-    SetHandler(&brushHandler, handler);
+    EngineLockScope locked;
+    HostHandlers_Replace(&brushHandler, handler);
+    Brush_SetHandler(brushHandler ? DrawingRenderer_BrushSetPosition : nullptr);
 }
