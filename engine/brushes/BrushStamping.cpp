@@ -98,7 +98,7 @@ float Length(Point p)
 int TileCount(float scale)
 {
     float n = std::round(1.0f / scale);
-    if (!(n >= 1.0f))
+    if (!std::isfinite(n) || n < 1.0f)
         return 1;
     return n > 1e6f ? 1000000 : static_cast<int>(n);
 }
