@@ -1,7 +1,7 @@
 #include "brushes/BrushColorMixing.h"
 
 #include "brushes/Brush.h"
-#include "brushes/BrushEnvironment.h"
+#include "renderer/DrawingRendererState.h"
 #include "brushes/ColorMap.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ void Brush_MixColor(Brush* b, Point position)
         return;
     }
     m.mixCounter = m.mixPeriod;
-    Point scale = BrushEnvironment_GetContentScaleFactor();
+    Point scale = contentScaleFactor;
     ColorMap_GetColor(PointMake(position.x * scale.x, position.y * scale.y), m.pickedColor);
     bool empty = m.pickedColor[0] < 0;
     if (empty) {

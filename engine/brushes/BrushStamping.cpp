@@ -2,11 +2,11 @@
 
 #include "brushes/Brush.h"
 #include "brushes/BrushColorMixing.h"
-#include "brushes/BrushEnvironment.h"
 #include "brushes/BrushJitter.h"
 #include "brushes/BrushSpeed.h"
 #include "brushes/ColorHSL.h"
 #include "brushes/ColorMap.h"
+#include "renderer/DrawingRendererState.h"
 #include "renderer/TouchState.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
@@ -332,7 +332,7 @@ void PlaceStamp(Brush* b, Segment& seg)
     if (mixing && m.mixDistance >= m.mixStartDistance)
         Brush_MixColor(b, p);
 
-    Point scale = BrushEnvironment_GetContentScaleFactor();
+    Point scale = contentScaleFactor;
     Point depositPoint = PointMake(p.x * scale.x, p.y * scale.y);
     float depositSize = 2 * std::max(scale.x, scale.y) * h;
     bool mixSwitch = Brush_IsColorMixEnabled(b) && m.hasColorMix;

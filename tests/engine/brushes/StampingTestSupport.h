@@ -6,6 +6,7 @@
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
 #include "brushes/BrushStamping.h"
+#include "renderer/DrawingRendererState.h"
 #include "renderer/TouchState.h"
 #include "runtime/Array.h"
 
@@ -67,7 +68,7 @@ struct StampingScope {
         Brush_SetSpeed(0);
         Brush_SetColorMixEnabled(true);
         BrushEnvironment_SetLayerScale(PointMake(1, 1));
-        BrushEnvironment_SetContentScaleFactor(PointMake(1, 1));
+        contentScaleFactor = PointMake(1, 1);
     }
 };
 
