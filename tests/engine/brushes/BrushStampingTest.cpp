@@ -439,3 +439,37 @@ TEST(ColorHSL, ConversionTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Stamping, APenLaidFlatSpacesStampsCloserAndStretchesThemAcrossTheAzimuth)
+{
+    StampingScope scope;
+    usePencil = true;
+    altitudeAngle = 0.2f; // below the lowest altitude: full tilt
+    azimuthVector = PointMake(1, 0);
+    Brush* brush = MakeBrush(20, 0.05f);
+    ASSERT_NE(brush, nullptr);
+    Brush_SetTiltFlow(brush, 1);
+    Renderer_BeginCurve(&brush->renderer);
+    StrokeAlongX(brush, {1.2f});
+    // Spacing 1.0 / (1 + tilt flow x tilt) = 0.5.
+    ASSERT_EQ(Recorded().size(), 3u);
+    EXPECT_NEAR(Recorded()[1].x, 0.5f, 1e-4);
+    EXPECT_NEAR(Recorded()[2].x, 1.0f, 1e-4);
+    FreeBrush(brush);
+
+    // Tilt scale x 1 along an azimuth on the stamp's own x axis: twice as wide.
+    Brush* wide = MakeBrush(20, 0.05f);
+    ASSERT_NE(wide, nullptr);
+    Brush_SetTiltScaleX(wide, 1);
+    Brush_SetDebug(wide, true);
+    Renderer_BeginCurve(&wide->renderer);
+    Rect dirty = RectNull;
+    Renderer_RenderLine(&wide->renderer, PointMake(50, 50), PointMake(60, 50), 1.0f, &dirty);
+    EXPECT_NEAR(dirty.size.width, 40, 1e-3);
+    EXPECT_NEAR(dirty.size.height, 20, 1e-3);
+    FreeBrush(wide);
+}
+
+} // namespace

@@ -49,7 +49,8 @@ inline Array* AnswerPositions(Point* position)
     return list;
 }
 
-// Restores the handler, buffer set, pen, speed and scales on exit.
+// Restores the handler, buffer set, pen (tilt, altitude, azimuth), speed
+// and scales on exit.
 struct StampingScope {
     StampingScope()
     {
@@ -65,11 +66,15 @@ struct StampingScope {
         Brush_SetHandler(nullptr);
         Brush_SetUnit(0);
         usePencil = false;
+        altitudeAngle = savedAltitude;
+        azimuthVector = savedAzimuth;
         Brush_SetSpeed(0);
         Brush_SetColorMixEnabled(true);
         BrushEnvironment_SetLayerScale(PointMake(1, 1));
         contentScaleFactor = PointMake(1, 1);
     }
+    float savedAltitude = altitudeAngle;
+    Point savedAzimuth = azimuthVector;
 };
 
 // A brush of the given width and flow, no jitter, default colour.
