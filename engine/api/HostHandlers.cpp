@@ -1,8 +1,10 @@
 #include "api/HostHandlers.h"
 
+#include "api/BrushPositionHandler.h"
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
 #include "api/HostProtocols.h"
+#include "brushes/BrushStamping.h"
 #include "renderer/EngineLock.h"
 
 #include "foundation/AutoreleasePool.h"
@@ -73,5 +75,7 @@ void PE_ENTRY(SetFillingHandler)(JNIEnv*, JClass, HostObject handler)
 
 void PE_ENTRY(SetBrushHandler)(JNIEnv*, JClass, HostObject handler)
 {
-    SetHandler(&brushHandler, handler);
+    EngineLockScope locked;
+    HostHandlers_Replace(&brushHandler, handler);
+    Brush_SetHandler(brushHandler ? DrawingRenderer_BrushSetPosition : nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "brushes/BrushEnvironment.h"
 #include "brushes/BrushSpeed.h"
+#include "brushes/BrushStamping.h"
 #include "runtime/Array.h"
 #include "runtime/Shader.h"
 
@@ -17,11 +18,11 @@ namespace {
 bool colorMixEnabled = true;
 
 const RendererOperations brushOperations = {
-    nullptr, // BeginCurve: stamping
-    nullptr, // RenderLine: stamping
-    nullptr, // Flush: stamping
-    nullptr, // RenderTap: stamping
-    nullptr, // EndCurve: stamping
+    Brush_BeginCurve,
+    Brush_RenderLine,
+    Brush_Flush,
+    Brush_RenderTap,
+    Brush_EndCurve,
     Brush_SetShader,
     Brush_GetShader,
     Brush_SetState,
