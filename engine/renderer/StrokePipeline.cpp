@@ -281,7 +281,9 @@ void DrawingRenderer_RenderCurves(JNIEnv*, void*, Rect* frameRect, bool* flushed
 void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* frameRect, bool* flushedDry,
                                               bool touchEnded, Point start, Point end)
 {
-    if (!(taperOutDistance > 0.0f) || !deferredPoints) {
+    // Without its scratch layer the tail could not be redrawn apart: every
+    // segment is then drawn once.
+    if (!(taperOutDistance > 0.0f) || !deferredPoints || !brushTaperOutLayer) {
         DrawingRenderer_RenderCurves(env, object, frameRect, flushedDry, start, end);
         return;
     }
@@ -320,8 +322,7 @@ void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* f
         DeferredPoint* previous = DeferredAt(i - 1);
         DeferredPoint* current = DeferredAt(i);
         traveled += current->length;
-        if (currentRenderer && !touchEnded && !inTail && totalD - traveled < taperOutDistance &&
-            brushTaperOutLayer) {
+        if (currentRenderer && !touchEnded && !inTail && totalD - traveled < taperOutDistance) {
             inTail = true;
             // What comes before the tail is final: flush it into the render
             // layer, then keep the renderer state to redraw the tail from.

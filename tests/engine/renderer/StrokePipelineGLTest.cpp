@@ -4,6 +4,8 @@
 
 #include "api/HostAnswers.h"
 #include "api/HostHandlers.h"
+#include "brushes/Chaikin.h"
+#include "brushes/CompositeFilter.h"
 #include "brushes/Speed.h"
 #include "renderer/StrokePipeline.h"
 #include "runtime/Array.h"
@@ -299,6 +301,50 @@ TEST_F(Stroke, RecordUserDataMustBeAnsweredInsideTheCallback)
     PEOnTouchEnded(20, 20, 210);
     Frame();
     HostHandlers_Replace(&recordHandler, nullptr);
+}
+
+TEST_F(Stroke, TheFilterChainSmoothsPointsAndCanBeTurnedOff)
+{
+    Brush* brush = InstallBrush(4.0f, Red);
+    auto* chain = static_cast<CompositeFilter*>(CompositeFilter_Alloc());
+    CompositeFilter_AddFilter(chain, Chaikin_Alloc, Chaikin_Free);
+    currentFilter = &chain->filter;
+    filterEnabled = true;
+    filterDeallocator = CompositeFilter_Free;
+
+    // The corner cutter yields nothing for a stroke's first point.
+    PEOnTouchBegan(10, 20, 100);
+    Frame();
+    EXPECT_EQ(Array_Length(allPoints), 0u);
+    PEOnTouchMoved(50, 20, 116);
+    Frame();
+    // Its output stops 5/8 of the way along the latest segment: x = 35.
+    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    EXPECT_GT(AlphaAt(pixels, ViewWidth, 30, 20), 0);
+    EXPECT_EQ(AlphaAt(pixels, ViewWidth, 45, 20), 0);
+    PEOnTouchEnded(50, 20, 130);
+    Frame();
+
+    // A brush that stamps while resting gets the start point twice, so the
+    // stroke's start has segments of length zero to stamp on.
+    Brush_SetStampsPerSecond(brush, 30.0f);
+    PEOnTouchBegan(10, 40, 200);
+    Frame();
+    ASSERT_EQ(Array_Length(allPoints), 4u);
+    EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, 0)), 10.0f);
+    EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, 3)), 40.0f);
+    PEOnTouchEnded(10, 40, 216);
+    Frame();
+    Brush_SetStampsPerSecond(brush, 0.0f);
+
+    // Turned off, points go straight to the brush.
+    filterEnabled = false;
+    PEOnTouchBegan(10, 55, 300);
+    Frame();
+    EXPECT_EQ(Array_Length(allPoints), 2u);
+    PEOnTouchMoved(50, 55, 316);
+    Frame();
+    EXPECT_GT(AlphaAt(LayerPixels(renderLayer), ViewWidth, 48, 55), 0);
 }
 
 TEST_F(Stroke, ContinuousDrawingFollowsTheBrushsStampRate)
