@@ -24,8 +24,6 @@ foundation::Ref<Event> Event::Make(const EventFields& fields, Window* window)
     return foundation::Ref<Event>::Adopt(new (std::nothrow) Event(fields, window));
 }
 
-foundation::Ref<Event> Event::CopyWithWindow(Window* other) const { return Make(fields, other); }
-
 Window* Event::GetWindow() const { return Window::ForNumber(windowNumber); }
 
 char32_t Event::FirstCharacter() const { return Event_FirstCharacter(fields.characters); }

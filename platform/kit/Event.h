@@ -98,9 +98,6 @@ class Event final : public foundation::Object {
 
     // Null only when memory runs out. `window` may be null.
     static foundation::Ref<Event> Make(const EventFields& fields, Window* window = nullptr);
-    // The same event in another window or at another place (used to hand a
-    // kept event to a view again).
-    foundation::Ref<Event> CopyWithWindow(Window* window) const;
 
     const EventFields& Fields() const { return fields; }
     EventType Type() const { return fields.type; }

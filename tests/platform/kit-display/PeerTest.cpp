@@ -246,3 +246,42 @@ TEST(RunLoopOnTheToolkit, AModalRunHoldsBackDefaultModePerforms)
     EXPECT_EQ(target->pings, 1);
     panel->OrderOut();
 }
+
+TEST_F(PeerTest, AResizeByTheToolkitReachesTheWindowAndItsViews)
+{
+    REQUIRE_DISPLAY();
+    view->SetAutoresizingMask(ViewWidthSizable | ViewMaxYMargin);
+    window->PeerWidget()->resize(400, 300);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return window->Frame().size.width == 400; }));
+    EXPECT_DOUBLE_EQ(window->Frame().size.height, 300);
+    EXPECT_TRUE(RectEqual(window->ContentView()->Frame(), RectMake(0, 0, 400, 300)));
+    EXPECT_TRUE(RectEqual(view->Frame(), RectMake(10, 20, 150, 40)));
+    // Still 20 points above the bottom edge, which has moved down.
+    EXPECT_EQ(Widget()->geometry(), QRect(10, 300 - 60, 150, 40));
+}
+
+TEST(WindowPeers, FloatingPanelsStayOnTopAndModalWindowsBlockTheOthers)
+{
+    REQUIRE_DISPLAY();
+    Ref<Window> panel = MakeRef<Window>(RectMake(10, 10, 100, 80), WindowStyleTitled | WindowStyleUtility, true);
+    panel->SetFloatingPanel(true);
+    panel->OrderFront();
+    ASSERT_NE(panel->PeerWidget(), nullptr);
+    Qt::WindowFlags flags = panel->PeerWidget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(panel->PeerWidget()->isVisible());
+
+    Ref<Window> sheet = MakeRef<Window>(RectMake(30, 30, 100, 80), WindowStyleTitled, true);
+    Qt::WindowModality during = Qt::NonModal;
+    MainQueue_Async([&]() {
+        during = sheet->PeerWidget() ? sheet->PeerWidget()->windowModality() : Qt::NonModal;
+        Application_StopModal();
+    });
+    EXPECT_EQ(Application_RunModalForWindow(sheet.Get()), ModalResponseStop);
+    EXPECT_EQ(during, Qt::ApplicationModal);
+    EXPECT_EQ(sheet->PeerWidget()->windowModality(), Qt::NonModal);
+    sheet->OrderOut();
+    EXPECT_EQ(sheet->PeerWidget(), nullptr);
+    panel->OrderOut();
+}
