@@ -1,11 +1,11 @@
 #include "ASEReaderFuzzEntry.h"
 
 #include "documents/ASEReader.h"
-#include "runtime/Log.h"
+#include "foundation/ConsoleLog.h"
 
 int ASEReaderFuzz_Run(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (Log_SetSink([](int, const char*, const std::string&) {}), true);
+    static const bool quiet = (foundation::ConsoleLog_SetSink([](const std::string&) {}), true);
     (void)quiet;
     ASEReader reader = ASEReader_Make();
     ASEReader_ReadASEData(reader, data, size);

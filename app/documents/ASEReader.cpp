@@ -1,6 +1,7 @@
 #include "documents/ASEReader.h"
 
-#include "runtime/Log.h"
+#include "foundation/ConsoleLog.h"
+#include "psdparser/parser/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,43 +12,9 @@
 
 namespace {
 
-constexpr const char* kTag = "ASE";
-constexpr size_t kBlockHeaderSize = 2 + 4;
+using psdparser::Utf8_IsValid;
 
-bool IsValidUTF8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra;
-        uint32_t code;
-        uint32_t minimum;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, code = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, code = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, code = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - i - 1 < static_cast<size_t>(extra))
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += 1 + extra;
-    }
-    return true;
-}
+constexpr size_t kBlockHeaderSize = 2 + 4;
 
 std::string Trimmed(const std::string& text)
 {
@@ -83,11 +50,11 @@ std::optional<PaletteColor> ReadDataColor(ASEBytes data, size_t& index, const st
     else if (model == "CMYK")
         count = 4;
     else {
-        Log(0, kTag, "Unimplemented color model\n");
+        foundation::ConsoleLog("Unimplemented color model\n");
         return std::nullopt;
     }
     if (data.length - std::min(index, data.length) < count * 4) {
-        Log(0, kTag, "Color values truncated\n");
+        foundation::ConsoleLog("Color values truncated\n");
         index = data.length;
         return std::nullopt;
     }
@@ -108,32 +75,32 @@ std::optional<PaletteColor> ReadDataColor(ASEBytes data, size_t& index, const st
 void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
 {
     uint16_t nameLength = ASEReader_ReadDataInt16(body, index);
-    Log(0, kTag, "Name Length: %ld\n", static_cast<long>(nameLength));
+    foundation::ConsoleLog("Name Length: %ld\n", static_cast<long>(nameLength));
     size_t nameBytes = static_cast<size_t>(nameLength) * 2;
     bool nameComplete = body.length - std::min(index, body.length) >= nameBytes;
     // An undecodable name only spoils the log line; a missing one ends the entry.
     std::optional<std::string> name = ASEReader_ReadDataString(body, index, nameBytes, ASEStringEncoding::UTF16);
-    Log(0, kTag, "Name: %s\n", name ? name->c_str() : "(null)");
+    foundation::ConsoleLog("Name: %s\n", name ? name->c_str() : "(null)");
     if (!nameComplete) {
-        Log(0, kTag, "Color entry truncated\n");
+        foundation::ConsoleLog("Color entry truncated\n");
         return;
     }
 
     uint8_t modelBytes[4];
     size_t modelLength = ASEReader_ReadData(body, index, modelBytes, sizeof modelBytes);
     if (modelLength < sizeof modelBytes) {
-        Log(0, kTag, "Color entry truncated\n");
+        foundation::ConsoleLog("Color entry truncated\n");
         return;
     }
     std::string model = Trimmed(std::string(reinterpret_cast<const char*>(modelBytes), modelLength));
-    Log(0, kTag, "Color Model: %s\n", IsValidUTF8(model) ? model.c_str() : "(null)");
+    foundation::ConsoleLog("Color Model: %s\n", Utf8_IsValid(model.data(), model.size()) ? model.c_str() : "(null)");
 
     std::optional<PaletteColor> color = ReadDataColor(body, index, model);
     if (!color)
         return;
     reader.colors.push_back(*color);
     uint16_t colorType = ASEReader_ReadDataInt16(body, index);
-    Log(0, kTag, "Color Type: %ld\n", static_cast<long>(colorType));
+    foundation::ConsoleLog("Color Type: %ld\n", static_cast<long>(colorType));
 }
 
 // Reads one block at `index` and moves past it. Answers false when reading
@@ -142,16 +109,16 @@ void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
 bool ReadDataBlock(ASEReader& reader, ASEBytes data, size_t& index)
 {
     if (data.length - index < kBlockHeaderSize) {
-        Log(0, kTag, "Block header truncated\n");
+        foundation::ConsoleLog("Block header truncated\n");
         index = data.length;
         return false;
     }
     std::string type = ASEReader_ReadDataHex(data, index, 2);
     int32_t length = ASEReader_ReadDataInt32(data, index);
-    Log(0, kTag, "Block Type: %s\n", type.c_str());
-    Log(0, kTag, "Block Length: %ld\n", static_cast<long>(length));
+    foundation::ConsoleLog("Block Type: %s\n", type.c_str());
+    foundation::ConsoleLog("Block Length: %ld\n", static_cast<long>(length));
     if (length < 0) {
-        Log(0, kTag, "Negative block length: reading stops\n");
+        foundation::ConsoleLog("Negative block length: reading stops\n");
         index = data.length;
         return false;
     }
@@ -162,11 +129,11 @@ bool ReadDataBlock(ASEReader& reader, ASEBytes data, size_t& index)
     if (type == "0001")
         ReadColorEntry(reader, ASEBytes{data.bytes, end}, index);
     else
-        Log(0, kTag, "Skip...\n");
+        foundation::ConsoleLog("Skip...\n");
 
     index = end;
     if (runsPast) {
-        Log(0, kTag, "Block runs past the end of the data: reading stops\n");
+        foundation::ConsoleLog("Block runs past the end of the data: reading stops\n");
         return false;
     }
     return true;
@@ -265,7 +232,7 @@ std::optional<std::string> ASEReader_ReadDataString(ASEBytes data, size_t& index
             break;
         text.push_back(static_cast<char>(bytes[i]));
     }
-    if (!IsValidUTF8(text))
+    if (!Utf8_IsValid(text.data(), text.size()))
         return std::nullopt;
     return text;
 }
@@ -279,20 +246,20 @@ ASEReader& ASEReader_ReadASEData(ASEReader& reader, const uint8_t* bytes, size_t
     uint8_t signature[4];
     if (ASEReader_ReadData(data, index, signature, sizeof signature) != sizeof signature ||
         std::memcmp(signature, "ASEF", 4) != 0) {
-        Log(0, kTag, "Not a ASE file\n");
+        foundation::ConsoleLog("Not a ASE file\n");
         return reader;
     }
     uint16_t major = ASEReader_ReadDataInt16(data, index);
     uint16_t minor = ASEReader_ReadDataInt16(data, index);
-    Log(0, kTag, "ASE Version: %ld.%ld\n", static_cast<long>(major), static_cast<long>(minor));
+    foundation::ConsoleLog("ASE Version: %ld.%ld\n", static_cast<long>(major), static_cast<long>(minor));
     int32_t count = ASEReader_ReadDataInt32(data, index);
-    Log(0, kTag, "Blocks Count: %ld\n", static_cast<long>(count));
-    Log(0, kTag, "Reading color information...\n");
+    foundation::ConsoleLog("Blocks Count: %ld\n", static_cast<long>(count));
+    foundation::ConsoleLog("Reading color information...\n");
 
     for (int32_t block = 0; block < count; ++block) {
         if (index >= data.length) {
             // The count promises more than the data holds: say so once.
-            Log(0, kTag, "Blocks missing: %ld of %ld not in the data\n", static_cast<long>(count - block),
+            foundation::ConsoleLog("Blocks missing: %ld of %ld not in the data\n", static_cast<long>(count - block),
                 static_cast<long>(count));
             break;
         }
@@ -314,7 +281,7 @@ ASEReader& ASEReader_ReadASEFile(ASEReader& reader, const std::string& path)
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
         uint64_t size = static_cast<uint64_t>(status.st_size);
         if (size > kASEReaderMaximumFileSize) {
-            Log(0, kTag, "ASE file too large: %llu bytes\n", static_cast<unsigned long long>(size));
+            foundation::ConsoleLog("ASE file too large: %llu bytes\n", static_cast<unsigned long long>(size));
         } else {
             std::ifstream file(path, std::ios::binary);
             contents.resize(static_cast<size_t>(size));

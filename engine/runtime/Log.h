@@ -1,6 +1,7 @@
 // Log: the engine's one diagnostic sink.
 //
-// Writes the formatted message alone, as one write to standard error. The
+// Writes the formatted message alone to the console log (foundation/ConsoleLog.h,
+// which adds the time and process id as the platform log does). The
 // level and the tag name the caller ("DRAWING_RENDERER", "SHADER", "LAYER",
 // ...) but are not printed and nothing is filtered by level; engine messages
 // carry their own trailing newline. A test may divert the sink to capture

@@ -4,7 +4,7 @@
 #include "psdparser/parser/Layer.h"
 #include "psdparser/parser/XMLPropertyListOutput.h"
 
-#include "runtime/Log.h"
+#include "foundation/ConsoleLog.h"
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@ namespace psdparser {
 Document::Document(const char* name, int32_t width, int32_t height)
     : LayerGroup(name), width_(width), height_(height), output_(XMLPropertyListOutput_Shared())
 {
-    Log(0, "PSD PARSER", "width %d height %d\n", int(width), int(height));
+    foundation::ConsoleLog("width %d height %d\n", int(width), int(height));
 }
 
 Document::~Document() = default;

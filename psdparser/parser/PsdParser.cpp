@@ -2,7 +2,7 @@
 
 #include "psdparser/parser/Layer.h"
 
-#include "runtime/Log.h"
+#include "foundation/ConsoleLog.h"
 
 namespace psdparser {
 
@@ -15,7 +15,7 @@ std::unique_ptr<Document> PsdParser::parse(int* status)
     PsdImage image;
     PsdStatus loaded = PsdImage_LoadFile(file_name_.c_str(), &image);
     if (loaded != PsdStatusOK) {
-        Log(0, "PSD PARSER", "cannot load %s: %s\n", file_name_.c_str(), PsdStatus_Describe(loaded));
+        foundation::ConsoleLog("cannot load %s: %s\n", file_name_.c_str(), PsdStatus_Describe(loaded));
         if (status)
             *status = loaded;
         return nullptr;
@@ -98,7 +98,7 @@ PsdStatus PsdParser::build_group(LayerGroup* group, int depth)
             if (record.image_data.size() == expected)
                 layer->set_image_data(record.image_data.data(), record.image_data.size() * 4);
             else if (!record.image_data.empty() || expected > 0)
-                Log(0, "PSD PARSER", "layer \"%s\" holds %zu pixels for %dx%d; left empty\n",
+                foundation::ConsoleLog("layer \"%s\" holds %zu pixels for %dx%d; left empty\n",
                              record.name.c_str(), record.image_data.size(), int(record.width), int(record.height));
             group->add_child(std::move(layer));
             break;

@@ -3,7 +3,7 @@
 #include "psdparser/parser/Layer.h"
 #include "psdparser/parser/LayerGroup.h"
 
-#include "support/LogCapture.h"
+#include "support/ConsoleLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(LayerTree, ChildWalk)
 TEST(LayerTree, DocumentOwnsTheWholeTree)
 {
     // Under the sanitizers a leak or double free here fails the run.
-    LogCapture log;
+    ConsoleLogCapture log;
     auto document = std::make_unique<Document>("file.psd", 10, 20);
     EXPECT_EQ(log.Count("width 10 height 20\n"), 1);
     auto group = std::make_unique<LayerGroup>("group");
@@ -125,6 +125,8 @@ TEST(LayerTree, GroupFolderNamesStayInsideTheirParent)
         {"Layer 3.png", "Layer 3.png_"},
         {"Layer 3.png.plist", "Layer 3.png.plist_"},
         {"notes.pngx", "notes.pngx"},
+        {"tab\there\x01\x7f", "tab\there_\x7f"},
+        {"a\xef\xbf\xbe", "a___"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FolderName_FromGroupName(c.name), c.folder) << (c.name ? c.name : "(null)");

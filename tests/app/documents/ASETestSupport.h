@@ -3,7 +3,7 @@
 #pragma once
 
 #include "documents/PaletteColor.h"
-#include "runtime/Log.h"
+#include "foundation/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -77,12 +77,9 @@ class ASELogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Log_SetSink([this](int, const char* tag, const std::string& message) {
-            if (std::string(tag) == "ASE")
-                lines.push_back(message);
-        });
+        foundation::ConsoleLog_SetSink([this](const std::string& message) { lines.push_back(message); });
     }
-    void TearDown() override { Log_SetSink(nullptr); }
+    void TearDown() override { foundation::ConsoleLog_SetSink(nullptr); }
 
     bool Logged(const std::string& fragment) const
     {

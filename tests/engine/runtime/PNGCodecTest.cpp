@@ -1,5 +1,6 @@
 #include "PNGTestImages.h"
 #include "support/LogCapture.h"
+#include "support/TestSeed.h"
 
 #include "runtime/PNGCodec.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,86 @@ TEST(PNGCodec, RefusesMalformedStreams)
         RawImageData image = Textures_GetRawImageDataFromPNG(png, GL_RGBA);
         EXPECT_TRUE(IsAllZero(image));
     }
+}
+
+// Chunks of a PNG file: offset of each chunk's length field and its data size.
+std::vector<std::pair<size_t, size_t>> ChunksOf(const std::vector<unsigned char>& file)
+{
+    std::vector<std::pair<size_t, size_t>> chunks;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        size_t length = size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+        if (at + 12 + length > file.size())
+            break;
+        chunks.push_back({at, length});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+void FixChecksum(std::vector<unsigned char>& file, size_t chunk, size_t length)
+{
+    uLong crc = crc32(0, file.data() + chunk + 4, uInt(length + 4));
+    for (int i = 0; i < 4; ++i)
+        file[chunk + 8 + length + i] = uint8_t(crc >> (24 - 8 * i));
+}
+
+TEST(PNGCodec, MutatedFilesWithValidChecksumsDecodeConsistentlyOrNotAtAll)
+{
+    // Damage inside chunks whose checksums are then fixed reaches the header
+    // checks, inflate and the filters instead of stopping at the CRC. Every
+    // answer must be all zeros or a self-consistent image, and premultiplied
+    // colour never exceeds its alpha.
+    std::vector<std::vector<unsigned char>> bases;
+    for (const DecodeCase& c : DecodeCases())
+        bases.push_back(TestPNG_Write(c.spec));
+    {
+        TestPNGSpec spec = Spec(7, 5, 8, PNG_COLOR_TYPE_RGB_ALPHA, {});
+        for (int i = 0; i < 7 * 5 * 4; ++i)
+            spec.samples.push_back(uint32_t(i * 37 % 256));
+        spec.interlaced = true;
+        bases.push_back(TestPNG_Write(spec));
+    }
+    std::mt19937 random(TestSeed_Get());
+    LogCapture quiet;
+    int decoded = 0, refused = 0;
+    for (const std::vector<unsigned char>& base : bases) {
+        auto chunks = ChunksOf(base);
+        ASSERT_GE(chunks.size(), 3u);
+        for (int round = 0; round < 300; ++round) {
+            std::vector<unsigned char> file = base;
+            auto [chunk, length] = chunks[random() % chunks.size()];
+            if (length > 0) {
+                int changes = 1 + int(random() % 3);
+                for (int k = 0; k < changes; ++k)
+                    file[chunk + 8 + random() % length] = uint8_t(random());
+                FixChecksum(file, chunk, length);
+            }
+            if (random() % 5 == 0)
+                file.resize(random() % file.size());
+            RawImageData image = DecodeBytes(file);
+            if (!image.pixels) {
+                EXPECT_TRUE(IsAllZero(image));
+                ++refused;
+                continue;
+            }
+            ++decoded;
+            int bytesPerPixel = image.format == GL_RGBA ? 4 : image.format == GL_LUMINANCE_ALPHA ? 2 : 1;
+            EXPECT_TRUE(image.format == GL_RGBA || image.format == GL_LUMINANCE_ALPHA || image.format == GL_ALPHA);
+            EXPECT_GT(image.width, 0u);
+            EXPECT_GT(image.height, 0u);
+            EXPECT_LE(image.width, Textures_MaxImageSide);
+            EXPECT_LE(image.height, Textures_MaxImageSide);
+            ASSERT_EQ(size_t(image.length), size_t(image.width) * image.height * bytesPerPixel);
+            if (image.format == GL_RGBA) {
+                for (int32_t i = 0; i < image.length; i += 4)
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_LE(image.pixels[i + k], image.pixels[i + 3]);
+            }
+            Textures_ReleaseRawImageData(&image);
+        }
+    }
+    EXPECT_GT(decoded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

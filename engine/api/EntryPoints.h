@@ -1,0 +1,77 @@
+// EntryPoints: the engine's JNI-named entry points, the functions that do
+// the work behind the public PE functions (PenolithEngine.h).
+//
+// Each is Java_com_morvane_penolith_engine_DrawingRenderer_<operation> and
+// takes a host environment (always null here) and a class slot (always null)
+// first, then 32-bit integers where the public function takes longs. They
+// are exported with C names beside the PE functions; a host on another
+// platform may bind them by symbol. The modules that own each operation
+// define them; this header lists the ones the engine has.
+//
+// Locking: entry points that change renderer state take the engine lock;
+// plain getters, single-value setters, the screen-size setter and the
+// answer functions a host calls from inside a callback take none.
+#pragma once
+
+#include "api/PenolithEngine.h"
+#include "runtime/HostData.h"
+
+#include <cstdint>
+
+#define PE_ENTRY(operation) Java_com_morvane_penolith_engine_DrawingRenderer_##operation
+
+using JClass = void*;
+
+extern "C" {
+
+// Surface and frame.
+PE_API void PE_ENTRY(OnSurfaceCreated)(JNIEnv* env, JClass cls, HostObject assetManager);
+PE_API void PE_ENTRY(OnSurfaceChanged)(JNIEnv* env, JClass cls, int32_t width, int32_t height, float scaleX,
+                                       float scaleY);
+PE_API void PE_ENTRY(SetScreenSize)(JNIEnv* env, JClass cls, int32_t width, int32_t height, float scaleX,
+                                    float scaleY);
+PE_API void PE_ENTRY(SetDrawingFrame)(JNIEnv* env, JClass cls, int32_t x, int32_t y, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetBackgroundColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
+PE_API void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass cls);
+
+// Layer queries and the main layer index.
+PE_API int64_t PE_ENTRY(GetLayerCount)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(NumberOfLayers)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(GetLayerIndex)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetLayerIndex)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API float PE_ENTRY(GetOpacity)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsAlphaLocked)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsHidden)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API int64_t PE_ENTRY(GetCompositingMode)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API HostObject PE_ENTRY(GetUniqueIdentifier)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsLayerEmpty)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(AddLayer)(JNIEnv* env, JClass cls, int32_t width, int32_t height, bool stack);
+PE_API void PE_ENTRY(SetHidden)(JNIEnv* env, JClass cls, int32_t layerIndex, bool hidden);
+
+// Background and checker textures.
+PE_API void PE_ENTRY(SetBackgroundTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetCheckerTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t x, int32_t y, int32_t width,
+                                                int32_t height);
+PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
+PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
+
+// Registered handlers.
+PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(SetFillingHandler)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(SetBrushHandler)(JNIEnv* env, JClass cls, HostObject handler);
+
+// Answers a host gives from inside a callback (no lock).
+PE_API void PE_ENTRY(FillingHandlerReturn)(JNIEnv* env, JClass cls, HostData pixels, bool willErase, bool alphaLocked,
+                                           HostData edgePoints, float opacity, float angle, float scale,
+                                           HostObject edgePreset, const HostObject* grainNames,
+                                           const float* grainFactors, const int32_t* grainModes);
+PE_API void PE_ENTRY(TesselationHandlerReturn)(JNIEnv* env, JClass cls, bool willErase, bool alphaLocked,
+                                               int32_t pathCount, HostData pathsPoints, float opacity, float angle,
+                                               float scale, HostData pathsInfo, HostObject edgePreset,
+                                               HostData grainNames, HostData grainFactors, HostData grainModes);
+PE_API HostData PE_ENTRY(GetBrushHandlerData)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(BrushHandlerReturn)(JNIEnv* env, JClass cls, HostData positions);
+PE_API void PE_ENTRY(RecordHandlerReturn)(JNIEnv* env, JClass cls, HostData userData);
+
+} // extern "C"
