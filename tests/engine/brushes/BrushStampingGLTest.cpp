@@ -345,3 +345,45 @@ TEST_F(BrushStampingGL, AGrainShapesStrokeCoverageButNotTaps)
 }
 
 } // namespace
+
+namespace {
+
+// A brush set up the way a preset sets it: the procedural dab by name and
+// the program by name, both owned by the brush and released with it.
+TEST_F(BrushStampingGL, AProceduralDabStampIsRoundSoftAndSymmetric)
+{
+    GLTestView view(32, 32);
+    Project(view);
+    Brush* brush = Brush_Alloc();
+    ASSERT_NE(brush, nullptr);
+    Brush_SetBrushWidth(brush, 20);
+    Renderer_SetShader(&brush->renderer, "coloredPremultipliedAlphaOnlyShader");
+    ASSERT_NE(Renderer_GetShader(&brush->renderer), nullptr);
+    Brush_SetBrushName(brush, "brushDab:0.5");
+    ASSERT_GT(Array_Length(brush->tipTextures), 0u);
+    float* color = Brush_GetColor(brush);
+    color[0] = 0, color[1] = 0, color[2] = 0, color[3] = 1;
+    Brush_SetBlendSrcFactor(brush, GL_ONE);
+    Brush_SetBlendDstFactor(brush, GL_ZERO);
+    Brush_SetDebug(brush, true);
+    Renderer_BeginCurve(&brush->renderer);
+    Renderer_RenderLine(&brush->renderer, PointMake(16, 16), PointMake(20, 16), 1.0f, nullptr);
+    Renderer_Flush(&brush->renderer, true, nullptr);
+
+    int centre = view.Pixel(16, 16).a;
+    EXPECT_GT(centre, 200);
+    int previous = centre + 1;
+    for (int d = 0; d < 12; d++) {
+        int right = view.Pixel(16 + d, 16).a, left = view.Pixel(15 - d, 16).a;
+        int down = view.Pixel(16, 16 + d).a;
+        EXPECT_NEAR(left, right, 2) << "distance " << d;
+        EXPECT_NEAR(down, right, 2) << "distance " << d;
+        EXPECT_LE(right, previous) << "distance " << d; // falls off outwards
+        previous = right;
+    }
+    EXPECT_LT(view.Pixel(16 + 11, 16).a, centre / 8); // the soft edge of the 20 px dab
+    EXPECT_EQ(view.Pixel(1, 1).a, 0);
+    Brush_Free(brush);
+}
+
+} // namespace
