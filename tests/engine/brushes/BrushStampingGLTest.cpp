@@ -387,3 +387,35 @@ TEST_F(BrushStampingGL, AProceduralDabStampIsRoundSoftAndSymmetric)
 }
 
 } // namespace
+
+namespace {
+
+bool WetLayer()
+{
+    return true;
+}
+
+TEST_F(BrushStampingGL, AnAlphaPassTapClearsTheTargetToWhiteUnlessTheLayerIsWet)
+{
+    const float color[4] = {0, 0, 0, 1};
+    for (bool wet : {false, true}) {
+        GLTestView view(8, 8);
+        Project(view);
+        Brush* brush = MakeDrawingBrush("coloredPremultipliedAlphaOnlyShader", 4, 0.05f, color);
+        ASSERT_NE(brush, nullptr);
+        Brush_SetCurrentLayerWetQuery(wet ? WetLayer : nullptr);
+        Brush_SetUnit(1);
+        EXPECT_EQ(Brush_GetUnit(), 1);
+        Renderer_BeginCurve(&brush->renderer);
+        Renderer_RenderLine(&brush->renderer, PointMake(4, 4), PointMake(4.1f, 4), 1.0f, nullptr);
+        Renderer_EndCurve(&brush->renderer);
+        EXPECT_TRUE(Renderer_Flush(&brush->renderer, false, nullptr));
+        Brush_SetUnit(0);
+        Brush_SetCurrentLayerWetQuery(nullptr);
+        RGBA8 expected = wet ? RGBA8{0, 0, 0, 0} : RGBA8{255, 255, 255, 255};
+        EXPECT_EQ(view.Pixel(0, 0), expected) << (wet ? "wet" : "dry");
+        EXPECT_EQ(view.Pixel(4, 4), expected) << (wet ? "wet" : "dry") << ": no tap is drawn";
+    }
+}
+
+} // namespace
