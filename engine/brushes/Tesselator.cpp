@@ -1,5 +1,6 @@
 #include "brushes/Tesselator.h"
 
+#include "renderer/DrawingRendererState.h"
 #include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Shader.h"
@@ -161,8 +162,9 @@ bool Tesselator_AddShapes(const float* points, size_t pointCount, const Tesselat
     return true;
 }
 
-void Tesselator_Render(bool flip, Rect rect, Point contentScale)
+void Tesselator_Render(bool flip, Rect rect)
 {
+    Point contentScale = contentScaleFactor;
     Tesselator* tesselator = currentTesselator;
     if (!tesselator)
         return;

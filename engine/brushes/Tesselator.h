@@ -72,10 +72,11 @@ bool Tesselator_AddShapes(const float* points, size_t pointCount, const Tesselat
                           int64_t pathCount, const char* logTag);
 
 // Tessellates every contour added since Tesselator_Create and draws it into
-// the bound framebuffer. rect: the target's bounds in pixels; contentScale:
-// pixels per point (x, y), the scale of the path coordinates; flip mirrors
-// the drawing vertically (a point at y is drawn where an unflipped point at
-// rect height / contentScale.y - y would be). Draws nothing without a
-// current tesselator, when the tessellation fails, or for an empty or
-// non-finite rect or a non-positive or non-finite scale (logged).
-void Tesselator_Render(bool flip, Rect rect, Point contentScale);
+// the bound framebuffer. rect: the target's bounds in pixels; path
+// coordinates are points, scaled by the engine's `contentScaleFactor`
+// (renderer/DrawingRendererState.h); flip mirrors the drawing vertically (a
+// point at y is drawn where an unflipped point at rect height /
+// contentScaleFactor.y - y would be). Draws nothing without a current
+// tesselator, when the tessellation fails, or for an empty or non-finite
+// rect or a non-positive or non-finite scale (logged).
+void Tesselator_Render(bool flip, Rect rect);

@@ -11,6 +11,7 @@
 
 #include "brushes/TessTesselator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -85,6 +86,24 @@ inline int TessWinding(const std::vector<std::vector<float>>& contours, double x
         }
     }
     return winding;
+}
+
+// Distance from (x, y) to the nearest edge of the closed contours.
+inline double TessDistanceToEdges(const std::vector<std::vector<float>>& contours, double x, double y)
+{
+    double best = 1e30;
+    for (const std::vector<float>& c : contours) {
+        size_t n = c.size() / 2;
+        for (size_t k = 0; k < n; k++) {
+            double ax = c[2 * k], ay = c[2 * k + 1];
+            double bx = c[2 * ((k + 1) % n)], by = c[2 * ((k + 1) % n) + 1];
+            double dx = bx - ax, dy = by - ay;
+            double length2 = dx * dx + dy * dy;
+            double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+        }
+    }
+    return best;
 }
 
 // 1 where the nonzero rule fills the contours, else 0.

@@ -1,6 +1,7 @@
 #include "brushes/TessTesselator.h"
 #include "TessCoverage.h"
 #include "support/LogCapture.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -136,6 +138,49 @@ TEST(TessTesselatorTest, CrossingsBecomeVerticesOfTheTessellatorsOwn)
     for (int k = 4; k < tessGetVertexCount(tess.get()); k++)
         crossing = crossing || (std::fabs(v[2 * k] - 32) < 1e-4 && std::fabs(v[2 * k + 1] - 32) < 1e-4);
     EXPECT_TRUE(crossing);
+}
+
+// Scribbled lassos cross themselves many times: every sample not within a
+// hair of an edge (where the float crossings may fall either way) is
+// covered exactly as the nonzero rule says.
+TEST(TessTesselatorTest, RandomSelfCrossingLassosMatchTheNonzeroReference)
+{
+    uint32_t seed = TestSeed_Get();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> coordinate(2.0f, 62.0f);
+    std::uniform_int_distribution<int> length(3, 60);
+    for (int round = 0; round < 20; round++) {
+        Contours contours;
+        for (int c = round % 3; c >= 0; c--) {
+            Contour contour;
+            for (int k = length(random); k > 0; k--) {
+                contour.push_back(coordinate(random));
+                contour.push_back(coordinate(random));
+            }
+            contours.push_back(contour);
+        }
+        TessPtr tess = NewTess();
+        AddContours(tess.get(), contours);
+        ASSERT_EQ(Tesselate(tess.get(), round % 2 ? kNormalUp : kNormalDown), 1) << "round " << round;
+        std::vector<int> coverage = TessCoverage(tess.get(), kGrid);
+        std::vector<int> expected = TessNonzeroMask(contours, kGrid);
+        int mismatches = 0;
+        for (int y = 0; y < kGrid.height; y++)
+            for (int x = 0; x < kGrid.width; x++)
+                if (TessAt(coverage, kGrid, x, y) != TessAt(expected, kGrid, x, y) &&
+                    TessDistanceToEdges(contours, TessSampleX(x), TessSampleY(y)) > 1e-3)
+                    mismatches++;
+        EXPECT_EQ(mismatches, 0) << "round " << round;
+    }
+}
+
+TEST(TessTesselatorTest, HugeCoordinatesAreTessellated)
+{
+    const float big = std::numeric_limits<float>::max();
+    TessPtr tess = NewTess();
+    AddContours(tess.get(), {{-big, -big, big, -big, big, big, -big, big}, {-big, -big, big, big, big, -big, -big, big}});
+    EXPECT_EQ(Tesselate(tess.get()), 1);
+    EXPECT_GT(tessGetElementCount(tess.get()), 0);
 }
 
 TEST(TessTesselatorTest, OddRuleEmptiesThePentagramsCentre)

@@ -1,6 +1,10 @@
 // The Tesselator's anti-aliased fill on the headless context, checked pixel
 // by pixel against a CPU reference of the same nine-pass coverage.
+#include "brushes/PointList.h"
 #include "brushes/Tesselator.h"
+#include "brushes/TesselatorPath.h"
+#include "renderer/DrawingRendererState.h"
+#include "runtime/Layer.h"
 #include "TessCoverage.h"
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
@@ -40,24 +44,6 @@ Contour Pentagram(float cx, float cy, float radius)
     return c;
 }
 
-// Distance from (x, y) to the nearest contour edge.
-double DistanceToEdges(const Contours& contours, double x, double y)
-{
-    double best = 1e30;
-    for (const Contour& c : contours) {
-        size_t n = c.size() / 2;
-        for (size_t k = 0; k < n; k++) {
-            double ax = c[2 * k], ay = c[2 * k + 1];
-            double bx = c[2 * ((k + 1) % n)], by = c[2 * ((k + 1) % n) + 1];
-            double dx = bx - ax, dy = by - ay;
-            double length2 = dx * dx + dy * dy;
-            double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
-            best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
-        }
-    }
-    return best;
-}
-
 // The passes (of the nine) whose shifted shape holds the pixel's centre, as
 // a range: the GL snaps vertices to a sub-pixel grid, so a centre closer to
 // an edge than that grid's step may fall either way. Contours in points,
@@ -74,7 +60,7 @@ PassRange PassesCovering(const Contours& contours, int x, int y, float scale)
     for (const float* d : kOffsets) {
         double sx = (x + 0.5) / scale - d[0], sy = (y + 0.5) / scale - d[1];
         bool inside = TessWinding(contours, sx, sy) != 0;
-        bool near = DistanceToEdges(contours, sx, sy) * scale < snap;
+        bool near = TessDistanceToEdges(contours, sx, sy) * scale < snap;
         range.least += inside && !near;
         range.most += inside || near;
     }
@@ -92,6 +78,15 @@ bool MatchesPasses(RGBA8 pixel, int passes)
         if (std::fabs(channel - expected) > tolerance)
             return false;
     return true;
+}
+
+// Renders at the given content scale, then restores the engine's.
+void Render(bool flip, Rect rect, Point scale)
+{
+    Point saved = contentScaleFactor;
+    contentScaleFactor = scale;
+    Tesselator_Render(flip, rect);
+    contentScaleFactor = saved;
 }
 
 class TesselatorGL : public EngineGLTest {
@@ -112,7 +107,7 @@ protected:
         for (const Contour& c : contours)
             Tesselator_AddShape(c.data(), static_cast<int>(c.size() / 2));
         glEnable(GL_CULL_FACE);
-        Tesselator_Render(flip, RectMake(0, 0, kSize, kSize), PointMake(scale, scale));
+        Render(flip, RectMake(0, 0, kSize, kSize), PointMake(scale, scale));
         glDisable(GL_CULL_FACE);
         return Pixels(view);
     }
@@ -211,6 +206,33 @@ TEST_F(TesselatorGL, FlipGivesTheVerticalMirror)
             ASSERT_EQ(At(flipped, x, y), At(plain, x, kSize - 1 - y)) << x << ", " << y;
 }
 
+// Drawing into a layer turns back-face culling on: the fill must survive it
+// either way up, and come out as in any other framebuffer.
+TEST_F(TesselatorGL, FillsALayerEitherWayUp)
+{
+    Contours triangle = {{6.13f, 4.13f, 50.13f, 10.13f, 12.13f, 30.13f}};
+    const float clear[4] = {0, 0, 0, 0};
+    for (bool flip : {false, true}) {
+        std::vector<RGBA8> expected = Fill(triangle, flip);
+        ASSERT_EQ(At(expected, 15, flip ? kSize - 1 - 10 : 10), kWhite);
+        Layer* layer = Layer_Create(GL_RGBA, clear, nullptr, kSize, kSize);
+        ASSERT_NE(layer, nullptr);
+        Layer_Use(layer);
+        Layer_EraseAll(layer);
+        ASSERT_NE(Tesselator_Create(), nullptr);
+        Tesselator_AddShape(triangle[0].data(), 3);
+        Render(flip, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+        std::vector<RGBA8> bottomFirst(kSize * kSize);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Layer_Free(layer);
+        for (int y = 0; y < kSize; y++)
+            for (int x = 0; x < kSize; x++)
+                ASSERT_EQ(bottomFirst[(kSize - 1 - y) * kSize + x], At(expected, x, y)) << flip << ": " << x << ", " << y;
+    }
+}
+
 TEST_F(TesselatorGL, PathPointsAreScaledToPixels)
 {
     // At two pixels per point the passes are 0.64 pixels apart.
@@ -236,10 +258,10 @@ TEST_F(TesselatorGL, NothingIsDrawnWithoutSomethingToDraw)
     Contour square = Square(10.25f, 10.25f, 30.25f, 30.25f);
     // No current tesselator: shapes and renders are ignored.
     Tesselator_AddShape(square.data(), 4);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     ASSERT_NE(Tesselator_Create(), nullptr);
     // No contours, degenerate ones, and unusable targets.
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     Tesselator_AddShape(nullptr, 4);
     Tesselator_AddShape(square.data(), 0);
     Tesselator_AddShape(square.data(), -1);
@@ -248,12 +270,12 @@ TEST_F(TesselatorGL, NothingIsDrawnWithoutSomethingToDraw)
     float nan = std::numeric_limits<float>::quiet_NaN();
     Contour broken = {10, 10, nan, 10, 30, 30};
     Tesselator_AddShape(broken.data(), 3);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     Tesselator_AddShape(square.data(), 4);
-    Tesselator_Render(false, RectMake(0, 0, 0, kSize), PointMake(1, 1));
-    Tesselator_Render(false, RectMake(0, 0, kSize, nan), PointMake(1, 1));
-    Tesselator_Render(true, RectMake(0, 0, kSize, kSize), PointMake(1, 0));
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(-1, 1));
+    Render(false, RectMake(0, 0, 0, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, nan), PointMake(1, 1));
+    Render(true, RectMake(0, 0, kSize, kSize), PointMake(1, 0));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(-1, 1));
     for (RGBA8 pixel : Pixels(view))
         ASSERT_EQ(pixel, kClear);
     EXPECT_TRUE(log.Contains("non-finite"));
@@ -271,13 +293,39 @@ TEST_F(TesselatorGL, CreateStartsAFreshFill)
     EXPECT_EQ(currentTesselator, second);
     Contour right = Square(40.25f, 40.25f, 60.25f, 60.25f);
     Tesselator_AddShape(right.data(), 4);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     std::vector<RGBA8> pixels = Pixels(view);
     EXPECT_EQ(At(pixels, 10, 10), kClear);
     EXPECT_EQ(At(pixels, 50, 50), kWhite);
     Tesselator_Release();
     EXPECT_EQ(currentTesselator, nullptr);
     Tesselator_Release();
+}
+
+TEST_F(TesselatorGL, ClosedLassoFillsItsInside)
+{
+    // A circle of radius 24 drawn a quarter turn past its start, left open.
+    Array* path = Array_Alloc();
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k <= 125; k++) {
+        double angle = k * 2.5 * pi / 100;
+        PointList_Add(path, PointMake(static_cast<float>(32 + 24 * std::cos(angle)),
+                                      static_cast<float>(32 + 24 * std::sin(angle))));
+    }
+    Tesselator_ClosePath(path);
+    std::vector<float> points;
+    PointList_ForEach(path, [&points](Point p) {
+        points.push_back(p.x);
+        points.push_back(p.y);
+    });
+    Array_Free(path);
+    std::vector<RGBA8> pixels = Fill({points});
+    EXPECT_EQ(At(pixels, 32, 32), kWhite);
+    EXPECT_EQ(At(pixels, 32, 10), kWhite);
+    EXPECT_EQ(At(pixels, 54, 32), kWhite);
+    EXPECT_EQ(At(pixels, 2, 2), kClear);
+    EXPECT_EQ(At(pixels, 32, 60), kClear);
+    ExpectReference(pixels, {points});
 }
 
 // Host answers: points of all paths one after another, and {start, count}
@@ -309,7 +357,7 @@ TEST_P(TesselatorAnswerGL, ChecksEveryPathAgainstThePoints)
     bool accepted = Tesselator_AddShapes(kTwoSquares.data(), kTwoSquares.size() / 2, answer.infos.data(),
                                          answer.infos.size(), answer.pathCount, "OnDrawFrame");
     EXPECT_EQ(accepted, answer.accepted);
-    Tesselator_Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
+    Render(false, RectMake(0, 0, kSize, kSize), PointMake(1, 1));
     std::vector<RGBA8> pixels = Pixels(view);
     bool drawn = answer.accepted && answer.pathCount > 0;
     EXPECT_EQ(At(pixels, 10, 10), drawn ? kWhite : kClear);

@@ -3,19 +3,7 @@
 #include <epoxy/gl.h>
 #include <png.h>
 
-#include <cstdlib>
-
 #include "PNGTestImages.h"
-
-namespace {
-
-// Mesa's shader disk cache off for this test program, set before any GL
-// context exists: a test must not depend on what earlier runs left in the
-// user's cache, and the cache's writer thread, still busy when a short GL
-// test exits, makes LeakSanitizer's thread tracer crash.
-const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
-
-}  // namespace
 
 std::vector<uint8_t> LayerTest_Read(Layer* layer)
 {

@@ -80,8 +80,9 @@ TEST_F(UserDefaultsTest, CoercionsFollowThePlatform)
         {"date", Date::MakeWithTimeIntervalSinceReferenceDate(1000.0), false, 0, 0.0},
     };
     for (const Case& entry : cases) {
-        if (entry.value)
+        if (entry.value) {
             ASSERT_TRUE(defaults->SetObjectForKey(entry.value.Get(), entry.key)) << entry.key;
+        }
     }
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.key);
