@@ -3,7 +3,9 @@
 // and their batches, and a grain shaping the coverage. Pixels are read back.
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "renderer/DrawingRenderer.h"
 #include "runtime/Context.h"
+#include "runtime/Layer.h"
 #include "runtime/Shader.h"
 #include "StampingTestSupport.h"
 
@@ -390,11 +392,6 @@ TEST_F(BrushStampingGL, AProceduralDabStampIsRoundSoftAndSymmetric)
 
 namespace {
 
-bool WetLayer()
-{
-    return true;
-}
-
 TEST_F(BrushStampingGL, AnAlphaPassTapClearsTheTargetToWhiteUnlessTheLayerIsWet)
 {
     const float color[4] = {0, 0, 0, 1};
@@ -403,7 +400,12 @@ TEST_F(BrushStampingGL, AnAlphaPassTapClearsTheTargetToWhiteUnlessTheLayerIsWet)
         Project(view);
         Brush* brush = MakeDrawingBrush("coloredPremultipliedAlphaOnlyShader", 4, 0.05f, color);
         ASSERT_NE(brush, nullptr);
-        Brush_SetCurrentLayerWetQuery(wet ? WetLayer : nullptr);
+        const float clear[4] = {0, 0, 0, 0};
+        Layer* layer = Layer_Create(GL_RGBA, clear, nullptr, 4, 4);
+        ASSERT_NE(layer, nullptr);
+        Layer_SetWet(layer, wet);
+        DrawingRenderer_SetCurrentLayer(layer);
+        view.Bind();
         Brush_SetUnit(1);
         EXPECT_EQ(Brush_GetUnit(), 1);
         Renderer_BeginCurve(&brush->renderer);
@@ -411,7 +413,8 @@ TEST_F(BrushStampingGL, AnAlphaPassTapClearsTheTargetToWhiteUnlessTheLayerIsWet)
         Renderer_EndCurve(&brush->renderer);
         EXPECT_TRUE(Renderer_Flush(&brush->renderer, false, nullptr));
         Brush_SetUnit(0);
-        Brush_SetCurrentLayerWetQuery(nullptr);
+        DrawingRenderer_SetCurrentLayer(nullptr);
+        Layer_Free(layer);
         RGBA8 expected = wet ? RGBA8{0, 0, 0, 0} : RGBA8{255, 255, 255, 255};
         EXPECT_EQ(view.Pixel(0, 0), expected) << (wet ? "wet" : "dry");
         EXPECT_EQ(view.Pixel(4, 4), expected) << (wet ? "wet" : "dry") << ": no tap is drawn";
