@@ -1,4 +1,4 @@
-// CPU reference of the layer compositing programs (resources/shaders/
+// CPU reference of the layer compositing programs (resources/assets/shaders/
 // layers-blend.glsl, with the blends of blend.glsl and the grains of
 // grain.glsl), for tests that check GPU results pixel by pixel.
 //
