@@ -1,6 +1,7 @@
 #include "documents/ASEReader.h"
 
 #include "foundation/ConsoleLog.h"
+#include "psdparser/parser/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,42 +12,9 @@
 
 namespace {
 
-constexpr size_t kBlockHeaderSize = 2 + 4;
+using psdparser::Utf8_IsValid;
 
-bool IsValidUTF8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra;
-        uint32_t code;
-        uint32_t minimum;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, code = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, code = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, code = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - i - 1 < static_cast<size_t>(extra))
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += 1 + extra;
-    }
-    return true;
-}
+constexpr size_t kBlockHeaderSize = 2 + 4;
 
 std::string Trimmed(const std::string& text)
 {
@@ -125,7 +93,7 @@ void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
         return;
     }
     std::string model = Trimmed(std::string(reinterpret_cast<const char*>(modelBytes), modelLength));
-    foundation::ConsoleLog("Color Model: %s\n", IsValidUTF8(model) ? model.c_str() : "(null)");
+    foundation::ConsoleLog("Color Model: %s\n", Utf8_IsValid(model.data(), model.size()) ? model.c_str() : "(null)");
 
     std::optional<PaletteColor> color = ReadDataColor(body, index, model);
     if (!color)
@@ -264,7 +232,7 @@ std::optional<std::string> ASEReader_ReadDataString(ASEBytes data, size_t& index
             break;
         text.push_back(static_cast<char>(bytes[i]));
     }
-    if (!IsValidUTF8(text))
+    if (!Utf8_IsValid(text.data(), text.size()))
         return std::nullopt;
     return text;
 }

@@ -322,9 +322,11 @@ std::vector<uint8_t> Strataform::createPSDData()
     const int64_t W = canvasWidth(), H = canvasHeight();
     if (flattened_supplied_ && flattened_data_.size() != size_t(W) * size_t(H) * 4)
         throw StrataformError(kGenericError, "The flattened data does not match the documentSize");
-    preprocess();
+    // Checked before preprocess consumes the composite and converts the
+    // pixels, so that a refused layer leaves the writer as it was.
     for (size_t i = 0; i < layers_.size(); ++i)
         CheckLayerBounds(layers_[i], i, W, H);
+    preprocess();
 
     const int channels = layer_channel_count_;
     const std::vector<uint8_t> zeros(size_t(W), 0);

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "api/PenolithEngine.h"
-#include "runtime/HostBridge.h"
+#include "runtime/HostData.h"
 
 #include <cstdint>
 
@@ -33,6 +33,28 @@ PE_API void PE_ENTRY(SetScreenSize)(JNIEnv* env, JClass cls, int32_t width, int3
 PE_API void PE_ENTRY(SetDrawingFrame)(JNIEnv* env, JClass cls, int32_t x, int32_t y, int32_t width, int32_t height);
 PE_API void PE_ENTRY(SetBackgroundColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
 PE_API void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass cls);
+
+// Layer queries and the main layer index.
+PE_API int64_t PE_ENTRY(GetLayerCount)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(NumberOfLayers)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(GetLayerIndex)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetLayerIndex)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API float PE_ENTRY(GetOpacity)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsAlphaLocked)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsHidden)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API int64_t PE_ENTRY(GetCompositingMode)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API HostObject PE_ENTRY(GetUniqueIdentifier)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API bool PE_ENTRY(IsLayerEmpty)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(AddLayer)(JNIEnv* env, JClass cls, int32_t width, int32_t height, bool stack);
+PE_API void PE_ENTRY(SetHidden)(JNIEnv* env, JClass cls, int32_t layerIndex, bool hidden);
+
+// Background and checker textures.
+PE_API void PE_ENTRY(SetBackgroundTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetCheckerTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t x, int32_t y, int32_t width,
+                                                int32_t height);
+PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
+PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
 
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);

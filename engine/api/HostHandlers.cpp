@@ -1,7 +1,10 @@
 #include "api/HostHandlers.h"
 
+#include "api/BrushPositionHandler.h"
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "api/HostProtocols.h"
+#include "brushes/BrushStamping.h"
 #include "renderer/EngineLock.h"
 
 #include "foundation/AutoreleasePool.h"
@@ -24,16 +27,27 @@ void HostHandlers_Replace(HostObject* slot, HostObject handler)
 
 namespace {
 
+// The undo-stack protocol method an undo stack event names; null for none.
+const HostProtocolMethod* UndoStackMethod(const char* event)
+{
+    for (int32_t i = 0; i < PEUndoStackHandler.count; ++i) {
+        if (std::strcmp(PEUndoStackHandler.methods[i]->name, event) == 0)
+            return PEUndoStackHandler.methods[i];
+    }
+    return nullptr;
+}
+
 void ReportUndoEvent(void*, const char* event, const char* name)
 {
-    if (!undoStackHandler || !event || !name)
+    const HostProtocolMethod* method = event ? UndoStackMethod(event) : nullptr;
+    if (!undoStackHandler || !method || !name)
         return;
     foundation::AutoreleasePool pool;
     size_t length = std::strlen(name) + 1;
     if (length > INT32_MAX)
         return;
-    HostCallback_SendBytes(nullptr, undoStackHandler, event, name, static_cast<int32_t>(length),
-                           HostCallbackMissing::Log);
+    HostCallback_SendBytes(nullptr, undoStackHandler, method->name, name, static_cast<int32_t>(length),
+                           method->missing);
 }
 
 void SetHandler(HostObject* slot, HostObject handler)
@@ -61,5 +75,7 @@ void PE_ENTRY(SetFillingHandler)(JNIEnv*, JClass, HostObject handler)
 
 void PE_ENTRY(SetBrushHandler)(JNIEnv*, JClass, HostObject handler)
 {
-    SetHandler(&brushHandler, handler);
+    EngineLockScope locked;
+    HostHandlers_Replace(&brushHandler, handler);
+    Brush_SetHandler(brushHandler ? DrawingRenderer_BrushSetPosition : nullptr);
 }

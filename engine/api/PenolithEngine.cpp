@@ -17,6 +17,16 @@ int32_t Narrow(long value)
 
 // Frame and surface
 
+void PEOnSurfaceCreated(void)
+{
+    PE_ENTRY(OnSurfaceCreated)(nullptr, nullptr, nullptr);
+}
+
+void PEOnSurfaceChanged(long width, long height, float scaleX, float scaleY)
+{
+    PE_ENTRY(OnSurfaceChanged)(nullptr, nullptr, Narrow(width), Narrow(height), scaleX, scaleY);
+}
+
 void PESetScreenSize(long width, long height, float scaleX, float scaleY)
 {
     PE_ENTRY(SetScreenSize)(nullptr, nullptr, Narrow(width), Narrow(height), scaleX, scaleY);
@@ -25,6 +35,85 @@ void PESetScreenSize(long width, long height, float scaleX, float scaleY)
 void PESetBackgroundColor(float red, float green, float blue)
 {
     PE_ENTRY(SetBackgroundColor)(nullptr, nullptr, red, green, blue);
+}
+
+void PESetDrawingFrame(long x, long y, long width, long height)
+{
+    PE_ENTRY(SetDrawingFrame)(nullptr, nullptr, Narrow(x), Narrow(y), Narrow(width), Narrow(height));
+}
+
+void PEOnDrawFrame(void)
+{
+    PE_ENTRY(OnDrawFrame)(nullptr, nullptr);
+}
+
+// Layers
+
+long PEGetLayerCount(void)
+{
+    return PE_ENTRY(GetLayerCount)(nullptr, nullptr);
+}
+
+long PENumberOfLayers(void)
+{
+    return PE_ENTRY(NumberOfLayers)(nullptr, nullptr);
+}
+
+long PEGetLayerIndex(void)
+{
+    return PE_ENTRY(GetLayerIndex)(nullptr, nullptr);
+}
+
+void PESetLayerIndex(long layerIndex)
+{
+    PE_ENTRY(SetLayerIndex)(nullptr, nullptr, Narrow(layerIndex));
+}
+
+void PEAddLayerWH(long width, long height, bool undoable)
+{
+    PE_ENTRY(AddLayer)(nullptr, nullptr, Narrow(width), Narrow(height), undoable);
+}
+
+void PEAddLayer(bool undoable)
+{
+    PE_ENTRY(AddLayer)(nullptr, nullptr, 0, 0, undoable);
+}
+
+void PESetHidden(long layerIndex, bool hidden)
+{
+    PE_ENTRY(SetHidden)(nullptr, nullptr, Narrow(layerIndex), hidden);
+}
+
+bool PEIsLayerEmpty(long layerIndex)
+{
+    return PE_ENTRY(IsLayerEmpty)(nullptr, nullptr, Narrow(layerIndex));
+}
+
+// Background and checker
+
+void PESetBackgroundTexture(HostData pixels, long width, long height)
+{
+    PE_ENTRY(SetBackgroundTexture)(nullptr, nullptr, pixels, Narrow(width), Narrow(height));
+}
+
+void PESetBackgroundTextureFrame(long x, long y, long width, long height)
+{
+    PE_ENTRY(SetBackgroundTextureFrame)(nullptr, nullptr, Narrow(x), Narrow(y), Narrow(width), Narrow(height));
+}
+
+void PESetBackgroundTextureHidden(bool hidden)
+{
+    PE_ENTRY(SetBackgroundTextureHidden)(nullptr, nullptr, hidden);
+}
+
+void PESetBackgroundTextureVeil(float veil)
+{
+    PE_ENTRY(SetBackgroundTextureVeil)(nullptr, nullptr, veil);
+}
+
+void PESetCheckerTexture(HostData pixels, long width, long height)
+{
+    PE_ENTRY(SetCheckerTexture)(nullptr, nullptr, pixels, Narrow(width), Narrow(height));
 }
 
 // Registered handlers

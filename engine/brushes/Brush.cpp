@@ -2,7 +2,9 @@
 
 #include "brushes/BrushEnvironment.h"
 #include "brushes/BrushSpeed.h"
+#include "brushes/BrushStamping.h"
 #include "runtime/Array.h"
+#include "runtime/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +18,12 @@ namespace {
 bool colorMixEnabled = true;
 
 const RendererOperations brushOperations = {
-    nullptr, // BeginCurve: stamping
-    nullptr, // RenderLine: stamping
-    nullptr, // Flush: stamping
-    nullptr, // RenderTap: stamping
-    nullptr, // EndCurve: stamping
-    nullptr, // SetShader
+    Brush_BeginCurve,
+    Brush_RenderLine,
+    Brush_Flush,
+    Brush_RenderTap,
+    Brush_EndCurve,
+    Brush_SetShader,
     Brush_GetShader,
     Brush_SetState,
     Brush_GetState,
@@ -122,6 +124,12 @@ void Brush_Free(void* object)
     Brush* brush = static_cast<Brush*>(object);
     if (!brush)
         return;
+    Brush_ReleaseBrushTextures(brush);
+    Brush_ReleaseTapBrushTextures(brush);
+    Brush_SetUsePaperTexture(brush, false);
+    Brush_SetTextureName(brush, nullptr);
+    Shader_Free(brush->shader);
+    Shader_Free(brush->tapShader);
     Array_Free(brush->tipTextures);
     Array_Free(brush->tapTipTextures);
     Array_Free(brush->stateList);
@@ -204,6 +212,29 @@ void Brush_RestoreState(Renderer* renderer)
     b->altitude = s.altitude;
     b->mixing = s.mixing;
     b->mixing.writeColorMap = true;
+}
+
+namespace {
+
+// Takes a reference to the named shader, then drops the previous one (the
+// same program may be both).
+void ReplaceShader(Shader*& slot, const char* name)
+{
+    Shader* shader = name ? Shader_Create(name) : nullptr;
+    Shader_Free(slot);
+    slot = shader;
+}
+
+} // namespace
+
+void Brush_SetShader(const RendererShaderArguments* arguments)
+{
+    ReplaceShader(reinterpret_cast<Brush*>(arguments->renderer)->shader, arguments->name);
+}
+
+void Brush_SetTapShader(Brush* brush, const char* name)
+{
+    ReplaceShader(brush->tapShader, name);
 }
 
 Shader* Brush_GetShader(Renderer* renderer)

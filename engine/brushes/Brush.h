@@ -17,8 +17,9 @@
 // entry of its tip lists (released by name), its grain texture reference,
 // its two shader references and its state and dependency lists. It does not
 // own the layer it draws into. The getters' strings and lists stay the
-// brush's. Sizes a tip or grain needs from the drawing renderer (content
-// scale, layer scale) come through BrushEnvironment.h (as does the paper file name).
+// brush's. The content scale factor comes from the drawing renderer's state
+// (DrawingRendererState.h); the layer scale and the paper file name from
+// BrushEnvironment.h.
 //
 // A brush is used by the GL thread only, under the engine lock.
 #pragma once
@@ -199,8 +200,34 @@ Array* Brush_GetDependencies(Renderer* brush);
 void Brush_SaveState(Renderer* brush);
 void Brush_RestoreState(Renderer* brush);
 
+// Shaders by name: a new reference to the named program (null for a name
+// the shader table lacks), then the previous one dropped.
+void Brush_SetShader(const RendererShaderArguments* arguments);
 Shader* Brush_GetShader(Renderer* brush);
+void Brush_SetTapShader(Brush* brush, const char* name);
 Shader* Brush_GetTapShader(Brush* brush);
+
+// Tips. name is borrowed and may be null (none).
+void Brush_SetBrushName(Brush* brush, const char* name);
+void Brush_SetTapBrushName(Brush* brush, const char* name);
+// Procedural dab selection of a softness at the current width.
+void Brush_SetBrushDab(Brush* brush, float softness);
+void Brush_SetTapBrushDab(Brush* brush, float softness);
+// Remakes procedural tips at the current width (after a width change).
+void Brush_GenerateDabIfNeeded(Brush* brush);
+void Brush_ReleaseBrushTextures(Brush* brush);
+void Brush_ReleaseTapBrushTextures(Brush* brush);
+// Registers a new dab image under key (a texture reference for the caller)
+// and answers its GL id; 0 when it cannot be made.
+uint32_t Brush_GenDab(const char* key, float diameter, float softnessPixels);
+// The dab key "brushDab:%d:%f".
+std::string Brush_GenDabKey(int32_t diameter, float softness);
+
+// Grain.
+void Brush_SetTextureName(Brush* brush, const char* name);
+void Brush_SetTextureScale(Brush* brush, float scale);
+void Brush_SetUsePaperTexture(Brush* brush, bool flag);
+void Brush_UpdatePaperTexture(Brush* brush);
 
 // Names (null when none), owned by the brush.
 const char* Brush_GetBrushName(Brush* brush);

@@ -4,22 +4,11 @@
 
 namespace {
 
-Point contentScaleFactor = {1.0f, 1.0f};
 Point layerScale = {1.0f, 1.0f};
 bool hasPaperFileName = false;
 std::string paperFileName;
 
 } // namespace
-
-void BrushEnvironment_SetContentScaleFactor(Point scale)
-{
-    contentScaleFactor = scale;
-}
-
-Point BrushEnvironment_GetContentScaleFactor()
-{
-    return contentScaleFactor;
-}
 
 void BrushEnvironment_SetLayerScale(Point scale)
 {

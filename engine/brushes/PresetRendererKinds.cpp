@@ -37,14 +37,3 @@ const PresetRendererKind* PresetRendererKind_ForElement(const char* element)
     }
     return nullptr;
 }
-
-const PresetRendererKind* PresetRendererKind_ForDeallocator(ObjectDeallocator deallocate)
-{
-    if (!deallocate)
-        return nullptr;
-    for (const PresetRendererKind& kind : kinds) {
-        if (kind.deallocate == deallocate)
-            return &kind;
-    }
-    return nullptr;
-}

@@ -48,5 +48,3 @@ struct PresetRendererKind {
 // The `Brush` element's own entry is included (its attributes are the
 // BrushElement's).
 const PresetRendererKind* PresetRendererKind_ForElement(const char* element);
-// The entry whose release function is deallocate, or null.
-const PresetRendererKind* PresetRendererKind_ForDeallocator(ObjectDeallocator deallocate);

@@ -9,6 +9,7 @@
 #include "brushes/PresetRendererKinds.h"
 #include "brushes/PresetValues.h"
 #include "brushes/Speed.h"
+#include "brushes/SpeedElement.h"
 #include "runtime/Array.h"
 #include "runtime/Dictionary.h"
 #include "runtime/Log.h"
@@ -29,135 +30,11 @@ bool Is(const char* text, const char* word)
     return std::strcmp(text, word) == 0;
 }
 
-// Word parsers of the layer enumerations, owned by the layer module. Until
-// it provides them, their attributes are logged as skipped and keep their
-// defaults.
-struct PresetLayerWords {
-    int32_t (*compositingMode)(const char* text); // CompositingModeFromString
-    int32_t (*grainMode)(const char* text);       // GrainModeFromString
-    int32_t (*wet)(const char* text);             // WetFromString
-};
-const PresetLayerWords presetLayerWords = {nullptr, nullptr, nullptr};
-
-// ---- Preset settings -------------------------------------------------------
-
-void SetText(PresetText& setting, const char* text)
-{
-    if (!text || Is(text, "null")) {
-        setting.present = false;
-        setting.text.clear();
-        return;
-    }
-    setting.present = true;
-    setting.text = text;
-}
-
-const char* TextOf(const PresetText& setting)
-{
-    return setting.present ? setting.text.c_str() : nullptr;
-}
-
-template <typename Field, typename Value>
-void SetDefault(Field& field, Value value)
-{
-    field = static_cast<Field>(value);
-}
-
-void SetDefault(PresetText& field, std::nullptr_t)
-{
-    field.present = false;
-    field.text.clear();
-}
-
-// Each reading answers false when it cannot read its kind of value.
-bool ReadFloat(float& field, const char* value)
-{
-    field = String_FloatValue(value);
-    return true;
-}
-
-bool ReadInt(int32_t& field, const char* value)
-{
-    field = String_IntValue(value);
-    return true;
-}
-
-bool ReadFlag(bool& field, const char* value)
-{
-    field = String_BoolValue(value);
-    return true;
-}
-
-bool ReadWord(int32_t& field, const char* value, int32_t (*parse)(const char*))
-{
-    if (!parse)
-        return false;
-    field = parse(value);
-    return true;
-}
-
-bool ReadCompositing(int32_t& field, const char* value)
-{
-    return ReadWord(field, value, presetLayerWords.compositingMode);
-}
-
-bool ReadGrain(int32_t& field, const char* value)
-{
-    return ReadWord(field, value, presetLayerWords.grainMode);
-}
-
-bool ReadWet(int32_t& field, const char* value)
-{
-    return ReadWord(field, value, presetLayerWords.wet);
-}
-
-bool ReadDynamic(int32_t& field, const char* value)
-{
-    field = DynamicSettingFromString(value);
-    return true;
-}
-
-bool ReadText(PresetText& field, const char* value)
-{
-    SetText(field, value);
-    return true;
-}
-
-struct PresetSettingEntry {
-    const char* attribute;
-    bool (*read)(PresetSettings& settings, const char* value);
-};
-
-const PresetSettingEntry presetSettingEntries[] = {
-#define PENOLITH_PRESET_ENTRY(kind, Name, attribute, initial)                   \
-    {attribute, [](PresetSettings& s, const char* v) { return Read##kind(s.Name, v); }},
-    PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_ENTRY)
-#undef PENOLITH_PRESET_ENTRY
-};
-
-void SetDefaults(PresetSettings& settings)
-{
-#define PENOLITH_PRESET_DEFAULT(kind, Name, attribute, initial) SetDefault(settings.Name, initial);
-    PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_DEFAULT)
-#undef PENOLITH_PRESET_DEFAULT
-}
-
 void ReadPreset(XMLParserDelegate* reader, const XML_Char** attributes)
 {
     for (size_t i = 0; attributes[i] && attributes[i + 1]; i += 2) {
-        const char* name = attributes[i];
-        const char* value = attributes[i + 1];
-        const PresetSettingEntry* found = nullptr;
-        for (const PresetSettingEntry& entry : presetSettingEntries) {
-            if (Is(entry.attribute, name)) {
-                found = &entry;
-                break;
-            }
-        }
-        if (!found)
-            Log(0, tag, "Unknown Preset attribute %s.\n", name);
-        else if (!found->read(reader->settings, value))
-            Log(0, tag, "Preset attribute %s skipped: its words are not available.\n", name);
+        if (!PresetSettings_Read(&reader->settings, attributes[i], attributes[i + 1]))
+            Log(0, tag, "Unknown Preset attribute %s.\n", attributes[i]);
     }
 }
 
@@ -206,7 +83,7 @@ void UnbindAnimators(XMLParserDelegate* reader, const std::set<void*>& objects)
 
 // The objects that go when a slot object (or a renderer) is freed: itself
 // and everything inside it that an id can name.
-std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator)
+std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator, const PresetRendererKind* kind)
 {
     std::set<void*> objects;
     if (!object)
@@ -219,7 +96,6 @@ std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator)
         members = static_cast<CompositeAnimator*>(object)->members;
     for (ArrayIterator i = Array_Iterator(members); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
         objects.insert(static_cast<CompositeMember*>(ArrayIterator_GetData(i))->member);
-    const PresetRendererKind* kind = PresetRendererKind_ForDeallocator(deallocator);
     if (kind && kind->innerBrush) {
         for (int32_t index = 0;; ++index) {
             Brush* brush = kind->innerBrush(object, index);
@@ -231,12 +107,14 @@ std::set<void*> ObjectsWithin(void* object, ObjectDeallocator deallocator)
     return objects;
 }
 
-// Frees an object the reader built, forgetting its ids first.
-void Discard(XMLParserDelegate* reader, void* object, ObjectDeallocator deallocator)
+// Frees an object the reader built, forgetting its ids first; kind is the
+// renderer kind of a renderer, else null.
+void Discard(XMLParserDelegate* reader, void* object, ObjectDeallocator deallocator,
+             const PresetRendererKind* kind = nullptr)
 {
     if (!object || !deallocator)
         return;
-    std::set<void*> objects = ObjectsWithin(object, deallocator);
+    std::set<void*> objects = ObjectsWithin(object, deallocator, kind);
     DropTaggedObjects(reader, objects);
     UnbindAnimators(reader, objects);
     deallocator(object);
@@ -320,9 +198,21 @@ void StartPointFilter(XMLParserDelegate* reader, bool pt1, const XML_Char** attr
 
 // ---- Renderers -----------------------------------------------------------------
 
-void StartRenderer(XMLParserDelegate* reader, const PresetRendererKind* kind, const XML_Char** attributes)
+void InstallRenderer(XMLParserDelegate* reader, void* renderer, const PresetRendererKind* kind)
 {
-    if (!kind->allocate) {
+    reader->renderer = renderer;
+    reader->rendererDeallocator = kind->deallocate;
+    reader->rendererKind = kind;
+}
+
+} // namespace
+
+void XMLParserDelegate_StartRendererElement(XMLParserDelegate* reader, const PresetRendererKind* kind,
+                                            const XML_Char** attributes)
+{
+    if (!reader || !kind || !attributes)
+        return;
+    if (!kind->allocate || !kind->deallocate) {
         Log(0, tag, "%s element skipped: this renderer is not available.\n", kind->element);
         return;
     }
@@ -330,16 +220,15 @@ void StartRenderer(XMLParserDelegate* reader, const PresetRendererKind* kind, co
     if (!renderer)
         return;
     const bool installed = reader->renderer == nullptr;
-    if (installed && kind->install != PresetRendererInstall::AfterAttributes) {
-        reader->renderer = renderer;
-        reader->rendererDeallocator = kind->deallocate;
-    }
+    if (installed && kind->install != PresetRendererInstall::AfterAttributes)
+        InstallRenderer(reader, renderer, kind);
+    const char* id = nullptr; // registered only once the renderer is installed
     if (kind->install != PresetRendererInstall::WithoutAttributes) {
         for (size_t i = 0; attributes[i] && attributes[i + 1]; i += 2) {
             const char* name = attributes[i];
             const char* value = attributes[i + 1];
             if (kind->registersId && Is(name, "id"))
-                XMLParserDelegate_SetTaggedObject(reader, value, renderer, kind->setter);
+                id = value;
             else if (kind->applyAttribute && kind->applyAttribute(renderer, name, value))
                 continue;
             else if (kind->unknownAttributeMessage)
@@ -347,15 +236,18 @@ void StartRenderer(XMLParserDelegate* reader, const PresetRendererKind* kind, co
         }
     }
     if (!installed) {
-        // Only a file's first renderer is used; this one goes, with its ids.
-        Discard(reader, renderer, kind->deallocate);
+        // Only a file's first renderer is used; this one goes, and its id
+        // never replaces an earlier entry.
+        Discard(reader, renderer, kind->deallocate, kind);
         return;
     }
-    if (kind->install == PresetRendererInstall::AfterAttributes) {
-        reader->renderer = renderer;
-        reader->rendererDeallocator = kind->deallocate;
-    }
+    if (kind->install == PresetRendererInstall::AfterAttributes)
+        InstallRenderer(reader, renderer, kind);
+    if (id)
+        XMLParserDelegate_SetTaggedObject(reader, id, renderer, kind->setter);
 }
+
+namespace {
 
 // The brush a Brush element configures, and whether it is a new lone brush.
 Brush* BrushTarget(XMLParserDelegate* reader, bool* lone)
@@ -365,7 +257,7 @@ Brush* BrushTarget(XMLParserDelegate* reader, bool* lone)
         *lone = true;
         return Brush_Alloc();
     }
-    const PresetRendererKind* kind = PresetRendererKind_ForDeallocator(reader->rendererDeallocator);
+    const PresetRendererKind* kind = reader->rendererKind;
     if (!kind || !kind->innerBrush)
         return nullptr;
     int32_t index = reader->brushCount++;
@@ -391,6 +283,7 @@ void StartBrush(XMLParserDelegate* reader, const XML_Char** attributes)
     if (lone) {
         reader->renderer = brush;
         reader->rendererDeallocator = Brush_Free;
+        reader->rendererKind = PresetRendererKind_ForElement("Brush");
     }
 }
 
@@ -437,73 +330,19 @@ void StartCompositeAnimator(XMLParserDelegate* reader, const XML_Char** attribut
     }
 }
 
-void RaiseMaxSpeed(XMLParserDelegate* reader, float speed)
-{
-    if (!(reader->layerMaxSpeed > speed))
-        reader->layerMaxSpeed = speed;
-}
-
-using SpeedFloatSetter = void (*)(Speed* speed, float value);
-
-struct SpeedFloatAttribute {
-    const char* name;
-    SpeedFloatSetter set;
-};
-
-const SpeedFloatAttribute speedFloatAttributes[] = {
-    {"pressureRatio", Speed_SetPressureRatio},
-    {"fromPressureValue", Speed_SetFromPressureValue},
-    {"toPressureValue", Speed_SetToPressureValue},
-    {"pressureCurveGamma", Speed_SetPressureCurveGamma},
-    {"startValue", Speed_SetStartValue},
-    {"damping", Speed_SetDamping},
-    {"filter", Speed_SetFilter},
-    {"fromPressure", Speed_SetFromPressure},
-    {"toPressure", Speed_SetToPressure},
-    {"pressureDamping", Speed_SetPressureDamping},
-    {"pressureFilter", Speed_SetPressureFilter},
-    {"startDistance", Speed_SetStartDistance},
-    {"endValue", Speed_SetEndValue},
-    {"endDistance", Speed_SetEndDistance},
-    {"startSpeedMaxCoef", Speed_SetStartSpeedMaxCoef},
-};
-
-// One Speed attribute; false for a name a Speed does not know.
+// One Speed attribute; false for a name a Speed does not know. `id` and
+// `object` are the reader's, the rest the SpeedElement's.
 bool ApplySpeedAttribute(XMLParserDelegate* reader, Speed* speed, const char* name, const char* value)
 {
-    Animator* animator = &speed->animator;
     if (Is(name, "id")) {
         XMLParserDelegate_SetTaggedObject(reader, value, speed, nullptr);
-    } else if (Is(name, "object")) {
-        XMLParserDelegate_SetAnimatorObject(reader, speed, value);
-    } else if (Is(name, "key")) {
-        Animator_SetKey(animator, value);
-    } else if (Is(name, "fromValue")) {
-        Animator_SetFromValue(animator, PtrFromFloat(String_FloatValue(value)));
-    } else if (Is(name, "toValue")) {
-        Animator_SetToValue(animator, PtrFromFloat(String_FloatValue(value)));
-    } else if (Is(name, "curveGamma")) {
-        Animator_SetCurveGamma(animator, PtrFromFloat(String_FloatValue(value)));
-    } else if (Is(name, "curveType")) {
-        Animator_SetCurveType(animator, reinterpret_cast<void*>(static_cast<intptr_t>(SpeedCurveTypeFromString(value))));
-    } else if (Is(name, "pressureMode")) {
-        Speed_SetPressureMode(speed, PressureModeFromString(value));
-    } else if (Is(name, "pressureCurveType")) {
-        Speed_SetPressureCurveType(speed, SpeedCurveTypeFromString(value));
-    } else if (Is(name, "fromSpeed") || Is(name, "toSpeed")) {
-        float speedValue = String_FloatValue(value);
-        (Is(name, "fromSpeed") ? Speed_SetFromSpeed : Speed_SetToSpeed)(speed, speedValue);
-        RaiseMaxSpeed(reader, speedValue);
-    } else {
-        for (const SpeedFloatAttribute& attribute : speedFloatAttributes) {
-            if (Is(attribute.name, name)) {
-                attribute.set(speed, String_FloatValue(value));
-                return true;
-            }
-        }
-        return false;
+        return true;
     }
-    return true;
+    if (Is(name, "object")) {
+        XMLParserDelegate_SetAnimatorObject(reader, speed, value);
+        return true;
+    }
+    return SpeedElement_ApplyAttribute(speed, name, value, &reader->layerMaxSpeed);
 }
 
 void ReadSpeedAttributes(XMLParserDelegate* reader, Speed* speed, const XML_Char** attributes)
@@ -551,7 +390,7 @@ XMLParserDelegate* XMLParserDelegate_Alloc()
     if (!reader)
         return nullptr;
     reader->taggedObjects = Dictionary_CreateWithStringKeys();
-    SetDefaults(reader->settings);
+    PresetSettings_SetDefaults(&reader->settings);
     reader->layerMaxSpeed = XMLParserDelegateMinimumMaxSpeed;
     return reader;
 }
@@ -602,7 +441,7 @@ void XMLParserDelegate_StartElement(void* userData, const XML_Char* name, const 
     } else if (Is(name, "Speed")) {
         StartSpeed(reader, attributes);
     } else if (const PresetRendererKind* kind = PresetRendererKind_ForElement(name)) {
-        StartRenderer(reader, kind, attributes);
+        XMLParserDelegate_StartRendererElement(reader, kind, attributes);
     }
 }
 
@@ -630,6 +469,7 @@ void* XMLParserDelegate_CopyActiveFilter(XMLParserDelegate* reader, ObjectDeallo
 
 void* XMLParserDelegate_CopyActiveRenderer(XMLParserDelegate* reader, ObjectDeallocator* deallocator)
 {
+    reader->rendererKind = nullptr;
     return TakeSlot(reader->renderer, reader->rendererDeallocator, deallocator);
 }
 
@@ -648,7 +488,7 @@ Value Answer(const Value& value)
 
 const char* Answer(const PresetText& value)
 {
-    return TextOf(value);
+    return PresetText_Get(&value);
 }
 
 } // namespace
@@ -668,22 +508,22 @@ float XMLParserDelegate_GetActiveLayerMaxSpeed(XMLParserDelegate* reader)
 
 void XMLParserDelegate_SetGrain(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerGrain, text);
+    PresetText_Set(&reader->settings.LayerGrain, text);
 }
 
 void XMLParserDelegate_SetGrain1(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerGrain1, text);
+    PresetText_Set(&reader->settings.LayerGrain1, text);
 }
 
 void XMLParserDelegate_SetDarkenEdgesNoiseFile(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerDarkenEdgesNoiseFile, text);
+    PresetText_Set(&reader->settings.LayerDarkenEdgesNoiseFile, text);
 }
 
 void XMLParserDelegate_SetDarkenEdgesNoiseFile1(XMLParserDelegate* reader, const char* text)
 {
-    SetText(reader->settings.LayerDarkenEdgesNoiseFile1, text);
+    PresetText_Set(&reader->settings.LayerDarkenEdgesNoiseFile1, text);
 }
 
 void XMLParserDelegate_SetTaggedObject(XMLParserDelegate* reader, const char* id, void* object, ObjectSetter setter)

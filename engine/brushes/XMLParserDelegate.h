@@ -14,8 +14,9 @@
 // ones are freed; a second `CompositeFilter` or `CompositeAnimator` frees the
 // first with its members; a `Chaikin`, `PT1` or `Speed` finding a lone
 // object of its slot wraps it in a new composite and joins it (a Chaikin
-// goes first when the chain starts with a PT1). Ids of objects that are
-// freed are forgotten, and Speeds bound to them are unbound.
+// goes first when the chain starts with a PT1). A renderer that is not
+// installed registers no id; ids of objects that are freed are forgotten,
+// and Speeds bound to them are unbound.
 //
 // Ownership: the reader owns what sits in its three slots (filter, renderer,
 // animator) until a caller takes it with `XMLParserDelegate_CopyActive...`;
@@ -30,94 +31,15 @@
 #include "brushes/BrushElement.h"
 #include "brushes/CompositeMember.h"
 #include "brushes/ObjectSetter.h"
+#include "brushes/PresetSettings.h"
 
 #include <expat.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 struct Dictionary;
-
-// One entry per `Preset` attribute: kind, getter suffix, attribute, default.
-// Kinds: Float, Int, Flag, Text, and the words Compositing
-// (CompositingModeFromString), Grain (GrainModeFromString), Wet
-// (WetFromString) and Dynamic (DynamicSettingFromString).
-#define PENOLITH_PRESET_SETTINGS(X)                                                   \
-    X(Float, LayerOpacity, "layerOpacity", 1.0f)                                      \
-    X(Compositing, LayerCompositingMode, "layerCompositingMode", 0)                   \
-    X(Text, LayerGrain, "layerGrain", nullptr)                                        \
-    X(Float, LayerGrainFactor, "layerGrainFactor", 0.0f)                              \
-    X(Float, LayerGrainGamma, "layerGrainGamma", 1.0f)                                \
-    X(Grain, LayerGrainMode, "layerGrainMode", 0)                                     \
-    X(Text, LayerGrain1, "layerGrain1", nullptr)                                      \
-    X(Float, LayerGrain1Factor, "layerGrain1Factor", 0.0f)                            \
-    X(Float, LayerGrain1Gamma, "layerGrain1Gamma", 1.0f)                              \
-    X(Grain, LayerGrain1Mode, "layerGrain1Mode", 0)                                   \
-    X(Float, LayerGrain2Factor, "layerGrain2Factor", 0.0f)                            \
-    X(Float, LayerGrain2Gamma, "layerGrain2Gamma", 1.0f)                              \
-    X(Grain, LayerGrain2Mode, "layerGrain2Mode", 0)                                   \
-    X(Float, LayerGrainPower, "layerGrainPower", 1.0f)                                \
-    X(Wet, LayerWet, "layerWet", 0)                                                   \
-    X(Float, LayerDryAutoTimer, "layerDryAutoTimer", 0.0f)                            \
-    X(Compositing, LayerDarkenEdgesMode, "layerDarkenEdgesMode", 1)                   \
-    X(Float, LayerDarkenEdgesSize, "layerDarkenEdgesSize", 1.0f)                      \
-    X(Float, LayerDarkenEdgesBlurSize, "layerDarkenEdgesBlurSize", 0.0f)              \
-    X(Int, LayerDarkenEdgesBlurMultiplier, "layerDarkenEdgesBlurMultiplier", 1)       \
-    X(Float, LayerDarkenEdgesNoise, "layerDarkenEdgesNoise", 0.0f)                    \
-    X(Text, LayerDarkenEdgesNoiseFile, "layerDarkenEdgesNoiseFile", nullptr)          \
-    X(Float, LayerDarkenEdgesOpacity, "layerDarkenEdgesOpacity", 1.0f)                \
-    X(Flag, LayerNeedsDarkenEdges1, "layerNeedsDarkenEdges1", false)                  \
-    X(Compositing, LayerDarkenEdgesMode1, "layerDarkenEdgesMode1", 1)                 \
-    X(Float, LayerDarkenEdgesSize1, "layerDarkenEdgesSize1", 1.0f)                    \
-    X(Int, LayerDarkenEdgesBlurMultiplier1, "layerDarkenEdgesBlurMultiplier1", 1)     \
-    X(Float, LayerDarkenEdgesBlurSize1, "layerDarkenEdgesBlurSize1", 0.0f)            \
-    X(Float, LayerDarkenEdgesNoise1, "layerDarkenEdgesNoise1", 0.0f)                  \
-    X(Text, LayerDarkenEdgesNoiseFile1, "layerDarkenEdgesNoiseFile1", nullptr)        \
-    X(Float, LayerDarkenEdgesOpacity1, "layerDarkenEdgesOpacity1", 1.0f)              \
-    X(Float, LayerDarkenEdgesLevelMin, "layerDarkenEdgesLevelMin", 0.5f)              \
-    X(Float, LayerDarkenEdgesLevelMax, "layerDarkenEdgesLevelMax", 0.4f)              \
-    X(Float, LayerDarkenEdgesGradientGamma, "layerDarkenEdgesGradientGamma", 1.0f)    \
-    X(Flag, LayerNeedsFilling, "layerNeedsFilling", false)                            \
-    X(Float, LayerMinBrushWidth, "layerMinBrushWidth", 0.2f)                          \
-    X(Float, LayerMaxBrushWidth, "layerMaxBrushWidth", 5.0f)                          \
-    X(Float, LayerMinBrushAlpha, "layerMinBrushAlpha", 0.1f)                          \
-    X(Float, LayerMaxBrushAlpha, "layerMaxBrushAlpha", 0.9f)                          \
-    X(Float, LayerMinOpacity, "layerMinOpacity", 0.01f)                               \
-    X(Float, LayerMaxOpacity, "layerMaxOpacity", 1.0f)                                \
-    X(Float, LayerSpeedTextureRatio, "layerSpeedTextureRatio", 1.0f)                  \
-    X(Float, LayerSpeedHeightMin, "layerSpeedHeightMin", 0.0f)                        \
-    X(Float, LayerSpeedHeightMax, "layerSpeedHeightMax", 1.0f)                        \
-    X(Float, LayerSpeedMinimumHeightMin, "layerSpeedMinimumHeightMin", 0.0f)          \
-    X(Float, LayerSpeedMinimumHeightMax, "layerSpeedMinimumHeightMax", 1.0f)          \
-    X(Float, LayerPressureTextureRatio, "layerPressureTextureRatio", 1.0f)            \
-    X(Float, LayerPressureHeightMin, "layerPressureHeightMin", 0.0f)                  \
-    X(Float, LayerPressureHeightMax, "layerPressureHeightMax", 1.0f)                  \
-    X(Float, LayerPressureMinimumHeightMin, "layerPressureMinimumHeightMin", 0.0f)    \
-    X(Float, LayerPressureMinimumHeightMax, "layerPressureMinimumHeightMax", 1.0f)    \
-    X(Float, LayerMagicLineSpeedCoef, "layerMagicLineSpeedCoef", 0.5f)                \
-    X(Dynamic, AlphaDynamicSetting, "alphaDynamicSetting", 0)
-
-// The C type each kind is stored and answered as.
-using PresetFloat = float;
-using PresetInt = int32_t;
-using PresetFlag = bool;
-using PresetCompositing = int32_t;
-using PresetGrain = int32_t;
-using PresetWet = int32_t;
-using PresetDynamic = int32_t;
-
-// A text setting: none, or the text.
-struct PresetText {
-    bool present;
-    std::string text;
-};
-
-struct PresetSettings {
-#define PENOLITH_PRESET_FIELD(kind, Name, attribute, initial) Preset##kind Name;
-    PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_FIELD)
-#undef PENOLITH_PRESET_FIELD
-};
+struct PresetRendererKind;
 
 // The lowest layer maximum speed; Speed elements may only raise it.
 inline constexpr float XMLParserDelegateMinimumMaxSpeed = 1400.0f;
@@ -128,6 +50,7 @@ struct XMLParserDelegate {
     ObjectDeallocator filterDeallocator;
     void* renderer;
     ObjectDeallocator rendererDeallocator;
+    const PresetRendererKind* rendererKind; // of the renderer in the slot
     void* animator;
     ObjectDeallocator animatorDeallocator;
     PresetSettings settings;
@@ -153,6 +76,15 @@ void XMLParserDelegate_SetParser(XMLParserDelegate* reader, XML_Parser parser);
 void XMLParserDelegate_StartElement(void* reader, const XML_Char* name, const XML_Char** attributes);
 void XMLParserDelegate_EndElement(void* reader, const XML_Char* name);
 
+// The rules of every renderer element, for one kind (an entry of
+// PresetRendererKinds.h or a record of the same shape): a kind without an
+// allocation function is logged as skipped; the first renderer of a file is
+// installed, before or after its attributes as the kind says, and registers
+// its id once installed; a later one is built, then freed without
+// registering anything.
+void XMLParserDelegate_StartRendererElement(XMLParserDelegate* reader, const PresetRendererKind* kind,
+                                            const XML_Char** attributes);
+
 // Parses a whole document in one final call through a new parser with the
 // default encoding. Answers whether expat accepted it; on false the caller
 // takes nothing and frees the reader.
@@ -165,14 +97,6 @@ void* XMLParserDelegate_CopyActiveRenderer(XMLParserDelegate* reader, ObjectDeal
 void* XMLParserDelegate_CopyActiveAnimator(XMLParserDelegate* reader, ObjectDeallocator* deallocator);
 
 // The Preset settings. Texts answer null for none and stay the reader's.
-using PresetResultFloat = float;
-using PresetResultInt = int32_t;
-using PresetResultFlag = bool;
-using PresetResultCompositing = int32_t;
-using PresetResultGrain = int32_t;
-using PresetResultWet = int32_t;
-using PresetResultDynamic = int32_t;
-using PresetResultText = const char*;
 #define PENOLITH_PRESET_GETTER(kind, Name, attribute, initial)                  \
     PresetResult##kind XMLParserDelegate_GetActive##Name(XMLParserDelegate* reader);
 PENOLITH_PRESET_SETTINGS(PENOLITH_PRESET_GETTER)

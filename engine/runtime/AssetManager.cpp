@@ -67,6 +67,7 @@ std::string Join(std::string_view base, std::string_view component)
 // The candidates of steps 2 to 4, in order.
 std::vector<std::string> RootedCandidates(const char* path)
 {
+    const std::string resources = AssetManager_GetResourcesDirectory();
     Settings& settings = CurrentSettings();
     std::lock_guard<std::mutex> guard(settings.mutex);
     std::vector<std::string> candidates;
@@ -81,11 +82,6 @@ std::vector<std::string> RootedCandidates(const char* path)
     candidates.push_back(Join(base, path));
     if (settings.documentsDirectory)
         candidates.push_back(Join(Join(settings.documentsDirectory->View(), "assets"), path));
-    std::string resources = settings.resourcesOverride;
-    if (resources.empty())
-        resources = foundation::ResourcesDirectory();
-    if (resources.empty())
-        resources = PENOLITH_RESOURCES_DIR;
     candidates.push_back(Join(Join(resources, "assets"), path));
     return candidates;
 }

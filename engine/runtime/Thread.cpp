@@ -3,6 +3,7 @@
 #include "runtime/Log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -58,6 +59,16 @@ Thread* Thread_Create(ThreadFunction start, ThreadFunction loop, ThreadFunction 
 
 int Thread_Start(Thread* thread)
 {
+    if (thread->hasHandle) {
+        // A second worker on one record would overwrite the first one's
+        // handle and outlive the record: refuse while the first runs, reap
+        // it when it was told to stop but not joined.
+        if (!thread->stopped.load()) {
+            Log(0, "THREAD", "Thread_Start: the worker thread is already running\n");
+            return EBUSY;
+        }
+        Thread_Join(thread);
+    }
     thread->stopped.store(false);
     int status = createFunction.load()(&thread->handle, Thread_Runloop, thread);
     if (status != 0) {

@@ -28,6 +28,8 @@ using ThreadFunction = void (*)(void* userData);
 // A stopped record with no worker; null when memory runs out.
 Thread* Thread_Create(ThreadFunction start, ThreadFunction loop, ThreadFunction end, void* userData);
 // Clears the stop flag and creates the worker; answers 0 or the error.
+// While a worker of this record is started it answers EBUSY and changes
+// nothing; a worker told to stop but not yet joined is joined first.
 int Thread_Start(Thread* thread);
 void Thread_Cancel(Thread* thread);
 void Thread_Join(Thread* thread);

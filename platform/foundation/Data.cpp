@@ -84,7 +84,9 @@ Ref<Data> Data::MakeWithContentsOfFile(const char* path)
 {
     if (!path)
         return nullptr;
-    int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that opening a named pipe does not wait for a writer;
+    // the flag changes nothing for the regular files read below.
+    int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return nullptr;
     struct stat status;

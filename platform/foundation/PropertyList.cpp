@@ -418,6 +418,12 @@ Ref<Data> PropertyList_WriteXML(const Object* root, std::string* error)
     return data;
 }
 
+bool PropertyList_CanWriteString(std::string_view text)
+{
+    std::string reason;
+    return IsXMLText(text, &reason);
+}
+
 bool PropertyList_WriteXMLFile(const Object* root, const char* path, std::string* error)
 {
     Ref<Data> data = PropertyList_WriteXML(root, error);

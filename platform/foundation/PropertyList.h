@@ -39,6 +39,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace foundation {
 
@@ -51,5 +52,10 @@ Ref<Object> PropertyList_ReadFile(const char* path, std::string* error);
 Ref<Data> PropertyList_WriteXML(const Object* root, std::string* error);
 // Writes the XML form atomically (the old file survives a failed write).
 bool PropertyList_WriteXMLFile(const Object* root, const char* path, std::string* error);
+// True when the XML form can hold `text` as a string or key: valid UTF-8
+// with no character XML 1.0 refuses (controls other than tab, line feed and
+// carriage return; U+FFFE, U+FFFF). Writers of names from outside check it
+// so that one odd name costs that name only, not the whole file.
+bool PropertyList_CanWriteString(std::string_view text);
 
 } // namespace foundation

@@ -130,6 +130,14 @@ std::string CachesDirectory()
     return PathByAppendingComponent(caches, "penolith");
 }
 
+std::string ConfigDirectory()
+{
+    std::string config = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = PathByAppendingComponent(HomeDirectory(), ".config");
+    return PathByAppendingComponent(config, "penolith");
+}
+
 std::string TemporaryDirectory()
 {
     static std::once_flag once;

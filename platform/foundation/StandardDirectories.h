@@ -4,6 +4,8 @@
 //                       XDG_DOCUMENTS_DIR in $XDG_CONFIG_HOME/user-dirs.dirs
 //                       (~/.config when unset), else ~/Documents.
 //   CachesDirectory     $XDG_CACHE_HOME/penolith, else ~/.cache/penolith.
+//   ConfigDirectory     $XDG_CONFIG_HOME/penolith, else ~/.config/penolith
+//                       (where the user defaults live).
 //   TemporaryDirectory  one private folder per process, made on first use
 //                       with mkdtemp (mode 0700) under $TMPDIR or /tmp, and
 //                       removed with its contents when the process exits.
@@ -25,6 +27,7 @@ namespace foundation {
 FOUNDATION_API std::string HomeDirectory();
 FOUNDATION_API std::string DocumentsDirectory();
 FOUNDATION_API std::string CachesDirectory();
+FOUNDATION_API std::string ConfigDirectory();
 FOUNDATION_API std::string TemporaryDirectory();
 FOUNDATION_API std::string ResourcesDirectory();
 

@@ -1,8 +1,9 @@
 #include "psdparser/parser/FilePath.h"
 
-#include "psdparser/parser/TextEncoding.h"
+#include "foundation/PropertyList.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace psdparser {
 
@@ -10,7 +11,8 @@ namespace {
 
 constexpr size_t kMaxComponentBytes = 255;
 
-// Replaces every byte that is not part of a well-formed UTF-8 sequence.
+// Replaces every byte that is not part of a well-formed UTF-8 sequence, and
+// every character a property list cannot carry.
 std::string RepairUtf8(const std::string& text)
 {
     std::string out;
@@ -24,7 +26,10 @@ std::string RepairUtf8(const std::string& text)
             length = 3;
         else if (c >= 0xC0)
             length = 2;
-        if (i + length <= text.size() && Utf8_IsValid(text.data() + i, length)) {
+        // Well formed is not enough: layers.plist lists this name, and a
+        // control character or U+FFFE would make that list unwritable.
+        if (i + length <= text.size() &&
+            foundation::PropertyList_CanWriteString(std::string_view(text.data() + i, length))) {
             out.append(text, i, length);
             i += length;
         } else {

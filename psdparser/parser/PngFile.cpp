@@ -10,8 +10,25 @@ namespace psdparser {
 
 namespace {
 
+// PNG keeps colour straight: each premultiplied component is divided by its
+// alpha, rounded, and held to 255.
+void Unpremultiply(const uint8_t* premultiplied, uint32_t width, uint8_t* straight)
+{
+    for (uint32_t x = 0; x < width; ++x) {
+        const uint8_t* in = premultiplied + size_t(x) * 4;
+        uint8_t* out = straight + size_t(x) * 4;
+        const unsigned a = in[3];
+        for (int c = 0; c < 3; ++c) {
+            unsigned value = a == 0 ? 0 : (unsigned(in[c]) * 255u + a / 2) / a;
+            out[c] = uint8_t(value > 255u ? 255u : value);
+        }
+        out[3] = uint8_t(a);
+    }
+}
+
 bool Encode(FILE* file, uint32_t width, uint32_t height, const uint8_t* pixels, size_t stride)
 {
+    std::vector<uint8_t> row(size_t(width) * 4);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -27,8 +44,10 @@ bool Encode(FILE* file, uint32_t width, uint32_t height, const uint8_t* pixels, 
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
-    for (uint32_t row = 0; row < height; ++row)
-        png_write_row(png, const_cast<png_bytep>(pixels + size_t(row) * stride));
+    for (uint32_t y = 0; y < height; ++y) {
+        Unpremultiply(pixels + size_t(y) * stride, width, row.data());
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;

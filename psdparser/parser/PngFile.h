@@ -3,8 +3,10 @@
 // `PngFile_WriteRGBA` encodes width x height pixels of 4 bytes (R, G, B, A,
 // rows top first, `stride` bytes apart) with an sRGB chunk and no other
 // properties, into a temporary file beside `path` that then replaces `path`
-// (so a reader never sees half a file). The pixels are written as given:
-// callers pass premultiplied pixels where the format wants them.
+// (so a reader never sees half a file). The pixels come premultiplied, as
+// the export's bitmap holds them; PNG stores straight alpha, so each colour
+// is divided by its alpha on the way out (the engine premultiplies again
+// when it loads the file).
 // `PngFile_ReadRGBA` reads any PNG back as 8-bit RGBA rows (tests and the
 // import read exported layers with it). Neither keeps the caller's memory.
 #pragma once

@@ -45,7 +45,8 @@ bool XMLPropertyListOutput::write_layer_properties(const std::string& path, cons
     Ref<foundation::Number> plain = foundation::Number::MakeBool(p.plain);
     ok = ok && blend && plain && dictionary->SetObjectForKey(blend.Get(), "blend mode") &&
          dictionary->SetObjectForKey(plain.Get(), "plain");
-    if (ok && p.has_unicode_name) {
+    // A name XML cannot hold is left out, like one that does not decode.
+    if (ok && p.has_unicode_name && foundation::PropertyList_CanWriteString(p.unicode_name)) {
         Ref<foundation::String> name = foundation::String::Make(p.unicode_name);
         ok = name && dictionary->SetObjectForKey(name.Get(), "unicode name");
     }
@@ -58,7 +59,9 @@ bool XMLPropertyListOutput::write_string_array(const std::string& path, const st
     if (!array)
         return false;
     for (const std::string& text : strings) {
-        Ref<foundation::String> string = foundation::String::Make(text);
+        // One entry XML cannot hold is written empty rather than losing the list.
+        Ref<foundation::String> string =
+            foundation::String::Make(foundation::PropertyList_CanWriteString(text) ? text : std::string());
         if (!string || !array->AddObject(string.Get()))
             return false;
     }

@@ -259,11 +259,14 @@ PsdStatus PsdImage_LoadMemory(const uint8_t* bytes, uint64_t size, PsdImage* ima
 PsdStatus PsdImage_LoadFile(const char* path, PsdImage* image, const PsdLimits& limits)
 {
     *image = PsdImage();
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    // Only a regular file has a size to trust (a folder opens too), and
+    // opening a named pipe would wait for a writer: look before opening.
+    struct stat info;
+    if (!path || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return PsdStatusFileUnreadable;
+    FILE* file = std::fopen(path, "rb");
     if (!file)
         return PsdStatusFileUnreadable;
-    // Only a regular file has a size to trust (a folder opens too).
-    struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fclose(file);
         return PsdStatusFileUnreadable;

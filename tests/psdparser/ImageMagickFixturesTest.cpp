@@ -87,7 +87,7 @@ TEST(ImageMagickFixtures, ImportWritesCanvasSizedLayers)
     EXPECT_EQ(h, 4u);
     const size_t at = (2 * 6 + 4) * 4;
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + std::ptrdiff_t(at), pixels.begin() + std::ptrdiff_t(at + 4)),
-              (std::vector<uint8_t>{0, 0, 128, 128}));
+              (std::vector<uint8_t>{0, 0, 255, 128}));  // straight alpha, as PNG stores it
     EXPECT_FALSE(plists.properties_[folder + "/Layer 0.png.plist"].plain);
     EXPECT_TRUE(plists.properties_[folder + "/Layer 1.png.plist"].plain);
     std::filesystem::remove_all(folder);

@@ -125,6 +125,8 @@ TEST(LayerTree, GroupFolderNamesStayInsideTheirParent)
         {"Layer 3.png", "Layer 3.png_"},
         {"Layer 3.png.plist", "Layer 3.png.plist_"},
         {"notes.pngx", "notes.pngx"},
+        {"tab\there\x01\x7f", "tab\there_\x7f"},
+        {"a\xef\xbf\xbe", "a___"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FolderName_FromGroupName(c.name), c.folder) << (c.name ? c.name : "(null)");

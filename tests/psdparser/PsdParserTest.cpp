@@ -119,13 +119,15 @@ TEST_F(PsdParserTest, SkyExampleTreeFilesNamesListAndProgress)
     EXPECT_EQ(plists_.arrays_[out + "/layers.plist"],
               (std::vector<std::string>{"Layer 3", "Sky/Layer 2", "Sky/Layer 1", "Layer 0"}));
 
-    // A's pixel, premultiplied, on a 4 x 4 canvas with the rest transparent.
+    // A's pixel on a 4 x 4 canvas with the rest transparent. The bitmap holds
+    // it premultiplied (128, 50, 0, 128); PNG stores straight alpha, so the
+    // file gives back A's own colour, as the engine premultiplies on loading.
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(PngFile_ReadRGBA(out + "/Layer 0.png", &w, &h, &pixels));
     EXPECT_EQ(w, 4u);
     EXPECT_EQ(h, 4u);
-    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{128, 50, 0, 128}));
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{255, 100, 0, 128}));
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + 8, pixels.begin() + 12), (std::vector<uint8_t>{0, 0, 0, 0}));
     const LayerProperties& a = plists_.properties_[out + "/Layer 0.png.plist"];
     EXPECT_FALSE(a.plain);
@@ -395,4 +397,33 @@ TEST(LayerList, NamesThatAreNotUtf8BecomeEmpty)
 {
     EXPECT_EQ(LayerList_FromLayerNames({"Layer 0", "bad\xff/Layer 1", "Layer 2"}),
               (std::vector<std::string>{"Layer 2", "", "Layer 0"}));
+}
+
+// Names with control characters are valid UTF-8 but XML cannot carry them: one
+// such name must cost neither the layer's property list nor layers.plist.
+TEST_F(PsdParserTest, ControlCharactersInNamesKeepEveryFileWritable)
+{
+    TestPsd psd;  // bottom first: end marker, B, folder "Sk\x01y", A
+    psd.layers = {TestLayer_End(), Solid("B", 0xFF200000), TestLayer_Folder("Sk\x01y"), Solid("A", 0xFF00FF00)};
+    psd.layers[3].unicode = {'A', 0x0001, 0xFFFE};
+    int status = -1;
+    std::unique_ptr<Document> document = Parse(psd, &status);
+    ASSERT_EQ(status, 0);
+    std::string out = folder_ + "/psd_parse_results";
+    fs::create_directory(out);
+    document->export_layers(out);
+    EXPECT_EQ(document->layer_names(), (std::vector<std::string>{"Layer 0", "Sk_y/Layer 1"}));
+    ASSERT_TRUE(LayerList_Write(XMLPropertyListOutput_Shared(), out, document->layer_names()));
+
+    std::string error;
+    foundation::Ref<foundation::Object> root =
+        foundation::PropertyList_ReadFile((out + "/Layer 0.png.plist").c_str(), &error);
+    auto* dictionary = foundation::As<foundation::Dictionary>(root.Get());
+    ASSERT_NE(dictionary, nullptr) << error;
+    EXPECT_NE(dictionary->ObjectForKey("blend mode"), nullptr);
+    EXPECT_EQ(dictionary->ObjectForKey("unicode name"), nullptr);  // left out, as an undecodable name
+    root = foundation::PropertyList_ReadFile((out + "/layers.plist").c_str(), &error);
+    auto* list = foundation::As<foundation::Array>(root.Get());
+    ASSERT_NE(list, nullptr) << error;
+    EXPECT_EQ(list->Count(), 2u);
 }

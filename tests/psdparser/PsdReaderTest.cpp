@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace psdparser;
 
@@ -170,6 +172,13 @@ TEST(PsdReader, FileWithoutLayersLoadsEmpty)
     EXPECT_EQ(PsdImage_LoadFile("/nonexistent/file.psd", &image), PsdStatusFileUnreadable);
     EXPECT_EQ(PsdImage_LoadFile(PENOLITH_TEST_FIXTURES_DIR, &image), PsdStatusFileUnreadable);  // a folder
     EXPECT_EQ(PsdImage_LoadFile(nullptr, &image), PsdStatusFileUnreadable);
+    // A named pipe is refused at once, not waited on until something writes.
+    std::string folder = TestFolder_Make("psd-pipe-");
+    ASSERT_FALSE(folder.empty());
+    std::string pipe = folder + "/pipe.psd";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(PsdImage_LoadFile(pipe.c_str(), &image), PsdStatusFileUnreadable);
+    std::filesystem::remove_all(folder);
 }
 
 // A layered file with a group, cut short at every length: never accepted.

@@ -2,7 +2,7 @@
 //
 // On top of GLTest (GLTestContext.h): the engine may delete GL objects
 // (`initalized` set), shader sources come from this source tree's
-// resources/shaders/, and the emulated context record starts from its
+// resources/assets/shaders/, and the emulated context record starts from its
 // defaults. Tear-down leaves no program bound and the source folder as it was.
 // Header-only: PENOLITH_SOURCE_DIR is defined for each test program.
 #pragma once
@@ -15,7 +15,7 @@
 
 inline std::string EngineGLTest_ShaderDirectory()
 {
-    return std::string(PENOLITH_SOURCE_DIR) + "/resources/shaders/";
+    return std::string(PENOLITH_SOURCE_DIR) + "/resources/assets/shaders/";
 }
 
 class EngineGLTest : public GLTest {

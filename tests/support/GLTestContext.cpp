@@ -48,6 +48,10 @@ std::string CreateHeadlessContext()
     // every developer's machine and in CI.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+    // No shader disk cache: a test must not depend on what earlier runs left
+    // in the user's cache, and the cache's writer thread, still busy when a
+    // short GL test exits, makes LeakSanitizer's thread tracer crash.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_EXT_platform_base") ||

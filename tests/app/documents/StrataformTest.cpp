@@ -414,3 +414,27 @@ TEST(Strataform, MergedImageOfOneCanvasPixel)
         EXPECT_EQ(MergedImage(writer.createPSDData()), c.merged) << c.what;
     }
 }
+
+// A refused layer must not cost the writer its composite: once the layers are
+// put right the file is the one a fresh writer makes.
+TEST(Strataform, RefusedLayerLeavesTheWriterAsItWas)
+{
+    TestBitmap red = Fill(2, 2, {128, 0, 0, 128});
+    auto filled = [&] {
+        Strataform writer(2, 2);
+        writer.setShouldUnpremultiplyLayerData(true);
+        writer.addLayerWithImage(red.view(), "Layer 0", 1.0f, true, 1, 0, 0);
+        return writer;
+    };
+    Strataform fresh = filled();
+    const std::vector<uint8_t> expected = fresh.createPSDData();
+
+    Strataform writer = filled();
+    const std::vector<PSDLayer> good = writer.layers();
+    PSDLayer outside = good[0];
+    outside.rect.x = -1;
+    writer.setLayers({good[0], outside});
+    EXPECT_THROW(writer.createPSDData(), StrataformError);
+    writer.setLayers(good);
+    EXPECT_EQ(writer.createPSDData(), expected);
+}

@@ -190,6 +190,37 @@ TEST(PresetReader, TextSettersTreatNullAsNone)
     EXPECT_STREQ(XMLParserDelegate_GetActiveLayerDarkenEdgesNoiseFile(r), "Null");
 }
 
+struct WordSettingCase {
+    const char* attribute;
+    const char* value;
+    int32_t (*get)(XMLParserDelegate* reader);
+    int32_t expected;
+};
+
+TEST(PresetReader, WordSettings)
+{
+    const WordSettingCase cases[] = {
+        {"layerCompositingMode", "multiply", XMLParserDelegate_GetActiveLayerCompositingMode, 1},
+        {"layerCompositingMode", "Multiply", XMLParserDelegate_GetActiveLayerCompositingMode, 0},
+        {"layerCompositingMode", "auto", XMLParserDelegate_GetActiveLayerCompositingMode, 5},
+        {"layerDarkenEdgesMode", "screen", XMLParserDelegate_GetActiveLayerDarkenEdgesMode, 2},
+        {"layerDarkenEdgesMode", "burn", XMLParserDelegate_GetActiveLayerDarkenEdgesMode, 0},
+        {"layerDarkenEdgesMode1", "darken", XMLParserDelegate_GetActiveLayerDarkenEdgesMode1, 4},
+        {"layerGrainMode", "overlay", XMLParserDelegate_GetActiveLayerGrainMode, 1},
+        {"layerGrain1Mode", "softlightLegacy", XMLParserDelegate_GetActiveLayerGrain1Mode, 4},
+        {"layerGrain2Mode", "multiply", XMLParserDelegate_GetActiveLayerGrain2Mode, 5},
+        {"layerWet", "dryauto", XMLParserDelegate_GetActiveLayerWet, 3},
+        {"layerWet", "auto", XMLParserDelegate_GetActiveLayerWet, 2},
+        {"layerWet", "false", XMLParserDelegate_GetActiveLayerWet, 0},
+        {"layerWet", "0", XMLParserDelegate_GetActiveLayerWet, 1},
+        {"alphaDynamicSetting", "layer", XMLParserDelegate_GetActiveAlphaDynamicSetting, 1},
+    };
+    for (const WordSettingCase& c : cases) {
+        Reader reader = Read(std::string("<Preset ") + c.attribute + "=\"" + c.value + "\"/>");
+        EXPECT_EQ(c.get(reader.get()), c.expected) << c.attribute << "=" << c.value;
+    }
+}
+
 struct MaxSpeedCase {
     const char* speeds;
     float expected;

@@ -164,3 +164,12 @@ TEST_F(AssetManagerTest, ResourcesRootCanBePointedElsewhereAndBack)
     EXPECT_FALSE(standard.empty());
     EXPECT_NE(standard, folder.At("resources"));
 }
+
+TEST(AssetManagerDefaults, TheShippedShaderSourcesAreFoundWithoutSettings)
+{
+    // The build tree's resources folder is the last root: "shaders/x" must
+    // reach resources/assets/shaders/x without any configuration.
+    AssetData asset = AssetManager_GetAssetData("shaders/basic.vsh");
+    EXPECT_GT(asset.length, 0);
+    AssetManager_ReleaseAssetData(&asset);
+}

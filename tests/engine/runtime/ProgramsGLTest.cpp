@@ -1,4 +1,4 @@
-// The programs of resources/shaders/ drawn for real: each draws a known
+// The programs of resources/assets/shaders/ drawn for real: each draws a known
 // input into a view and the pixels read back are what its formula says.
 #include "runtime/Context.h"
 #include "runtime/Shader.h"

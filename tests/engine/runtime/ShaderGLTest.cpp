@@ -1,6 +1,6 @@
 // The shader table and cache on the headless context: the table, reference
 // counts and keys, attribute indices, uniforms, includes, prefixes, the
-// low-blur files, and every program in resources/shaders/ linking.
+// low-blur files, and every program in resources/assets/shaders/ linking.
 #include "runtime/AssetManager.h"
 #include "runtime/Context.h"
 #include "runtime/Dictionary.h"
@@ -472,7 +472,7 @@ TEST_F(ShaderGL, WithoutPermissionGLObjectsAreLoggedAndLeft)
     glDeleteProgram(program);
 }
 
-// Builds every program whose sources are in resources/shaders/, expecting
+// Builds every program whose sources are in resources/assets/shaders/, expecting
 // each to link without a word in the log (the layer programs with the
 // define their users always give them); answers the names built.
 std::set<std::string> BuildEveryWrittenProgram()

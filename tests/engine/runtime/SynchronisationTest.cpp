@@ -244,6 +244,32 @@ TEST(Thread, WorkerThatStopsItselfCanBeRestarted)
     Thread_Free(w.thread);
 }
 
+TEST(Thread, SecondStartNeverMakesASecondWorker)
+{
+    Worker w;
+    w.holdFirstPass = true;
+    w.cancelAfter = 1;
+    w.inPass = Semaphore_Create(0);
+    w.releasePass = Semaphore_Create(0);
+    w.thread = Thread_Create(WorkerStart, WorkerLoop, WorkerEnd, &w);
+    ASSERT_EQ(Thread_Start(w.thread), 0);
+    Semaphore_Wait(w.inPass);
+    EXPECT_EQ(Thread_Start(w.thread), EBUSY); // still running: refused
+    EXPECT_TRUE(Thread_IsStarted(w.thread));
+    // Told to stop but not joined: the start reaps the old worker first.
+    Thread_Cancel(w.thread);
+    Semaphore_Signal(w.releasePass);
+    ASSERT_EQ(Thread_Start(w.thread), 0);
+    Semaphore_Wait(w.ended);
+    Semaphore_Wait(w.ended);
+    Thread_Join(w.thread);
+    EXPECT_EQ(w.starts.load(), 2);
+    EXPECT_EQ(w.ends.load(), 2);
+    Thread_Free(w.thread);
+    Semaphore_Free(w.inPass);
+    Semaphore_Free(w.releasePass);
+}
+
 TEST(Thread, NullFunctionsAreSkipped)
 {
     Worker w;

@@ -73,8 +73,13 @@ TEST(StandardDirectories, TemporaryDirectoryIsRemovedAtExit)
 TEST(StandardDirectories, UserFoldersFollowTheXdgSettings)
 {
     ::setenv("XDG_CACHE_HOME", "/somewhere/cache/", 1);
+    ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
     ::setenv("XDG_DOCUMENTS_DIR", "/somewhere/Docs", 1);
     EXPECT_EQ(CachesDirectory(), "/somewhere/cache/penolith");
+    EXPECT_EQ(ConfigDirectory(), "/somewhere/config/penolith");
+    ::setenv("XDG_CONFIG_HOME", "config", 1); // not absolute: ignored
+    EXPECT_EQ(ConfigDirectory(), HomeDirectory() + "/.config/penolith");
+    ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(DocumentsDirectory(), "/somewhere/Docs");
     ::setenv("XDG_CACHE_HOME", "relative", 1); // not absolute: ignored
     EXPECT_EQ(CachesDirectory(), HomeDirectory() + "/.cache/penolith");

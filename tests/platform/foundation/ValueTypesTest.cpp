@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace foundation;
@@ -282,6 +283,12 @@ TEST(Data, ReadsRegularFilesWholeAndWritesInPlaceOrAtomically)
 
     EXPECT_FALSE(Data::MakeWithContentsOfFile(folder.c_str()));          // a folder
     EXPECT_FALSE(Data::MakeWithContentsOfFile((folder + "/no").c_str())); // missing
+    // A named pipe with no writer is refused at once instead of waiting for one
+    // (a document package could hold one in place of a file).
+    std::string pipe = folder + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(Data::MakeWithContentsOfFile(pipe.c_str()));
+    ::unlink(pipe.c_str());
     EXPECT_FALSE(Data::MakeWithContentsOfFile(nullptr));
     EXPECT_FALSE(shorter->WriteToFile((folder + "/no/such/folder").c_str(), true));
     EXPECT_FALSE(shorter->WriteToFile(folder.c_str(), true)); // cannot replace a folder

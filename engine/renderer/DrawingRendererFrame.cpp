@@ -1,0 +1,347 @@
+#include "renderer/DrawingRendererFrame.h"
+
+#include "api/EntryPoints.h"
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/EngineLock.h"
+#include "renderer/FramePasses.h"
+#include "renderer/Layers.h"
+#include "runtime/Array.h"
+#include "runtime/Context.h"
+#include "runtime/Layer.h"
+#include "runtime/Shader.h"
+
+#include "foundation/AutoreleasePool.h"
+
+#include <cstring>
+
+bool flushAllEvents = false;
+Rect curveArea = RectMake(0.0f, 0.0f, -1.0f, -1.0f);
+Rect lineCurveArea = RectMake(0.0f, 0.0f, -1.0f, -1.0f);
+bool flushed = true;
+
+namespace {
+
+const float White[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// A program of the warm set by name (borrowed; the set holds it).
+Shader* WarmShader(const char* name)
+{
+    if (!shaders)
+        return nullptr;
+    for (ArrayIterator i = Array_Iterator(shaders); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
+        auto* shader = static_cast<Shader*>(ArrayIterator_GetData(i));
+        const char* shaderName = Shader_GetName(shader);
+        if (shaderName && std::strcmp(shaderName, name) == 0)
+            return shader;
+    }
+    return nullptr;
+}
+
+// Orthographic over the rectangle with its top edge at y = rect.y; the
+// model view moved to z = -1.
+void SetTopDownProjection(const float rect[4])
+{
+    Context_GlBeginProjection();
+    Context_GlOrtho(rect[0], rect[0] + rect[2], rect[1] + rect[3], rect[1], 1.0f, 100.0f);
+    Context_GlEndProjection();
+    Context_GlBeginModelView();
+    Context_GlLoadIdentity();
+    Context_GlTranslate(0.0f, 0.0f, -1.0f);
+    Context_GlEndModelView();
+}
+
+// Strip corners bottom-left, bottom-right, top-left, top-right of a rectangle
+// whose top edge is at rect.y.
+void StripCorners(const float rect[4], float corners[8])
+{
+    const float values[8] = {rect[0], rect[1] + rect[3], rect[0] + rect[2], rect[1] + rect[3],
+                             rect[0], rect[1],           rect[0] + rect[2], rect[1]};
+    std::memcpy(corners, values, sizeof values);
+}
+
+// Draws one strip with the program, colour and (optional) texture; the
+// context forgets the local arrays afterwards.
+void DrawStrip(Shader* shader, const float rect[4], const float colour[4], GLuint texture,
+               const float textureCoordinates[8])
+{
+    float corners[8];
+    StripCorners(rect, corners);
+    Shader_Use(shader);
+    Context_GlColor(colour, shader);
+    Context_GlVertexPointer(corners, 0, shader);
+    if (texture) {
+        Context_GlBindTexture(texture, shader);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        Context_GlTexCoordPointer(textureCoordinates, 0, shader);
+    }
+    Context_GlDrawArrays(GL_TRIANGLE_STRIP, 0, 4, shader);
+    Context_GlVertexPointer(nullptr, 0, shader);
+    if (texture)
+        Context_GlTexCoordPointer(nullptr, 0, shader);
+}
+
+// Renders with blend one and zero, restoring the layer's own factors.
+void RenderReplacing(Layer* layer, const float projection[4], const float quad[4])
+{
+    GLenum source = Layer_GetBlendSrcFactor(layer);
+    GLenum destination = Layer_GetBlendDstFactor(layer);
+    Layer_SetBlendSrcFactor(layer, GL_ONE);
+    Layer_SetBlendDstFactor(layer, GL_ZERO);
+    Layer_Render(layer, true, projection, quad);
+    Layer_SetBlendSrcFactor(layer, source);
+    Layer_SetBlendDstFactor(layer, destination);
+}
+
+// Renders the layer over `underneath` (as its superlayer for the draw).
+void RenderOver(Layer* layer, Layer* underneath, const float projection[4], const float quad[4])
+{
+    Layer* own = Layer_GetSuperlayer(layer);
+    Layer_SetSuperlayer(layer, underneath);
+    RenderReplacing(layer, projection, quad);
+    Layer_SetSuperlayer(layer, own);
+}
+
+void DrawBackgroundTexture()
+{
+    if (backgroundTextureHidden || !backgroundTextureID)
+        return;
+    const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
+    const float frame[4] = {backgroundTextureFrame.origin.x, backgroundTextureFrame.origin.y,
+                            backgroundTextureFrame.size.width, backgroundTextureFrame.size.height};
+    const float coordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    Shader* basic = WarmShader("basicShader");
+    if (!basic)
+        return;
+    SetTopDownProjection(screen);
+    Context_GlBlendFunc(GL_ONE, GL_ZERO);
+    DrawStrip(basic, frame, White, backgroundTextureID, coordinates);
+    if (backgroundTextureVeil > 0.0f) {
+        Shader* colour = Shader_Create("colorShader");
+        if (colour) {
+            float v = backgroundTextureVeil;
+            const float veil[4] = {0.95f * v, 0.95f * v, 0.95f * v, v};
+            Context_GlBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            DrawStrip(colour, frame, veil, 0, nullptr);
+            Shader_Free(colour);
+        }
+    }
+}
+
+// Advances a playing fill animation by one step; a finished one goes.
+void AdvanceFillAnimation()
+{
+    if (!animationLayer || animationState != 2)
+        return;
+    Layer_UpdateAnimation(animationLayer, 1);
+    if (Layer_IsAnimationFinished(animationLayer)) {
+        animationState = 0;
+        Layer_Free(animationLayer);
+        animationLayer = nullptr;
+    }
+}
+
+bool IsSkipped(Layer* layer, int32_t index, int32_t mainIndex)
+{
+    return Layer_IsHidden(layer) || (index > 0 && index != mainIndex && Layer_IsEmpty(layer));
+}
+
+// Composites `layers` bottom first at document resolution; answers the
+// layer holding the result (null without layers).
+Layer* CompositeDocument()
+{
+    const float* documentFrame = Layer_GetFrame(compositingLayers[0]);
+    float document[4];
+    std::memcpy(document, documentFrame, sizeof document);
+    int32_t mainIndex = DrawingRenderer_GetMainLayerIndex();
+
+    Layer_Erase(compositingLayers[0], false);
+    int p = 0;
+    Layer* target = compositingLayers[0];
+    Layer* underneath = nullptr;
+    auto advance = [&] {
+        underneath = target;
+        p = 1 - p;
+        target = compositingLayers[p];
+    };
+
+    for (uint32_t i = 0; i < Layers_Count(); ++i) {
+        auto index = static_cast<int32_t>(i);
+        Layer* layer = Layers_Get(index);
+        if (IsSkipped(layer, index, mainIndex)) {
+            if (index == 0) {
+                Layer_Use(target);
+                DrawingRenderer_RenderChecker(document, document);
+                advance();
+            }
+            continue;
+        }
+        if (index == mainIndex) {
+            AdvanceFillAnimation();
+            // While a fill animation records or plays, it takes the main layer's place.
+            bool animating = animationLayer && (animationState == 1 || animationState == 2);
+            DrawingRenderer_RenderCurrentLayer(animating ? animationLayer : layer, true, target, underneath, document,
+                                               document);
+        } else if (Layer_GetSuperlayer(layer)) {
+            // A layer with a superlayer of its own is first rendered onto it;
+            // the result is composited over what lies underneath.
+            Layer_Erase(compositingLayersTemp, false);
+            Layer_Use(compositingLayersTemp);
+            RenderReplacing(layer, document, document);
+            Layer_SetCompositingMode(compositingLayersTemp, Layer_GetCompositingMode(layer));
+            Layer_Use(target);
+            RenderOver(compositingLayersTemp, underneath, document, document);
+        } else {
+            Layer_Use(target);
+            RenderOver(layer, underneath, document, document);
+        }
+        advance();
+    }
+    return underneath;
+}
+
+void CompositeScreen()
+{
+    BindDefaultFramebuffer();
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    // Without strokes a pass has no dirty rectangle: the whole view is redrawn.
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_CULL_FACE);
+    glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackgroundTexture();
+
+    Layer* document = CompositeDocument();
+    Layer* main = DrawingRenderer_GetMainLayer();
+    if (!document || !main)
+        return;
+    BindDefaultFramebuffer();
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
+    Layer_Render(document, true, screen, Layer_GetFrame(main));
+}
+
+bool DocumentExists()
+{
+    return layers && compositingLayers[0] && compositingLayers[1] && compositingLayersTemp;
+}
+
+FramePassResult Pass(JNIEnv* env, void*)
+{
+    DrawingRenderer_ManageEventQueue(env);
+    // A host callback during the drain may have torn the document down.
+    if (!DocumentExists())
+        return FramePassResult{false};
+    if (!usingRenderLayer)
+        currentLayer = DrawingRenderer_IsWetAndNotEmpty() ? renderLayer : DrawingRenderer_GetMainLayer();
+    CompositeScreen();
+    return FramePassResult{false};
+}
+
+} // namespace
+
+void DrawingRenderer_RenderChecker(const float projection[4], const float quad[4])
+{
+    if (!checkerTextureID || checkerWidth <= 0 || checkerHeight <= 0)
+        return;
+    Shader* basic = WarmShader("basicShader");
+    if (!basic)
+        return;
+    Point scale = DrawingRenderer_GetScale();
+    float s = 3.0f * documentSize.x / (scale.x * static_cast<float>(checkerWidth));
+    float t = 3.0f * documentSize.y / (scale.y * static_cast<float>(checkerHeight));
+    const float coordinates[8] = {0, 0, s, 0, 0, t, s, t};
+    SetTopDownProjection(projection);
+    Context_GlBlendFunc(GL_ONE, GL_ZERO);
+    DrawStrip(basic, quad, White, checkerTextureID, coordinates);
+}
+
+void DrawingRenderer_RenderCurrentLayer(Layer* layer, bool keepSuperlayer, Layer* target, Layer* underneath,
+                                        const float projection[4], const float quad[4])
+{
+    int32_t mode = Layer_GetCompositingMode(layer);
+    float opacity = Layer_GetOpacity(layer);
+    bool wetOverSuperLayer = Layer_GetSuperlayer(renderLayer) == superLayer && layer != currentLayer &&
+                             layer != animationLayer && currentLayer;
+    if (!wetOverSuperLayer) {
+        Layer_Erase(compositingLayersTemp, false);
+        Layer_Use(compositingLayersTemp);
+        Layer_SetOpacity(layer, 1.0f);
+        // During a stroke `currentLayer` is the render layer over the main
+        // layer, so the live stroke shows over its layer.
+        Layer* shown = layer == animationLayer ? animationLayer : (currentLayer ? currentLayer : layer);
+        Layer* own = Layer_GetSuperlayer(shown);
+        if (!keepSuperlayer)
+            Layer_SetSuperlayer(shown, nullptr);
+        RenderReplacing(shown, projection, quad);
+        if (!keepSuperlayer)
+            Layer_SetSuperlayer(shown, own);
+    } else {
+        // Wet paint held in the super layer: the stroke over it, then that
+        // over the main layer with the render layer's mode.
+        int32_t currentMode = Layer_GetCompositingMode(currentLayer);
+        Layer_Use(target);
+        Layer_SetCompositingMode(currentLayer, 0);
+        RenderReplacing(currentLayer, projection, quad);
+        Layer_SetBlendSrcFactor(currentLayer, GL_ONE);
+        Layer_SetBlendDstFactor(currentLayer, GL_ONE_MINUS_SRC_ALPHA);
+        Layer_SetCompositingMode(currentLayer, currentMode);
+        Layer_Erase(compositingLayersTemp, false);
+        Layer_Use(compositingLayersTemp);
+        int32_t targetMode = Layer_GetCompositingMode(target);
+        float targetOpacity = Layer_GetOpacity(target);
+        Layer_SetCompositingMode(target, Layer_GetCompositingMode(renderLayer));
+        Layer_SetOpacity(target, 1.0f);
+        RenderOver(target, layer, projection, quad);
+        Layer_SetCompositingMode(target, targetMode);
+        Layer_SetOpacity(target, targetOpacity);
+    }
+    Layer_SetOpacity(layer, opacity);
+    Layer_Use(target);
+    Layer_SetOpacity(compositingLayersTemp, opacity);
+    Layer_SetCompositingMode(compositingLayersTemp, mode);
+    RenderOver(compositingLayersTemp, underneath, projection, quad);
+    Layer_SetOpacity(compositingLayersTemp, 1.0f);
+    Layer_SetCompositingMode(compositingLayersTemp, 0);
+}
+
+void DrawingRenderer_RenderLayerOverride(Layer* layer, float opacity, Layer* superlayer, float superlayerOpacity,
+                                         int32_t compositingMode, bool linearFiltering, const float projection[4],
+                                         const float quad[4])
+{
+    if (!layer)
+        return;
+    float oldOpacity = Layer_GetOpacity(layer);
+    Layer* oldSuperlayer = Layer_GetSuperlayer(layer);
+    int32_t oldMode = Layer_GetCompositingMode(layer);
+    float oldSuperlayerOpacity = superlayer ? Layer_GetOpacity(superlayer) : 0.0f;
+    Layer_SetOpacity(layer, opacity);
+    Layer_SetSuperlayer(layer, superlayer);
+    if (superlayer)
+        Layer_SetOpacity(superlayer, superlayerOpacity);
+    Layer_SetCompositingMode(layer, compositingMode);
+    Layer_SetBlendSrcFactor(layer, GL_ONE);
+    Layer_SetBlendDstFactor(layer, GL_ZERO);
+    Layer_Render(layer, linearFiltering, projection, quad);
+    Layer_SetOpacity(layer, oldOpacity);
+    Layer_SetSuperlayer(layer, oldSuperlayer);
+    if (superlayer)
+        Layer_SetOpacity(superlayer, oldSuperlayerOpacity);
+    Layer_SetCompositingMode(layer, oldMode);
+}
+
+void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass)
+{
+    foundation::AutoreleasePool pool;
+    EngineLockScope locked;
+    if (!DocumentExists())
+        return;
+    // The view's framebuffer may change between frames (a resized widget).
+    InitDefaultFramebuffer();
+    FramePasses_Run(env, flushAllEvents, Pass, nullptr);
+    flushAllEvents = false;
+    FlushDefaultFramebuffer();
+}

@@ -1,0 +1,141 @@
+#include "kit/Application.h"
+
+#include "kit/EventTranslator.h"
+#include "kit/KitLog.h"
+#include "kit/QtRunLoopDriver.h"
+#include "kit/RunLoop.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kit {
+
+namespace {
+
+struct ModalRun {
+    Window* window;
+    long code;
+};
+
+struct ApplicationState {
+    QApplication* qt = nullptr;
+    std::vector<foundation::Ref<Window>> windows;
+    Window* keyWindow = nullptr;
+    std::vector<ModalRun> modalRuns;
+};
+
+ApplicationState& State()
+{
+    static ApplicationState state;
+    return state;
+}
+
+bool DisplayAvailable()
+{
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Application_Initialize(int& argc, char** argv)
+{
+    ApplicationState& state = State();
+    if (state.qt)
+        return true;
+    if (QCoreApplication::instance()) {
+        state.qt = qobject_cast<QApplication*>(QCoreApplication::instance());
+    } else if (DisplayAvailable()) {
+        state.qt = new QApplication(argc, argv);
+    }
+    if (!state.qt)
+        return false;
+    QtRunLoopDriver_Install();
+    return true;
+}
+
+bool Application_HasDisplay() { return State().qt != nullptr; }
+
+int Application_Run()
+{
+    if (!State().qt)
+        return 1;
+    return QApplication::exec();
+}
+
+void Application_Terminate()
+{
+    if (State().qt)
+        QApplication::quit();
+}
+
+long Application_RunModalForWindow(Window* window)
+{
+    if (!window)
+        return ModalResponseAbort;
+    foundation::Ref<Window> keep = foundation::RetainRef(window);
+    ApplicationState& state = State();
+    state.modalRuns.push_back(ModalRun{window, ModalResponseAbort});
+    window->SetLevel(WindowLevel::ModalPanel);
+    window->MakeKeyAndOrderFront();
+    bool stopped = RunLoop_RunMode(RunLoopMode::ModalPanel);
+    long code = state.modalRuns.back().code;
+    state.modalRuns.pop_back();
+    window->SetLevel(WindowLevel::Normal);
+    return stopped ? code : ModalResponseAbort;
+}
+
+void Application_StopModalWithCode(long code)
+{
+    ApplicationState& state = State();
+    if (state.modalRuns.empty())
+        return;
+    state.modalRuns.back().code = code;
+    RunLoop_StopMode();
+}
+
+void Application_StopModal() { Application_StopModalWithCode(ModalResponseStop); }
+
+Window* Application_ModalWindow()
+{
+    ApplicationState& state = State();
+    return state.modalRuns.empty() ? nullptr : state.modalRuns.back().window;
+}
+
+Window* Application_KeyWindow() { return State().keyWindow; }
+
+std::vector<foundation::Ref<Window>> Application_Windows() { return State().windows; }
+
+uint32_t Application_CurrentModifierFlags() { return EventTranslator::Shared()->CurrentModifierFlags(); }
+
+void Application_WindowDidOrderFront(Window* window, bool makeKey)
+{
+    ApplicationState& state = State();
+    auto& list = state.windows;
+    if (std::none_of(list.begin(), list.end(), [window](const foundation::Ref<Window>& w) { return w.Get() == window; }))
+        list.push_back(foundation::RetainRef(window));
+    if (makeKey)
+        state.keyWindow = window;
+}
+
+void Application_WindowDidOrderOut(Window* window)
+{
+    ApplicationState& state = State();
+    if (state.keyWindow == window)
+        state.keyWindow = nullptr;
+    if (!state.modalRuns.empty() && state.modalRuns.back().window == window)
+        Application_StopModalWithCode(ModalResponseAbort);
+    foundation::Ref<Window> keep = foundation::RetainRef(window);
+    auto& list = state.windows;
+    list.erase(std::remove_if(list.begin(), list.end(), [window](const foundation::Ref<Window>& w) { return w.Get() == window; }),
+               list.end());
+}
+
+} // namespace kit

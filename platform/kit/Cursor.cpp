@@ -1,0 +1,42 @@
+#include "kit/Cursor.h"
+
+#include <QPixmap>
+
+#include <cmath>
+#include <new>
+
+namespace kit {
+
+const foundation::Class* Cursor::StaticClass()
+{
+    static const foundation::Class type("Cursor", foundation::Object::StaticClass(), {});
+    return &type;
+}
+
+foundation::Ref<Cursor> Cursor::Make(Image* image, Point hotSpot)
+{
+    if (!image)
+        return nullptr;
+    return foundation::Ref<Cursor>::Adopt(new (std::nothrow) Cursor(foundation::RetainRef(image), hotSpot));
+}
+
+Cursor* Cursor::Arrow()
+{
+    static Cursor* arrow = new Cursor(nullptr, Point{});
+    return arrow;
+}
+
+QCursor Cursor::ToQCursor() const
+{
+    if (!image)
+        return QCursor(Qt::ArrowCursor);
+    const QImage& pixels = image->Pixels();
+    Size size = image->GetSize();
+    // A 2x picture keeps its pixels and tells the toolkit its ratio.
+    QPixmap pixmap = QPixmap::fromImage(pixels);
+    double ratio = pixels.width() / size.width;
+    pixmap.setDevicePixelRatio(ratio);
+    return QCursor(pixmap, static_cast<int>(std::lround(hotSpot.x)), static_cast<int>(std::lround(hotSpot.y)));
+}
+
+} // namespace kit

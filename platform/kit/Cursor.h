@@ -1,0 +1,37 @@
+// Cursor: a pointer picture and its hot spot.
+//
+// The hot spot is in points from the picture's top-left corner, as the
+// platform counts it. The arrow cursor is the system's. A cursor is immutable;
+// its toolkit form is made on first use (needs a display).
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+#include "kit/Geometry.h"
+#include "kit/Image.h"
+
+#include <QCursor>
+
+namespace kit {
+
+class Cursor final : public foundation::Object {
+    FOUNDATION_CLASS(Cursor)
+
+    // Null without an image or when memory runs out.
+    static foundation::Ref<Cursor> Make(Image* image, Point hotSpot);
+    // The shared arrow cursor (borrowed, lives for the process).
+    static Cursor* Arrow();
+
+    Image* GetImage() const { return image.Get(); } // null for the arrow
+    Point HotSpot() const { return hotSpot; }
+    bool IsArrow() const { return !image; }
+    // The toolkit's cursor; the picture is scaled to its size in points.
+    QCursor ToQCursor() const;
+
+private:
+    Cursor(foundation::Ref<Image> image, Point hotSpot) : image(std::move(image)), hotSpot(hotSpot) {}
+    const foundation::Ref<Image> image;
+    const Point hotSpot;
+};
+
+} // namespace kit

@@ -1,0 +1,86 @@
+#include "kit/GraphicsContext.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+thread_local std::vector<GraphicsContext*> contextStack;
+
+QRectF ToQRect(Rect r) { return QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height); }
+
+} // namespace
+
+GraphicsContext::GraphicsContext(QPainter* painter, double height) : painter(painter), height(height)
+{
+    // Flip once: y up from the bottom edge.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(0.0, height);
+    painter->scale(1.0, -1.0);
+}
+
+void GraphicsContext::Prepare(bool filling)
+{
+    if (filling) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Color_ToQColor(fill));
+    } else {
+        QPen pen(Color_ToQColor(stroke));
+        pen.setWidthF(lineWidth);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+    }
+}
+
+void GraphicsContext::FillRect(Rect rect)
+{
+    painter->fillRect(ToQRect(RectStandardize(rect)), Color_ToQColor(fill));
+}
+
+void GraphicsContext::FillEllipseInRect(Rect rect)
+{
+    Prepare(true);
+    painter->drawEllipse(ToQRect(RectStandardize(rect)));
+}
+
+void GraphicsContext::StrokeEllipseInRect(Rect rect)
+{
+    Prepare(false);
+    painter->drawEllipse(ToQRect(RectStandardize(rect)));
+}
+
+void GraphicsContext::MoveTo(Point p) { path.moveTo(p.x, p.y); }
+
+void GraphicsContext::LineTo(Point p) { path.lineTo(p.x, p.y); }
+
+void GraphicsContext::ClosePath() { path.closeSubpath(); }
+
+void GraphicsContext::FillPath()
+{
+    Prepare(true);
+    path.setFillRule(Qt::WindingFill);
+    painter->drawPath(path);
+    path = QPainterPath();
+}
+
+void GraphicsContext::StrokePath()
+{
+    Prepare(false);
+    painter->drawPath(path);
+    path = QPainterPath();
+}
+
+void GraphicsContext_Push(GraphicsContext* context) { contextStack.push_back(context); }
+
+void GraphicsContext_Pop()
+{
+    if (!contextStack.empty())
+        contextStack.pop_back();
+}
+
+GraphicsContext* GraphicsContext_Current() { return contextStack.empty() ? nullptr : contextStack.back(); }
+
+} // namespace kit

@@ -1,0 +1,37 @@
+// Image: a picture with a size in points, over a QImage of its pixels.
+//
+// The pixels are kept in sRGB, 8 bits per component with premultiplied alpha
+// (QImage::Format_RGBA8888_Premultiplied), top row first as the toolkit
+// keeps them. The size in points may differ from the pixel size (a 2x
+// picture of 16 x 16 points has 32 x 32 pixels). Immutable once made.
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+#include "kit/Geometry.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace kit {
+
+class Image final : public foundation::Object {
+    FOUNDATION_CLASS(Image)
+
+    // Null for a null picture or a size that is not positive, or when memory
+    // runs out. A zero `size` takes the pixel size.
+    static foundation::Ref<Image> Make(const QImage& pixels, Size size = Size{});
+    // Reads a PNG (or another format the toolkit reads); null when it cannot.
+    static foundation::Ref<Image> MakeFromFile(const std::string& path, Size size = Size{});
+
+    Size GetSize() const { return size; }
+    const QImage& Pixels() const { return pixels; }
+
+private:
+    Image(QImage pixels, Size size) : pixels(std::move(pixels)), size(size) {}
+    const QImage pixels;
+    const Size size;
+};
+
+} // namespace kit

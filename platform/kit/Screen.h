@@ -1,0 +1,66 @@
+// Screen: one display, in the platform's global coordinates.
+//
+// Global coordinates are points with the origin at the bottom left of the
+// primary screen and y upwards; the toolkit's top-left, y-down geometry is
+// flipped against the primary screen's height (Screen_FlipRect). `Id` is
+// stable for a display across runs (made from the toolkit's screen name) and
+// stands for the platform's "NSScreenNumber".
+//
+// Screens() reads the toolkit's screens when there is a display; tests (and a
+// process without a display) install their own list with SetScreens. The
+// first screen of the list is the primary one. Main thread only.
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+#include "kit/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QScreen;
+
+namespace kit {
+
+class Screen final : public foundation::Object {
+    FOUNDATION_CLASS(Screen)
+
+    // Frames in global coordinates (y up). Null when memory runs out.
+    static foundation::Ref<Screen> Make(uint32_t id, Rect frame, Rect visibleFrame, double backingScaleFactor);
+
+    uint32_t Id() const { return id; }
+    Rect Frame() const { return frame; }
+    Rect VisibleFrame() const { return visibleFrame; }
+    double BackingScaleFactor() const { return backingScaleFactor; }
+    QScreen* QtScreen() const { return qtScreen; } // null for a made-up screen
+
+    // The toolkit's screens (or the installed list), primary first.
+    static std::vector<foundation::Ref<Screen>> Screens();
+    // The primary screen; null when there is none.
+    static foundation::Ref<Screen> Main();
+    // Replaces the toolkit's list until called with an empty one.
+    static void SetScreens(std::vector<foundation::Ref<Screen>> screens);
+    // The screen holding most of `rect` (global, y up); null when none does.
+    static foundation::Ref<Screen> ForRect(Rect rect);
+    static foundation::Ref<Screen> ForQtScreen(QScreen* screen);
+
+private:
+    Screen(uint32_t id, Rect frame, Rect visibleFrame, double scale)
+        : id(id), frame(frame), visibleFrame(visibleFrame), backingScaleFactor(scale)
+    {
+    }
+    const uint32_t id;
+    const Rect frame;
+    const Rect visibleFrame;
+    const double backingScaleFactor;
+    QScreen* qtScreen = nullptr;
+};
+
+// Toolkit rectangle (top-left origin, y down) to global (bottom-left, y up)
+// against the primary screen's height; the same formula turns it back.
+Rect Screen_FlipRect(Rect rect, double primaryHeight);
+// The stable identifier of a display name (FNV-1a, never 0).
+uint32_t Screen_IdForName(const std::string& name);
+
+} // namespace kit

@@ -1,0 +1,389 @@
+#include "kit/View.h"
+
+#include "kit/KitLog.h"
+#include "kit/Window.h"
+#include "kit/WidgetViewPeer.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+int drawingDepth = 0;
+
+struct DrawingScope {
+    DrawingScope() { ++drawingDepth; }
+    ~DrawingScope() { --drawingDepth; }
+};
+
+// One axis of the platform's autoresizing rule: the change of the
+// superview's size is shared equally among the flexible parts.
+void ResizeAxis(double& origin, double& length, double oldSuper, double newSuper, bool minFlexible,
+                bool lengthFlexible, bool maxFlexible)
+{
+    double delta = newSuper - oldSuper;
+    int parts = (minFlexible ? 1 : 0) + (lengthFlexible ? 1 : 0) + (maxFlexible ? 1 : 0);
+    if (parts == 0 || delta == 0.0)
+        return;
+    double share = delta / parts;
+    if (minFlexible)
+        origin += share;
+    if (lengthFlexible)
+        length = std::max(0.0, length + share);
+}
+
+} // namespace
+
+const foundation::Class* View::StaticClass()
+{
+    static const foundation::Class type("View", foundation::Object::StaticClass(), {});
+    return &type;
+}
+
+View::View(Rect frame) : frame(frame) {}
+
+View::~View()
+{
+    // Child widgets go before this view's widget, which would delete them.
+    RealizePeers(nullptr);
+    for (const foundation::Ref<View>& child : subviews)
+        child->superview = nullptr;
+    if (window)
+        window->ViewWillDisappear(this);
+}
+
+void View::SetFrame(Rect newFrame)
+{
+    Size oldSize = frame.size;
+    frame = newFrame;
+    if (!SizeEqual(oldSize, frame.size))
+        ResizeSubviewsWithOldSize(oldSize);
+    SyncPeerGeometry();
+}
+
+void View::SetFrameOrigin(Point origin) { SetFrame(Rect{origin, frame.size}); }
+
+void View::SetFrameSize(Size size) { SetFrame(Rect{frame.origin, size}); }
+
+void View::SetBoundsOrigin(Point origin)
+{
+    boundsOrigin = origin;
+    for (const foundation::Ref<View>& child : subviews)
+        child->SyncPeerGeometry();
+}
+
+void View::ResizeSubviewsWithOldSize(Size oldSize)
+{
+    for (const foundation::Ref<View>& child : subviews)
+        child->Autoresize(oldSize, frame.size);
+    for (const foundation::Ref<View>& child : subviews)
+        child->SyncPeerGeometry();
+}
+
+void View::Autoresize(Size oldSuperSize, Size newSuperSize)
+{
+    if (autoresizingMask == ViewNotSizable)
+        return;
+    Rect next = frame;
+    ResizeAxis(next.origin.x, next.size.width, oldSuperSize.width, newSuperSize.width,
+               autoresizingMask & ViewMinXMargin, autoresizingMask & ViewWidthSizable,
+               autoresizingMask & ViewMaxXMargin);
+    ResizeAxis(next.origin.y, next.size.height, oldSuperSize.height, newSuperSize.height,
+               autoresizingMask & ViewMinYMargin, autoresizingMask & ViewHeightSizable,
+               autoresizingMask & ViewMaxYMargin);
+    SetFrame(next);
+}
+
+void View::AddSubview(View* view)
+{
+    if (!view || view == this || IsDescendantOf(view))
+        return;
+    foundation::Ref<View> keep = foundation::RetainRef(view);
+    view->RemoveFromSuperview();
+    subviews.push_back(keep);
+    view->superview = this;
+    view->SetWindowRecursively(window);
+    if (peer)
+        view->RealizePeers(peer->Widget());
+}
+
+void View::RemoveFromSuperview()
+{
+    View* parent = superview;
+    if (!parent)
+        return;
+    foundation::Ref<View> keep = foundation::RetainRef(this);
+    RealizePeers(nullptr);
+    SetWindowRecursively(nullptr);
+    superview = nullptr;
+    auto& list = parent->subviews;
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const foundation::Ref<View>& v) { return v.Get() == this; }),
+               list.end());
+}
+
+bool View::IsDescendantOf(const View* other) const
+{
+    for (const View* v = this; v; v = v->superview)
+        if (v == other)
+            return true;
+    return false;
+}
+
+void View::SetWindowRecursively(Window* newWindow)
+{
+    if (window == newWindow)
+        return;
+    if (window)
+        window->ViewWillDisappear(this);
+    window = newWindow;
+    for (const foundation::Ref<View>& child : subviews)
+        child->SetWindowRecursively(newWindow);
+    ViewDidMoveToWindow();
+}
+
+void View::SetHidden(bool flag)
+{
+    if (hidden == flag)
+        return;
+    hidden = flag;
+    if (peer)
+        peer->Widget()->setVisible(!hidden);
+}
+
+bool View::IsHiddenOrHasHiddenAncestor() const
+{
+    for (const View* v = this; v; v = v->superview)
+        if (v->hidden)
+            return true;
+    return false;
+}
+
+void View::SetNeedsDisplay(bool flag)
+{
+    needsDisplay = flag;
+    if (flag && peer)
+        peer->Update();
+}
+
+bool View::IsDrawingAnyView() { return drawingDepth > 0; }
+
+bool View::Display()
+{
+    if (drawingDepth > 0) {
+        KitLog("View.display: refused inside another view's drawing; drawn at the next turn instead");
+        SetNeedsDisplay(true);
+        return false;
+    }
+    foundation::Ref<View> keep = foundation::RetainRef(this);
+    // Cleared first: a request made while drawing stays for the next turn.
+    needsDisplay = false;
+    if (peer && peer->DisplayNow())
+        return true;
+    {
+        DrawingScope scope;
+        DrawRect(Bounds());
+    }
+    for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(subviews))
+        if (!child->hidden)
+            child->Display();
+    return true;
+}
+
+void View::DrawForPeer(Rect dirtyRect)
+{
+    DrawingScope scope;
+    needsDisplay = false;
+    DrawRect(dirtyRect);
+}
+
+void View::DisplayIfNeeded()
+{
+    if (hidden)
+        return;
+    foundation::Ref<View> keep = foundation::RetainRef(this);
+    if (needsDisplay && drawingDepth == 0) {
+        DrawingScope scope;
+        needsDisplay = false;
+        DrawRect(Bounds());
+    }
+    for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(subviews))
+        child->DisplayIfNeeded();
+}
+
+Point View::ConvertPointToView(Point point, const View* other) const
+{
+    // Up to the window's coordinates, then down into `other`.
+    Point p = point;
+    for (const View* v = this; v; v = v->superview) {
+        p.x += v->frame.origin.x - v->boundsOrigin.x;
+        p.y += v->frame.origin.y - v->boundsOrigin.y;
+    }
+    if (!other)
+        return p;
+    for (const View* v = other; v; v = v->superview) {
+        p.x -= v->frame.origin.x - v->boundsOrigin.x;
+        p.y -= v->frame.origin.y - v->boundsOrigin.y;
+    }
+    return p;
+}
+
+Point View::ConvertPointFromView(Point point, const View* other) const
+{
+    if (other)
+        return other->ConvertPointToView(point, this);
+    Point p = point;
+    for (const View* v = this; v; v = v->superview) {
+        p.x -= v->frame.origin.x - v->boundsOrigin.x;
+        p.y -= v->frame.origin.y - v->boundsOrigin.y;
+    }
+    return p;
+}
+
+Rect View::ConvertRectToView(Rect rect, const View* other) const
+{
+    return Rect{ConvertPointToView(rect.origin, other), rect.size};
+}
+
+Rect View::ConvertRectFromView(Rect rect, const View* other) const
+{
+    return Rect{ConvertPointFromView(rect.origin, other), rect.size};
+}
+
+double View::BackingScaleFactor() const { return window ? window->BackingScaleFactor() : 1.0; }
+
+Point View::ConvertPointToBacking(Point p) const
+{
+    double s = BackingScaleFactor();
+    return PointMake(p.x * s, p.y * s);
+}
+
+Point View::ConvertPointFromBacking(Point p) const
+{
+    double s = BackingScaleFactor();
+    return PointMake(p.x / s, p.y / s);
+}
+
+Size View::ConvertSizeToBacking(Size size) const
+{
+    double s = BackingScaleFactor();
+    return SizeMake(size.width * s, size.height * s);
+}
+
+Size View::ConvertSizeFromBacking(Size size) const
+{
+    double s = BackingScaleFactor();
+    return SizeMake(size.width / s, size.height / s);
+}
+
+Rect View::ConvertRectToBacking(Rect r) const { return Rect{ConvertPointToBacking(r.origin), ConvertSizeToBacking(r.size)}; }
+
+Rect View::ConvertRectFromBacking(Rect r) const
+{
+    return Rect{ConvertPointFromBacking(r.origin), ConvertSizeFromBacking(r.size)};
+}
+
+View* View::HitTest(Point pointInSuperview)
+{
+    if (hidden || !RectContainsPoint(frame, pointInSuperview))
+        return nullptr;
+    Point local = PointMake(pointInSuperview.x - frame.origin.x + boundsOrigin.x,
+                            pointInSuperview.y - frame.origin.y + boundsOrigin.y);
+    for (auto child = subviews.rbegin(); child != subviews.rend(); ++child)
+        if (View* hit = (*child)->HitTest(local))
+            return hit;
+    return this;
+}
+
+#define KIT_PASS_TO_SUPERVIEW(Method)   \
+    void View::Method(Event* event)     \
+    {                                   \
+        if (superview)                  \
+            superview->Method(event);   \
+    }
+
+KIT_PASS_TO_SUPERVIEW(MouseDown)
+KIT_PASS_TO_SUPERVIEW(MouseDragged)
+KIT_PASS_TO_SUPERVIEW(MouseUp)
+KIT_PASS_TO_SUPERVIEW(RightMouseDown)
+KIT_PASS_TO_SUPERVIEW(RightMouseUp)
+KIT_PASS_TO_SUPERVIEW(MouseMoved)
+KIT_PASS_TO_SUPERVIEW(MouseEntered)
+KIT_PASS_TO_SUPERVIEW(MouseExited)
+KIT_PASS_TO_SUPERVIEW(KeyDown)
+KIT_PASS_TO_SUPERVIEW(KeyUp)
+KIT_PASS_TO_SUPERVIEW(FlagsChanged)
+KIT_PASS_TO_SUPERVIEW(ScrollWheel)
+KIT_PASS_TO_SUPERVIEW(MagnifyWithEvent)
+KIT_PASS_TO_SUPERVIEW(TouchesBeganWithEvent)
+KIT_PASS_TO_SUPERVIEW(TouchesMovedWithEvent)
+KIT_PASS_TO_SUPERVIEW(TouchesEndedWithEvent)
+
+#undef KIT_PASS_TO_SUPERVIEW
+
+bool View::PerformKeyEquivalent(Event* event)
+{
+    for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(subviews))
+        if (!child->hidden && child->PerformKeyEquivalent(event))
+            return true;
+    return false;
+}
+
+void View::AddCursorRect(Rect rect, Cursor* cursor)
+{
+    if (window)
+        window->AddCursorRect(this, rect, cursor);
+}
+
+void View::RemoveCursorRect(Rect rect, Cursor* cursor)
+{
+    if (window)
+        window->RemoveCursorRect(this, rect, cursor);
+}
+
+std::unique_ptr<ViewPeer> View::MakePeer() { return std::make_unique<WidgetViewPeer>(this); }
+
+void View::RealizePeers(QWidget* parent)
+{
+    if (!parent) {
+        for (const foundation::Ref<View>& child : subviews)
+            child->RealizePeers(nullptr);
+        peer.reset();
+        return;
+    }
+    if (!peer)
+        peer = MakePeer();
+    if (!peer)
+        return;
+    QWidget* widget = peer->Widget();
+    if (widget->parentWidget() != parent)
+        widget->setParent(parent);
+    SyncPeerGeometry();
+    widget->setVisible(!hidden);
+    for (const foundation::Ref<View>& child : subviews)
+        child->RealizePeers(widget);
+    if (needsDisplay)
+        peer->Update();
+}
+
+void View::SyncPeerGeometry()
+{
+    if (!peer)
+        return;
+    // The toolkit counts y downwards from the parent's top edge.
+    double parentHeight = superview ? superview->frame.size.height : frame.size.height;
+    double parentOriginY = superview ? superview->boundsOrigin.y : 0.0;
+    double parentOriginX = superview ? superview->boundsOrigin.x : 0.0;
+    double x = frame.origin.x - parentOriginX;
+    double top = parentHeight - (frame.origin.y - parentOriginY + frame.size.height);
+    if (!superview)
+        top = 0.0, x = 0.0;
+    peer->Widget()->setGeometry(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)),
+                                static_cast<int>(std::lround(frame.size.width)),
+                                static_cast<int>(std::lround(frame.size.height)));
+}
+
+} // namespace kit

@@ -1,0 +1,167 @@
+// View: a rectangle of a window that draws and answers events, with the
+// platform's geometry.
+//
+// Geometry: `frame` is in the superview's coordinates, `bounds` in the view's
+// own; both in points with y upwards (no view is flipped). The bounds origin
+// is (0, 0) unless set; the bounds size is the frame size. Backing pixels are
+// points times the window's backing scale (1 without a window).
+//
+// Tree: a view retains its subviews; a subview's superview and window are
+// plain back pointers, cleared when it is removed or its superview dies.
+// Subviews are drawn and hit in order, the last on top.
+//
+// Display: SetNeedsDisplay marks the view (and asks its peer to repaint when
+// there is one). Display draws synchronously: through the peer when it is on
+// screen, otherwise by calling DrawRect directly, so logic runs without a
+// display. A synchronous draw asked for while any view is drawing is not
+// nested: it is refused (false), logged, and the view is marked as needing
+// display instead.
+//
+// Events: the mouse, key, scroll and gesture methods default to handing the
+// event to the next responder (the superview), as the platform's base class
+// does; PerformKeyEquivalent asks the subviews in turn.
+//
+// Cursor rectangles: ResetCursorRects is called by the window when it
+// rebuilds its cursor rectangles; a view adds or removes rectangles there.
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+#include "kit/Geometry.h"
+#include "kit/ViewPeer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class Cursor;
+class Event;
+class Window;
+
+// The platform's autoresizing mask bits.
+constexpr uint32_t ViewNotSizable = 0;
+constexpr uint32_t ViewMinXMargin = 1;
+constexpr uint32_t ViewWidthSizable = 2;
+constexpr uint32_t ViewMaxXMargin = 4;
+constexpr uint32_t ViewMinYMargin = 8;
+constexpr uint32_t ViewHeightSizable = 16;
+constexpr uint32_t ViewMaxYMargin = 32;
+
+class View : public foundation::Object {
+    FOUNDATION_CLASS(View)
+
+    explicit View(Rect frame = Rect{});
+    ~View() override;
+
+    Rect Frame() const { return frame; }
+    void SetFrame(Rect frame);
+    void SetFrameOrigin(Point origin);
+    void SetFrameSize(Size size);
+    Rect Bounds() const { return Rect{boundsOrigin, frame.size}; }
+    void SetBoundsOrigin(Point origin);
+    uint32_t AutoresizingMask() const { return autoresizingMask; }
+    void SetAutoresizingMask(uint32_t mask) { autoresizingMask = mask; }
+
+    View* Superview() const { return superview; }
+    Window* GetWindow() const { return window; }
+    const std::vector<foundation::Ref<View>>& Subviews() const { return subviews; }
+    // Takes a reference; a view already elsewhere moves here.
+    void AddSubview(View* view);
+    void RemoveFromSuperview();
+    bool IsDescendantOf(const View* other) const;
+
+    bool IsHidden() const { return hidden; }
+    void SetHidden(bool hidden);
+    bool IsHiddenOrHasHiddenAncestor() const;
+
+    bool NeedsDisplay() const { return needsDisplay; }
+    void SetNeedsDisplay(bool needsDisplay);
+    // Synchronous draw of the whole bounds (lock focus, DrawRect, unlock focus).
+    bool Display();
+    // Draws this view and its subviews that need display, without a peer.
+    void DisplayIfNeeded();
+    // True while any view's DrawRect runs.
+    static bool IsDrawingAnyView();
+    // For peers: runs DrawRect as a draw of this view (marks the drawing).
+    void DrawForPeer(Rect dirtyRect);
+
+    // Coordinates: `other` null means the window's coordinates.
+    Point ConvertPointFromView(Point point, const View* other) const;
+    Point ConvertPointToView(Point point, const View* other) const;
+    Rect ConvertRectFromView(Rect rect, const View* other) const;
+    Rect ConvertRectToView(Rect rect, const View* other) const;
+    double BackingScaleFactor() const;
+    Point ConvertPointToBacking(Point point) const;
+    Point ConvertPointFromBacking(Point point) const;
+    Size ConvertSizeToBacking(Size size) const;
+    Size ConvertSizeFromBacking(Size size) const;
+    Rect ConvertRectToBacking(Rect rect) const;
+    Rect ConvertRectFromBacking(Rect rect) const;
+
+    // The deepest visible view under `point` (in the superview's
+    // coordinates), this view included; null when outside or hidden.
+    virtual View* HitTest(Point pointInSuperview);
+
+    // Drawing: a current graphics context (GraphicsContext.h) is set up by
+    // the peer; without a peer there is none.
+    virtual void DrawRect(Rect dirtyRect) {}
+
+    virtual bool AcceptsFirstResponder() { return false; }
+    virtual void MouseDown(Event* event);
+    virtual void MouseDragged(Event* event);
+    virtual void MouseUp(Event* event);
+    virtual void RightMouseDown(Event* event);
+    virtual void RightMouseUp(Event* event);
+    virtual void MouseMoved(Event* event);
+    virtual void MouseEntered(Event* event);
+    virtual void MouseExited(Event* event);
+    virtual void KeyDown(Event* event);
+    virtual void KeyUp(Event* event);
+    virtual void FlagsChanged(Event* event);
+    virtual void ScrollWheel(Event* event);
+    virtual void MagnifyWithEvent(Event* event);
+    virtual void TouchesBeganWithEvent(Event* event);
+    virtual void TouchesMovedWithEvent(Event* event);
+    virtual void TouchesEndedWithEvent(Event* event);
+    virtual bool PerformKeyEquivalent(Event* event);
+
+    virtual void ResetCursorRects() {}
+    // Rectangles in this view's coordinates; the cursor is retained.
+    void AddCursorRect(Rect rect, Cursor* cursor);
+    void RemoveCursorRect(Rect rect, Cursor* cursor);
+
+    // For the window: the content view has no superview to take it from.
+    void SetWindowForContent(Window* window) { SetWindowRecursively(window); }
+
+    // Called after the view has joined or left a window.
+    virtual void ViewDidMoveToWindow() {}
+
+    // Peers (ViewPeer.h). MakePeer gives the generic widget peer; the OpenGL
+    // view gives its own. Null without a display.
+    ViewPeer* Peer() const { return peer.get(); }
+    virtual std::unique_ptr<ViewPeer> MakePeer();
+    // Gives this view and its subviews peers under `parent` (the superview's
+    // widget or the window's), or drops them all when `parent` is null.
+    void RealizePeers(QWidget* parent);
+    // Places the peer's widget from the frame (y turned for the toolkit).
+    void SyncPeerGeometry();
+
+private:
+    void SetWindowRecursively(Window* window);
+    void ResizeSubviewsWithOldSize(Size oldSize);
+    void Autoresize(Size oldSuperSize, Size newSuperSize);
+
+    Rect frame;
+    Point boundsOrigin;
+    uint32_t autoresizingMask = ViewNotSizable;
+    bool hidden = false;
+    bool needsDisplay = false;
+    View* superview = nullptr;
+    Window* window = nullptr;
+    std::vector<foundation::Ref<View>> subviews;
+    std::unique_ptr<ViewPeer> peer;
+};
+
+} // namespace kit

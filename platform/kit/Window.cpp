@@ -1,0 +1,369 @@
+#include "kit/Window.h"
+
+#include "kit/Application.h"
+#include "kit/Event.h"
+#include "kit/WindowWidget.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kit {
+
+const foundation::Class* Window::StaticClass()
+{
+    static const foundation::Class type("Window", foundation::Object::StaticClass(), {});
+    return &type;
+}
+
+Window::Window(Rect frame, uint32_t styleMask, bool isPanel) : frame(frame), styleMask(styleMask), isPanel(isPanel)
+{
+    foundation::Ref<View> content = foundation::MakeRef<View>(RectMake(0, 0, frame.size.width, frame.size.height));
+    SetContentView(content.Get());
+}
+
+Window::~Window()
+{
+    cursorRects.clear();
+    mouseTarget.Reset();
+    if (contentView) {
+        contentView->RealizePeers(nullptr);
+        contentView->SetWindowForContent(nullptr);
+        contentView.Reset();
+    }
+    peer.reset();
+}
+
+void Window::SetFrame(Rect newFrame)
+{
+    frame = newFrame;
+    if (contentView)
+        contentView->SetFrame(RectMake(0, 0, frame.size.width, frame.size.height));
+    cursorRectsValid = false;
+    if (!applyingPeerGeometry)
+        SyncPeerFrame();
+}
+
+Rect Window::ContentLayoutRect() const { return RectMake(0, 0, frame.size.width, frame.size.height); }
+
+void Window::SetLevel(WindowLevel newLevel)
+{
+    level = newLevel;
+    if (peer)
+        peer->ApplyLevel();
+}
+
+void Window::SetTitle(const std::string& text)
+{
+    title = text;
+    if (peer)
+        peer->setWindowTitle(QString::fromStdString(title));
+}
+
+void Window::SetContentView(View* view)
+{
+    if (!view || view == contentView.Get())
+        return;
+    foundation::Ref<View> keep = foundation::RetainRef(view);
+    view->RemoveFromSuperview();
+    if (contentView) {
+        contentView->RealizePeers(nullptr);
+        contentView->SetWindowForContent(nullptr);
+    }
+    firstResponder = nullptr;
+    mouseTarget.Reset();
+    contentView = keep;
+    contentView->SetFrame(RectMake(0, 0, frame.size.width, frame.size.height));
+    contentView->SetWindowForContent(this);
+    cursorRectsValid = false;
+    if (peer)
+        contentView->RealizePeers(peer.get());
+}
+
+foundation::Ref<Screen> Window::GetScreen() const
+{
+    if (pinnedScreen)
+        return pinnedScreen;
+    if (peer && peer->screen())
+        return Screen::ForQtScreen(peer->screen());
+    return Screen::ForRect(frame);
+}
+
+void Window::SetScreen(Screen* screen) { pinnedScreen = foundation::RetainRef(screen); }
+
+double Window::BackingScaleFactor() const
+{
+    foundation::Ref<Screen> screen = GetScreen();
+    return screen ? screen->BackingScaleFactor() : 1.0;
+}
+
+Point Window::ConvertPointToScreen(Point p) const { return PointMake(p.x + frame.origin.x, p.y + frame.origin.y); }
+
+Point Window::ConvertPointFromScreen(Point p) const { return PointMake(p.x - frame.origin.x, p.y - frame.origin.y); }
+
+void Window::OrderFront()
+{
+    visible = true;
+    Application_WindowDidOrderFront(this, false);
+    RealizePeer();
+}
+
+void Window::MakeKeyAndOrderFront()
+{
+    visible = true;
+    Application_WindowDidOrderFront(this, true);
+    RealizePeer();
+    if (peer)
+        peer->activateWindow();
+}
+
+void Window::OrderOut()
+{
+    if (!visible)
+        return;
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    visible = false;
+    if (peer) {
+        contentView->RealizePeers(nullptr);
+        peer.reset();
+    }
+    Application_WindowDidOrderOut(this);
+}
+
+void Window::Close() { OrderOut(); }
+
+bool Window::IsKeyWindow() const { return Application_KeyWindow() == this; }
+
+bool Window::MakeFirstResponder(View* view)
+{
+    if (view && (view->GetWindow() != this || !view->AcceptsFirstResponder()))
+        return false;
+    firstResponder = view;
+    if (view && view->Peer())
+        view->Peer()->Widget()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+View* Window::TargetForPointer(Point location) const
+{
+    if (!contentView)
+        return nullptr;
+    return contentView->HitTest(location);
+}
+
+void Window::SendEvent(Event* event)
+{
+    if (!event || !contentView)
+        return;
+    Window* modal = Application_ModalWindow();
+    if (modal && modal != this)
+        return; // a modal run owns the input
+    foundation::Ref<Window> keepWindow = foundation::RetainRef(this);
+    foundation::Ref<Event> keepEvent = foundation::RetainRef(event);
+    const Point location = event->LocationInWindow();
+    View* responder = firstResponder ? firstResponder : contentView.Get();
+    switch (event->Type()) {
+    case EventType::LeftMouseDown:
+    case EventType::RightMouseDown: {
+        View* target = TargetForPointer(location);
+        if (!target)
+            return;
+        if (target->AcceptsFirstResponder())
+            MakeFirstResponder(target);
+        mouseTarget = foundation::RetainRef(target);
+        if (event->Type() == EventType::LeftMouseDown)
+            target->MouseDown(event);
+        else
+            target->RightMouseDown(event);
+        return;
+    }
+    case EventType::LeftMouseDragged:
+    case EventType::RightMouseDragged: {
+        foundation::Ref<View> target = mouseTarget ? mouseTarget : foundation::RetainRef(TargetForPointer(location));
+        if (target)
+            target->MouseDragged(event);
+        return;
+    }
+    case EventType::LeftMouseUp:
+    case EventType::RightMouseUp: {
+        foundation::Ref<View> target = mouseTarget ? mouseTarget : foundation::RetainRef(TargetForPointer(location));
+        mouseTarget.Reset();
+        if (!target)
+            return;
+        if (event->Type() == EventType::LeftMouseUp)
+            target->MouseUp(event);
+        else
+            target->RightMouseUp(event);
+        return;
+    }
+    case EventType::MouseMoved:
+        if (peer)
+            peer->ApplyCursor(CursorAtPoint(location), location.x, location.y);
+        return;
+    case EventType::MouseEntered:
+    case EventType::MouseExited: {
+        foundation::Ref<View> target = foundation::RetainRef(TargetForPointer(location));
+        if (!target)
+            target = contentView;
+        if (event->Type() == EventType::MouseEntered)
+            target->MouseEntered(event);
+        else
+            target->MouseExited(event);
+        return;
+    }
+    case EventType::KeyDown: {
+        char32_t first = event->FirstCharacter();
+        bool equivalent = (event->ModifierFlags() & (EventModifierFlagCommand | EventModifierFlagControl)) ||
+                          first == EnterCharacter || first == CarriageReturnCharacter || first == EscapeCharacter;
+        if (equivalent && contentView->PerformKeyEquivalent(event))
+            return;
+        foundation::RetainRef(responder)->KeyDown(event);
+        return;
+    }
+    case EventType::KeyUp:
+        foundation::RetainRef(responder)->KeyUp(event);
+        return;
+    case EventType::FlagsChanged:
+        foundation::RetainRef(responder)->FlagsChanged(event);
+        return;
+    case EventType::ScrollWheel:
+    case EventType::Magnify:
+    case EventType::TouchesBegan:
+    case EventType::TouchesMoved:
+    case EventType::TouchesEnded: {
+        foundation::Ref<View> target = foundation::RetainRef(TargetForPointer(location));
+        if (!target)
+            return;
+        switch (event->Type()) {
+        case EventType::ScrollWheel:
+            target->ScrollWheel(event);
+            break;
+        case EventType::Magnify:
+            target->MagnifyWithEvent(event);
+            break;
+        case EventType::TouchesBegan:
+            target->TouchesBeganWithEvent(event);
+            break;
+        case EventType::TouchesMoved:
+            target->TouchesMovedWithEvent(event);
+            break;
+        default:
+            target->TouchesEndedWithEvent(event);
+            break;
+        }
+        return;
+    }
+    }
+}
+
+void Window::InvalidateCursorRectsForView(View*) { cursorRectsValid = false; }
+
+void Window::DiscardCursorRects()
+{
+    cursorRects.clear();
+    cursorRectsValid = false;
+}
+
+namespace {
+
+void CollectCursorRects(View* view)
+{
+    if (view->IsHidden())
+        return;
+    view->ResetCursorRects();
+    for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(view->Subviews()))
+        CollectCursorRects(child.Get());
+}
+
+} // namespace
+
+void Window::ResetCursorRects()
+{
+    cursorRects.clear();
+    cursorRectsValid = true;
+    if (contentView)
+        CollectCursorRects(contentView.Get());
+}
+
+Cursor* Window::CursorAtPoint(Point location)
+{
+    if (!cursorRectsValid)
+        ResetCursorRects();
+    for (auto entry = cursorRects.rbegin(); entry != cursorRects.rend(); ++entry) {
+        if (entry->view->IsHiddenOrHasHiddenAncestor())
+            continue;
+        if (RectContainsPoint(entry->rectInWindow, location))
+            return entry->cursor.Get();
+    }
+    return nullptr;
+}
+
+void Window::AddCursorRect(View* view, Rect rect, Cursor* cursor)
+{
+    if (!cursor || RectIsEmpty(rect))
+        return;
+    cursorRects.push_back(CursorRect{view, view->ConvertRectToView(rect, nullptr), foundation::RetainRef(cursor)});
+}
+
+void Window::RemoveCursorRect(View* view, Rect rect, Cursor* cursor)
+{
+    Rect inWindow = view->ConvertRectToView(rect, nullptr);
+    cursorRects.erase(std::remove_if(cursorRects.begin(), cursorRects.end(),
+                                     [&](const CursorRect& entry) {
+                                         return entry.view == view && entry.cursor.Get() == cursor &&
+                                                RectEqual(entry.rectInWindow, inWindow);
+                                     }),
+                      cursorRects.end());
+}
+
+void Window::ViewWillDisappear(View* view)
+{
+    if (firstResponder && firstResponder->IsDescendantOf(view))
+        firstResponder = nullptr;
+    if (mouseTarget && mouseTarget->IsDescendantOf(view))
+        mouseTarget.Reset();
+    cursorRects.erase(std::remove_if(cursorRects.begin(), cursorRects.end(),
+                                     [view](const CursorRect& entry) { return entry.view->IsDescendantOf(view); }),
+                      cursorRects.end());
+}
+
+QWidget* Window::PeerWidget() const { return peer.get(); }
+
+void Window::RealizePeer()
+{
+    if (!Application_HasDisplay())
+        return;
+    if (!peer) {
+        peer = std::make_unique<WindowWidget>(this);
+        peer->setWindowTitle(QString::fromStdString(title));
+        peer->ApplyLevel();
+        SyncPeerFrame();
+        contentView->RealizePeers(peer.get());
+    }
+    peer->show();
+    peer->raise();
+}
+
+void Window::SyncPeerFrame()
+{
+    if (!peer)
+        return;
+    foundation::Ref<Screen> primary = Screen::Main();
+    double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
+    Rect top = Screen_FlipRect(frame, primaryHeight);
+    applyingPeerGeometry = true;
+    peer->setGeometry(static_cast<int>(top.origin.x), static_cast<int>(top.origin.y),
+                      static_cast<int>(top.size.width), static_cast<int>(top.size.height));
+    applyingPeerGeometry = false;
+}
+
+void Window::PeerDidChangeGeometry(Rect newFrame)
+{
+    if (applyingPeerGeometry)
+        return;
+    applyingPeerGeometry = true;
+    SetFrame(newFrame);
+    applyingPeerGeometry = false;
+}
+
+} // namespace kit

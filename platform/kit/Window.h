@@ -1,0 +1,155 @@
+// Window: a top-level window or floating panel holding a tree of views.
+//
+// Geometry: the frame is in global coordinates (Screen.h: points, origin at
+// the bottom left of the primary screen, y up) and is the content area: the
+// toolkit draws any title bar outside it, so the content layout rectangle is
+// the content view's bounds. The backing scale is the window's screen's (1
+// without a screen).
+//
+// Event flow (SendEvent), as the platform's window does it:
+//   - a left or right press goes to the deepest view under it (HitTest from
+//     the content view), which becomes first responder when it accepts; the
+//     drags and the release of that press go to the same view;
+//   - a key-down with Command or Control held, or whose first character is
+//     Enter (3), Return (13) or Escape (27), is first offered as a key
+//     equivalent down the view tree; otherwise, or when nobody takes it, it
+//     goes to the first responder, like key-ups and flags-changed events;
+//   - scroll, magnify, touches and entered/exited go to the view under the
+//     pointer; moves only update the cursor.
+// While a modal run is active (Application.h) other windows drop user input.
+//
+// Cursor rectangles are emulated: the window asks its views' ResetCursorRects
+// whenever the rectangles were invalidated, and the cursor at a point is the
+// one of the last rectangle added that contains it (so a rectangle added
+// later inside another wins there).
+//
+// Ownership: the window retains its content view; views point back without a
+// reference. Application keeps every visible window alive. The Qt peer (a
+// top-level widget) exists while the window is on screen and there is a
+// display.
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+#include "kit/Cursor.h"
+#include "kit/Geometry.h"
+#include "kit/Screen.h"
+#include "kit/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kit {
+
+class Event;
+class WindowWidget;
+
+constexpr uint32_t WindowStyleBorderless = 0;
+constexpr uint32_t WindowStyleTitled = 1;
+constexpr uint32_t WindowStyleClosable = 2;
+constexpr uint32_t WindowStyleMiniaturizable = 4;
+constexpr uint32_t WindowStyleResizable = 8;
+constexpr uint32_t WindowStyleUtility = 16; // a panel's small title bar
+
+enum class WindowLevel { Normal = 0, Floating = 3, ModalPanel = 8 };
+enum class ColorSpace { Device, SRGB };
+
+class Window : public foundation::Object {
+    FOUNDATION_CLASS(Window)
+
+    // `frame`: the content area in global coordinates. A panel floats above
+    // normal windows when SetFloatingPanel is on.
+    Window(Rect frame, uint32_t styleMask, bool isPanel = false);
+    ~Window() override;
+
+    Rect Frame() const { return frame; }
+    void SetFrame(Rect frame);
+    Rect ContentLayoutRect() const;
+    uint32_t StyleMask() const { return styleMask; }
+    bool IsPanel() const { return isPanel; }
+    WindowLevel Level() const { return level; }
+    void SetLevel(WindowLevel level);
+    bool IsFloatingPanel() const { return level == WindowLevel::Floating; }
+    void SetFloatingPanel(bool floating) { SetLevel(floating ? WindowLevel::Floating : WindowLevel::Normal); }
+    const std::string& Title() const { return title; }
+    void SetTitle(const std::string& title);
+    ColorSpace GetColorSpace() const { return colorSpace; }
+    void SetColorSpace(ColorSpace space) { colorSpace = space; }
+
+    // The content view fills the content area and follows its size.
+    View* ContentView() const { return contentView.Get(); }
+    void SetContentView(View* view);
+
+    // The screen holding most of the frame (or the one set), null without.
+    foundation::Ref<Screen> GetScreen() const;
+    // Pins the window to a screen (tests, and windows placed on a screen).
+    void SetScreen(Screen* screen);
+    double BackingScaleFactor() const;
+    Point ConvertPointToScreen(Point pointInWindow) const;
+    Point ConvertPointFromScreen(Point pointOnScreen) const;
+
+    bool IsVisible() const { return visible; }
+    void OrderFront();
+    void MakeKeyAndOrderFront();
+    void OrderOut();
+    // Closes: ordered out and, for a modal window, the modal run is stopped.
+    void Close();
+    bool IsKeyWindow() const;
+
+    View* FirstResponder() const { return firstResponder; }
+    // False when the view does not accept (the old one stays).
+    bool MakeFirstResponder(View* view);
+
+    void SendEvent(Event* event);
+
+    void InvalidateCursorRectsForView(View* view);
+    void DiscardCursorRects();
+    // Rebuilds the rectangles from the views now (done lazily otherwise).
+    void ResetCursorRects();
+    // The cursor for a point in window coordinates; null when no rectangle
+    // holds it (the toolkit's default then).
+    Cursor* CursorAtPoint(Point pointInWindow);
+
+    // Used by views (View.cpp): rectangles in the view's coordinates.
+    void AddCursorRect(View* view, Rect rect, Cursor* cursor);
+    void RemoveCursorRect(View* view, Rect rect, Cursor* cursor);
+    void ViewWillDisappear(View* view);
+
+    // The toolkit's top-level widget while on screen; null otherwise.
+    QWidget* PeerWidget() const;
+    // Called by the peer when the toolkit moved or resized the window.
+    void PeerDidChangeGeometry(Rect frame);
+
+private:
+    void RealizePeer();
+    void SyncPeerFrame();
+    View* TargetForPointer(Point location) const;
+
+    struct CursorRect {
+        View* view;
+        Rect rectInWindow;
+        foundation::Ref<Cursor> cursor;
+    };
+
+    Rect frame;
+    uint32_t styleMask;
+    bool isPanel;
+    WindowLevel level = WindowLevel::Normal;
+    std::string title;
+    ColorSpace colorSpace = ColorSpace::Device;
+    foundation::Ref<View> contentView;
+    foundation::Ref<Screen> pinnedScreen;
+    bool visible = false;
+    View* firstResponder = nullptr;
+    foundation::Ref<View> mouseTarget;
+    std::vector<CursorRect> cursorRects;
+    bool cursorRectsValid = false;
+    bool applyingPeerGeometry = false;
+    std::unique_ptr<WindowWidget> peer;
+};
+
+} // namespace kit

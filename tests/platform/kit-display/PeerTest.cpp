@@ -1,0 +1,248 @@
+#include "DisplayTest.h"
+
+#include "kit/Application.h"
+#include "kit/Cursor.h"
+#include "kit/Event.h"
+#include "kit/QtEventConversion.h"
+#include "kit/RunLoop.h"
+#include "kit/Screen.h"
+#include "kit/Window.h"
+
+#include "foundation/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+using namespace kit;
+using foundation::MakeRef;
+using foundation::Ref;
+
+namespace {
+
+class Recorder : public View {
+public:
+    using View::View;
+    bool AcceptsFirstResponder() override { return true; }
+    void MouseDown(Event* e) override { Keep("down", e); }
+    void MouseDragged(Event* e) override { Keep("dragged", e); }
+    void MouseUp(Event* e) override { Keep("up", e); }
+    void KeyDown(Event* e) override { Keep(e->IsARepeat() ? "key repeat" : "key", e); }
+    void KeyUp(Event* e) override { Keep("keyup", e); }
+    void FlagsChanged(Event* e) override { Keep("flags", e); }
+    void ResetCursorRects() override
+    {
+        if (cursor)
+            AddCursorRect(Bounds(), cursor.Get());
+    }
+    void Keep(const char* what, Event* e)
+    {
+        names.push_back(what);
+        events.push_back(foundation::RetainRef(e));
+    }
+    std::vector<std::string> names;
+    std::vector<Ref<Event>> events;
+    Ref<Cursor> cursor;
+};
+
+class PeerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DisplayTest_Ready())
+            return;
+        window = MakeRef<Window>(RectMake(100, 100, 300, 200), WindowStyleTitled);
+        view = MakeRef<Recorder>(RectMake(10, 20, 50, 40));
+        window->ContentView()->AddSubview(view.Get());
+        window->MakeKeyAndOrderFront();
+        DisplayTest_ProcessUntil([&]() { return view->Peer() && view->Peer()->Widget()->isVisible(); });
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->OrderOut();
+    }
+    QWidget* Widget() const { return view->Peer()->Widget(); }
+
+    Ref<Window> window;
+    Ref<Recorder> view;
+};
+
+} // namespace
+
+TEST_F(PeerTest, ViewsArePlacedWithTheirYTurnedForTheToolkit)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(view->Peer());
+    EXPECT_EQ(Widget()->geometry(), QRect(10, 200 - 60, 50, 40));
+    view->SetFrameOrigin(PointMake(0, 0)); // the bottom left corner
+    EXPECT_EQ(Widget()->geometry(), QRect(0, 160, 50, 40));
+    view->SetHidden(true);
+    EXPECT_FALSE(Widget()->isVisible());
+}
+
+TEST_F(PeerTest, MouseEventsArriveInWindowCoordinatesWithYUp)
+{
+    REQUIRE_DISPLAY();
+    QPointF local(5, 10);
+    QPointF global = Widget()->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Widget(), &press);
+    QCoreApplication::sendEvent(Widget(), &release);
+    ASSERT_EQ(view->names, (std::vector<std::string>{"down", "up"}));
+    Point location = view->events[0]->LocationInWindow();
+    EXPECT_DOUBLE_EQ(location.x, 15);
+    EXPECT_DOUBLE_EQ(location.y, 50); // 200 - (140 + 10)
+    Point inView = view->ConvertPointFromView(location, nullptr);
+    EXPECT_DOUBLE_EQ(inView.y, 30);
+    EXPECT_EQ(view->events[0]->Subtype(), EventSubtype::MouseEvent);
+    EXPECT_EQ(view->events[0]->GetWindow(), window.Get());
+}
+
+TEST_F(PeerTest, APenPressIsDeliveredOnceWithPressure)
+{
+    REQUIRE_DISPLAY();
+    QPointingDevice stylus("test stylus", 4242, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
+                               QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt,
+                           1, 3);
+    QPointF local(20, 20);
+    QPointF global = Widget()->mapToGlobal(local);
+    QTabletEvent press(QEvent::TabletPress, &stylus, local, global, 0.6, 12, -6, 0, 0, 0, Qt::NoModifier,
+                       Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent copy(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                     Qt::MouseEventSynthesizedByQt, &stylus);
+    QTabletEvent release(QEvent::TabletRelease, &stylus, local, global, 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                         Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::sendEvent(Widget(), &press);
+    QCoreApplication::sendEvent(Widget(), &copy);
+    QCoreApplication::sendEvent(Widget(), &release);
+    ASSERT_EQ(view->names, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(view->events[0]->Subtype(), EventSubtype::TabletPoint);
+    EXPECT_FLOAT_EQ(view->events[0]->Pressure(), 0.6f);
+    EXPECT_DOUBLE_EQ(view->events[0]->Tilt().x, 0.2);
+    EXPECT_DOUBLE_EQ(view->events[0]->Tilt().y, -0.1);
+}
+
+TEST_F(PeerTest, AHeldSpaceRepeatsItsKeyDownAndReleasesOnce)
+{
+    REQUIRE_DISPLAY();
+    window->MakeFirstResponder(view.Get());
+    QKeyEvent events[] = {
+        QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", false),
+        QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true),
+        QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true),
+        QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", false),
+        QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier),
+        QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier),
+    };
+    for (QKeyEvent& event : events)
+        QCoreApplication::sendEvent(Widget(), &event);
+    ASSERT_EQ(view->names, (std::vector<std::string>{"key", "key repeat", "keyup", "flags", "flags"}));
+    EXPECT_EQ(view->events[0]->CharactersIgnoringModifiers(), " ");
+    EXPECT_EQ(view->events[3]->ModifierFlags(), EventModifierFlagCommand);
+    EXPECT_EQ(view->events[4]->ModifierFlags(), 0u);
+}
+
+TEST(QtEventConversion, KeysGiveThePlatformsCharacters)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        std::string characters;
+        std::string ignoringModifiers;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, "\r", "\r", "\r"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", "\x03", "\x03"},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", "\x1b", "\x1b"},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", "\t", "\t"},
+        {Qt::Key_S, Qt::ControlModifier, "\x13", "\x13", "s"},
+        {Qt::Key_S, Qt::ShiftModifier, "S", "S", "S"},
+        {Qt::Key_Up, Qt::NoModifier, "", Event_TextForCharacter(UpArrowFunctionKey),
+         Event_TextForCharacter(UpArrowFunctionKey)},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        RawKey raw = QtEventConversion_Key(&event);
+        EXPECT_EQ(raw.characters, c.characters) << c.key;
+        EXPECT_EQ(raw.charactersIgnoringModifiers, c.ignoringModifiers) << c.key;
+    }
+    EXPECT_EQ(QtEventConversion_Modifiers(Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier),
+              EventModifierFlagCommand | EventModifierFlagControl | EventModifierFlagOption | EventModifierFlagShift);
+    EXPECT_EQ(QtEventConversion_ModifierKey(Qt::Key_AltGr), RawModifierKey::Function);
+}
+
+TEST_F(PeerTest, CursorRectanglesSetTheToolkitsCursor)
+{
+    REQUIRE_DISPLAY();
+    QImage pixels(16, 16, QImage::Format_RGBA8888_Premultiplied);
+    pixels.fill(Qt::blue);
+    view->cursor = Cursor::Make(Image::Make(pixels).Get(), PointMake(3, 4));
+    window->InvalidateCursorRectsForView(view.Get());
+    QPointF local(5, 5);
+    QMouseEvent move(QEvent::MouseMove, local, Widget()->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(Widget(), &move);
+    EXPECT_EQ(window->CursorAtPoint(PointMake(15, 55)), view->cursor.Get());
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(Widget()->cursor().hotSpot(), QPoint(3, 4));
+}
+
+TEST(Screens, TheToolkitsScreensHaveStableIdsAndABottomLeftOrigin)
+{
+    REQUIRE_DISPLAY();
+    std::vector<Ref<Screen>> first = Screen::Screens();
+    std::vector<Ref<Screen>> second = Screen::Screens();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i]->Id(), second[i]->Id());
+    EXPECT_DOUBLE_EQ(first[0]->Frame().origin.y, 0.0);
+    EXPECT_GE(first[0]->BackingScaleFactor(), 1.0);
+}
+
+namespace {
+
+class Target : public foundation::Object {
+    FOUNDATION_CLASS(Target)
+    void Ping(foundation::Object*) { ++pings; }
+    int pings = 0;
+};
+
+} // namespace
+
+const foundation::Class* Target::StaticClass()
+{
+    static const foundation::Class type("DisplayTarget", foundation::Object::StaticClass(),
+                                        {foundation::Method("ping:", &Target::Ping)});
+    return &type;
+}
+
+TEST(RunLoopOnTheToolkit, AModalRunHoldsBackDefaultModePerforms)
+{
+    REQUIRE_DISPLAY();
+    Ref<Window> panel = MakeRef<Window>(RectMake(50, 50, 120, 80), WindowStyleTitled, true);
+    Ref<Target> target = MakeRef<Target>();
+    int pingsDuringModal = -1;
+    MainQueue_Async([&]() {
+        RunLoop_PerformAfterDelay(target.Get(), "ping:", nullptr, 0.0);
+        MainQueue_After(0.05, [&]() {
+            pingsDuringModal = target->pings;
+            Application_StopModalWithCode(3);
+        });
+        EXPECT_EQ(Application_RunModalForWindow(panel.Get()), 3);
+    });
+    RunLoop_RunFor(0.2);
+    EXPECT_EQ(pingsDuringModal, 0);
+    EXPECT_EQ(target->pings, 1);
+    panel->OrderOut();
+}
