@@ -181,10 +181,9 @@ int32_t RenderLayerSetup_StrokeCompositingMode()
 {
     if (toolAsEraser)
         return EraserCompositingMode;
-    if (compositingMode == CompositingMode_Auto) {
-        bool nearWhite = color[0] > 0.9f && color[1] > 0.9f && color[2] > 0.9f;
-        return !Layer_IsWet(renderLayer) && nearWhite ? 2 : 1;
-    }
+    // The automatic mode resolves as the brush's mode does.
+    if (compositingMode == CompositingMode_Auto)
+        return DrawingRenderer_GetCompositingMode();
     return compositingMode;
 }
 

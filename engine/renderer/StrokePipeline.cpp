@@ -14,7 +14,6 @@
 #include "renderer/TouchState.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
-#include "runtime/Dictionary.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
 
