@@ -118,6 +118,13 @@ void PESetCheckerTexture(HostData pixels, long width, long height)
 
 // Registered handlers
 
+// Brush, preset and stroke settings
+
+void PESetDefaultTimeConstant(float timeConstant)
+{
+    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
+}
+
 void PESetUndoStackHandler(HostObject handler)
 {
     PE_ENTRY(SetUndoStackHandler)(nullptr, nullptr, handler);
