@@ -124,9 +124,9 @@ protected:
             Filter_GetPointsByAddingPoints(filter, input, filtered);
             size_t first = path.empty() ? 0 : path.size() - 1;
             PointList_ForEach(filtered, [&path](Point q) { path.push_back(q); });
+            if (path.size() < first + 2)
+                continue; // no new segment yet
             size_t segments = path.size() - first - 1;
-            if (path.size() < 2 || segments == 0)
-                continue;
             for (size_t i = 0; i < segments; i++) {
                 float share = float(i + 1) / float(segments);
                 Point from = path[first + i], to = path[first + i + 1];
