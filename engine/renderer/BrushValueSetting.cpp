@@ -28,7 +28,9 @@ void DrawingRenderer_ConfigureBrushValueSettings(BrushValueSetting* list, int32_
     entry.fromPressureValue = speed ? Speed_GetFromPressureValue(speed) : 0.0f;
     entry.toPressureValue = speed ? Speed_GetToPressureValue(speed) : 0.0f;
     entry.startValue = speed ? Speed_GetStartValue(speed) : 0.0f;
-    auto* brush = speed ? static_cast<Brush*>(Speed_GetObject(speed)) : nullptr;
+    // Only a Brush has the tap values; the setter tells what the object is.
+    Brush* brush = speed && speed->objectSetter == Brush_SetValue ? static_cast<Brush*>(Speed_GetObject(speed))
+                                                                   : nullptr;
     if (!brush)
         entry.tapValue = 0.0f;
     else if (list == brushWidthSettings)

@@ -42,8 +42,7 @@ extern BrushValueSetting brushTextureSettings[1];
 
 // Fills entry `index` of `list` from the Speed's current values: `tapValue`
 // is the tap width of the Speed's object when list is brushWidthSettings,
-// else its tap colour's alpha. The object must be a Brush (or null, which
-// gives a tap value of 0). Nothing for an index outside the list's settings
+// else its tap colour's alpha; 0 when the object is no Brush. Nothing for an index outside the list's settings
 // (the texture list has one entry, the others BrushValueSetting_MaxSettings).
 void DrawingRenderer_ConfigureBrushValueSettings(BrushValueSetting* list, int32_t index, Speed* speed);
 // Marks entry `index` of a width or alpha list as its end (nothing past the

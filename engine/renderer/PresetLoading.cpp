@@ -296,6 +296,9 @@ struct ListFill {
     int32_t alpha = 0;
 };
 
+// Width and alpha entries are rescaled as a Brush's values, so only Speeds
+// that drive a Brush are recorded there; the taper-out distance and the
+// texture entry take any Speed of their key.
 void RecordSpeed(Speed* speed, ListFill* fill)
 {
     const char* key = Speed_GetKey(speed);
@@ -303,17 +306,13 @@ void RecordSpeed(Speed* speed, ListFill* fill)
         return;
     if (std::strcmp(key, "textureBlendFactor") == 0) {
         DrawingRenderer_ConfigureBrushValueSettings(brushTextureSettings, 0, speed);
-        return;
-    }
-    if (!DrivesBrush(speed))
-        return;
-    if (std::strcmp(key, "brushWidth") == 0) {
-        if (fill->width < BrushValueSetting_MaxSettings)
+    } else if (std::strcmp(key, "brushWidth") == 0) {
+        if (DrivesBrush(speed) && fill->width < BrushValueSetting_MaxSettings)
             DrawingRenderer_ConfigureBrushValueSettings(brushWidthSettings, fill->width++, speed);
         if (Speed_GetEndDistance(speed) > 0.0f)
             taperOutDistance = std::max(taperOutDistance, Speed_GetEndDistance(speed));
     } else if (std::strcmp(key, "color.a") == 0) {
-        if (fill->alpha < BrushValueSetting_MaxSettings)
+        if (DrivesBrush(speed) && fill->alpha < BrushValueSetting_MaxSettings)
             DrawingRenderer_ConfigureBrushValueSettings(brushAlphaSettings, fill->alpha++, speed);
     }
 }
