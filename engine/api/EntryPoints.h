@@ -108,4 +108,28 @@ PE_API HostData PE_ENTRY(GetBrushHandlerData)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(BrushHandlerReturn)(JNIEnv* env, JClass cls, HostData positions);
 PE_API void PE_ENTRY(RecordHandlerReturn)(JNIEnv* env, JClass cls, HostData userData);
 
+// Touch and pen input, and the stroke controls.
+PE_API void PE_ENTRY(OnTouchBegan)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnTouchMoved)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnTouchEnded)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnStylusTouchBegan)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp, float pressure,
+                                         bool usePencil, float altitudeAngle, float azimuthX, float azimuthY);
+PE_API void PE_ENTRY(OnStylusTouchMoved)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp, float pressure,
+                                         float altitudeAngle, float azimuthX, float azimuthY);
+PE_API void PE_ENTRY(OnStylusTouchEnded)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp, float pressure,
+                                         float altitudeAngle, float azimuthX, float azimuthY);
+PE_API void PE_ENTRY(Tap)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(OnOtherTouchBegan)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnOtherTouchMoved)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnOtherTouchEnded)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API bool PE_ENTRY(FlushAllEvents)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(CancelCurrentStroke)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(ContinuousDrawing)(JNIEnv* env, JClass cls);
+
+// Host-driven render layer.
+PE_API int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetupRenderLayer)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetRenderLayerWithRawData)(JNIEnv* env, JClass cls, HostData data, bool alphaLocked,
+                                                HostObject handler, int32_t width, int32_t height);
+
 } // extern "C"

@@ -47,6 +47,95 @@ void PEOnDrawFrame(void)
     PE_ENTRY(OnDrawFrame)(nullptr, nullptr);
 }
 
+// Touch and pen input
+
+void PETap(float x, float y)
+{
+    PE_ENTRY(Tap)(nullptr, nullptr, x, y);
+}
+
+void PEOnTouchBegan(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnTouchBegan)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnTouchMoved(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnTouchMoved)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnTouchEnded(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnTouchEnded)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnStylusTouchBegan(float x, float y, long timestamp, float pressure, bool usePencil, float altitudeAngle,
+                          float azimuthX, float azimuthY)
+{
+    PE_ENTRY(OnStylusTouchBegan)(nullptr, nullptr, x, y, timestamp, pressure, usePencil, altitudeAngle, azimuthX,
+                                 azimuthY);
+}
+
+void PEOnStylusTouchMoved(float x, float y, long timestamp, float pressure, float altitudeAngle, float azimuthX,
+                          float azimuthY)
+{
+    PE_ENTRY(OnStylusTouchMoved)(nullptr, nullptr, x, y, timestamp, pressure, altitudeAngle, azimuthX, azimuthY);
+}
+
+void PEOnStylusTouchEnded(float x, float y, long timestamp, float pressure, float altitudeAngle, float azimuthX,
+                          float azimuthY)
+{
+    PE_ENTRY(OnStylusTouchEnded)(nullptr, nullptr, x, y, timestamp, pressure, altitudeAngle, azimuthX, azimuthY);
+}
+
+void PEOnOtherTouchBegan(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnOtherTouchBegan)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnOtherTouchMoved(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnOtherTouchMoved)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnOtherTouchEnded(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnOtherTouchEnded)(nullptr, nullptr, x, y, timestamp);
+}
+
+bool PEFlushAllEvents(void)
+{
+    return PE_ENTRY(FlushAllEvents)(nullptr, nullptr);
+}
+
+void PECancelCurrentStroke(void)
+{
+    PE_ENTRY(CancelCurrentStroke)(nullptr, nullptr);
+}
+
+bool PEContinuousDrawing(void)
+{
+    return PE_ENTRY(ContinuousDrawing)(nullptr, nullptr);
+}
+
+// Host-driven render layer
+
+long PEGetRenderLayerTextureID(void)
+{
+    return PE_ENTRY(GetRenderLayerTextureID)(nullptr, nullptr);
+}
+
+void PESetupRenderLayer(void)
+{
+    PE_ENTRY(SetupRenderLayer)(nullptr, nullptr);
+}
+
+void PESetRenderLayerWithRawData(HostData pixels, bool alphaLocked, HostObject handler, long width, long height)
+{
+    PE_ENTRY(SetRenderLayerWithRawData)(nullptr, nullptr, pixels, alphaLocked, handler, Narrow(width),
+                                        Narrow(height));
+}
+
 // Layers
 
 long PEGetLayerCount(void)
