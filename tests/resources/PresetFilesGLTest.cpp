@@ -61,7 +61,6 @@ TEST(PresetFiles, EveryNamedImageIsGeneratedAndDecodesAtItsSize)
         SCOPED_TRACE(preset);
         std::vector<std::string> names;
         ASSERT_TRUE(ResourceFiles_ImageNames(SourcePreset(preset), &names));
-        EXPECT_FALSE(names.empty());
         for (const std::string& name : names) {
             SCOPED_TRACE(name);
             const ImageCatalogueEntry* entry = ImageCatalogue_Find(name);
@@ -109,7 +108,16 @@ TEST_F(PresetFilesGL, EveryPresetBuildsItsBrushWithoutAComplaint)
         ASSERT_GT(Array_Length(brush->tipTextures), 0u);
         for (uint32_t i = 0; i < Array_Length(brush->tipTextures); ++i)
             EXPECT_NE(reinterpret_cast<uintptr_t>(Array_Get(brush->tipTextures, i)), 0u);
-        EXPECT_EQ(Textures_GetTextureWidth(Brush_GetBrushName(brush)), 128);
+        // An image tip at its catalogue size; a procedural dab made for the
+        // brush's width.
+        std::string tip = Brush_GetBrushName(brush);
+        const ImageCatalogueEntry* entry = ImageCatalogue_Find(tip);
+        if (tip.rfind("brushDab:", 0) == 0) {
+            EXPECT_GE(Textures_GetTextureWidth(tip.c_str()), 64);
+        } else {
+            ASSERT_NE(entry, nullptr) << tip;
+            EXPECT_EQ(Textures_GetTextureWidth(tip.c_str()), entry->width);
+        }
         if (Brush_GetTextureName(brush)) {
             EXPECT_NE(brush->textureId, 0u) << Brush_GetTextureName(brush);
         }

@@ -110,11 +110,14 @@ std::vector<GeneratedImage> ImageCatalogue_Generate()
 {
     std::vector<GeneratedImage> images;
     for (const ImageCatalogueEntry& entry : ImageCatalogue_Entries()) {
-        Raster raster = Raster_Make(entry.width, entry.height, entry.channels);
-        entry.paint(&raster);
+        int width = entry.width, height = entry.height;
         for (const std::string& path : ImageCatalogue_PathsOf(entry)) {
-            if (path != entry.path)
-                raster = Raster_HalfSize(raster);
+            // Each level is painted afresh at its own size: averaging the
+            // level above would blur a small tip's core into grey.
+            Raster raster = Raster_Make(width, height, entry.channels);
+            entry.paint(&raster);
+            width = width > 1 ? width / 2 : 1;
+            height = height > 1 ? height / 2 : 1;
             GeneratedImage image;
             image.path = path;
             image.raster = raster;

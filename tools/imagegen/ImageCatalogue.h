@@ -3,8 +3,9 @@
 // An entry names the asset path (relative to the assets root, as presets
 // and the engine name it), its size, its kind (grey or RGB) and its painter.
 // A mipmapped entry's path ends in "mipmap0.png"; it also makes the levels
-// "mipmap1.png" ... down to 1 x 1, each half the size of the one before,
-// which the engine loads as the texture's explicit mip levels.
+// "mipmap1.png" ... down to 1 x 1, each half the size of the one before and
+// painted at that size, which the engine loads as the texture's explicit
+// mip levels.
 //
 // Generation is deterministic: the same catalogue gives the same bytes on
 // every run.

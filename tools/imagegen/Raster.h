@@ -21,6 +21,3 @@ uint8_t& Raster_At(Raster& raster, int x, int y, int channel);
 uint8_t Raster_Get(const Raster& raster, int x, int y, int channel);
 // A value of 0..1 rounded to a byte (values outside are clamped).
 uint8_t Raster_Byte(double value);
-// Half the size in each direction (at least 1), each pixel the rounded mean
-// of the 2 x 2 (or 2 x 1, 1 x 2) block it covers: the next mip level.
-Raster Raster_HalfSize(const Raster& raster);

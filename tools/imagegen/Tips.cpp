@@ -35,6 +35,9 @@ double Smooth(double t)
     return t * t * (3.0 - 2.0 * t);
 }
 
+// Rims are kept within a pixel or so at every size: the small mip levels a
+// thin stroke samples must keep their core covered, not average it into
+// grey.
 template <typename Coverage> void Fill(Raster* raster, Coverage coverage)
 {
     for (int y = 0; y < raster->height; ++y)
@@ -62,7 +65,7 @@ void Tips_PaintPencilGraphite(Raster* raster)
 void Tips_PaintInkRound(Raster* raster)
 {
     const double pixel = 2.0 / raster->width;
-    Fill(raster, [&](const TipPoint& p, int, int) { return Clamp01((0.9 - p.r) / (1.5 * pixel) + 0.5); });
+    Fill(raster, [&](const TipPoint& p, int, int) { return Clamp01((0.9 - p.r) / (0.75 * pixel) + 0.5); });
 }
 
 void Tips_PaintMarkerChisel(Raster* raster)
@@ -74,7 +77,7 @@ void Tips_PaintMarkerChisel(Raster* raster)
         double dy = std::fabs(p.v) - (halfHeight - corner);
         double outside = std::sqrt(std::max(dx, 0.0) * std::max(dx, 0.0) + std::max(dy, 0.0) * std::max(dy, 0.0));
         double distance = outside + std::min(std::max(dx, dy), 0.0) - corner;
-        double edge = Clamp01(-distance / (2.0 * pixel) + 0.5);
+        double edge = Clamp01(-distance / (0.75 * pixel) + 0.5);
         int across = std::max(1, raster->width / 16), down = std::max(1, raster->height / 2);
         double felt = Noise_ValueXY(x / 16.0, y / 2.0, across, down, 21u);
         return edge * (0.94 + 0.06 * felt);
