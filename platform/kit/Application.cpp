@@ -6,6 +6,7 @@
 #include "kit/RunLoop.h"
 
 #include <QApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +20,21 @@ struct ModalRun {
     long code;
 };
 
+// Watches the application for palette changes.
+class AppearanceWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && observer)
+            observer();
+        return false;
+    }
+    std::function<void()> observer;
+};
+
 struct ApplicationState {
     QApplication* qt = nullptr;
+    AppearanceWatcher* appearance = nullptr;
     std::vector<foundation::Ref<Window>> windows;
     Window* keyWindow = nullptr;
     std::vector<ModalRun> modalRuns;
@@ -58,6 +72,8 @@ bool Application_Initialize(int& argc, char** argv)
     if (!state.qt)
         return false;
     QtRunLoopDriver_Install();
+    state.appearance = new AppearanceWatcher();
+    state.qt->installEventFilter(state.appearance);
     return true;
 }
 
@@ -114,6 +130,21 @@ Window* Application_KeyWindow() { return State().keyWindow; }
 std::vector<foundation::Ref<Window>> Application_Windows() { return State().windows; }
 
 uint32_t Application_CurrentModifierFlags() { return EventTranslator::Shared()->CurrentModifierFlags(); }
+
+std::string Application_EffectiveAppearanceName()
+{
+    if (!State().qt)
+        return "NSAppearanceNameAqua";
+    QColor window = QApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? "NSAppearanceNameDarkAqua" : "NSAppearanceNameAqua";
+}
+
+void Application_SetAppearanceObserver(std::function<void()> observer)
+{
+    ApplicationState& state = State();
+    if (state.appearance)
+        state.appearance->observer = std::move(observer);
+}
 
 void Application_WindowDidOrderFront(Window* window, bool makeKey)
 {

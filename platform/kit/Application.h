@@ -17,6 +17,8 @@
 #include "kit/Window.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -41,6 +43,14 @@ Window* Application_KeyWindow();
 std::vector<foundation::Ref<Window>> Application_Windows();
 // The platform's "modifier flags now".
 uint32_t Application_CurrentModifierFlags();
+
+// The name of the effective appearance: "NSAppearanceNameDarkAqua" when the
+// toolkit's window colour is dark, "NSAppearanceNameAqua" otherwise (and
+// without a display).
+std::string Application_EffectiveAppearanceName();
+// Called on the main thread after the toolkit's palette (and so possibly the
+// appearance) changed; null removes it.
+void Application_SetAppearanceObserver(std::function<void()> observer);
 
 // Used by Window: bookkeeping of windows on screen.
 void Application_WindowDidOrderFront(Window* window, bool makeKey);

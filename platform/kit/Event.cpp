@@ -12,7 +12,10 @@ const foundation::Class* Event::StaticClass()
     return &type;
 }
 
-Event::Event(const EventFields& fields, Window* window) : fields(fields), window(foundation::RetainRef<foundation::Object>(window)) {}
+Event::Event(const EventFields& fields, Window* window)
+    : fields(fields), windowNumber(window ? window->WindowNumber() : 0)
+{
+}
 
 Event::~Event() = default;
 
@@ -21,9 +24,7 @@ foundation::Ref<Event> Event::Make(const EventFields& fields, Window* window)
     return foundation::Ref<Event>::Adopt(new (std::nothrow) Event(fields, window));
 }
 
-foundation::Ref<Event> Event::CopyWithWindow(Window* other) const { return Make(fields, other); }
-
-Window* Event::GetWindow() const { return static_cast<Window*>(window.Get()); }
+Window* Event::GetWindow() const { return Window::ForNumber(windowNumber); }
 
 char32_t Event::FirstCharacter() const { return Event_FirstCharacter(fields.characters); }
 

@@ -8,9 +8,10 @@
 // (EventSubtype::TabletPoint), a pressure of 0..1 and a tilt of -1..1 per
 // axis; mouse events report pressure 1 while a button is down and 0 otherwise.
 //
-// Events are immutable foundation objects: whoever keeps one retains it. The
-// window reference is strong (an event does not keep a window open longer
-// than the event itself lives) and may be null.
+// Events are immutable foundation objects: whoever keeps one retains it. An
+// event names its window by number, as the platform's events do, so a kept
+// event (a view keeping the last touch) holds no reference to the window that
+// holds the view; GetWindow answers null once that window is gone.
 #pragma once
 
 #include "foundation/Object.h"
@@ -95,11 +96,8 @@ struct EventFields {
 class Event final : public foundation::Object {
     FOUNDATION_CLASS(Event)
 
-    // Null only when memory runs out. `window` is retained and may be null.
+    // Null only when memory runs out. `window` may be null.
     static foundation::Ref<Event> Make(const EventFields& fields, Window* window = nullptr);
-    // The same event in another window or at another place (used to hand a
-    // kept event to a view again).
-    foundation::Ref<Event> CopyWithWindow(Window* window) const;
 
     const EventFields& Fields() const { return fields; }
     EventType Type() const { return fields.type; }
@@ -130,7 +128,7 @@ class Event final : public foundation::Object {
 private:
     Event(const EventFields& fields, Window* window);
     const EventFields fields;
-    foundation::Ref<foundation::Object> window;
+    const uint32_t windowNumber; // 0 for none
 };
 
 // Decodes the first UTF-8 character of `text`; 0 when empty or malformed.

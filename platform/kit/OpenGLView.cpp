@@ -53,10 +53,22 @@ protected:
         view->PrepareOpenGL();
     }
 
-    void paintGL() override { Frame(); }
+    void paintGL() override
+    {
+        // A synchronous draw already left this frame in the framebuffer
+        // (kept: partial updates); showing it needs no second frame.
+        if (shownFrameSize == size()) {
+            shownFrameSize = QSize();
+            return;
+        }
+        shownFrameSize = QSize();
+        Frame();
+    }
 
 public:
     OpenGLView* view; // borrowed: the view owns the peer
+    // The size of a synchronous frame waiting to be shown; invalid for none.
+    QSize shownFrameSize;
 };
 
 class GLPeer final : public ViewPeer {
@@ -64,7 +76,11 @@ public:
     explicit GLPeer(OpenGLView* view) : surface(std::make_unique<GLSurface>(view)) {}
 
     QWidget* Widget() override { return surface.get(); }
-    void Update() override { surface->update(); }
+    void Update() override
+    {
+        surface->shownFrameSize = QSize(); // a new frame is wanted
+        surface->update();
+    }
 
     bool DisplayNow() override
     {
@@ -73,8 +89,9 @@ public:
         surface->makeCurrent();
         surface->Frame();
         // The frame is in the widget's framebuffer; the toolkit shows it at
-        // its next composition.
+        // its next composition, unless a resize asks for a new frame first.
         surface->update();
+        surface->shownFrameSize = surface->size();
         return true;
     }
 

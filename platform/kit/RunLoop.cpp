@@ -40,8 +40,6 @@ const char* ModeName(RunLoopMode mode)
         return "default";
     case RunLoopMode::ModalPanel:
         return "modal panel";
-    case RunLoopMode::EventTracking:
-        return "event tracking";
     }
     return "?";
 }

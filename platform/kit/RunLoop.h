@@ -34,11 +34,11 @@
 
 namespace kit {
 
-enum class RunLoopMode { Default = 0, ModalPanel = 1, EventTracking = 2 };
+enum class RunLoopMode { Default = 0, ModalPanel = 1 };
 using RunLoopModes = uint32_t;
 constexpr RunLoopModes RunLoopModeMask(RunLoopMode mode) { return 1u << static_cast<int>(mode); }
 constexpr RunLoopModes RunLoopDefaultModes = 1u << 0;
-constexpr RunLoopModes RunLoopCommonModes = 0x7u;
+constexpr RunLoopModes RunLoopCommonModes = 0x3u;
 
 void RunLoop_FireDue();
 double RunLoop_NextFireTime();

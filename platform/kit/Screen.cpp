@@ -1,7 +1,13 @@
 #include "kit/Screen.h"
 
+#include "kit/Color.h"
+
+#include <QCursor>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
+
+#include <cmath>
 
 #include <new>
 
@@ -96,6 +102,49 @@ foundation::Ref<Screen> Screen::ForRect(Rect rect)
         }
     }
     return best;
+}
+
+namespace {
+
+bool HaveDisplay() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+double PrimaryHeight()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().height() : 0.0;
+}
+
+} // namespace
+
+Point Screen_PointerLocation()
+{
+    if (!HaveDisplay())
+        return Point{};
+    QPoint position = QCursor::pos();
+    // A point is a one-point rectangle for the flip.
+    Rect flipped = Screen_FlipRect(RectMake(position.x(), position.y(), 0, 0), PrimaryHeight());
+    return flipped.origin;
+}
+
+bool Screen_ColorAtPoint(Point location, Color* color)
+{
+    if (!HaveDisplay() || !color)
+        return false;
+    Rect top = Screen_FlipRect(RectMake(location.x, location.y, 0, 0), PrimaryHeight());
+    QPoint global(static_cast<int>(std::floor(top.origin.x)), static_cast<int>(std::floor(top.origin.y)));
+    QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        return false;
+    QPoint local = global - screen->geometry().topLeft();
+    QPixmap capture = screen->grabWindow(0, local.x(), local.y(), 1, 1);
+    if (capture.isNull())
+        return false;
+    QImage pixel = capture.toImage();
+    if (pixel.isNull() || pixel.width() < 1 || pixel.height() < 1)
+        return false;
+    *color = Color_FromQColor(pixel.pixelColor(0, 0));
+    color->alpha = 1.0;
+    return true;
 }
 
 } // namespace kit

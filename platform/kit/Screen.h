@@ -57,6 +57,15 @@ private:
     QScreen* qtScreen = nullptr;
 };
 
+// The pointer's location in global coordinates (y up); (0, 0) without a
+// display.
+Point Screen_PointerLocation();
+// Reads the colour of the screen pixel at `location` (global, y up) into
+// `color`; false when no screen holds the point or the capture fails. The
+// pixel's components are taken as sRGB.
+struct Color;
+bool Screen_ColorAtPoint(Point location, Color* color);
+
 // Toolkit rectangle (top-left origin, y down) to global (bottom-left, y up)
 // against the primary screen's height; the same formula turns it back.
 Rect Screen_FlipRect(Rect rect, double primaryHeight);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kit {
 
@@ -16,14 +17,35 @@ const foundation::Class* Window::StaticClass()
     return &type;
 }
 
-Window::Window(Rect frame, uint32_t styleMask, bool isPanel) : frame(frame), styleMask(styleMask), isPanel(isPanel)
+namespace {
+
+std::unordered_map<uint32_t, Window*>& LiveWindows()
 {
+    static std::unordered_map<uint32_t, Window*> windows;
+    return windows;
+}
+
+uint32_t nextWindowNumber = 1;
+
+} // namespace
+
+Window* Window::ForNumber(uint32_t number)
+{
+    auto found = LiveWindows().find(number);
+    return found == LiveWindows().end() ? nullptr : found->second;
+}
+
+Window::Window(Rect frame, uint32_t styleMask, bool isPanel)
+    : windowNumber(nextWindowNumber++), frame(frame), styleMask(styleMask), isPanel(isPanel)
+{
+    LiveWindows()[windowNumber] = this;
     foundation::Ref<View> content = foundation::MakeRef<View>(RectMake(0, 0, frame.size.width, frame.size.height));
     SetContentView(content.Get());
 }
 
 Window::~Window()
 {
+    LiveWindows().erase(windowNumber);
     cursorRects.clear();
     mouseTarget.Reset();
     if (contentView) {

@@ -66,6 +66,11 @@ class Window : public foundation::Object {
     Window(Rect frame, uint32_t styleMask, bool isPanel = false);
     ~Window() override;
 
+    // A number unique among the windows of this process, never 0.
+    uint32_t WindowNumber() const { return windowNumber; }
+    // The live window with that number; null when none (main thread).
+    static Window* ForNumber(uint32_t number);
+
     Rect Frame() const { return frame; }
     void SetFrame(Rect frame);
     Rect ContentLayoutRect() const;
@@ -135,6 +140,7 @@ private:
         foundation::Ref<Cursor> cursor;
     };
 
+    const uint32_t windowNumber;
     Rect frame;
     uint32_t styleMask;
     bool isPanel;

@@ -116,15 +116,28 @@ TEST_F(OpenGLViewTest, TheContextIsACompatibilityOne)
 TEST_F(OpenGLViewTest, ASynchronousDrawPaintsTheWidgetsFramebufferAtOnce)
 {
     REQUIRE_DISPLAY();
+    // Let the paints of the window's appearance settle first.
+    for (size_t seen = 0; seen != canvas->frames.size();) {
+        seen = canvas->frames.size();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     canvas->frames.clear();
     ASSERT_TRUE(canvas->Display());
     ASSERT_EQ(canvas->frames.size(), 1u);
     double ratio = Widget()->devicePixelRatioF();
     ExpectFrameInWidgetFramebuffer(canvas->frames[0], static_cast<int>(std::lround(160 * ratio)),
                                    static_cast<int>(std::lround(120 * ratio)));
+    // Showing that frame on screen draws no second one.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(canvas->frames.size(), 1u);
     QImage picture = Widget()->grabFramebuffer();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixelColor(10, 10), QColor(0, 255, 0));
+    // A request for display after it is a new frame.
+    canvas->SetNeedsDisplay(true);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return canvas->frames.size() == 2; }));
 }
 
 TEST_F(OpenGLViewTest, EveryFrameRebindsTheFramebufferEvenAfterTheDrawingChangedIt)

@@ -1,7 +1,9 @@
 #include "DisplayTest.h"
 
 #include "kit/Application.h"
+#include "kit/Color.h"
 #include "kit/Cursor.h"
+#include "kit/GraphicsContext.h"
 #include "kit/Event.h"
 #include "kit/QtEventConversion.h"
 #include "kit/RunLoop.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -245,4 +249,109 @@ TEST(RunLoopOnTheToolkit, AModalRunHoldsBackDefaultModePerforms)
     EXPECT_EQ(pingsDuringModal, 0);
     EXPECT_EQ(target->pings, 1);
     panel->OrderOut();
+}
+
+TEST_F(PeerTest, AResizeByTheToolkitReachesTheWindowAndItsViews)
+{
+    REQUIRE_DISPLAY();
+    view->SetAutoresizingMask(ViewWidthSizable | ViewMaxYMargin);
+    window->PeerWidget()->resize(400, 300);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return window->Frame().size.width == 400; }));
+    EXPECT_DOUBLE_EQ(window->Frame().size.height, 300);
+    EXPECT_TRUE(RectEqual(window->ContentView()->Frame(), RectMake(0, 0, 400, 300)));
+    EXPECT_TRUE(RectEqual(view->Frame(), RectMake(10, 20, 150, 40)));
+    // Still 20 points above the bottom edge, which has moved down.
+    EXPECT_EQ(Widget()->geometry(), QRect(10, 300 - 60, 150, 40));
+}
+
+TEST(WindowPeers, FloatingPanelsStayOnTopAndModalWindowsBlockTheOthers)
+{
+    REQUIRE_DISPLAY();
+    Ref<Window> panel = MakeRef<Window>(RectMake(10, 10, 100, 80), WindowStyleTitled | WindowStyleUtility, true);
+    panel->SetFloatingPanel(true);
+    panel->OrderFront();
+    ASSERT_NE(panel->PeerWidget(), nullptr);
+    Qt::WindowFlags flags = panel->PeerWidget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(panel->PeerWidget()->isVisible());
+
+    Ref<Window> sheet = MakeRef<Window>(RectMake(30, 30, 100, 80), WindowStyleTitled, true);
+    Qt::WindowModality during = Qt::NonModal;
+    MainQueue_Async([&]() {
+        during = sheet->PeerWidget() ? sheet->PeerWidget()->windowModality() : Qt::NonModal;
+        Application_StopModal();
+    });
+    EXPECT_EQ(Application_RunModalForWindow(sheet.Get()), ModalResponseStop);
+    EXPECT_EQ(during, Qt::ApplicationModal);
+    EXPECT_EQ(sheet->PeerWidget()->windowModality(), Qt::NonModal);
+    sheet->OrderOut();
+    EXPECT_EQ(sheet->PeerWidget(), nullptr);
+    panel->OrderOut();
+}
+
+namespace {
+
+// Paints its bounds in one colour through the current graphics context.
+class Swatch : public View {
+public:
+    Swatch(Rect frame, Color color) : View(frame), color(color) {}
+    void DrawRect(Rect) override
+    {
+        GraphicsContext* context = GraphicsContext_Current();
+        ASSERT_NE(context, nullptr);
+        context->SetFillColor(color);
+        context->FillRect(Bounds());
+        // The lower half again, in blue: y counts upwards in the view.
+        context->SetFillColor(Color_MakeSRGB(0, 0, 1));
+        context->FillRect(RectMake(0, 0, Bounds().size.width, Bounds().size.height / 2));
+    }
+    Color color;
+};
+
+} // namespace
+
+TEST(ScreenPixels, TheColourUnderAPointIsReadFromTheScreen)
+{
+    REQUIRE_DISPLAY();
+    Ref<Window> window = MakeRef<Window>(RectMake(300, 300, 120, 100), WindowStyleBorderless);
+    Ref<Swatch> swatch = MakeRef<Swatch>(RectMake(0, 0, 120, 100), Color_MakeSRGB(1, 0, 0));
+    window->ContentView()->AddSubview(swatch.Get());
+    window->OrderFront();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return swatch->Peer() && swatch->Peer()->Widget()->isVisible(); }));
+    Color upper, lower;
+    // Global points inside the window's upper and lower halves.
+    Point top = window->ConvertPointToScreen(PointMake(60, 80));
+    Point bottom = window->ConvertPointToScreen(PointMake(60, 20));
+    bool painted = DisplayTest_ProcessUntil([&]() {
+        return Screen_ColorAtPoint(top, &upper) && Screen_ColorAtPoint(bottom, &lower) && upper.red > 0.99 &&
+               lower.blue > 0.99;
+    });
+    EXPECT_TRUE(painted) << "upper " << upper.red << "," << upper.green << "," << upper.blue << " lower "
+                         << lower.red << "," << lower.green << "," << lower.blue;
+    EXPECT_DOUBLE_EQ(upper.alpha, 1.0);
+    Color outside;
+    EXPECT_FALSE(Screen_ColorAtPoint(PointMake(-50000, -50000), &outside));
+    window->OrderOut();
+}
+
+TEST(Appearance, TheToolkitsPaletteNamesTheAppearance)
+{
+    REQUIRE_DISPLAY();
+    QPalette original = QApplication::palette();
+    int changes = 0;
+    Application_SetAppearanceObserver([&]() { ++changes; });
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Application_EffectiveAppearanceName(), "NSAppearanceNameDarkAqua");
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor(235, 235, 235));
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Application_EffectiveAppearanceName(), "NSAppearanceNameAqua");
+    EXPECT_GE(changes, 2);
+    Application_SetAppearanceObserver(nullptr);
+    QApplication::setPalette(original);
 }

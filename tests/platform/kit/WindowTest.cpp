@@ -248,3 +248,17 @@ TEST(Cursor, KeepsItsImageAndHotSpot)
     EXPECT_FALSE(Cursor::Make(nullptr, Point{}));
     EXPECT_FALSE(Image::Make(QImage()));
 }
+
+TEST(Event, AKeptEventDoesNotKeepItsWindowAlive)
+{
+    Ref<Event> kept;
+    {
+        Ref<Window> window = MakeRef<Window>(RectMake(0, 0, 10, 10), WindowStyleTitled);
+        EventFields fields;
+        fields.type = EventType::TouchesBegan;
+        kept = Event::Make(fields, window.Get());
+        EXPECT_EQ(kept->GetWindow(), window.Get());
+        EXPECT_EQ(window->RetainCount(), 1);
+    }
+    EXPECT_EQ(kept->GetWindow(), nullptr);
+}
