@@ -343,5 +343,6 @@ void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass)
     InitDefaultFramebuffer();
     FramePasses_Run(env, flushAllEvents, Pass, nullptr);
     flushAllEvents = false;
+    DrawingRenderer_FreeRetiredUndoStacks();
     FlushDefaultFramebuffer();
 }
