@@ -8,8 +8,39 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
+#include <thread>
+
+// Whether the X display named by $DISPLAY accepts a connection. The toolkit
+// aborts the process when it cannot connect, so ask first (through libxcb,
+// loaded here only for the question), a few times: a virtual server that is
+// still starting refuses for a moment.
+inline bool DisplayTest_X11Reachable()
+{
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return false;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    bool reachable = false;
+    for (int attempt = 0; connect && hasError && disconnect && attempt < 20 && !reachable; ++attempt) {
+        void* connection = connect(nullptr, nullptr);
+        reachable = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+        if (!reachable)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::dlclose(xcb);
+    return reachable;
+}
 
 inline bool DisplayTest_Ready()
 {
@@ -17,6 +48,8 @@ inline bool DisplayTest_Ready()
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!x11 || !*x11) && (!wayland || !*wayland))
+            return false;
+        if ((!wayland || !*wayland) && !DisplayTest_X11Reachable())
             return false;
         static int argc = 1;
         static char name[] = "test_platform_kit-display";
@@ -43,5 +76,5 @@ inline bool DisplayTest_ProcessUntil(const std::function<bool()>& done)
 #define REQUIRE_DISPLAY()                                                          \
     do {                                                                           \
         if (!DisplayTest_Ready())                                                  \
-            GTEST_SKIP() << "no display: these tests run under xvfb-run";          \
+            GTEST_SKIP() << "no reachable display: these tests run under xvfb-run"; \
     } while (0)
