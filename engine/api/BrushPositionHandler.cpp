@@ -3,34 +3,22 @@
 #include "api/HostAnswers.h"
 #include "api/HostCallback.h"
 #include "api/HostHandlers.h"
+#include "renderer/DrawingRenderer.h"
 #include "runtime/Array.h"
 
 #include <vector>
 
 namespace {
 
-BrushPointMapping toScreen = nullptr;
-BrushPointMapping toLayer = nullptr;
 Array* positionList = nullptr;
 std::vector<Point> positionBuffer;
 
-Point Map(BrushPointMapping mapping, Point point)
-{
-    return mapping ? mapping(point) : point;
-}
-
 } // namespace
-
-void BrushPositionHandler_SetMapping(BrushPointMapping layerToScreen, BrushPointMapping screenToLayer)
-{
-    toScreen = layerToScreen;
-    toLayer = screenToLayer;
-}
 
 Array* DrawingRenderer_BrushSetPosition(Point* position)
 {
     HostAnswers_ClearBrushPositions();
-    Point screen = Map(toScreen, *position);
+    Point screen = DrawingRenderer_ConvertPointFromCurrentLayerFrameToScreen(*position);
     const float coordinates[2] = {screen.x, screen.y};
     HostCallback_SendFloats(nullptr, brushHandler, "onRenderAtPoint", coordinates, 2, HostCallbackMissing::Skip);
 
@@ -44,7 +32,7 @@ Array* DrawingRenderer_BrushSetPosition(Point* position)
         if (floats) {
             positionBuffer.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; i++)
-                positionBuffer.push_back(Map(toLayer, PointMake(floats[2 * i], floats[2 * i + 1])));
+                positionBuffer.push_back(DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(PointMake(floats[2 * i], floats[2 * i + 1])));
             ReleaseFloats(nullptr, brushPositionData, floats);
         }
     }

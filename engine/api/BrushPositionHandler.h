@@ -10,8 +10,8 @@
 // answer, or with an empty one, the stamp stays where it was. A trailing
 // partial pair is ignored.
 //
-// Points are mapped between the current layer and the screen by the
-// mapping the drawing renderer installs; until then the two coincide.
+// Points cross between the current layer and the screen through the
+// drawing renderer's conversions (unchanged while there is no main layer).
 //
 // Ownership: the answered list and its points belong to this module and
 // stay valid until the next call. GL thread, under the engine lock (the
@@ -23,7 +23,3 @@
 struct Array;
 
 Array* DrawingRenderer_BrushSetPosition(Point* position);
-
-using BrushPointMapping = Point (*)(Point point);
-// Layer to screen and screen to layer; null for either keeps points as they are.
-void BrushPositionHandler_SetMapping(BrushPointMapping layerToScreen, BrushPointMapping screenToLayer);

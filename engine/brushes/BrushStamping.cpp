@@ -6,10 +6,12 @@
 #include "brushes/BrushSpeed.h"
 #include "brushes/ColorHSL.h"
 #include "brushes/ColorMap.h"
+#include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/TouchState.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
+#include "runtime/Layer.h"
 #include "runtime/Shader.h"
 
 #include <algorithm>
@@ -62,7 +64,6 @@ Buffers buffers;
 float grainColor[4];
 const float white[4] = {1, 1, 1, 1};
 BrushPositionHandler positionHandler = nullptr;
-BrushLayerWetQuery layerWetQuery = nullptr;
 Shader* renderShader = nullptr; // the program of the current batch sequence
 
 VertexSet& CurrentSet()
@@ -237,6 +238,12 @@ void CountQuad(Brush* b, bool tap)
         DrawBatch(b, kIndices, static_cast<int32_t>(kBlendAdd));
     else
         Brush_DrawElements(b, kIndices);
+}
+
+bool CurrentLayerIsWet()
+{
+    Layer* layer = DrawingRenderer_GetCurrentLayer();
+    return layer && Layer_IsWet(layer);
 }
 
 bool MixingActive(Brush* b)
@@ -448,11 +455,6 @@ void Brush_SetUnit(int32_t unit)
 int32_t Brush_GetUnit()
 {
     return buffers.current == 1 ? 1 : 0;
-}
-
-void Brush_SetCurrentLayerWetQuery(BrushLayerWetQuery query)
-{
-    layerWetQuery = query;
 }
 
 const float* Brush_GetVertexPositions()
@@ -694,7 +696,7 @@ bool Brush_Flush(const RendererFlushArguments* arguments)
         if (Brush_GetUnit() == 0) {
             Renderer_RenderTap(arguments->renderer, b->position, arguments->dirty);
             b->tapPending = false;
-        } else if (!(layerWetQuery && layerWetQuery())) {
+        } else if (!CurrentLayerIsWet()) {
             glClearColor(1, 1, 1, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }

@@ -64,12 +64,6 @@ BrushPositionHandler Brush_GetHandler();
 void Brush_SetUnit(int32_t unit);
 int32_t Brush_GetUnit();
 
-// Asked by Flush in an alpha pass: whether the current layer is wet (then
-// the alpha target is not cleared). Installed by the drawing renderer;
-// null (the default) answers not wet.
-using BrushLayerWetQuery = bool (*)();
-void Brush_SetCurrentLayerWetQuery(BrushLayerWetQuery query);
-
 // Read access to the current set's buffers, for wrapping renderers and
 // tests: positions (2 floats a vertex), colours (4), texture-blend colours
 // (4), the grain coordinates (2) and the index table.

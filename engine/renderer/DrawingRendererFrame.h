@@ -1,8 +1,10 @@
 // DrawingRendererFrame: one frame of the engine, `PEOnDrawFrame`.
 //
 // Under the engine lock for the whole call, a frame runs its passes
-// (FramePasses.h); a pass drains the event queue when no input is pending
-// and picks the layer strokes go to, then composites onto the view's
+// (FramePasses.h); a pass drains the event queue (touch input, which would
+// advance a stroke, tap or sticker drag first and hold the queue back, is
+// not part of this module yet) and picks the layer strokes go to, then
+// composites onto the view's
 // framebuffer (the one bound when the frame starts): the background colour,
 // the background texture and its veil, the layer stack bottom first at
 // document resolution into two ping-pong layers (the paper's checker where

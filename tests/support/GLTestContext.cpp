@@ -52,6 +52,10 @@ std::string CreateHeadlessContext()
     // in the user's cache, and the cache's writer thread, still busy when a
     // short GL test exits, makes LeakSanitizer's thread tracer crash.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // llvmpipe rasterises on the calling thread: test pictures are small,
+    // and worker threads still starting or stopping when a short test exits
+    // make LeakSanitizer's thread tracer crash now and then.
+    setenv("LP_NUM_THREADS", "0", 0);
 
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_EXT_platform_base") ||

@@ -1,5 +1,5 @@
-// A stamp without a grain, straight (not premultiplied) colour out: the tip's alpha
-// (texture unit 0) is the coverage of the vertex colour.
+// A stamp without a grain, straight (not premultiplied) colour out: the
+// tip's alpha (texture unit 0) is the coverage of the vertex colour.
 #include "precision.glsl"
 
 uniform sampler2D inputImageTexture;

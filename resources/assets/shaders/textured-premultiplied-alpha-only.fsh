@@ -1,6 +1,6 @@
-// A stamp under a grain, premultiplied colour out: the tip's alpha (texture unit 0)
-// shaped by the grain (texture unit 1, stamp-grain.glsl) is the coverage
-// of the vertex colour.
+// A stamp under a grain, premultiplied colour out: the tip's alpha (texture
+// unit 0) shaped by the grain (texture unit 1, stamp-grain.glsl) is the
+// coverage of the vertex colour.
 #include "precision.glsl"
 #include "stamp-grain.glsl"
 

@@ -68,10 +68,8 @@ protected:
         GLTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The library finds its shaders on its own, in the resources folder.
         ASSERT_TRUE(engine.Load()) << dlerror();
-        // The library finds "shaders/<file>" from the working folder first.
-        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
-        ASSERT_EQ(chdir(PENOLITH_SOURCE_DIR "/resources"), 0);
     }
     void TearDown() override
     {
@@ -79,16 +77,12 @@ protected:
             engine.setUndoStackHandler(nullptr);
             engine.onSurfaceCreated();
         }
-        if (previousFolder[0]) {
-            EXPECT_EQ(chdir(previousFolder), 0);
-        }
         glUseProgram(0);
         GLTest::TearDown();
     }
 
     foundation::AutoreleasePool pool;
     EngineLibrary engine;
-    char previousFolder[4096] = {};
 };
 
 TEST_F(SharedLibraryHost, CreatesTheSurfaceDrawsFramesAndHearsItsLayerRequest)

@@ -30,7 +30,6 @@ protected:
     {
         PESetBrushHandler(nullptr);
         HostAnswers_ClearBrushPositions();
-        BrushPositionHandler_SetMapping(nullptr, nullptr);
     }
     stamping_test::StampingScope scope;
     foundation::AutoreleasePool pool;
@@ -112,33 +111,6 @@ TEST_F(BrushPositionHandlerTest, NoAnswerOrAnEmptyOneKeepsTheStampWhereItWas)
     list = DrawingRenderer_BrushSetPosition(&p);
     ASSERT_EQ(Array_Length(list), 1u);
     EXPECT_EQ(static_cast<const Point*>(Array_First(list))->x, 3);
-}
-
-Point Doubled(Point p)
-{
-    return PointMake(2 * p.x, 2 * p.y);
-}
-
-Point Halved(Point p)
-{
-    return PointMake(p.x / 2, p.y / 2);
-}
-
-TEST_F(BrushPositionHandlerTest, PositionsCrossToTheScreenAndBackThroughTheMapping)
-{
-    BrushPositionHandler_SetMapping(Doubled, Halved);
-    Ref<RecordingHandler> handler = RecordingHandler::Make();
-    std::vector<Point> asked;
-    AnswerWith(handler.Get(), {100, 40}, false, &asked);
-    PESetBrushHandler(handler.Get());
-    Point p = PointMake(5, 6);
-    Array* list = DrawingRenderer_BrushSetPosition(&p);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].x, 10);
-    EXPECT_EQ(asked[0].y, 12);
-    ASSERT_EQ(Array_Length(list), 1u);
-    EXPECT_EQ(static_cast<const Point*>(Array_First(list))->x, 50);
-    EXPECT_EQ(static_cast<const Point*>(Array_First(list))->y, 20);
 }
 
 TEST_F(BrushPositionHandlerTest, ClearingTheHandlerRemovesThePositionHandler)

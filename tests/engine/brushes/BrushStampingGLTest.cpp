@@ -3,7 +3,9 @@
 // and their batches, and a grain shaping the coverage. Pixels are read back.
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "renderer/DrawingRenderer.h"
 #include "runtime/Context.h"
+#include "runtime/Layer.h"
 #include "runtime/Shader.h"
 #include "StampingTestSupport.h"
 
@@ -342,6 +344,81 @@ TEST_F(BrushStampingGL, AGrainShapesStrokeCoverageButNotTaps)
     for (int x = 10; x < 22; x++)
         EXPECT_EQ(view.Pixel(x, 16).a, 255) << "tap column " << x;
     brush->textureId = 0;
+}
+
+} // namespace
+
+namespace {
+
+// A brush set up the way a preset sets it: the procedural dab by name and
+// the program by name, both owned by the brush and released with it.
+TEST_F(BrushStampingGL, AProceduralDabStampIsRoundSoftAndSymmetric)
+{
+    GLTestView view(32, 32);
+    Project(view);
+    Brush* brush = Brush_Alloc();
+    ASSERT_NE(brush, nullptr);
+    Brush_SetBrushWidth(brush, 20);
+    Renderer_SetShader(&brush->renderer, "coloredPremultipliedAlphaOnlyShader");
+    ASSERT_NE(Renderer_GetShader(&brush->renderer), nullptr);
+    Brush_SetBrushName(brush, "brushDab:0.5");
+    ASSERT_GT(Array_Length(brush->tipTextures), 0u);
+    float* color = Brush_GetColor(brush);
+    color[0] = 0, color[1] = 0, color[2] = 0, color[3] = 1;
+    Brush_SetBlendSrcFactor(brush, GL_ONE);
+    Brush_SetBlendDstFactor(brush, GL_ZERO);
+    Brush_SetDebug(brush, true);
+    Renderer_BeginCurve(&brush->renderer);
+    Renderer_RenderLine(&brush->renderer, PointMake(16, 16), PointMake(20, 16), 1.0f, nullptr);
+    Renderer_Flush(&brush->renderer, true, nullptr);
+
+    int centre = view.Pixel(16, 16).a;
+    EXPECT_GT(centre, 200);
+    int previous = centre + 1;
+    for (int d = 0; d < 12; d++) {
+        int right = view.Pixel(16 + d, 16).a, left = view.Pixel(15 - d, 16).a;
+        int down = view.Pixel(16, 16 + d).a;
+        EXPECT_NEAR(left, right, 2) << "distance " << d;
+        EXPECT_NEAR(down, right, 2) << "distance " << d;
+        EXPECT_LE(right, previous) << "distance " << d; // falls off outwards
+        previous = right;
+    }
+    EXPECT_LT(view.Pixel(16 + 11, 16).a, centre / 8); // the soft edge of the 20 px dab
+    EXPECT_EQ(view.Pixel(1, 1).a, 0);
+    Brush_Free(brush);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrushStampingGL, AnAlphaPassTapClearsTheTargetToWhiteUnlessTheLayerIsWet)
+{
+    const float color[4] = {0, 0, 0, 1};
+    for (bool wet : {false, true}) {
+        GLTestView view(8, 8);
+        Project(view);
+        Brush* brush = MakeDrawingBrush("coloredPremultipliedAlphaOnlyShader", 4, 0.05f, color);
+        ASSERT_NE(brush, nullptr);
+        const float clear[4] = {0, 0, 0, 0};
+        Layer* layer = Layer_Create(GL_RGBA, clear, nullptr, 4, 4);
+        ASSERT_NE(layer, nullptr);
+        Layer_SetWet(layer, wet);
+        DrawingRenderer_SetCurrentLayer(layer);
+        view.Bind();
+        Brush_SetUnit(1);
+        EXPECT_EQ(Brush_GetUnit(), 1);
+        Renderer_BeginCurve(&brush->renderer);
+        Renderer_RenderLine(&brush->renderer, PointMake(4, 4), PointMake(4.1f, 4), 1.0f, nullptr);
+        Renderer_EndCurve(&brush->renderer);
+        EXPECT_TRUE(Renderer_Flush(&brush->renderer, false, nullptr));
+        Brush_SetUnit(0);
+        DrawingRenderer_SetCurrentLayer(nullptr);
+        Layer_Free(layer);
+        RGBA8 expected = wet ? RGBA8{0, 0, 0, 0} : RGBA8{255, 255, 255, 255};
+        EXPECT_EQ(view.Pixel(0, 0), expected) << (wet ? "wet" : "dry");
+        EXPECT_EQ(view.Pixel(4, 4), expected) << (wet ? "wet" : "dry") << ": no tap is drawn";
+    }
 }
 
 } // namespace

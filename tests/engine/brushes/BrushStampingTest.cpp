@@ -473,3 +473,26 @@ TEST(Stamping, APenLaidFlatSpacesStampsCloserAndStretchesThemAcrossTheAzimuth)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Stamping, AColourChangeReachesEveryVertexAndKeepsTheirAlpha)
+{
+    StampingScope scope;
+    Brush* brush = MakeBrush(20, 0.05f);
+    ASSERT_NE(brush, nullptr);
+    float* color = Brush_GetColor(brush);
+    color[0] = 0.1f, color[1] = 0.2f, color[2] = 0.3f, color[3] = 0.4f;
+    Renderer_BeginCurve(&brush->renderer);
+    color[0] = 0.9f, color[1] = 0.8f, color[2] = 0.7f, color[3] = 1.0f;
+    Brush_NotifyColorChange(brush);
+    const float* colors = Brush_GetVertexColors();
+    for (int v = 0; v < 256; v++) {
+        EXPECT_FLOAT_EQ(colors[v * 4], 0.9f);
+        EXPECT_FLOAT_EQ(colors[v * 4 + 2], 0.7f);
+        EXPECT_FLOAT_EQ(colors[v * 4 + 3], 0.4f) << "vertex " << v;
+    }
+    FreeBrush(brush);
+}
+
+} // namespace

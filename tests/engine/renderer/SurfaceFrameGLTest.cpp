@@ -8,6 +8,7 @@
 #include "api/PenolithEngine.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
+#include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
@@ -429,6 +430,29 @@ TEST_F(SurfaceFrame, EachFrameDrawsIntoTheFramebufferBoundWhenItStarts)
     EXPECT_EQ(other.Pixel(2, 2), (RGBA8{0, 0, 255, 255}));
     EXPECT_EQ(other.Pixel(20, 15), (RGBA8{255, 255, 255, 255}));
     EXPECT_EQ(view->Pixel(2, 2), (RGBA8{0, 0, 0, 0})); // untouched
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SurfaceFrame, ALayerRenderedWithOverridesGetsItsOwnValuesBack)
+{
+    Layer* red = SolidLayer(RGBA8{255, 0, 0, 255});
+    ASSERT_NE(red, nullptr);
+    Layer_SetOpacity(red, 0.8f);
+    Layer_SetCompositingMode(red, 1);
+    GLTestView target(ViewWidth, ViewHeight);
+    target.Bind();
+    const float document[4] = {0, 0, ViewWidth, ViewHeight};
+    DrawingRenderer_RenderLayerOverride(red, 0.5f, nullptr, 1.0f, 0, true, document, document);
+    RGBA8 pixel = target.Pixel(10, 10);
+    EXPECT_NEAR(pixel.r, 128, 2); // half the opacity, replacing what was there
+    EXPECT_NEAR(pixel.a, 128, 2);
+    EXPECT_FLOAT_EQ(Layer_GetOpacity(red), 0.8f);
+    EXPECT_EQ(Layer_GetCompositingMode(red), 1);
+    EXPECT_EQ(Layer_GetSuperlayer(red), nullptr);
+    Layer_Free(red);
 }
 
 } // namespace

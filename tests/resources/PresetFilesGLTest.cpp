@@ -1,0 +1,132 @@
+// The committed brush presets: each is read by the engine's preset reader
+// without a complaint and builds a brush with its shader, tips and grain on
+// the headless context; each image it names is a generated one, found in the
+// build tree at its catalogue size.
+#include "brushes/Brush.h"
+#include "brushes/BrushEnvironment.h"
+#include "brushes/XMLParserDelegate.h"
+#include "imagegen/ImageCatalogue.h"
+#include "renderer/DrawingRendererState.h"
+#include "resources/ResourceFiles.h"
+#include "runtime/Array.h"
+#include "runtime/PNGCodec.h"
+#include "runtime/Textures.h"
+#include "support/EngineGLTest.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SourcePreset(const std::string& asset)
+{
+    return ResourceFiles_Read(std::string(PENOLITH_SOURCE_DIR) + "/resources/assets/" + asset);
+}
+
+class PresetFilesGL : public EngineGLTest {
+protected:
+    void SetUp() override
+    {
+        EngineGLTest::SetUp();
+        contentScaleFactor = PointMake(1, 1);
+        BrushEnvironment_SetPaperFileName(nullptr);
+    }
+};
+
+} // namespace
+
+TEST(PresetFiles, PencilInkAndMarkerComeInThreeSizes)
+{
+    std::vector<std::string> presets = ResourceFiles_Presets();
+    for (const char* tool : {"pencil", "ink", "marker"}) {
+        for (int size = 1; size <= 3; ++size) {
+            char name[64];
+            std::snprintf(name, sizeof name, "xmls/%s.%02d.xml", tool, size);
+            EXPECT_NE(std::find(presets.begin(), presets.end(), name), presets.end()) << name;
+        }
+    }
+    // The application names them "xmls/<tool>.<two-digit size>.xml".
+    const std::regex form("xmls/[a-z]+\\.[0-9]{2}\\.xml");
+    for (const std::string& preset : presets)
+        EXPECT_TRUE(std::regex_match(preset, form)) << preset;
+}
+
+TEST(PresetFiles, EveryNamedImageIsGeneratedAndDecodesAtItsSize)
+{
+    for (const std::string& preset : ResourceFiles_Presets()) {
+        SCOPED_TRACE(preset);
+        std::vector<std::string> names;
+        ASSERT_TRUE(ResourceFiles_ImageNames(SourcePreset(preset), &names));
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const ImageCatalogueEntry* entry = ImageCatalogue_Find(name);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(name, entry->path); // presets name level 0
+            for (const std::string& level : ImageCatalogue_PathsOf(*entry))
+                EXPECT_FALSE(ResourceFiles_Asset(level).empty()) << level;
+            std::string bytes = ResourceFiles_Asset(name);
+            PNGData png = {static_cast<int32_t>(bytes.size()), reinterpret_cast<unsigned char*>(bytes.data())};
+            RawImageData raw = Textures_GetRawImageDataFromPNG(&png, GL_RGBA);
+            EXPECT_EQ(raw.width, static_cast<uint32_t>(entry->width));
+            EXPECT_EQ(raw.height, static_cast<uint32_t>(entry->height));
+            Textures_ReleaseRawImageData(&raw);
+        }
+    }
+}
+
+TEST_F(PresetFilesGL, EveryPresetBuildsItsBrushWithoutAComplaint)
+{
+    std::vector<std::string> presets = ResourceFiles_Presets();
+    ASSERT_GE(presets.size(), 9u);
+    for (const std::string& preset : presets) {
+        SCOPED_TRACE(preset);
+        std::string document = SourcePreset(preset);
+        ASSERT_FALSE(document.empty());
+        LogCapture log;
+        XMLParserDelegate* reader = XMLParserDelegate_Alloc();
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(XMLParserDelegate_ParseDocument(reader, document.data(), document.size()));
+        ObjectDeallocator filterFree = nullptr, rendererFree = nullptr, animatorFree = nullptr;
+        void* filter = XMLParserDelegate_CopyActiveFilter(reader, &filterFree);
+        void* renderer = XMLParserDelegate_CopyActiveRenderer(reader, &rendererFree);
+        void* animator = XMLParserDelegate_CopyActiveAnimator(reader, &animatorFree);
+        XMLParserDelegate_Free(reader);
+        // Not a line: no unknown attribute, no missing file, no shader error.
+        for (const std::string& message : log.Messages())
+            ADD_FAILURE() << "logged: " << message;
+
+        EXPECT_NE(filter, nullptr);
+        EXPECT_NE(animator, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(rendererFree, Brush_Free);
+        Brush* brush = static_cast<Brush*>(renderer);
+        EXPECT_NE(Brush_GetShader(reinterpret_cast<Renderer*>(brush)), nullptr);
+        ASSERT_GT(Array_Length(brush->tipTextures), 0u);
+        for (uint32_t i = 0; i < Array_Length(brush->tipTextures); ++i)
+            EXPECT_NE(reinterpret_cast<uintptr_t>(Array_Get(brush->tipTextures, i)), 0u);
+        // An image tip at its catalogue size; a procedural dab made for the
+        // brush's width.
+        std::string tip = Brush_GetBrushName(brush);
+        const ImageCatalogueEntry* entry = ImageCatalogue_Find(tip);
+        if (tip.rfind("brushDab:", 0) == 0) {
+            EXPECT_GE(Textures_GetTextureWidth(tip.c_str()), 64);
+        } else {
+            ASSERT_NE(entry, nullptr) << tip;
+            EXPECT_EQ(Textures_GetTextureWidth(tip.c_str()), entry->width);
+        }
+        if (Brush_GetTextureName(brush)) {
+            EXPECT_NE(brush->textureId, 0u) << Brush_GetTextureName(brush);
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        if (animator)
+            animatorFree(animator);
+        rendererFree(renderer);
+        if (filter)
+            filterFree(filter);
+    }
+}

@@ -1,0 +1,147 @@
+#include "imagegen/ImageCatalogue.h"
+
+#include "imagegen/PNGFile.h"
+#include "imagegen/Surfaces.h"
+#include "imagegen/Tips.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+void SmallGrainPaper(Raster* r) { Surfaces_PaintPaper(r, SurfacePaperSmallGrain); }
+void SmallGrainGrey(Raster* r) { Surfaces_PaintPaperGreyGrain(r, SurfacePaperSmallGrain); }
+void SmallGrainAlpha(Raster* r) { Surfaces_PaintPaperAlphaGrain(r, SurfacePaperSmallGrain); }
+void SmallGrainColor(Raster* r) { Surfaces_PaintPaperColorGrain(r, SurfacePaperSmallGrain); }
+void FineGrainPaper(Raster* r) { Surfaces_PaintPaper(r, SurfacePaperFineGrain); }
+void FineGrainGrey(Raster* r) { Surfaces_PaintPaperGreyGrain(r, SurfacePaperFineGrain); }
+void FineGrainAlpha(Raster* r) { Surfaces_PaintPaperAlphaGrain(r, SurfacePaperFineGrain); }
+void FineGrainColor(Raster* r) { Surfaces_PaintPaperColorGrain(r, SurfacePaperFineGrain); }
+void PlainPaper(Raster* r) { Surfaces_PaintPaper(r, SurfacePaperPlain); }
+void PlainGrey(Raster* r) { Surfaces_PaintPaperGreyGrain(r, SurfacePaperPlain); }
+void PlainAlpha(Raster* r) { Surfaces_PaintPaperAlphaGrain(r, SurfacePaperPlain); }
+void PlainColor(Raster* r) { Surfaces_PaintPaperColorGrain(r, SurfacePaperPlain); }
+
+const char kMipSuffix[] = "mipmap0.png";
+
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    size_t length = std::strlen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// "a/b.mipmap0.png" with level n: "a/b.mipmapn.png".
+std::string LevelPath(const std::string& base, int level)
+{
+    return base.substr(0, base.size() - std::strlen(kMipSuffix)) + "mipmap" + std::to_string(level) + ".png";
+}
+
+int LevelCount(const ImageCatalogueEntry& entry)
+{
+    if (!entry.mipmapped)
+        return 1;
+    int levels = 1;
+    for (int w = entry.width, h = entry.height; w > 1 || h > 1; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1)
+        ++levels;
+    return levels;
+}
+
+bool MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
+{
+    static const std::vector<ImageCatalogueEntry> entries = {
+        {"tips/pencil.graphite.mipmap0.png", 128, 128, 1, true, Tips_PaintPencilGraphite},
+        {"tips/ink.round.mipmap0.png", 128, 128, 1, true, Tips_PaintInkRound},
+        {"tips/marker.chisel.mipmap0.png", 128, 128, 1, true, Tips_PaintMarkerChisel},
+        {"tips/airbrush.soft.mipmap0.png", 128, 128, 1, true, Tips_PaintAirbrushSoft},
+        {"papers/smallgrain.paper.png", 512, 512, 3, false, SmallGrainPaper},
+        {"papers/smallgrain.grey.png", 512, 512, 3, false, SmallGrainGrey},
+        {"grains/smallgrain.grain.png", 512, 512, 1, false, SmallGrainAlpha},
+        {"grains/smallgrain.grey.png", 512, 512, 3, false, SmallGrainColor},
+        {"papers/finegrain.paper.png", 512, 512, 3, false, FineGrainPaper},
+        {"papers/finegrain.grey.png", 512, 512, 3, false, FineGrainGrey},
+        {"grains/finegrain.grain.png", 512, 512, 1, false, FineGrainAlpha},
+        {"grains/finegrain.grey.png", 512, 512, 3, false, FineGrainColor},
+        {"papers/Plain.paper.png", 512, 512, 3, false, PlainPaper},
+        {"papers/Plain.grey.png", 512, 512, 3, false, PlainGrey},
+        {"grains/Plain.grain.png", 512, 512, 1, false, PlainAlpha},
+        {"grains/Plain.grey.png", 512, 512, 3, false, PlainColor},
+        {"grains/grain.interesting2Cblur.png", 256, 256, 1, false, Surfaces_PaintBlurredGrain},
+        {"grains/graphite.grain.png", 256, 256, 1, false, Surfaces_PaintGraphiteGrain},
+    };
+    return entries;
+}
+
+std::vector<std::string> ImageCatalogue_PathsOf(const ImageCatalogueEntry& entry)
+{
+    std::vector<std::string> paths{entry.path};
+    if (entry.mipmapped && EndsWith(entry.path, kMipSuffix)) {
+        for (int level = 1; level < LevelCount(entry); ++level)
+            paths.push_back(LevelPath(entry.path, level));
+    }
+    return paths;
+}
+
+const ImageCatalogueEntry* ImageCatalogue_Find(const std::string& path)
+{
+    for (const ImageCatalogueEntry& entry : ImageCatalogue_Entries()) {
+        for (const std::string& candidate : ImageCatalogue_PathsOf(entry)) {
+            if (candidate == path)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GeneratedImage> ImageCatalogue_Generate()
+{
+    std::vector<GeneratedImage> images;
+    for (const ImageCatalogueEntry& entry : ImageCatalogue_Entries()) {
+        int width = entry.width, height = entry.height;
+        for (const std::string& path : ImageCatalogue_PathsOf(entry)) {
+            // Each level is painted afresh at its own size: averaging the
+            // level above would blur a small tip's core into grey.
+            Raster raster = Raster_Make(width, height, entry.channels);
+            entry.paint(&raster);
+            width = width > 1 ? width / 2 : 1;
+            height = height > 1 ? height / 2 : 1;
+            GeneratedImage image;
+            image.path = path;
+            image.raster = raster;
+            image.png = PNGFile_Encode(raster);
+            images.push_back(std::move(image));
+        }
+    }
+    return images;
+}
+
+bool ImageCatalogue_WriteAll(const std::string& folder)
+{
+    bool ok = true;
+    for (const GeneratedImage& image : ImageCatalogue_Generate()) {
+        std::string path = folder + "/" + image.path;
+        if (image.png.empty()) {
+            std::fprintf(stderr, "penolith-imagegen: could not encode %s\n", image.path.c_str());
+            ok = false;
+            continue;
+        }
+        if (!MakeFolders(path) || !PNGFile_Write(path, image.png)) {
+            std::fprintf(stderr, "penolith-imagegen: could not write %s: %s\n", path.c_str(), std::strerror(errno));
+            ok = false;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,20 @@
+// Tips: the brush tip images, grey coverage on a square.
+//
+// Each painter fills a square grey raster (any side; the catalogue uses
+// powers of two) with the tip's coverage: 255 fully covered, 0 bare, and 0
+// all along the border, since the engine stretches the whole image over a
+// stamp and clamps at its edges.
+#pragma once
+
+#include "imagegen/Raster.h"
+
+// A worn graphite point: a slightly irregular disc whose coverage is broken
+// by fine specks, denser towards the middle.
+void Tips_PaintPencilGraphite(Raster* raster);
+// A round ink pen: a solid disc with an antialiased rim.
+void Tips_PaintInkRound(Raster* raster);
+// A chisel felt tip: a flat, even, rounded rectangle twice as wide as high,
+// with faint felt streaks.
+void Tips_PaintMarkerChisel(Raster* raster);
+// An airbrush spray: a Gaussian falloff that reaches 0 at the rim.
+void Tips_PaintAirbrushSoft(Raster* raster);
