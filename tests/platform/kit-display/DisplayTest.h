@@ -17,8 +17,10 @@
 // Whether the X display named by $DISPLAY accepts a connection. The toolkit
 // aborts the process when it cannot connect, so ask first (through libxcb,
 // loaded here only for the question), a few times: a virtual server that is
-// still starting refuses for a moment.
-inline bool DisplayTest_X11Reachable()
+// still starting, or resetting after its last client left, refuses for a
+// moment. `work` runs while the probe's connection is still open, so the
+// server cannot reset in between.
+inline bool DisplayTest_X11Reachable(const std::function<bool()>& work)
 {
     void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!xcb)
@@ -30,16 +32,22 @@ inline bool DisplayTest_X11Reachable()
     auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
     auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
     bool reachable = false;
+    void* connection = nullptr;
     for (int attempt = 0; connect && hasError && disconnect && attempt < 20 && !reachable; ++attempt) {
-        void* connection = connect(nullptr, nullptr);
+        connection = connect(nullptr, nullptr);
         reachable = connection && hasError(connection) == 0;
-        if (connection)
-            disconnect(connection);
-        if (!reachable)
+        if (!reachable) {
+            if (connection)
+                disconnect(connection);
+            connection = nullptr;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
+    bool worked = reachable && work();
+    if (connection)
+        disconnect(connection);
     ::dlclose(xcb);
-    return reachable;
+    return worked;
 }
 
 inline bool DisplayTest_Ready()
@@ -49,12 +57,13 @@ inline bool DisplayTest_Ready()
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!x11 || !*x11) && (!wayland || !*wayland))
             return false;
-        if ((!wayland || !*wayland) && !DisplayTest_X11Reachable())
-            return false;
         static int argc = 1;
         static char name[] = "test_platform_kit-display";
         static char* argv[] = {name, nullptr};
-        return kit::Application_Initialize(argc, argv);
+        auto start = []() { return kit::Application_Initialize(argc, argv); };
+        if (wayland && *wayland)
+            return start();
+        return DisplayTest_X11Reachable(start);
     }();
     return ready;
 }
