@@ -80,6 +80,7 @@ PE_API float PE_ENTRY(GetDualBrushAlphaModeLevel)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetDualBrushAlphaModeLevel)(JNIEnv* env, JClass cls, float level);
 PE_API float PE_ENTRY(GetBrushAngle)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetBrushAngle)(JNIEnv* env, JClass cls, float angle);
+PE_API void PE_ENTRY(SetBrushColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
 PE_API void PE_ENTRY(SetBrushCompositingMode)(JNIEnv* env, JClass cls, int32_t mode);
 PE_API void PE_ENTRY(SetBrushAsEraser)(JNIEnv* env, JClass cls, bool asEraser);
 PE_API bool PE_ENTRY(GetBrushAsEraser)(JNIEnv* env, JClass cls);
@@ -87,7 +88,6 @@ PE_API bool PE_ENTRY(GetBrushAsEraser)(JNIEnv* env, JClass cls);
 // any byte as its flag).
 PE_API void PE_ENTRY(SetFilterEnabled)(JNIEnv* env, JClass cls, int32_t enabled);
 PE_API bool PE_ENTRY(IsFilterEnabled)(JNIEnv* env, JClass cls);
-PE_API void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv* env, JClass cls, float seconds);
 PE_API void PE_ENTRY(SetZoomSpeedExponent)(JNIEnv* env, JClass cls, float exponent);
 PE_API float PE_ENTRY(GetZoomSpeedExponent)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetAlphaBrushNeedsRandom)(JNIEnv* env, JClass cls, bool needsRandom);

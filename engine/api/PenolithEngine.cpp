@@ -282,6 +282,11 @@ void PESetBrushAngle(float angle)
     PE_ENTRY(SetBrushAngle)(nullptr, nullptr, angle);
 }
 
+void PESetBrushColor(float red, float green, float blue)
+{
+    PE_ENTRY(SetBrushColor)(nullptr, nullptr, red, green, blue);
+}
+
 void PESetBrushCompositingMode(int mode)
 {
     PE_ENTRY(SetBrushCompositingMode)(nullptr, nullptr, mode);
@@ -305,11 +310,6 @@ void PESetFilterEnabled(bool enabled)
 bool PEIsFilterEnabled(void)
 {
     return PE_ENTRY(IsFilterEnabled)(nullptr, nullptr);
-}
-
-void PESetDefaultTimeConstant(float timeConstant)
-{
-    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
 }
 
 void PESetZoomSpeedExponent(float exponent)
@@ -342,14 +342,14 @@ float PEGetMagicLineSpeed(void)
     return PE_ENTRY(GetMagicLineSpeed)(nullptr, nullptr);
 }
 
-// Registered handlers
-
-// Brush, preset and stroke settings
+// Stroke settings
 
 void PESetDefaultTimeConstant(float timeConstant)
 {
     PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
 }
+
+// Registered handlers
 
 void PESetUndoStackHandler(HostObject handler)
 {

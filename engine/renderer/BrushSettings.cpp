@@ -4,12 +4,12 @@
 #include "api/HostCallback.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
-#include "brushes/PT1.h"
 #include "brushes/Speed.h"
 #include "renderer/BrushValueSetting.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/EngineLock.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
@@ -21,8 +21,6 @@
 float currentBrushWidth = 1.0f;
 float currentBrushAlpha = 1.0f;
 float currentOpacity = 1.0f;
-bool filterEnabled = true;
-float speedZoomExponent = 0.5f;
 bool alphaBrushNeedsRandom = true;
 
 namespace {
@@ -257,6 +255,15 @@ void PE_ENTRY(SetBrushAngle)(JNIEnv*, JClass, float angle)
     }
 }
 
+void PE_ENTRY(SetBrushColor)(JNIEnv*, JClass, float red, float green, float blue)
+{
+    EngineLockScope locked;
+    color[0] = red;
+    color[1] = green;
+    color[2] = blue;
+    DrawingRenderer_SetColor();
+}
+
 void PE_ENTRY(SetBrushCompositingMode)(JNIEnv*, JClass, int32_t mode)
 {
     EngineLockScope locked;
@@ -285,11 +292,6 @@ void PE_ENTRY(SetFilterEnabled)(JNIEnv*, JClass, int32_t enabled)
 bool PE_ENTRY(IsFilterEnabled)(JNIEnv*, JClass)
 {
     return filterEnabled;
-}
-
-void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv*, JClass, float seconds)
-{
-    PT1_SetDefaultTimeConstant(seconds);
 }
 
 void PE_ENTRY(SetZoomSpeedExponent)(JNIEnv*, JClass, float exponent)

@@ -13,7 +13,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
-#include "renderer/RenderLayerCompositing.h"
+#include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
 #include "renderer/WetPaint.h"
 #include "runtime/Array.h"
@@ -34,7 +34,6 @@ float dryAutoTimer = 0.0f;
 bool useDrySettings = false;
 float dryOpacity = 1.0f;
 int32_t dryCompositingMode = 0;
-bool toolAsEraser = false;
 int32_t currentAlphaMode = 0;
 bool currentWet = false;
 
@@ -61,7 +60,6 @@ float darkenEdgesNoise1 = 0.0f;
 float darkenEdgesOpacity1 = 1.0f;
 char* darkenEdgesNoiseFile1 = nullptr;
 
-bool needsFilling = false;
 float minBrushWidth = 0.65f;
 float maxBrushWidth = 1.75f;
 float minBrushAlpha = 0.1f;
@@ -81,9 +79,6 @@ float currentAnimatorMaxSpeed = 1400.0f;
 float magicLineSpeedCoef = 0.5f;
 int32_t alphaDynamicSetting = 1;
 
-float taperOutDistance = 0.0f;
-Layer* brushTaperOutLayer = nullptr;
-Layer* alphaBrushTaperOutLayer = nullptr;
 
 namespace {
 
