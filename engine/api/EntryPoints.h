@@ -56,9 +56,6 @@ PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t
 PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
 PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
 
-// Stroke settings.
-PE_API void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv* env, JClass cls, float timeConstant);
-
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);
 PE_API void PE_ENTRY(SetFillingHandler)(JNIEnv* env, JClass cls, HostObject handler);
@@ -88,6 +85,7 @@ PE_API bool PE_ENTRY(GetBrushAsEraser)(JNIEnv* env, JClass cls);
 // any byte as its flag).
 PE_API void PE_ENTRY(SetFilterEnabled)(JNIEnv* env, JClass cls, int32_t enabled);
 PE_API bool PE_ENTRY(IsFilterEnabled)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv* env, JClass cls, float seconds);
 PE_API void PE_ENTRY(SetZoomSpeedExponent)(JNIEnv* env, JClass cls, float exponent);
 PE_API float PE_ENTRY(GetZoomSpeedExponent)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetAlphaBrushNeedsRandom)(JNIEnv* env, JClass cls, bool needsRandom);

@@ -312,6 +312,11 @@ bool PEIsFilterEnabled(void)
     return PE_ENTRY(IsFilterEnabled)(nullptr, nullptr);
 }
 
+void PESetDefaultTimeConstant(float timeConstant)
+{
+    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
+}
+
 void PESetZoomSpeedExponent(float exponent)
 {
     PE_ENTRY(SetZoomSpeedExponent)(nullptr, nullptr, exponent);
@@ -340,13 +345,6 @@ float PEGetAutoDryTimer(void)
 float PEGetMagicLineSpeed(void)
 {
     return PE_ENTRY(GetMagicLineSpeed)(nullptr, nullptr);
-}
-
-// Stroke settings
-
-void PESetDefaultTimeConstant(float timeConstant)
-{
-    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
 }
 
 // Registered handlers

@@ -4,6 +4,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
+#include "brushes/PT1.h"
 #include "brushes/Speed.h"
 #include "renderer/BrushValueSetting.h"
 #include "renderer/DrawingRenderer.h"
@@ -21,6 +22,8 @@
 float currentBrushWidth = 1.0f;
 float currentBrushAlpha = 1.0f;
 float currentOpacity = 1.0f;
+bool filterEnabled = true;
+float speedZoomExponent = 0.5f;
 bool alphaBrushNeedsRandom = true;
 
 namespace {
@@ -292,6 +295,11 @@ void PE_ENTRY(SetFilterEnabled)(JNIEnv*, JClass, int32_t enabled)
 bool PE_ENTRY(IsFilterEnabled)(JNIEnv*, JClass)
 {
     return filterEnabled;
+}
+
+void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv*, JClass, float seconds)
+{
+    PT1_SetDefaultTimeConstant(seconds);
 }
 
 void PE_ENTRY(SetZoomSpeedExponent)(JNIEnv*, JClass, float exponent)

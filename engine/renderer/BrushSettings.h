@@ -17,13 +17,14 @@
 #pragma once
 
 #include "renderer/DrawingRendererEvent.h"
-#include "renderer/StrokeSettings.h" // filterEnabled, speedZoomExponent
 
 #include <cstdint>
 
 extern float currentBrushWidth;    // [1] the last width setting
 extern float currentBrushAlpha;    // [1] the last alpha setting
 extern float currentOpacity;       // [1] the last stroke opacity setting
+extern bool filterEnabled;         // [true] false: the pipeline passes points around the filter
+extern float speedZoomExponent;    // [0.5] exponent of the zoom factor given to the animators
 extern bool alphaBrushNeedsRandom; // [true]
 
 // f(w) and t(a) over the loaded preset's ranges.

@@ -34,6 +34,7 @@ float dryAutoTimer = 0.0f;
 bool useDrySettings = false;
 float dryOpacity = 1.0f;
 int32_t dryCompositingMode = 0;
+bool toolAsEraser = false;
 int32_t currentAlphaMode = 0;
 bool currentWet = false;
 
@@ -60,6 +61,7 @@ float darkenEdgesNoise1 = 0.0f;
 float darkenEdgesOpacity1 = 1.0f;
 char* darkenEdgesNoiseFile1 = nullptr;
 
+bool needsFilling = false;
 float minBrushWidth = 0.65f;
 float maxBrushWidth = 1.75f;
 float minBrushAlpha = 0.1f;
@@ -79,6 +81,9 @@ float currentAnimatorMaxSpeed = 1400.0f;
 float magicLineSpeedCoef = 0.5f;
 int32_t alphaDynamicSetting = 1;
 
+float taperOutDistance = 0.0f;
+Layer* brushTaperOutLayer = nullptr;
+Layer* alphaBrushTaperOutLayer = nullptr;
 
 namespace {
 

@@ -16,10 +16,6 @@
 // A failed read keeps the previous filter, renderer, animator, lists and
 // settings; the path is remembered all the same.
 //
-// The settings the stroke pipeline reads (`taperOutDistance`, the taper-out
-// layers, `needsFilling`, `toolAsEraser`) are StrokeSettings.h's; a load
-// writes them and owns the taper-out layers.
-//
 // Ownership: the state owns the texture name lists, the noise file names,
 // the taper-out layers and the remembered path; the request owns its path
 // copy and one reference to its handler until the event ends. Engine thread,
@@ -27,7 +23,6 @@
 #pragma once
 
 #include "renderer/DrawingRendererEvent.h"
-#include "renderer/StrokeSettings.h"
 #include "runtime/HostBridge.h"
 
 #include <cstdint>
@@ -41,6 +36,7 @@ extern float dryAutoTimer;             // [0] seconds; wet mode 3 kept as 1 whil
 extern bool useDrySettings;            // the preset's layer settings wait until the paint dries
 extern float dryOpacity;               // the preset's layer opacity
 extern int32_t dryCompositingMode;     // the preset's layer compositing mode
+extern bool toolAsEraser;              // [false]
 extern int32_t currentAlphaMode;       // a dual brush's alpha mode at load
 extern bool currentWet;                // the render layer's wet flag at load (dual brush)
 
@@ -71,6 +67,7 @@ extern float darkenEdgesOpacity1;
 extern char* darkenEdgesNoiseFile1;
 
 // Stroke settings and the ranges of the brush settings.
+extern bool needsFilling;
 extern float minBrushWidth;            // [0.65]
 extern float maxBrushWidth;            // [1.75]
 extern float minBrushAlpha;            // [0.1]
@@ -89,6 +86,12 @@ extern float pressureMinimumHeightMax;
 extern float currentAnimatorMaxSpeed;  // [1400]
 extern float magicLineSpeedCoef;       // [0.5]
 extern int32_t alphaDynamicSetting;    // [1] 0 separate, 1 layer, 2 brush0, 3 brush1
+
+// Taper-out: the stroke pipeline eases the stroke's end over this distance
+// (0: none) through the auxiliary layers below (owned, or null).
+extern float taperOutDistance;
+extern Layer* brushTaperOutLayer;
+extern Layer* alphaBrushTaperOutLayer;
 
 // The answer of "onPresetLoaded".
 struct PresetLoadedAnswer {

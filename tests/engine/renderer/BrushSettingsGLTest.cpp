@@ -5,6 +5,7 @@
 
 #include "api/EntryPoints.h"
 #include "brushes/Brush.h"
+#include "brushes/PT1.h"
 #include "brushes/Speed.h"
 #include "renderer/BrushSettings.h"
 #include "renderer/BrushValueSetting.h"
@@ -322,6 +323,10 @@ TEST_F(BrushSettings, PlainValuesAreStoredOrForwarded)
     EXPECT_FALSE(alphaBrushNeedsRandom);
     PESetBrushSpeed(321.0f);
     EXPECT_FLOAT_EQ(Brush_GetSpeed(), 321.0f);
+    float timeConstant = PT1_GetDefaultTimeConstant();
+    PESetDefaultTimeConstant(0.125f);
+    EXPECT_FLOAT_EQ(PT1_GetDefaultTimeConstant(), 0.125f);
+    PESetDefaultTimeConstant(timeConstant);
 }
 
 } // namespace
