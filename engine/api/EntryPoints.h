@@ -56,10 +56,44 @@ PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t
 PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
 PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
 
+// Stroke settings.
+PE_API void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv* env, JClass cls, float timeConstant);
+
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);
 PE_API void PE_ENTRY(SetFillingHandler)(JNIEnv* env, JClass cls, HostObject handler);
 PE_API void PE_ENTRY(SetBrushHandler)(JNIEnv* env, JClass cls, HostObject handler);
+
+// Preset loading (queued) and brush settings.
+PE_API void PE_ENTRY(LoadPreset)(JNIEnv* env, JClass cls, HostObject path, HostObject handler);
+PE_API void PE_ENTRY(SetBrushWidth)(JNIEnv* env, JClass cls, float width, bool notify);
+PE_API float PE_ENTRY(GetBrushWidth)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetMinBrushWidth)(JNIEnv* env, JClass cls, int32_t brushIndex, float ratio, bool flag);
+PE_API void PE_ENTRY(SetBrushAlpha)(JNIEnv* env, JClass cls, float alpha);
+PE_API void PE_ENTRY(SetMinBrushAlpha)(JNIEnv* env, JClass cls, int32_t brushIndex, float ratio);
+PE_API void PE_ENTRY(SetStrokeOpacity)(JNIEnv* env, JClass cls, float opacity);
+PE_API void PE_ENTRY(SetBrushTextureRatio)(JNIEnv* env, JClass cls, float ratio);
+PE_API float PE_ENTRY(GetBrushTextureRatio)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsBrushTextureEnabled)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetBrushTextureEnabled)(JNIEnv* env, JClass cls, bool enabled);
+PE_API float PE_ENTRY(GetDualBrushAlphaModeLevel)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetDualBrushAlphaModeLevel)(JNIEnv* env, JClass cls, float level);
+PE_API float PE_ENTRY(GetBrushAngle)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetBrushAngle)(JNIEnv* env, JClass cls, float angle);
+PE_API void PE_ENTRY(SetBrushCompositingMode)(JNIEnv* env, JClass cls, int32_t mode);
+PE_API void PE_ENTRY(SetBrushAsEraser)(JNIEnv* env, JClass cls, bool asEraser);
+PE_API bool PE_ENTRY(GetBrushAsEraser)(JNIEnv* env, JClass cls);
+// Filtering is on only for exactly 1 (a host on another platform may pass
+// any byte as its flag).
+PE_API void PE_ENTRY(SetFilterEnabled)(JNIEnv* env, JClass cls, int32_t enabled);
+PE_API bool PE_ENTRY(IsFilterEnabled)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv* env, JClass cls, float seconds);
+PE_API void PE_ENTRY(SetZoomSpeedExponent)(JNIEnv* env, JClass cls, float exponent);
+PE_API float PE_ENTRY(GetZoomSpeedExponent)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetAlphaBrushNeedsRandom)(JNIEnv* env, JClass cls, bool needsRandom);
+PE_API void PE_ENTRY(SetBrushSpeed)(JNIEnv* env, JClass cls, float speed);
+PE_API float PE_ENTRY(GetDryAutoTimer)(JNIEnv* env, JClass cls);
+PE_API float PE_ENTRY(GetMagicLineSpeed)(JNIEnv* env, JClass cls);
 
 // Answers a host gives from inside a callback (no lock).
 PE_API void PE_ENTRY(FillingHandlerReturn)(JNIEnv* env, JClass cls, HostData pixels, bool willErase, bool alphaLocked,
@@ -73,5 +107,29 @@ PE_API void PE_ENTRY(TesselationHandlerReturn)(JNIEnv* env, JClass cls, bool wil
 PE_API HostData PE_ENTRY(GetBrushHandlerData)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(BrushHandlerReturn)(JNIEnv* env, JClass cls, HostData positions);
 PE_API void PE_ENTRY(RecordHandlerReturn)(JNIEnv* env, JClass cls, HostData userData);
+
+// Touch and pen input, and the stroke controls.
+PE_API void PE_ENTRY(OnTouchBegan)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnTouchMoved)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnTouchEnded)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnStylusTouchBegan)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp, float pressure,
+                                         bool usePencil, float altitudeAngle, float azimuthX, float azimuthY);
+PE_API void PE_ENTRY(OnStylusTouchMoved)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp, float pressure,
+                                         float altitudeAngle, float azimuthX, float azimuthY);
+PE_API void PE_ENTRY(OnStylusTouchEnded)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp, float pressure,
+                                         float altitudeAngle, float azimuthX, float azimuthY);
+PE_API void PE_ENTRY(Tap)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(OnOtherTouchBegan)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnOtherTouchMoved)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API void PE_ENTRY(OnOtherTouchEnded)(JNIEnv* env, JClass cls, float x, float y, int64_t timestamp);
+PE_API bool PE_ENTRY(FlushAllEvents)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(CancelCurrentStroke)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(ContinuousDrawing)(JNIEnv* env, JClass cls);
+
+// Host-driven render layer.
+PE_API int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetupRenderLayer)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetRenderLayerWithRawData)(JNIEnv* env, JClass cls, HostData data, bool alphaLocked,
+                                                HostObject handler, int32_t width, int32_t height);
 
 } // extern "C"

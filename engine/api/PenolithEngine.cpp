@@ -47,6 +47,95 @@ void PEOnDrawFrame(void)
     PE_ENTRY(OnDrawFrame)(nullptr, nullptr);
 }
 
+// Touch and pen input
+
+void PETap(float x, float y)
+{
+    PE_ENTRY(Tap)(nullptr, nullptr, x, y);
+}
+
+void PEOnTouchBegan(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnTouchBegan)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnTouchMoved(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnTouchMoved)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnTouchEnded(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnTouchEnded)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnStylusTouchBegan(float x, float y, long timestamp, float pressure, bool usePencil, float altitudeAngle,
+                          float azimuthX, float azimuthY)
+{
+    PE_ENTRY(OnStylusTouchBegan)(nullptr, nullptr, x, y, timestamp, pressure, usePencil, altitudeAngle, azimuthX,
+                                 azimuthY);
+}
+
+void PEOnStylusTouchMoved(float x, float y, long timestamp, float pressure, float altitudeAngle, float azimuthX,
+                          float azimuthY)
+{
+    PE_ENTRY(OnStylusTouchMoved)(nullptr, nullptr, x, y, timestamp, pressure, altitudeAngle, azimuthX, azimuthY);
+}
+
+void PEOnStylusTouchEnded(float x, float y, long timestamp, float pressure, float altitudeAngle, float azimuthX,
+                          float azimuthY)
+{
+    PE_ENTRY(OnStylusTouchEnded)(nullptr, nullptr, x, y, timestamp, pressure, altitudeAngle, azimuthX, azimuthY);
+}
+
+void PEOnOtherTouchBegan(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnOtherTouchBegan)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnOtherTouchMoved(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnOtherTouchMoved)(nullptr, nullptr, x, y, timestamp);
+}
+
+void PEOnOtherTouchEnded(float x, float y, long timestamp)
+{
+    PE_ENTRY(OnOtherTouchEnded)(nullptr, nullptr, x, y, timestamp);
+}
+
+bool PEFlushAllEvents(void)
+{
+    return PE_ENTRY(FlushAllEvents)(nullptr, nullptr);
+}
+
+void PECancelCurrentStroke(void)
+{
+    PE_ENTRY(CancelCurrentStroke)(nullptr, nullptr);
+}
+
+bool PEContinuousDrawing(void)
+{
+    return PE_ENTRY(ContinuousDrawing)(nullptr, nullptr);
+}
+
+// Host-driven render layer
+
+long PEGetRenderLayerTextureID(void)
+{
+    return PE_ENTRY(GetRenderLayerTextureID)(nullptr, nullptr);
+}
+
+void PESetupRenderLayer(void)
+{
+    PE_ENTRY(SetupRenderLayer)(nullptr, nullptr);
+}
+
+void PESetRenderLayerWithRawData(HostData pixels, bool alphaLocked, HostObject handler, long width, long height)
+{
+    PE_ENTRY(SetRenderLayerWithRawData)(nullptr, nullptr, pixels, alphaLocked, handler, Narrow(width),
+                                        Narrow(height));
+}
+
 // Layers
 
 long PEGetLayerCount(void)
@@ -116,7 +205,151 @@ void PESetCheckerTexture(HostData pixels, long width, long height)
     PE_ENTRY(SetCheckerTexture)(nullptr, nullptr, pixels, Narrow(width), Narrow(height));
 }
 
+// Preset and brush settings
+
+void PELoadPreset(HostObject presetPath, HostObject handler)
+{
+    PE_ENTRY(LoadPreset)(nullptr, nullptr, presetPath, handler);
+}
+
+void PESetBrushWidth(float width, bool notify)
+{
+    PE_ENTRY(SetBrushWidth)(nullptr, nullptr, width, notify);
+}
+
+float PEGetBrushWidth(void)
+{
+    return PE_ENTRY(GetBrushWidth)(nullptr, nullptr);
+}
+
+void PESetMinBrushWidth(long brushIndex, float value, bool flag)
+{
+    PE_ENTRY(SetMinBrushWidth)(nullptr, nullptr, Narrow(brushIndex), value, flag);
+}
+
+void PESetBrushAlpha(float alpha)
+{
+    PE_ENTRY(SetBrushAlpha)(nullptr, nullptr, alpha);
+}
+
+void PESetMinBrushAlpha(long brushIndex, float value)
+{
+    PE_ENTRY(SetMinBrushAlpha)(nullptr, nullptr, Narrow(brushIndex), value);
+}
+
+void PESetStrokeOpacity(float opacity)
+{
+    PE_ENTRY(SetStrokeOpacity)(nullptr, nullptr, opacity);
+}
+
+void PESetBrushTextureRatio(float ratio)
+{
+    PE_ENTRY(SetBrushTextureRatio)(nullptr, nullptr, ratio);
+}
+
+float PEGetBrushTextureRatio(void)
+{
+    return PE_ENTRY(GetBrushTextureRatio)(nullptr, nullptr);
+}
+
+bool PEIsBrushTextureEnable(void)
+{
+    return PE_ENTRY(IsBrushTextureEnabled)(nullptr, nullptr);
+}
+
+void PESetBrushTextureEnabled(bool enabled)
+{
+    PE_ENTRY(SetBrushTextureEnabled)(nullptr, nullptr, enabled);
+}
+
+float PEGetDualBrushAlphaModeLevel(void)
+{
+    return PE_ENTRY(GetDualBrushAlphaModeLevel)(nullptr, nullptr);
+}
+
+void PESetDualBrushAlphaModeLevel(float level)
+{
+    PE_ENTRY(SetDualBrushAlphaModeLevel)(nullptr, nullptr, level);
+}
+
+float PEGetBrushAngle(void)
+{
+    return PE_ENTRY(GetBrushAngle)(nullptr, nullptr);
+}
+
+void PESetBrushAngle(float angle)
+{
+    PE_ENTRY(SetBrushAngle)(nullptr, nullptr, angle);
+}
+
+void PESetBrushCompositingMode(int mode)
+{
+    PE_ENTRY(SetBrushCompositingMode)(nullptr, nullptr, mode);
+}
+
+void PESetBrushAsEraser(bool asEraser)
+{
+    PE_ENTRY(SetBrushAsEraser)(nullptr, nullptr, asEraser);
+}
+
+bool PEGetBrushAsEraser(void)
+{
+    return PE_ENTRY(GetBrushAsEraser)(nullptr, nullptr);
+}
+
+void PESetFilterEnabled(bool enabled)
+{
+    PE_ENTRY(SetFilterEnabled)(nullptr, nullptr, enabled ? 1 : 0);
+}
+
+bool PEIsFilterEnabled(void)
+{
+    return PE_ENTRY(IsFilterEnabled)(nullptr, nullptr);
+}
+
+void PESetDefaultTimeConstant(float timeConstant)
+{
+    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
+}
+
+void PESetZoomSpeedExponent(float exponent)
+{
+    PE_ENTRY(SetZoomSpeedExponent)(nullptr, nullptr, exponent);
+}
+
+float PEGetZoomSpeedExponent(void)
+{
+    return PE_ENTRY(GetZoomSpeedExponent)(nullptr, nullptr);
+}
+
+void PESetAlphaBrushNeedsRandom(bool needsRandom)
+{
+    PE_ENTRY(SetAlphaBrushNeedsRandom)(nullptr, nullptr, needsRandom);
+}
+
+void PESetBrushSpeed(float speed)
+{
+    PE_ENTRY(SetBrushSpeed)(nullptr, nullptr, speed);
+}
+
+float PEGetAutoDryTimer(void)
+{
+    return PE_ENTRY(GetDryAutoTimer)(nullptr, nullptr);
+}
+
+float PEGetMagicLineSpeed(void)
+{
+    return PE_ENTRY(GetMagicLineSpeed)(nullptr, nullptr);
+}
+
 // Registered handlers
+
+// Brush, preset and stroke settings
+
+void PESetDefaultTimeConstant(float timeConstant)
+{
+    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
+}
 
 void PESetUndoStackHandler(HostObject handler)
 {

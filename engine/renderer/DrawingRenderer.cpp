@@ -13,6 +13,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/FrameMapping.h"
 #include "renderer/Layers.h"
+#include "renderer/PresetLoading.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
 #include "runtime/Dictionary.h"
@@ -123,19 +124,6 @@ void FreeLayer(Layer** layer)
     *layer = nullptr;
 }
 
-void FreeBoundLayers()
-{
-    if (!boundLayers)
-        return;
-    Array* copies = Array_Alloc();
-    Dictionary_AllData(boundLayers, copies);
-    for (ArrayIterator i = Array_Iterator(copies); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
-        Layer_Free(static_cast<Layer*>(ArrayIterator_GetData(i)));
-    Array_Free(copies);
-    Dictionary_Free(boundLayers);
-    boundLayers = nullptr;
-}
-
 template <class T>
 void FreeWithDeallocator(T** object, ObjectDeallocator* deallocator)
 {
@@ -149,12 +137,13 @@ void TearDownDocument()
 {
     String_Free(loadedPreset);
     loadedPreset = nullptr;
+    PresetLoading_TearDown();
     ReleaseShaders(&shaders);
     ReleaseShaders(&brushShaders);
     Layers_RemoveAll();
     Array_Free(layers);
     layers = nullptr;
-    FreeBoundLayers();
+    DrawingRenderer_FreeBoundLayers();
     currentLayer = nullptr;
     FreeLayer(&renderLayer);
     FreeLayer(&alphaLayer);
@@ -211,6 +200,19 @@ void BuildDocument(int32_t width, int32_t height, float scaleX, float scaleY)
 }
 
 } // namespace
+
+void DrawingRenderer_FreeBoundLayers()
+{
+    if (!boundLayers)
+        return;
+    Array* copies = Array_Alloc();
+    Dictionary_AllData(boundLayers, copies);
+    for (ArrayIterator i = Array_Iterator(copies); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
+        Layer_Free(static_cast<Layer*>(ArrayIterator_GetData(i)));
+    Array_Free(copies);
+    Dictionary_Free(boundLayers);
+    boundLayers = nullptr;
+}
 
 int32_t DrawingRenderer_GetMainLayerIndex()
 {

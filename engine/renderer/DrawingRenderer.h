@@ -108,6 +108,9 @@ bool DrawingRenderer_IsWetAndNotEmpty();
 Point DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(Point point);
 Point DrawingRenderer_ConvertPointFromCurrentLayerFrameToScreen(Point point);
 
+// Frees the layer copies of `boundLayers` and the dictionary (none after).
+void DrawingRenderer_FreeBoundLayers();
+
 // Binds the layer's framebuffer and viewport and reads one pixel back; the
 // name is not used. Leaves the layer bound.
 void DrawingRenderer_WriteLayer(Layer* layer, const char* name);

@@ -5,7 +5,9 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/FrameInput.h"
 #include "renderer/FramePasses.h"
+#include "renderer/RenderLayerScissor.h"
 #include "renderer/Layers.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
@@ -202,26 +204,33 @@ Layer* CompositeDocument()
     return underneath;
 }
 
-void CompositeScreen()
+// Redraws the view within the pass's dirty rectangle (layer points); an
+// empty one redraws the whole view.
+void CompositeScreen(Rect dirty)
 {
     BindDefaultFramebuffer();
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
-    // Without strokes a pass has no dirty rectangle: the whole view is redrawn.
     glDisable(GL_SCISSOR_TEST);
+    DrawingRenderer_BeginScissor(true, dirty);
     glEnable(GL_CULL_FACE);
     glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawBackgroundTexture();
 
+    DrawingRenderer_EndScissor(dirty);
+    DrawingRenderer_BeginScissor(false, dirty);
     Layer* document = CompositeDocument();
+    DrawingRenderer_EndScissor(dirty);
     Layer* main = DrawingRenderer_GetMainLayer();
     if (!document || !main)
         return;
     BindDefaultFramebuffer();
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    DrawingRenderer_BeginScissor(true, dirty);
     const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
     Layer_Render(document, true, screen, Layer_GetFrame(main));
+    DrawingRenderer_EndScissor(dirty);
 }
 
 bool DocumentExists()
@@ -231,14 +240,20 @@ bool DocumentExists()
 
 FramePassResult Pass(JNIEnv* env, void*)
 {
-    DrawingRenderer_ManageEventQueue(env);
-    // A host callback during the drain may have torn the document down.
-    if (!DocumentExists())
-        return FramePassResult{false};
-    if (!usingRenderLayer)
-        currentLayer = DrawingRenderer_IsWetAndNotEmpty() ? renderLayer : DrawingRenderer_GetMainLayer();
-    CompositeScreen();
-    return FramePassResult{false};
+    Rect dirty = RectMake(0.0f, 0.0f, -1.0f, -1.0f);
+    FrameInputResult input = FrameInput_Advance(env, &dirty);
+    if (!input.handled) {
+        DrawingRenderer_ManageEventQueue(env);
+        // A host callback during the drain may have torn the document down.
+        if (!DocumentExists())
+            return FramePassResult{false};
+        if (!usingRenderLayer)
+            currentLayer = DrawingRenderer_IsWetAndNotEmpty() ? renderLayer : DrawingRenderer_GetMainLayer();
+    }
+    if (input.commit)
+        FrameInput_Commit(env);
+    CompositeScreen(dirty);
+    return FramePassResult{FrameInput_Pending()};
 }
 
 } // namespace
@@ -341,6 +356,8 @@ void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass)
         return;
     // The view's framebuffer may change between frames (a resized widget).
     InitDefaultFramebuffer();
+    if (flushAllEvents)
+        FrameInput_EndStrokeForFlush();
     FramePasses_Run(env, flushAllEvents, Pass, nullptr);
     flushAllEvents = false;
     FlushDefaultFramebuffer();

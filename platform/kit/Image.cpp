@@ -1,6 +1,10 @@
 #include "kit/Image.h"
 
 #include <QColorSpace>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <climits>
 
 #include <new>
 
@@ -35,6 +39,24 @@ foundation::Ref<Image> Image::MakeFromFile(const std::string& path, Size size)
     if (!pixels.load(QString::fromStdString(path)))
         return nullptr;
     return Make(pixels, size);
+}
+
+foundation::Ref<Image> Image::MakeFromData(const uint8_t* bytes, size_t length, Size size)
+{
+    if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX))
+        return nullptr;
+    QImage pixels;
+    if (!pixels.loadFromData(bytes, static_cast<int>(length)))
+        return nullptr;
+    return Make(pixels, size);
+}
+
+bool Image::PathExtensionIsImage(const std::string& path)
+{
+    QByteArray extension = QFileInfo(QString::fromStdString(path)).suffix().toLower().toUtf8();
+    if (extension.isEmpty())
+        return false;
+    return QImageReader::supportedImageFormats().contains(extension);
 }
 
 } // namespace kit

@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kit {
@@ -24,9 +26,15 @@ class Image final : public foundation::Object {
     static foundation::Ref<Image> Make(const QImage& pixels, Size size = Size{});
     // Reads a PNG (or another format the toolkit reads); null when it cannot.
     static foundation::Ref<Image> MakeFromFile(const std::string& path, Size size = Size{});
+    // Decodes encoded bytes (PNG, JPEG, ...); null when they are no image.
+    static foundation::Ref<Image> MakeFromData(const uint8_t* bytes, size_t length, Size size = Size{});
 
     Size GetSize() const { return size; }
     const QImage& Pixels() const { return pixels; }
+
+    // Whether a file with this path's extension is an image the toolkit
+    // reads (the extension's type conforms to public image).
+    static bool PathExtensionIsImage(const std::string& path);
 
 private:
     Image(QImage pixels, Size size) : pixels(std::move(pixels)), size(size) {}

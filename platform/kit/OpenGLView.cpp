@@ -40,7 +40,7 @@ public:
 
     bool event(QEvent* event) override
     {
-        if (QtEventConversion_Deliver(event, this, view->GetWindow()))
+        if (QtEventConversion_Deliver(event, this, view->GetWindow()) || QtEventConversion_DeliverDrag(event, view))
             return true;
         return QOpenGLWidget::event(event);
     }

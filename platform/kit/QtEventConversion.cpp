@@ -1,6 +1,11 @@
 #include "kit/QtEventConversion.h"
 
+#include "kit/DraggingInfo.h"
+#include "kit/View.h"
 #include "kit/Window.h"
+
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -307,6 +312,31 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
     event->accept();
     if (translated)
         window->SendEvent(translated.Get());
+    return true;
+}
+
+bool QtEventConversion_DeliverDrag(QEvent* event, View* view)
+{
+    QEvent::Type type = event->type();
+    if (type == QEvent::DragLeave)
+        return true;
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    QDropEvent* drop = static_cast<QDropEvent*>(event);
+    foundation::Ref<View> keep = foundation::RetainRef(view);
+    foundation::Ref<DraggingInfo> info = DraggingInfo::MakeFromMimeData(drop->mimeData());
+    if (!info || !view->RegisteredDraggedTypes()) {
+        drop->ignore();
+        return true;
+    }
+    bool taken = type == QEvent::Drop ? view->PerformDragOperation(info.Get())
+                                      : view->DraggingEntered(info.Get()) == static_cast<int>(DragOperation::Copy);
+    if (taken) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+    } else {
+        drop->ignore();
+    }
     return true;
 }
 

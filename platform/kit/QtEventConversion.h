@@ -21,6 +21,7 @@ class QWidget;
 
 namespace kit {
 
+class View;
 class Window;
 
 uint32_t QtEventConversion_Modifiers(Qt::KeyboardModifiers modifiers);
@@ -39,5 +40,9 @@ Point QtEventConversion_Location(const QWidget* widget, double x, double y, cons
 // translator and sends the result to `window`; true when the event was an
 // input event the kit took (delivered or deliberately dropped).
 bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window);
+// Drag enter, move and drop events on a view's widget: asks the view
+// (DraggingEntered, PerformDragOperation) and answers the toolkit; true when
+// `event` was one of them.
+bool QtEventConversion_DeliverDrag(QEvent* event, View* view);
 
 } // namespace kit

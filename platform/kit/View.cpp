@@ -344,6 +344,13 @@ void View::RemoveCursorRect(Rect rect, Cursor* cursor)
         window->RemoveCursorRect(this, rect, cursor);
 }
 
+void View::RegisterForDraggedTypes(uint32_t types)
+{
+    draggedTypes = types;
+    if (peer)
+        peer->Widget()->setAcceptDrops(types != 0);
+}
+
 std::unique_ptr<ViewPeer> View::MakePeer() { return std::make_unique<WidgetViewPeer>(this); }
 
 void View::RealizePeers(QWidget* parent)
@@ -361,6 +368,7 @@ void View::RealizePeers(QWidget* parent)
     QWidget* widget = peer->Widget();
     if (widget->parentWidget() != parent)
         widget->setParent(parent);
+    widget->setAcceptDrops(draggedTypes != 0);
     SyncPeerGeometry();
     widget->setVisible(!hidden);
     for (const foundation::Ref<View>& child : subviews)

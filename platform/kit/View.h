@@ -37,6 +37,7 @@
 namespace kit {
 
 class Cursor;
+class DraggingInfo;
 class Event;
 class Window;
 
@@ -127,6 +128,14 @@ class View : public foundation::Object {
     virtual void TouchesEndedWithEvent(Event* event);
     virtual bool PerformKeyEquivalent(Event* event);
 
+    // Drops (DraggingInfo.h): a mask of DraggedType... bits; 0 takes none.
+    void RegisterForDraggedTypes(uint32_t types);
+    uint32_t RegisteredDraggedTypes() const { return draggedTypes; }
+    // The operation a drop would do (default: none).
+    virtual int DraggingEntered(DraggingInfo* info) { return 0; }
+    // Takes the drop; false when it cannot (default).
+    virtual bool PerformDragOperation(DraggingInfo* info) { return false; }
+
     virtual void ResetCursorRects() {}
     // Rectangles in this view's coordinates; the cursor is retained.
     void AddCursorRect(Rect rect, Cursor* cursor);
@@ -158,6 +167,7 @@ private:
     uint32_t autoresizingMask = ViewNotSizable;
     bool hidden = false;
     bool needsDisplay = false;
+    uint32_t draggedTypes = 0;
     View* superview = nullptr;
     Window* window = nullptr;
     std::vector<foundation::Ref<View>> subviews;

@@ -151,3 +151,62 @@ TEST(ColorMapUninitialised, ReadsAndDepositsWithoutCellsDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A document under 4 px along either side gives a map of no cells: reads
+// answer an empty cell instead of indexing cell -1, deposits paint nothing,
+// and copies to and from the stack copy are refused.
+TEST(ColorMapTiny, ADocumentUnder4PixelsHasNoCellsAndReadsAnEmptyCell)
+{
+    const Point sizes[] = {PointMake(3, 3), PointMake(3, 800), PointMake(800, 2), PointMake(0, 0)};
+    for (Point size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        LogCapture log;
+        ColorMap_Init(size, ColorMap_DefaultScale);
+        EXPECT_EQ(ColorMap_GetWidth() * ColorMap_GetHeight(), 0);
+        float paint[4] = {1, 0, 0, 1};
+        ColorMap_BlendColor(PointMake(1, 1), 8, paint, 0);
+        EXPECT_TRUE(ColorMap_IsClean());
+        for (Point at : {PointMake(0, 0), PointMake(1, 1), PointMake(-50, 900), PointMake(900, -50)}) {
+            float colour[4] = {7, 7, 7, 7};
+            ColorMap_GetColor(at, colour);
+            EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{-1, -1, -1, -1}));
+        }
+        ColorMap_StoreStackTemp();
+        std::vector<float> buffer(4, 5.0f);
+        EXPECT_FALSE(ColorMap_GetTempStackBytes(0, 0, 1, 1, buffer.data()));
+        EXPECT_FALSE(ColorMap_SetBytes(0, 0, 1, 1, buffer.data()));
+        EXPECT_EQ(buffer, std::vector<float>(4, 5.0f));
+        std::vector<uint8_t> bytes(4, 9);
+        ColorMap_CopyBytes(bytes.data());
+        EXPECT_EQ(bytes, std::vector<uint8_t>(4, 9));
+        ColorMap_DeInit();
+    }
+}
+
+// At 4 px the map has exactly one cell, which every read clamps to.
+TEST(ColorMapTiny, ADocumentOf4PixelsHasOneCellThatEveryReadFinds)
+{
+    LogCapture log;
+    ColorMap_SetMask(0);
+    ColorMap_Init(PointMake(4, 4), ColorMap_DefaultScale);
+    ASSERT_EQ(ColorMap_GetWidth(), 1);
+    ASSERT_EQ(ColorMap_GetHeight(), 1);
+    float paint[4] = {0, 0, 1, 1};
+    ColorMap_BlendColor(PointMake(2, 2), 8, paint, 0);
+    for (Point at : {PointMake(2, 2), PointMake(-10, -10), PointMake(100, 100)}) {
+        float colour[4];
+        ColorMap_GetColor(at, colour);
+        EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{0, 0, 1, 1}));
+    }
+    ColorMap_StoreStackTemp();
+    std::vector<float> cell(4);
+    EXPECT_TRUE(ColorMap_GetTempStackBytes(0, 0, 1, 1, cell.data()));
+    EXPECT_EQ(cell, (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_FALSE(ColorMap_GetTempStackBytes(0, 0, 2, 1, cell.data()));
+    EXPECT_EQ(log.Messages().size(), 1u);
+    ColorMap_DeInit();
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "kit/Application.h"
 #include "kit/Color.h"
 #include "kit/Cursor.h"
+#include "kit/DraggingInfo.h"
+#include "kit/Image.h"
 #include "kit/GraphicsContext.h"
 #include "kit/Event.h"
 #include "kit/QtEventConversion.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPalette>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -354,4 +358,87 @@ TEST(Appearance, TheToolkitsPaletteNamesTheAppearance)
     EXPECT_GE(changes, 2);
     Application_SetAppearanceObserver(nullptr);
     QApplication::setPalette(original);
+}
+
+namespace {
+
+// Takes drops of images the way the canvas does: the first item that offers
+// a file URL or an image decides.
+class DropTarget : public View {
+public:
+    using View::View;
+    int DraggingEntered(DraggingInfo* info) override
+    {
+        for (const DragItem& item : info->Items()) {
+            if (item.OffersURL())
+                return Image::PathExtensionIsImage(DraggingInfo_PathFromFileURL(item.fileURL)) ? 1 : 0;
+            if (item.OffersImage())
+                return 1;
+        }
+        return 0;
+    }
+    bool PerformDragOperation(DraggingInfo* info) override
+    {
+        for (const DragItem& item : info->Items()) {
+            if (item.OffersURL()) {
+                dropped = Image::MakeFromFile(DraggingInfo_PathFromFileURL(item.fileURL));
+                return static_cast<bool>(dropped);
+            }
+            if (item.OffersImage()) {
+                dropped = Image::MakeFromData(item.imageData.data(), item.imageData.size());
+                return static_cast<bool>(dropped);
+            }
+        }
+        return false;
+    }
+    Ref<Image> dropped;
+};
+
+} // namespace
+
+TEST(Drops, ARegisteredViewIsAskedAndTakesTheDroppedImage)
+{
+    REQUIRE_DISPLAY();
+    Ref<Window> window = MakeRef<Window>(RectMake(400, 100, 100, 100), WindowStyleTitled);
+    Ref<DropTarget> target = MakeRef<DropTarget>(RectMake(0, 0, 100, 100));
+    window->ContentView()->AddSubview(target.Get());
+    window->OrderFront();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return target->Peer() && target->Peer()->Widget()->isVisible(); }));
+    QWidget* widget = target->Peer()->Widget();
+    EXPECT_FALSE(widget->acceptDrops());
+    target->RegisterForDraggedTypes(DraggedTypeImage | DraggedTypeFileName);
+    EXPECT_TRUE(widget->acceptDrops());
+
+    QImage picture(3, 2, QImage::Format_RGBA8888);
+    picture.fill(Qt::green);
+    QMimeData data;
+    data.setImageData(picture);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(target->dropped);
+    EXPECT_EQ(target->dropped->Pixels().width(), 3);
+
+    // A file that is no image is refused at once.
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile("/tmp/notes.txt")});
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    window->OrderOut();
+}
+
+TEST(DraggingInfo, FileUrlsGiveTheirPathsAndBadBytesNoImage)
+{
+    EXPECT_EQ(DraggingInfo_PathFromFileURL("file:///tmp/a%20b.png"), "/tmp/a b.png");
+    EXPECT_EQ(DraggingInfo_PathFromFileURL("https://example.com/a.png"), "");
+    EXPECT_TRUE(Image::PathExtensionIsImage("/x/picture.PNG"));
+    EXPECT_FALSE(Image::PathExtensionIsImage("/x/notes.txt"));
+    EXPECT_FALSE(Image::PathExtensionIsImage("/x/noextension"));
+    const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2};
+    EXPECT_FALSE(Image::MakeFromData(junk, sizeof junk));
+    EXPECT_FALSE(Image::MakeFromData(nullptr, 0));
 }

@@ -1,0 +1,70 @@
+#include "renderer/FrameInput.h"
+
+#include "renderer/StrokePipeline.h"
+#include "renderer/TouchInput.h"
+#include "renderer/TouchState.h"
+
+namespace {
+
+void ReleasePen()
+{
+    usePressure = false;
+    usePencil = false;
+}
+
+// The sticker and text modules move their object between the begin and the
+// end; here the drag's flags are kept in step so that it always ends.
+void AdvanceDrag()
+{
+    if (touchBegan)
+        touchBegan = false;
+    if (touchEnded) {
+        touchEnded = false;
+        stickerTouched = false;
+        textTouched = false;
+        ReleasePen();
+    }
+}
+
+} // namespace
+
+FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty)
+{
+    if (stickerTouched || textTouched) {
+        AdvanceDrag();
+        return FrameInputResult{true, false};
+    }
+    if (allPoints) {
+        bool flushedDry = false;
+        bool ended = StrokePipeline_AdvanceStroke(env, dirty, &flushedDry);
+        return FrameInputResult{true, ended};
+    }
+    if (tap) {
+        StrokePipeline_RenderTap(env, dirty);
+        return FrameInputResult{true, true};
+    }
+    return FrameInputResult{false, false};
+}
+
+void FrameInput_Commit(JNIEnv*)
+{
+    // The stroke or tap now lies in the render layer (`curveArea` says
+    // where); committing it into the main layer, or keeping it wet, comes
+    // in here, before the flags below are cleared.
+    touchEnded = false;
+    tap = false;
+    ReleasePen();
+}
+
+bool FrameInput_Pending()
+{
+    return stickerTouched || textTouched || allPoints || tap;
+}
+
+void FrameInput_EndStrokeForFlush()
+{
+    if (!allPoints)
+        return;
+    touchEnded = true;
+    timestamp += 1;
+}

@@ -1,0 +1,78 @@
+#include "renderer/RenderLayerScissor.h"
+
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/StrokePipeline.h"
+#include "runtime/Layer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float Clamp(float value, float high)
+{
+    return std::min(std::max(value, 0.0f), high);
+}
+
+Rect RectOf(const float* r)
+{
+    return r ? RectMake(r[0], r[1], r[2], r[3]) : RectMake(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+ScissorBox RenderLayerScissor_Box(bool toScreen, Rect rect, Point layerPixels, Rect frame, Rect bounds,
+                                  Point scale, float screenHeight)
+{
+    Point size = PointMake(layerPixels.x / scale.x, layerPixels.y / scale.y);
+    float x0 = Clamp(rect.origin.x, size.x);
+    float y0 = Clamp(rect.origin.y, size.y);
+    float x1 = Clamp(rect.origin.x + rect.size.width, size.x);
+    float y1 = Clamp(rect.origin.y + rect.size.height, size.y);
+
+    float k = bounds.size.width != 0.0f ? frame.size.width / bounds.size.width : 1.0f;
+    if (!(k > 0.0f))
+        k = 1.0f;
+    Point f = PointMake(frame.origin.x / scale.x, frame.origin.y / scale.y);
+    Point p0 = PointMake(std::floor(x0 * k + f.x), std::floor(y0 * k + f.y));
+    Point p1 = PointMake(std::ceil(x1 * k + f.x), std::ceil(y1 * k + f.y));
+
+    Point q0 = p0;
+    Point q1 = p1;
+    float pad = 1.0f;
+    if (!toScreen) {
+        q0 = PointMake((p0.x - f.x) / k - 1.0f, (p0.y - f.y) / k - 1.0f);
+        q1 = PointMake((p1.x - f.x) / k + 1.0f, (p1.y - f.y) / k + 1.0f);
+        pad = 1.0f / k;
+    }
+    float w = q1.x - q0.x;
+    float h = q1.y - q0.y;
+    float top = toScreen ? screenHeight : layerPixels.y;
+    ScissorBox box;
+    box.x = static_cast<int32_t>(std::floor(q0.x * scale.x - pad));
+    box.y = static_cast<int32_t>(std::floor(top - (q0.y + h) * scale.y - pad));
+    box.width = static_cast<int32_t>(std::ceil(w * scale.x + 2.0f * pad));
+    box.height = static_cast<int32_t>(std::ceil(h * scale.y + 2.0f * pad));
+    return box;
+}
+
+void DrawingRenderer_BeginScissor(bool toScreen, Rect rect)
+{
+    Layer* main = DrawingRenderer_GetMainLayer();
+    if (RectEqualToRect(rect, RectNull) || !main)
+        return;
+    ScissorBox box = RenderLayerScissor_Box(
+        toScreen, rect, PointMake(Layer_GetWidth(main), Layer_GetHeight(main)), RectOf(Layer_GetFrame(main)),
+        RectOf(Layer_GetBounds(main)), contentScaleFactor, screenSize.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+}
+
+void DrawingRenderer_EndScissor(Rect rect)
+{
+    if (!RectEqualToRect(rect, RectNull))
+        glDisable(GL_SCISSOR_TEST);
+}

@@ -1,0 +1,271 @@
+#include "renderer/RenderLayerSetup.h"
+
+#include "api/EntryPoints.h"
+#include "api/HostCallback.h"
+#include "brushes/Brush.h"
+#include "brushes/BrushStamping.h"
+#include "brushes/Renderer.h"
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
+#include "renderer/DrawingRendererFrame.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/EngineLock.h"
+#include "renderer/StrokeSettings.h"
+#include "renderer/TouchInput.h"
+#include "runtime/Context.h"
+#include "runtime/HostData.h"
+#include "runtime/Layer.h"
+#include "runtime/Log.h"
+
+#include "foundation/AutoreleasePool.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The eraser's compositing mode: the stroke takes away what lies under it.
+constexpr int32_t EraserCompositingMode = 24;
+
+// Wet paint may gather in the super layer under a dual brush's strokes.
+bool CanUseSuperLayer()
+{
+    return currentRenderer && currentRendererIsDual;
+}
+
+// The mode the main layer's blend factors encode: 1 multiply, 2 screen, 0 normal.
+int32_t ModeOfBlendFactors(Layer* main)
+{
+    if (Layer_GetBlendSrcFactor(main) != GL_ONE)
+        return 1;
+    return Layer_GetBlendDstFactor(main) == GL_ONE_MINUS_SRC_COLOR ? 2 : 0;
+}
+
+void SetTint(Layer* layer, float red, float green, float blue)
+{
+    layer->color[0] = red;
+    layer->color[1] = green;
+    layer->color[2] = blue;
+}
+
+void SetBrushColour(Brush* brush, const float rgb[3])
+{
+    float* colour = Brush_GetColor(brush);
+    float* tapColour = Brush_GetTapColor(brush);
+    for (int i = 0; i < 3; ++i) {
+        colour[i] = rgb[i];
+        tapColour[i] = rgb[i];
+    }
+    Brush_NotifyColorChange(brush);
+}
+
+// A new stroke on an untouched render layer gets its grain at a random
+// place inside the grain's offset range.
+void PlaceGrain(Layer* layer)
+{
+    if (!Layer_IsEmpty(layer))
+        return;
+    const float* offset = Layer_GetGrainOffset(layer, 0);
+    if (!offset || !(offset[2] > 0.0f) || !(offset[3] > 0.0f))
+        return;
+    int rangeX = static_cast<int>(offset[2]);
+    int rangeY = static_cast<int>(offset[3]);
+    if (rangeX <= 0 || rangeY <= 0)
+        return;
+    float x = static_cast<float>(std::rand() % rangeX);
+    float y = static_cast<float>(std::rand() % rangeY);
+    const float placed[4] = {x, y, offset[2], offset[3]};
+    Layer_SetGrainOffset(layer, 0, placed);
+}
+
+// What PESetRenderLayerWithRawData queues.
+struct RawDataRequest {
+    uint8_t alphaLocked;
+    uint16_t width;
+    uint16_t height;
+    HostData data;      // retained, or null
+    HostObject handler; // retained, or null
+};
+
+void UploadDocumentImage(JNIEnv* env, HostData data)
+{
+    int32_t length = GetLength(env, data);
+    auto width = static_cast<int64_t>(documentSize.x);
+    auto height = static_cast<int64_t>(documentSize.y);
+    const uint8_t* bytes = GetBytes(env, data);
+    if (!bytes || length < width * height * 4) {
+        Log(0, DrawingRendererTag, "SetRenderLayerWithRawData: refused %d bytes for a %lld x %lld image\n", length,
+            static_cast<long long>(width), static_cast<long long>(height));
+        ReleaseBytes(env, data, bytes);
+        return;
+    }
+    GLuint texture = Layer_GetTextureID(renderLayer);
+    if (!DrawPixels(texture, bytes, 0, 0, static_cast<int>(width), static_cast<int>(height))) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                        GL_UNSIGNED_BYTE, bytes);
+    }
+    ReleaseBytes(env, data, bytes);
+}
+
+void RenderStretchedImage(JNIEnv* env, HostData data, int32_t width, int32_t height)
+{
+    int32_t length = GetLength(env, data);
+    const uint8_t* bytes = GetBytes(env, data);
+    if (!bytes || length < static_cast<int64_t>(width) * height * 4) {
+        Log(0, DrawingRendererTag, "SetRenderLayerWithRawData: refused %d bytes for a %d x %d image\n", length, width,
+            height);
+        ReleaseBytes(env, data, bytes);
+        return;
+    }
+    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    Layer* image = Layer_Create(GL_RGBA, clear, bytes, static_cast<float>(width), static_cast<float>(height));
+    ReleaseBytes(env, data, bytes);
+    if (!image)
+        return;
+    Layer_Use(currentLayer);
+    const float* bounds = Layer_GetBounds(renderLayer);
+    Layer_Render(image, true, bounds, bounds);
+    Layer_Free(image);
+}
+
+void SetupRenderLayerEvent(DrawingRendererEvent*)
+{
+    Log(2, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
+    DrawingRenderer_SetupRenderLayer();
+}
+
+void SetRenderLayerWithRawDataEvent(DrawingRendererEvent* event)
+{
+    auto* request = static_cast<RawDataRequest*>(event->arguments);
+    JNIEnv* env = event->environment;
+    Log(2, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
+    Layer* main = DrawingRenderer_GetMainLayer();
+    if (renderLayer && main) {
+        Layer_SetSuperlayer(renderLayer, main);
+        Layer_SetAlphaMode(renderLayer, 0, alphaLayer);
+        Layer_SetNeedsEraser(renderLayer, false);
+        Layer_SetEmpty(main, false);
+        DrawingRenderer_SetRenderLayerCompositingMode(compositingMode);
+        curveArea = RectNull;
+        usingRenderLayer = true;
+        currentLayer = renderLayer;
+        Layer_SetAlphaLocked(renderLayer, request->alphaLocked != 0);
+        Layer_SetBlendSrcFactor(renderLayer, Layer_GetBlendSrcFactor(main));
+        Layer_SetBlendDstFactor(renderLayer, Layer_GetBlendDstFactor(main));
+        SetTint(renderLayer, 1.0f, 1.0f, 1.0f);
+        Layer_SetEmpty(currentLayer, false);
+        if (request->data) {
+            if (request->width == 0 && request->height == 0)
+                UploadDocumentImage(env, request->data);
+            else
+                RenderStretchedImage(env, request->data, request->width, request->height);
+        } else if (request->handler) {
+            HostMethod method =
+                HostCallback_Find(env, request->handler, "onRender", "(III)V", HostCallbackMissing::Log);
+            if (method) {
+                Layer_Use(renderLayer);
+                CallMethod(env, request->handler, method, static_cast<int>(Layer_GetTextureID(renderLayer)),
+                           static_cast<int>(Layer_GetTextureFrameBuffer(renderLayer)),
+                           static_cast<int>(Layer_GetTextureID(main)));
+            }
+        }
+    }
+    Release(env, request->data);
+    Release(env, request->handler);
+    std::free(request);
+}
+
+} // namespace
+
+int32_t RenderLayerSetup_StrokeCompositingMode()
+{
+    if (toolAsEraser)
+        return EraserCompositingMode;
+    if (compositingMode == CompositingMode_Auto) {
+        bool nearWhite = color[0] > 0.9f && color[1] > 0.9f && color[2] > 0.9f;
+        return !Layer_IsWet(renderLayer) && nearWhite ? 2 : 1;
+    }
+    return compositingMode;
+}
+
+void DrawingRenderer_SetRenderLayerCompositingMode(int32_t mode)
+{
+    if (!renderLayer)
+        return;
+    Layer* main = DrawingRenderer_GetMainLayer();
+    if (main && DrawingRenderer_GetMainLayerIndex() > 0 && Layer_IsWet(renderLayer) && CanUseSuperLayer())
+        mode = ModeOfBlendFactors(main);
+    Layer_SetCompositingMode(renderLayer, mode);
+}
+
+void DrawingRenderer_SetupRenderLayer()
+{
+    Layer* main = DrawingRenderer_GetMainLayer();
+    if (!main || !renderLayer)
+        return;
+    bool useSuper = Layer_IsWet(renderLayer) && CanUseSuperLayer();
+    Layer_SetSuperlayer(renderLayer, useSuper ? superLayer : main);
+    Layer_SetAlphaMode(renderLayer, Renderer_AlphaMode(currentRenderer, tap), alphaLayer);
+    Layer_SetAlphaModeLevel(renderLayer, Renderer_AlphaModeLevel(currentRenderer, tap));
+    Layer_SetAlphaModeWetOpacity(renderLayer, Renderer_AlphaModeWetOpacity(currentRenderer, tap));
+    Layer_SetNeedsEraser(renderLayer, Renderer_IsEraserNeeded(currentRenderer));
+    PlaceGrain(renderLayer);
+    Layer_SetEmpty(main, false);
+
+    // A normal-mode smudge straight into the main layer is the smudge
+    // module's case; every renderer built so far draws into the render layer.
+    currentLayer = renderLayer;
+    Layer_SetBlendSrcFactor(renderLayer, useSuper ? GL_ONE : Layer_GetBlendSrcFactor(main));
+    Layer_SetBlendDstFactor(renderLayer, useSuper ? GL_ONE_MINUS_SRC_ALPHA : Layer_GetBlendDstFactor(main));
+    DrawingRenderer_SetRenderLayerCompositingMode(RenderLayerSetup_StrokeCompositingMode());
+    Layer_SetAlphaLocked(currentLayer, Layer_IsAlphaLockedOnRender(main) && !needsFilling);
+    if (needsFilling)
+        SetTint(renderLayer, color[0], color[1], color[2]);
+    else
+        SetTint(renderLayer, 1.0f, 1.0f, 1.0f);
+    Layer_SetEmpty(currentLayer, false);
+    Renderer_WillRenderOnLayer(currentRenderer, currentLayer);
+    if (clearRenderLayerOnTouchBegan) {
+        Layer_EraseAll(renderLayer);
+        clearRenderLayerOnTouchBegan = false;
+        if (wetMode == 3)
+            Layer_SetEmpty(renderLayer, false);
+    }
+}
+
+void DrawingRenderer_SetColor()
+{
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    const float* rgb = needsFilling ? white : color;
+    if (currentRenderer && rendererDeallocator == Brush_Free)
+        SetBrushColour(reinterpret_cast<Brush*>(currentRenderer), rgb);
+}
+
+int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv*, JClass)
+{
+    return renderLayer ? static_cast<int64_t>(Layer_GetTextureID(renderLayer)) : 0;
+}
+
+void PE_ENTRY(SetupRenderLayer)(JNIEnv*, JClass)
+{
+    EngineLockScope locked;
+    DrawingRenderer_AddInEventQueue(SetupRenderLayerEvent, nullptr);
+}
+
+void PE_ENTRY(SetRenderLayerWithRawData)(JNIEnv* env, JClass, HostData data, bool alphaLocked, HostObject handler,
+                                         int32_t width, int32_t height)
+{
+    foundation::AutoreleasePool pool;
+    if (width < 0 || height < 0 || width > UINT16_MAX || height > UINT16_MAX) {
+        Log(0, DrawingRendererTag, "SetRenderLayerWithRawData: refused size %d x %d\n", width, height);
+        return;
+    }
+    EngineLockScope locked;
+    auto* request = static_cast<RawDataRequest*>(std::malloc(sizeof(RawDataRequest)));
+    request->alphaLocked = alphaLocked ? 1 : 0;
+    request->width = static_cast<uint16_t>(width);
+    request->height = static_cast<uint16_t>(height);
+    request->data = Retain(env, data);
+    request->handler = Retain(env, handler);
+    DrawingRenderer_AddInEventQueue(SetRenderLayerWithRawDataEvent, request);
+}

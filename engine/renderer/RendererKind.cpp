@@ -1,0 +1,25 @@
+#include "renderer/RendererKind.h"
+
+#include "brushes/Brush.h"
+#include "renderer/DrawingRenderer.h"
+
+RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator)
+{
+    if (!renderer)
+        return RendererKind::None;
+    if (deallocator == Brush_Free)
+        return RendererKind::Brush;
+    return RendererKind::Other;
+}
+
+RendererKind RendererKind_Current()
+{
+    return RendererKind_Of(currentRenderer, rendererDeallocator);
+}
+
+Brush* RendererKind_CurrentBrush()
+{
+    if (RendererKind_Current() != RendererKind::Brush)
+        return nullptr;
+    return static_cast<Brush*>(static_cast<void*>(currentRenderer));
+}

@@ -1,0 +1,28 @@
+// StrokeSettings: the engine-wide settings the stroke pipeline reads, which
+// preset loading and the brush settings write.
+//
+//  - `filterEnabled`: points pass through the current filter chain.
+//  - `speedZoomExponent`: the animators see speeds scaled by the zoom
+//    (render layer frame width / document width) raised to this power.
+//  - `taperOutDistance`: path length in points of a stroke's redrawable
+//    tail; 0 draws every segment once, without taper-out.
+//  - `needsFilling`: the preset fills lassos; strokes keep `fillingPoints`,
+//    are drawn white and tinted by the render layer.
+//  - `toolAsEraser`: the brush erases (render layer compositing mode 24).
+//  - `brushTaperOutLayer`, `alphaBrushTaperOutLayer`: the scratch layers the
+//    tail is redrawn into; made, sized and attached as auxiliary layers of
+//    the render and alpha layers by preset loading, which owns them. Null
+//    while no preset with a taper-out distance is loaded.
+//
+// Plain values on the GL thread, under the engine lock; nothing here locks.
+#pragma once
+
+struct Layer;
+
+extern bool filterEnabled;        // [true]
+extern float speedZoomExponent;   // [0.5]
+extern float taperOutDistance;    // [0]
+extern bool needsFilling;         // [false]
+extern bool toolAsEraser;         // [false]
+extern Layer* brushTaperOutLayer;      // owned by preset loading
+extern Layer* alphaBrushTaperOutLayer; // owned by preset loading

@@ -1,0 +1,282 @@
+#include "renderer/TouchInput.h"
+
+#include "api/EntryPoints.h"
+#include "api/HostAnswers.h"
+#include "api/HostCallback.h"
+#include "api/HostHandlers.h"
+#include "brushes/Animator.h"
+#include "brushes/Filter.h"
+#include "brushes/Renderer.h"
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
+#include "renderer/DrawingRendererFrame.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/EngineLock.h"
+#include "renderer/RenderLayerSetup.h"
+#include "renderer/StrokePipeline.h"
+#include "renderer/StrokeSettings.h"
+#include "renderer/TouchState.h"
+#include "runtime/Array.h"
+#include "runtime/Layer.h"
+#include "runtime/Log.h"
+
+#include "foundation/AutoreleasePool.h"
+
+#include <cmath>
+#include <cstdlib>
+
+Point stickerPoint = {0.0f, 0.0f};
+Point stickerStartPoint = {0.0f, 0.0f};
+Point tapPoint = {0.0f, 0.0f};
+bool touchBegan = false;
+bool touchEnded = false;
+bool tap = false;
+bool stickerTouched = false;
+bool textTouched = false;
+Array* allPoints = nullptr;
+Array* renderedPoints = nullptr;
+Array* deferredPoints = nullptr;
+Array* fillingPoints = nullptr;
+int32_t renderedPointsIteration = 0;
+bool clearRenderLayerOnTouchBegan = false;
+
+namespace {
+
+TouchInputHitTest stickerHitTest = nullptr;
+TouchInputHitTest textHitTest = nullptr;
+
+// The pen values a stylus call carries.
+struct PenSample {
+    float pressure;
+    float altitudeAngle;
+    Point azimuth;
+};
+
+Point ScreenPoint(float x, float y)
+{
+    return PointMake(x / contentScaleFactor.x, y / contentScaleFactor.y);
+}
+
+bool StrokeLive()
+{
+    return allPoints != nullptr;
+}
+
+bool Dragging()
+{
+    return stickerTouched || textTouched;
+}
+
+void HitTest(Point point)
+{
+    stickerTouched = stickerHitTest && stickerHitTest(point);
+    textTouched = textHitTest && textHitTest(point);
+}
+
+uint32_t PixelIndex(float value)
+{
+    // Below the layer: an index past its far edge, which reads as outside.
+    return value >= 0.0f && value < 4294967040.0f ? static_cast<uint32_t>(value) : UINT32_MAX;
+}
+
+// Samples the mask colour under a layer point on the render and alpha layers.
+void SampleMaskColours(Point layerPoint)
+{
+    uint32_t x = PixelIndex(std::floor(layerPoint.x * contentScaleFactor.x));
+    uint32_t y = PixelIndex(std::floor(layerPoint.y * contentScaleFactor.y));
+    if (renderLayer)
+        Layer_SetMaskColorAtPixel(renderLayer, x, y);
+    if (alphaLayer)
+        Layer_SetMaskColorAtPixel(alphaLayer, x, y);
+}
+
+// Asks the recording's handler for the user data of a begin record. The
+// handler must answer inside the call: an answer that did not come is
+// logged and skipped rather than waited for with the engine lock held.
+void RequestRecordUserData(JNIEnv* env)
+{
+    if (!recordHandler)
+        return;
+    HostAnswers_ClearRecordUserData();
+    HostCallback_Request(env, recordHandler, "onRecordNeeded", "()V", nullptr, HostAnswers_RecordSemaphore(),
+                         HostCallbackMissing::Skip);
+    HostAnswers_ClearRecordUserData();
+}
+
+void Began(JNIEnv* env, float x, float y, int64_t time, const PenSample* pen, bool pencil)
+{
+    foundation::AutoreleasePool pool;
+    EngineLockScope locked;
+    if (StrokeLive()) {
+        Log(0, DrawingRendererTag, "OnTouchBegan: A curve has already begun!\n");
+        return;
+    }
+    RequestRecordUserData(env);
+    DrawingRenderer_SetColor();
+    stickerPoint = stickerStartPoint = ScreenPoint(x, y);
+    HitTest(stickerPoint);
+    touchBegan = true;
+    timestamp = time;
+    if (pen) {
+        usePressure = true;
+        pressure = pen->pressure;
+        usePencil = pencil;
+        altitudeAngle = pen->altitudeAngle;
+        azimuthVector = pen->azimuth;
+    }
+    if (Dragging())
+        return;
+    renderedPointsIteration = 0;
+    renderedPoints = Array_Alloc();
+    allPoints = Array_Alloc();
+    deferredPoints = Array_Alloc();
+    if (needsFilling)
+        fillingPoints = Array_Alloc();
+    Animator_BeginCurve(currentAnimator);
+    if (filterEnabled)
+        Filter_BeginCurve(currentFilter);
+    Renderer_BeginCurve(currentRenderer);
+    SampleMaskColours(DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(stickerPoint));
+    DrawingRenderer_RenderCurveToPoint(stickerPoint);
+}
+
+void MovedOrEnded(const char* name, float x, float y, int64_t time, const PenSample* pen, bool ended)
+{
+    foundation::AutoreleasePool pool;
+    EngineLockScope locked;
+    if (!StrokeLive() && !Dragging()) {
+        Log(0, DrawingRendererTag, "%s: No existing curve!\n", name);
+        return;
+    }
+    if (time != timestamp) {
+        timestamp = time;
+        if (pen) {
+            pressure = pen->pressure;
+            altitudeAngle = pen->altitudeAngle;
+            azimuthVector = pen->azimuth;
+        }
+        stickerPoint = ScreenPoint(x, y);
+        if (!Dragging())
+            DrawingRenderer_RenderCurveToPoint(stickerPoint);
+    }
+    if (ended)
+        touchEnded = true;
+}
+
+} // namespace
+
+void TouchInput_SetStickerHitTest(TouchInputHitTest test)
+{
+    stickerHitTest = test;
+}
+
+void TouchInput_SetTextHitTest(TouchInputHitTest test)
+{
+    textHitTest = test;
+}
+
+void TouchInput_FreeStrokePoints()
+{
+    if (renderedPoints) {
+        for (ArrayIterator i = Array_Iterator(renderedPoints); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
+            std::free(ArrayIterator_GetData(i));
+        Array_Free(renderedPoints);
+        renderedPoints = nullptr;
+    }
+    Array_Free(allPoints);
+    allPoints = nullptr;
+    if (deferredPoints) {
+        for (ArrayIterator i = Array_Iterator(deferredPoints); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
+            DeferredPoint_Free(static_cast<DeferredPoint*>(ArrayIterator_GetData(i)));
+        Array_Free(deferredPoints);
+        deferredPoints = nullptr;
+    }
+    Array_Free(fillingPoints);
+    fillingPoints = nullptr;
+}
+
+void PE_ENTRY(OnTouchBegan)(JNIEnv* env, JClass, float x, float y, int64_t time)
+{
+    Began(env, x, y, time, nullptr, false);
+}
+
+void PE_ENTRY(OnTouchMoved)(JNIEnv*, JClass, float x, float y, int64_t time)
+{
+    MovedOrEnded("OnTouchMoved", x, y, time, nullptr, false);
+}
+
+void PE_ENTRY(OnTouchEnded)(JNIEnv*, JClass, float x, float y, int64_t time)
+{
+    MovedOrEnded("OnTouchEnded", x, y, time, nullptr, true);
+}
+
+void PE_ENTRY(OnStylusTouchBegan)(JNIEnv* env, JClass, float x, float y, int64_t time, float pressureValue,
+                                  bool pencil, float altitude, float azimuthX, float azimuthY)
+{
+    Log(2, DrawingRendererTag, "OnStylusTouchBegan\n");
+    PenSample pen = {pressureValue, altitude, PointMake(azimuthX, azimuthY)};
+    Began(env, x, y, time, &pen, pencil);
+}
+
+void PE_ENTRY(OnStylusTouchMoved)(JNIEnv*, JClass, float x, float y, int64_t time, float pressureValue,
+                                  float altitude, float azimuthX, float azimuthY)
+{
+    PenSample pen = {pressureValue, altitude, PointMake(azimuthX, azimuthY)};
+    MovedOrEnded("OnTouchMoved", x, y, time, &pen, false);
+}
+
+void PE_ENTRY(OnStylusTouchEnded)(JNIEnv*, JClass, float x, float y, int64_t time, float pressureValue,
+                                  float altitude, float azimuthX, float azimuthY)
+{
+    PenSample pen = {pressureValue, altitude, PointMake(azimuthX, azimuthY)};
+    MovedOrEnded("OnTouchEnded", x, y, time, &pen, true);
+}
+
+void PE_ENTRY(Tap)(JNIEnv*, JClass, float x, float y)
+{
+    foundation::AutoreleasePool pool;
+    EngineLockScope locked;
+    if (StrokeLive()) {
+        Log(0, DrawingRendererTag, "Tap: A curve has begun, can't use tap!\n");
+        return;
+    }
+    tap = true;
+    stickerPoint = stickerStartPoint = ScreenPoint(x, y);
+    tapPoint = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(stickerPoint);
+    HitTest(stickerPoint);
+    if (Dragging()) {
+        // A drag that begins and ends where it started: the next frame
+        // starts and releases it at once.
+        touchBegan = true;
+        touchEnded = true;
+        return;
+    }
+    SampleMaskColours(tapPoint);
+}
+
+// The second finger only turns and scales a floating sticker, which the
+// sticker module drives; without a sticker nothing happens.
+void PE_ENTRY(OnOtherTouchBegan)(JNIEnv*, JClass, float, float, int64_t) {}
+void PE_ENTRY(OnOtherTouchMoved)(JNIEnv*, JClass, float, float, int64_t) {}
+void PE_ENTRY(OnOtherTouchEnded)(JNIEnv*, JClass, float, float, int64_t) {}
+
+bool PE_ENTRY(FlushAllEvents)(JNIEnv*, JClass)
+{
+    EngineLockScope locked;
+    if (tap || StrokeLive() || DrawingRenderer_HasQueuedEvents())
+        flushAllEvents = true;
+    return flushAllEvents;
+}
+
+void PE_ENTRY(CancelCurrentStroke)(JNIEnv*, JClass)
+{
+    EngineLockScope locked;
+    TouchInput_FreeStrokePoints();
+    lineCurveArea = curveArea;
+    clearRenderLayerOnTouchBegan = true;
+}
+
+bool PE_ENTRY(ContinuousDrawing)(JNIEnv*, JClass)
+{
+    return StrokePipeline_ContinuousDrawing();
+}

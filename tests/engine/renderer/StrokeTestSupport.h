@@ -1,0 +1,134 @@
+// Helpers of the stroke tests: a document on the headless context, a plain
+// round brush installed as the engine's renderer, and read-backs of the
+// render layer.
+#pragma once
+
+#include "api/PenolithEngine.h"
+#include "brushes/Brush.h"
+#include "brushes/Renderer.h"
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererFrame.h"
+#include "renderer/StrokeSettings.h"
+#include "renderer/TouchInput.h"
+#include "renderer/TouchState.h"
+#include "runtime/Layer.h"
+
+#include "QueueReset.h"
+#include "support/EngineGLTest.h"
+#include "support/GLTestView.h"
+
+#include "foundation/AutoreleasePool.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+namespace stroke_test {
+
+constexpr int ViewWidth = 96;
+constexpr int ViewHeight = 64;
+
+// RGBA bytes of a layer, rows top-first.
+inline std::vector<uint8_t> LayerPixels(Layer* layer)
+{
+    int width = static_cast<int>(Layer_GetWidth(layer));
+    int height = static_cast<int>(Layer_GetHeight(layer));
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+    Layer_Use(layer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<long>((height - 1 - y) * row), row,
+                    topDown.begin() + static_cast<long>(y * row));
+    return topDown;
+}
+
+inline uint8_t AlphaAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
+{
+    return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
+}
+
+// Rows at column x whose alpha is above 0.
+inline int CoveredRows(const std::vector<uint8_t>& pixels, int width, int height, int x)
+{
+    int rows = 0;
+    for (int y = 0; y < height; ++y)
+        rows += AlphaAt(pixels, width, x, y) > 0 ? 1 : 0;
+    return rows;
+}
+
+class StrokeTest : public EngineGLTest {
+protected:
+    void SetUp() override
+    {
+        EngineGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        view = std::make_unique<GLTestView>(ViewWidth, ViewHeight);
+        view->Bind();
+        PEOnSurfaceCreated();
+        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+        PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
+        Frame();
+    }
+    void TearDown() override
+    {
+        PECancelCurrentStroke();
+        touchBegan = touchEnded = tap = stickerTouched = textTouched = false;
+        usePressure = usePencil = false;
+        clearRenderLayerOnTouchBegan = false;
+        lineCurveArea = curveArea = RectMake(0, 0, -1, -1);
+        filterEnabled = true;
+        taperOutDistance = 0.0f;
+        toolAsEraser = false;
+        compositingMode = 0;
+        Layer_Free(brushTaperOutLayer);
+        brushTaperOutLayer = nullptr;
+        TouchInput_SetStickerHitTest(nullptr);
+        QueueReset();
+        PEOnSurfaceCreated(); // frees the installed renderer, filter and animator
+        view.reset();
+        EngineGLTest::TearDown();
+    }
+
+    void Frame()
+    {
+        view->Bind();
+        PEOnDrawFrame();
+    }
+
+    // A round hard brush of the given width in opaque colour, as the renderer.
+    Brush* InstallBrush(float width, const float rgb[3])
+    {
+        Brush* brush = Brush_Alloc();
+        Brush_SetBrushWidth(brush, width);
+        Brush_SetTapBrushWidth(brush, width);
+        Brush_SetFlow(brush, 0.1f);
+        Renderer_SetShader(&brush->renderer, "coloredPremultipliedAlphaOnlyShader");
+        Brush_SetTapShader(brush, "coloredPremultipliedAlphaOnlyShader");
+        Brush_SetBrushDab(brush, 0.0f);
+        Brush_SetTapBrushDab(brush, 0.0f);
+        Brush_GenerateDabIfNeeded(brush);
+        Brush_GetColor(brush)[3] = 1.0f;
+        Brush_GetTapColor(brush)[3] = 1.0f;
+        currentRenderer = &brush->renderer;
+        rendererDeallocator = Brush_Free;
+        SetEngineColour(rgb);
+        return brush;
+    }
+
+    static void SetEngineColour(const float rgb[3])
+    {
+        color[0] = rgb[0];
+        color[1] = rgb[1];
+        color[2] = rgb[2];
+    }
+
+    foundation::AutoreleasePool pool;
+    std::unique_ptr<GLTestView> view;
+};
+
+} // namespace stroke_test
