@@ -56,9 +56,6 @@ PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t
 PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
 PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
 
-// Stroke settings.
-PE_API void PE_ENTRY(SetDefaultTimeConstant)(JNIEnv* env, JClass cls, float timeConstant);
-
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);
 PE_API void PE_ENTRY(SetFillingHandler)(JNIEnv* env, JClass cls, HostObject handler);

@@ -19,12 +19,21 @@ HostMethod HostCallback_Find(JNIEnv* env, HostObject target, const char* name, c
 
 namespace {
 
+// Sends with the target held: a handler that only the engine holds may clear
+// its own registration from inside its method.
+void CallHeld(JNIEnv* env, HostObject target, HostMethod method, HostData data)
+{
+    Retain(env, target);
+    CallMethod(env, target, method, data);
+    Release(env, target);
+}
+
 bool SendData(JNIEnv* env, HostObject target, const char* name, const char* signature, HostData data,
               HostCallbackMissing missing)
 {
     HostMethod method = HostCallback_Find(env, target, name, signature, missing);
     if (method)
-        CallMethod(env, target, method, data);
+        CallHeld(env, target, method, data);
     ReleaseData(env, data);
     return method != nullptr;
 }
@@ -57,7 +66,7 @@ HostRequestOutcome HostCallback_Request(JNIEnv* env, HostObject target, const ch
     }
     while (Semaphore_TryWait(semaphore)) {
     }
-    CallMethod(env, target, method, argument);
+    CallHeld(env, target, method, argument);
     ReleaseData(env, argument);
     if (Semaphore_TryWait(semaphore))
         return HostRequestOutcome::Answered;

@@ -9,7 +9,8 @@
 //
 // Messages go to the tag "DRAWING_RENDERER". Call with an autorelease pool
 // open (entry points and the frame open one): a found method is autoreleased.
-// The data objects made for a call are released right after it.
+// The data objects made for a call are released right after it. The target
+// is retained for the call, so a handler may unregister itself inside it.
 #pragma once
 
 #include "runtime/HostData.h"

@@ -27,6 +27,8 @@ void HostHandlers_Replace(HostObject* slot, HostObject handler)
 
 namespace {
 
+int32_t undoReportsInProgress = 0;
+
 // The undo-stack protocol method an undo stack event names; null for none.
 const HostProtocolMethod* UndoStackMethod(const char* event)
 {
@@ -46,8 +48,10 @@ void ReportUndoEvent(void*, const char* event, const char* name)
     size_t length = std::strlen(name) + 1;
     if (length > INT32_MAX)
         return;
+    ++undoReportsInProgress;
     HostCallback_SendBytes(nullptr, undoStackHandler, method->name, name, static_cast<int32_t>(length),
                            method->missing);
+    --undoReportsInProgress;
 }
 
 void SetHandler(HostObject* slot, HostObject handler)
@@ -57,6 +61,11 @@ void SetHandler(HostObject* slot, HostObject handler)
 }
 
 } // namespace
+
+bool HostHandlers_IsReportingUndo()
+{
+    return undoReportsInProgress > 0;
+}
 
 UndoStackReportHook HostHandlers_UndoStackReportHook()
 {

@@ -29,3 +29,8 @@ void HostHandlers_Replace(HostObject* slot, HostObject handler);
 // with the record's name as bytes, its terminating NUL counted. A handler
 // lacking the method logs "No method \"<event>\" found...\n".
 UndoStackReportHook HostHandlers_UndoStackReportHook();
+
+// True while an undo-stack report is being sent. The undo stack that sent
+// it is still at work on itself when the host's method returns, so a
+// surface creation made from inside the method must not free it then.
+bool HostHandlers_IsReportingUndo();

@@ -344,13 +344,6 @@ float PEGetMagicLineSpeed(void)
 
 // Registered handlers
 
-// Brush, preset and stroke settings
-
-void PESetDefaultTimeConstant(float timeConstant)
-{
-    PE_ENTRY(SetDefaultTimeConstant)(nullptr, nullptr, timeConstant);
-}
-
 void PESetUndoStackHandler(HostObject handler)
 {
     PE_ENTRY(SetUndoStackHandler)(nullptr, nullptr, handler);

@@ -66,6 +66,23 @@ Point replayDocumentSize = {1.0f, 1.0f};
 
 namespace {
 
+// Undo stacks a surface creation let go while one of their reports was
+// being sent; freed once no report is in progress.
+Array* retiredUndoStacks = nullptr;
+
+void FreeUndoStack(UndoStack* stack)
+{
+    if (!stack)
+        return;
+    if (!HostHandlers_IsReportingUndo()) {
+        UndoStack_Free(stack); // reports every record as unstacked
+        return;
+    }
+    if (!retiredUndoStacks)
+        retiredUndoStacks = Array_Alloc();
+    Array_AddLast(retiredUndoStacks, stack);
+}
+
 const float Transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 const float OpaqueWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -151,8 +168,11 @@ void TearDownDocument()
     FreeLayer(&compositingLayers[0]);
     FreeLayer(&compositingLayers[1]);
     FreeLayer(&compositingLayersTemp);
-    UndoStack_Free(undoStack); // reports every record as unstacked
+    // Detached first: a host re-creating the surface from one of the
+    // unstack reports finds no stack to free a second time.
+    UndoStack* oldStack = undoStack;
     undoStack = nullptr;
+    FreeUndoStack(oldStack);
     FreeWithDeallocator(&currentFilter, &filterDeallocator);
     FreeWithDeallocator(&currentRenderer, &rendererDeallocator);
     FreeWithDeallocator(&currentAnimator, &animatorDeallocator);
@@ -212,6 +232,17 @@ void DrawingRenderer_FreeBoundLayers()
     Array_Free(copies);
     Dictionary_Free(boundLayers);
     boundLayers = nullptr;
+}
+
+void DrawingRenderer_FreeRetiredUndoStacks()
+{
+    while (retiredUndoStacks && !HostHandlers_IsReportingUndo()) {
+        Array* stacks = retiredUndoStacks;
+        retiredUndoStacks = nullptr;
+        for (ArrayIterator i = Array_Iterator(stacks); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
+            UndoStack_Free(static_cast<UndoStack*>(ArrayIterator_GetData(i)));
+        Array_Free(stacks);
+    }
 }
 
 int32_t DrawingRenderer_GetMainLayerIndex()
@@ -349,6 +380,7 @@ void PE_ENTRY(OnSurfaceCreated)(JNIEnv*, JClass, HostObject)
 {
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
+    DrawingRenderer_FreeRetiredUndoStacks();
     HostAnswers_FillingSemaphore();
     HostAnswers_RecordSemaphore();
     // Deleting GL objects is allowed while the old document goes.

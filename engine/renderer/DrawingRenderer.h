@@ -80,6 +80,11 @@ extern int32_t animationState;           // 0 none, 1 recording, 2 playing
 // The host drives the render layer; an idle frame leaves `currentLayer`.
 extern bool usingRenderLayer;
 
+// Frees the undo stacks a surface creation made from inside one of their
+// own reports had to leave alive; nothing while a report is in progress.
+// The frame and the surface creation call it.
+void DrawingRenderer_FreeRetiredUndoStacks();
+
 // Accessors (no lock: callers hold it or run inside the frame).
 int32_t DrawingRenderer_GetMainLayerIndex(); // clamped, and stored back
 Layer* DrawingRenderer_GetMainLayer();

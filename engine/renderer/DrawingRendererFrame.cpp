@@ -360,5 +360,6 @@ void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass)
         FrameInput_EndStrokeForFlush();
     FramePasses_Run(env, flushAllEvents, Pass, nullptr);
     flushAllEvents = false;
+    DrawingRenderer_FreeRetiredUndoStacks();
     FlushDefaultFramebuffer();
 }

@@ -13,7 +13,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
-#include "renderer/RenderLayerCompositing.h"
+#include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
 #include "renderer/WetPaint.h"
 #include "runtime/Array.h"

@@ -14,15 +14,11 @@
 //    the render and alpha layers by preset loading, which owns them. Null
 //    while no preset with a taper-out distance is loaded.
 //
+// The values are defined by their writers (BrushSettings, PresetLoading);
+// this header gathers them for the pipeline.
+//
 // Plain values on the GL thread, under the engine lock; nothing here locks.
 #pragma once
 
-struct Layer;
-
-extern bool filterEnabled;        // [true]
-extern float speedZoomExponent;   // [0.5]
-extern float taperOutDistance;    // [0]
-extern bool needsFilling;         // [false]
-extern bool toolAsEraser;         // [false]
-extern Layer* brushTaperOutLayer;      // owned by preset loading
-extern Layer* alphaBrushTaperOutLayer; // owned by preset loading
+#include "renderer/BrushSettings.h"
+#include "renderer/PresetLoading.h"

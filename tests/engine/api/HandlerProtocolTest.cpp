@@ -273,3 +273,59 @@ TEST_F(HandlerProtocol, BrushPositionsAnsweredAreHeldUntilReplaced)
 }
 
 } // namespace
+
+namespace {
+
+// A handler that only the engine holds may clear its own registration from
+// inside the callback: it lives until its method has returned, then goes.
+TEST_F(HandlerProtocol, AHandlerThatUnregistersItselfInsideItsCallbackLivesUntilTheCallReturns)
+{
+    std::shared_ptr<bool> deallocated;
+    int calls = 0;
+    {
+        Ref<RecordingHandler> handler = RecordingHandler::Make();
+        deallocated = handler->deallocated;
+        handler->onCall = [&calls, deallocated](const std::string&, foundation::Array*) {
+            PESetUndoStackHandler(nullptr);
+            // The handler (and this function it owns) must still be alive.
+            EXPECT_FALSE(*deallocated);
+            ++calls;
+        };
+        PESetUndoStackHandler(handler.Get());
+    }
+    ASSERT_FALSE(*deallocated);
+    UndoStack* stack = UndoStack_Create(-1);
+    UndoStack_SetReportHook(stack, HostHandlers_UndoStackReportHook());
+    UndoStack_Stack(stack, "layer#1#0", NoData, nullptr, nullptr, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(*deallocated);
+    EXPECT_EQ(undoStackHandler, nullptr);
+    UndoStack_Free(stack);
+    EXPECT_EQ(calls, 1);
+}
+
+// The same for a request that waits for an answer given inside the callback.
+TEST_F(HandlerProtocol, AFillingHandlerClearedInsideItsRequestLivesUntilTheCallReturns)
+{
+    std::shared_ptr<bool> deallocated;
+    {
+        Ref<RecordingHandler> handler = RecordingHandler::Make();
+        deallocated = handler->deallocated;
+        handler->onCall = [deallocated](const std::string&, foundation::Array*) {
+            PESetFillingHandler(nullptr);
+            EXPECT_FALSE(*deallocated);
+            PETesselationHandlerReturn(false, false, 0, nullptr, nullptr, nullptr, 1.0f, 0.0f, 1.0f, nullptr,
+                                       nullptr, nullptr);
+        };
+        PESetFillingHandler(handler.Get());
+    }
+    const float outline[2] = {1.0f, 2.0f};
+    HostRequestOutcome outcome =
+        HostCallback_Request(nullptr, fillingHandler, "onTesselationNeeded", "([F)V",
+                             CreateFloatData(nullptr, outline, sizeof outline), HostAnswers_FillingSemaphore(),
+                             HostCallbackMissing::Skip);
+    EXPECT_EQ(outcome, HostRequestOutcome::Answered);
+    EXPECT_TRUE(*deallocated);
+}
+
+} // namespace

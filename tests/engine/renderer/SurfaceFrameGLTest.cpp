@@ -456,3 +456,56 @@ TEST_F(SurfaceFrame, ALayerRenderedWithOverridesGetsItsOwnValuesBack)
 }
 
 } // namespace
+
+namespace {
+
+// An undo-stack report is a callback made while the undo stack is in the
+// middle of stacking a record or of being freed. A host that re-creates the
+// surface from there must not leave the stack working on freed memory: the
+// old stack goes once no report is in progress, and its records are then
+// reported unstacked.
+TEST_F(SurfaceFrame, ANewSurfaceFromInsideAnUndoReportRebuildsSafely)
+{
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    int rebuilds = 0;
+    handler->onCall = [&](const std::string& method, foundation::Array*) {
+        if (rebuilds++ > 0)
+            return;
+        EXPECT_EQ(method, "onUndoStackStackEvent");
+        PEOnSurfaceCreated();
+        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+    };
+    PESetUndoStackHandler(handler.Get());
+    PESetHidden(1, true);
+    Frame();
+    ASSERT_EQ(PEGetLayerCount(), 2);
+    EXPECT_FALSE(Layer_IsHidden(Layers_Get(1))); // a fresh document
+    EXPECT_FALSE(UndoStack_CanUndo(undoStack));
+    Frame();
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onUndoStackStackEvent text(hideLayer#1#0#1)",
+                                                        "onUndoStackUnstackEvent text(hideLayer#1#0#1)"}));
+}
+
+// The records a surface creation unstacks are reported to the host, which
+// may re-create the surface again from that report.
+TEST_F(SurfaceFrame, ANewSurfaceFromInsideAnUnstackReportFreesTheOldStackOnce)
+{
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    handler->onCall = [](const std::string& method, foundation::Array*) {
+        if (method == "onUndoStackUnstackEvent")
+            PEOnSurfaceCreated();
+    };
+    PESetUndoStackHandler(handler.Get());
+    UndoStack_Stack(undoStack, "first", NoData, nullptr, nullptr, nullptr);
+    UndoStack_Stack(undoStack, "second", NoData, nullptr, nullptr, nullptr);
+    PEOnSurfaceCreated();
+    EXPECT_EQ(undoStack, nullptr);
+    PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onUndoStackStackEvent text(first)",
+                                                        "onUndoStackStackEvent text(second)",
+                                                        "onUndoStackUnstackEvent text(first)",
+                                                        "onUndoStackUnstackEvent text(second)"}));
+}
+
+} // namespace
