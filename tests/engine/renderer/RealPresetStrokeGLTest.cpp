@@ -67,6 +67,7 @@ TEST_F(RealPresetStroke, PencilInkAndMarkerStrokesReachTheRenderLayerAndTheView)
         SCOPED_TRACE(presets[band]);
         ASSERT_TRUE(Load(presets[band]));
         PESetBrushWidth(0.6f, true);
+        Frame(); // the new tips are made by a queued event
         SetEngineColour(colours[band]);
         std::vector<uint8_t> shown = PenStroke(band, 10000 * (band + 1));
 
