@@ -10,6 +10,7 @@
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/RendererKind.h"
 #include "renderer/StrokeSettings.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Context.h"
@@ -236,8 +237,8 @@ void DrawingRenderer_SetColor()
 {
     const float white[3] = {1.0f, 1.0f, 1.0f};
     const float* rgb = needsFilling ? white : color;
-    if (currentRenderer && rendererDeallocator == Brush_Free)
-        SetBrushColour(reinterpret_cast<Brush*>(currentRenderer), rgb);
+    if (Brush* brush = RendererKind_CurrentBrush())
+        SetBrushColour(brush, rgb);
 }
 
 int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv*, JClass)

@@ -9,6 +9,7 @@
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/RenderLayerSetup.h"
+#include "renderer/RendererKind.h"
 #include "renderer/StrokeSettings.h"
 #include "renderer/TouchInput.h"
 #include "renderer/TouchState.h"
@@ -378,9 +379,8 @@ void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* f
 
 bool StrokePipeline_ContinuousDrawing()
 {
-    if (!currentRenderer || rendererDeallocator != Brush_Free)
-        return false;
-    return Brush_GetStampsPerSecond(reinterpret_cast<Brush*>(currentRenderer)) > 0.0f;
+    Brush* brush = RendererKind_CurrentBrush();
+    return brush && Brush_GetStampsPerSecond(brush) > 0.0f;
 }
 
 bool StrokePipeline_AdvanceStroke(JNIEnv* env, Rect* frameRect, bool* flushedDry)
