@@ -77,6 +77,7 @@ PE_API float PE_ENTRY(GetDualBrushAlphaModeLevel)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetDualBrushAlphaModeLevel)(JNIEnv* env, JClass cls, float level);
 PE_API float PE_ENTRY(GetBrushAngle)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetBrushAngle)(JNIEnv* env, JClass cls, float angle);
+PE_API void PE_ENTRY(SetBrushColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
 PE_API void PE_ENTRY(SetBrushCompositingMode)(JNIEnv* env, JClass cls, int32_t mode);
 PE_API void PE_ENTRY(SetBrushAsEraser)(JNIEnv* env, JClass cls, bool asEraser);
 PE_API bool PE_ENTRY(GetBrushAsEraser)(JNIEnv* env, JClass cls);

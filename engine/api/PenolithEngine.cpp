@@ -282,6 +282,11 @@ void PESetBrushAngle(float angle)
     PE_ENTRY(SetBrushAngle)(nullptr, nullptr, angle);
 }
 
+void PESetBrushColor(float red, float green, float blue)
+{
+    PE_ENTRY(SetBrushColor)(nullptr, nullptr, red, green, blue);
+}
+
 void PESetBrushCompositingMode(int mode)
 {
     PE_ENTRY(SetBrushCompositingMode)(nullptr, nullptr, mode);

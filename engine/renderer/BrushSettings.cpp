@@ -10,6 +10,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/EngineLock.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
@@ -255,6 +256,15 @@ void PE_ENTRY(SetBrushAngle)(JNIEnv*, JClass, float angle)
         Brush_SetRotation(brush, angle);
         Brush_SetTapRotation(brush, angle);
     }
+}
+
+void PE_ENTRY(SetBrushColor)(JNIEnv*, JClass, float red, float green, float blue)
+{
+    EngineLockScope locked;
+    color[0] = red;
+    color[1] = green;
+    color[2] = blue;
+    DrawingRenderer_SetColor();
 }
 
 void PE_ENTRY(SetBrushCompositingMode)(JNIEnv*, JClass, int32_t mode)

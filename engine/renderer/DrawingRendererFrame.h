@@ -1,11 +1,11 @@
 // DrawingRendererFrame: one frame of the engine, `PEOnDrawFrame`.
 //
 // Under the engine lock for the whole call, a frame runs its passes
-// (FramePasses.h); a pass drains the event queue (touch input, which would
-// advance a stroke, tap or sticker drag first and hold the queue back, is
-// not part of this module yet) and picks the layer strokes go to, then
-// composites onto the view's
-// framebuffer (the one bound when the frame starts): the background colour,
+// (FramePasses.h); a pass advances a pending sticker drag, stroke or tap
+// (FrameInput.h), or, when none is pending, drains the event queue and picks
+// the layer strokes go to, then composites onto the view's framebuffer (the
+// one bound when the frame starts), scissored to what the pass drew: the
+// background colour,
 // the background texture and its veil, the layer stack bottom first at
 // document resolution into two ping-pong layers (the paper's checker where
 // the paper is hidden, the fill animation in the main layer's place), and

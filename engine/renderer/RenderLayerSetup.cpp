@@ -130,7 +130,7 @@ void RenderStretchedImage(JNIEnv* env, HostData data, int32_t width, int32_t hei
 
 void SetupRenderLayerEvent(DrawingRendererEvent*)
 {
-    Log(2, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
+    Log(0, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
     DrawingRenderer_SetupRenderLayer();
 }
 
@@ -138,7 +138,7 @@ void SetRenderLayerWithRawDataEvent(DrawingRendererEvent* event)
 {
     auto* request = static_cast<RawDataRequest*>(event->arguments);
     JNIEnv* env = event->environment;
-    Log(2, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
+    Log(0, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
     Layer* main = DrawingRenderer_GetMainLayer();
     if (renderLayer && main) {
         Layer_SetSuperlayer(renderLayer, main);
@@ -181,10 +181,9 @@ int32_t RenderLayerSetup_StrokeCompositingMode()
 {
     if (toolAsEraser)
         return EraserCompositingMode;
-    if (compositingMode == CompositingMode_Auto) {
-        bool nearWhite = color[0] > 0.9f && color[1] > 0.9f && color[2] > 0.9f;
-        return !Layer_IsWet(renderLayer) && nearWhite ? 2 : 1;
-    }
+    // The automatic mode resolves as the brush's mode does.
+    if (compositingMode == CompositingMode_Auto)
+        return DrawingRenderer_GetCompositingMode();
     return compositingMode;
 }
 
@@ -262,6 +261,10 @@ void PE_ENTRY(SetRenderLayerWithRawData)(JNIEnv* env, JClass, HostData data, boo
     }
     EngineLockScope locked;
     auto* request = static_cast<RawDataRequest*>(std::malloc(sizeof(RawDataRequest)));
+    if (!request) {
+        Log(0, DrawingRendererTag, "SetRenderLayerWithRawData: out of memory, not queued\n");
+        return;
+    }
     request->alphaLocked = alphaLocked ? 1 : 0;
     request->width = static_cast<uint16_t>(width);
     request->height = static_cast<uint16_t>(height);

@@ -1,5 +1,6 @@
 #include "renderer/StrokePipeline.h"
 
+#include "api/HostCallback.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
 #include "brushes/Filter.h"
@@ -13,7 +14,6 @@
 #include "renderer/TouchState.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
-#include "runtime/Dictionary.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
 
@@ -132,15 +132,6 @@ float Share(float traveled, float total)
     return total > 0.0f ? traveled / total : 1.0f;
 }
 
-DeferredPoint* NewDeferredPoint(Point point, float length)
-{
-    auto* deferred = static_cast<DeferredPoint*>(std::malloc(sizeof(DeferredPoint)));
-    deferred->point = point;
-    deferred->state = Dictionary_CreateWithStringKeys();
-    deferred->length = length;
-    return deferred;
-}
-
 DeferredPoint* DeferredAt(uint32_t index)
 {
     return static_cast<DeferredPoint*>(Array_Get(deferredPoints, index));
@@ -156,17 +147,22 @@ void TakeInDeferredPoints(Point end)
             continue;
         Array* lengths = Array_Alloc();
         float total = SegmentLengths(segments, lengths);
-        if (Array_Length(deferredPoints) == 0) {
-            Array_AddLast(deferredPoints, NewDeferredPoint(PointAt(allPoints, 0), 0.0f));
-            Log(2, "", "Added first deferred point");
+        DeferredPoint* first = nullptr;
+        if (Array_Length(deferredPoints) == 0)
+            first = DeferredPoint_Alloc(PointAt(allPoints, 0), 0.0f);
+        if (first) {
+            Array_AddLast(deferredPoints, first);
+            Log(0, "", "Added first deferred point");
         }
         float traveled = 0.0f;
         for (int32_t i = 0; i < segments; ++i) {
             Point from = PointAt(allPoints, static_cast<uint32_t>(i));
             Point to = PointAt(allPoints, static_cast<uint32_t>(i + 1));
             float length = FloatFromPtr(Array_Get(lengths, static_cast<uint32_t>(i)));
-            DeferredPoint* deferred = NewDeferredPoint(to, length);
+            DeferredPoint* deferred = DeferredPoint_Alloc(to, length);
             traveled += length;
+            if (!deferred)
+                continue;
             Animator_DeferredAnimatePreRender(currentAnimator, Share(traveled, total), from, to, deferred->state);
             Array_AddLast(deferredPoints, deferred);
         }
@@ -194,19 +190,15 @@ void StrokePipeline_AddRect(Rect* accumulator, Rect rect)
     *accumulator = RectUnion(*accumulator, rect);
 }
 
-void DeferredPoint_Free(DeferredPoint* point)
-{
-    if (!point)
-        return;
-    Dictionary_Free(point->state);
-    std::free(point);
-}
-
 void DrawingRenderer_RenderCurveToPoint(Point screenPoint)
 {
     if (!renderedPoints)
         return;
     auto* record = static_cast<RenderedPoint*>(std::malloc(sizeof(RenderedPoint)));
+    if (!record) {
+        Log(0, DrawingRendererTag, "RenderCurveToPoint: out of memory, point dropped\n");
+        return;
+    }
     record->point = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(screenPoint);
     record->timestamp = timestamp;
     Array_AddLast(renderedPoints, record);

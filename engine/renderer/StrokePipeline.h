@@ -24,11 +24,11 @@
 // unions (StrokePipeline_AddRect). Runs inside the frame, engine lock held.
 #pragma once
 
+#include "renderer/DeferredPoint.h"
 #include "runtime/Geometry.h"
 
 #include <cstdint>
 
-struct Dictionary;
 struct JNIEnv;
 
 struct RenderedPoint {
@@ -36,20 +36,11 @@ struct RenderedPoint {
     int64_t timestamp; // milliseconds
 };
 
-struct DeferredPoint {
-    Point point;
-    Dictionary* state; // owned; string keys
-    float length;      // from the previous deferred point (unset for the first)
-};
-
 // Adds rect to *accumulator: nothing for RectNull, a copy into a RectNull
 // accumulator, the union otherwise.
 void StrokePipeline_AddRect(Rect* accumulator, Rect rect);
 // Components equal within 0.00001.
 bool RectEqualToRect(Rect a, Rect b);
-
-// Frees a deferred point and its dictionary.
-void DeferredPoint_Free(DeferredPoint* point);
 
 // Queues {layer point of screenPoint, `timestamp`} on `renderedPoints`.
 void DrawingRenderer_RenderCurveToPoint(Point screenPoint);

@@ -236,7 +236,9 @@ std::string WriteSheet(const std::vector<Picture>& pictures, const std::vector<f
     RawImageData image = {static_cast<uint32_t>(kWidth), static_cast<uint32_t>(kBand * pictures.size()),
                           static_cast<int32_t>(sheet.size()), GL_RGBA, sheet.data()};
     PNGData png = Textures_GetPNGDataFromRawImage(&image);
-    std::string path = AssetManager_GetResourcesDirectory() + "/../preset-strokes.png";
+    // Beside the build tree's resources folder: the build folder itself.
+    std::string resources = AssetManager_GetResourcesDirectory();
+    std::string path = resources.substr(0, resources.rfind('/') + 1) + "preset-strokes.png";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     bool ok = file && png.bytes && std::fwrite(png.bytes, 1, png.length, file) == size_t(png.length);
     if (file)

@@ -19,14 +19,8 @@ namespace {
 
 class BrushSettings : public PresetTestEngine {
 protected:
-    void SetUp() override
-    {
-        PresetTestEngine::SetUp();
-        savedTimeConstant = PT1_GetDefaultTimeConstant();
-    }
     void TearDown() override
     {
-        PT1_SetDefaultTimeConstant(savedTimeConstant);
         PESetZoomSpeedExponent(0.5f);
         PESetAlphaBrushNeedsRandom(true);
         PESetBrushSpeed(0.0f);
@@ -35,8 +29,6 @@ protected:
     }
 
     Brush* CurrentBrush() { return static_cast<Brush*>(static_cast<void*>(currentRenderer)); }
-
-    float savedTimeConstant = 0.0f;
 };
 
 struct SpeedValues {
@@ -275,6 +267,26 @@ TEST_F(BrushSettings, TextureSwitchAngleAndAlphaModeLevelActOnTheBrush)
     PESetBrushTextureEnabled(true);
 }
 
+TEST_F(BrushSettings, TheBrushColourReachesTheBrushAndItsTapButNotTheirAlpha)
+{
+    ASSERT_TRUE(Load("ink.03.xml").loaded);
+    PESetBrushAlpha(1.0f);
+    PESetBrushColor(0.2f, 0.4f, 0.6f);
+    EXPECT_FLOAT_EQ(color[0], 0.2f);
+    EXPECT_FLOAT_EQ(color[2], 0.6f);
+    for (const float* c : {Brush_GetColor(CurrentBrush()), Brush_GetTapColor(CurrentBrush())}) {
+        EXPECT_FLOAT_EQ(c[0], 0.2f);
+        EXPECT_FLOAT_EQ(c[1], 0.4f);
+        EXPECT_FLOAT_EQ(c[2], 0.6f);
+        EXPECT_FLOAT_EQ(c[3], 0.9f);
+    }
+    // A lasso-filling preset draws white and lets the render layer tint.
+    ASSERT_TRUE(Load("layer-settings.xml").loaded);
+    PESetBrushColor(0.2f, 0.4f, 0.6f);
+    EXPECT_FLOAT_EQ(Brush_GetColor(CurrentBrush())[0], 1.0f);
+    EXPECT_FLOAT_EQ(color[0], 0.2f);
+}
+
 TEST_F(BrushSettings, EraserFlagCompositingModeAndFiltering)
 {
     ASSERT_TRUE(Load("ink.03.xml").loaded);
@@ -311,8 +323,10 @@ TEST_F(BrushSettings, PlainValuesAreStoredOrForwarded)
     EXPECT_FALSE(alphaBrushNeedsRandom);
     PESetBrushSpeed(321.0f);
     EXPECT_FLOAT_EQ(Brush_GetSpeed(), 321.0f);
+    float timeConstant = PT1_GetDefaultTimeConstant();
     PESetDefaultTimeConstant(0.125f);
     EXPECT_FLOAT_EQ(PT1_GetDefaultTimeConstant(), 0.125f);
+    PESetDefaultTimeConstant(timeConstant);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -390,6 +391,29 @@ TEST_F(PresetLoading, ANewSurfaceForgetsThePresetAndItsLists)
     PESetBrushWidth(0.5f, false);
     PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
     EXPECT_TRUE(Load("ink.03.xml").loaded);
+}
+
+TEST_F(PresetLoading, TheShippedPresetsLoadThroughTheirAssetNames)
+{
+    for (const char* tool : {"pencil", "ink", "marker"}) {
+        for (int size = 1; size <= 3; ++size) {
+            char path[64];
+            std::snprintf(path, sizeof path, "xmls/%s.%02d.xml", tool, size);
+            SCOPED_TRACE(path);
+            foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+            PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
+            Frame();
+            PresetLoadedCall call = PresetLoadedCall_Parse(*handler);
+            ASSERT_TRUE(call.called);
+            EXPECT_TRUE(call.loaded);
+            EXPECT_EQ(rendererDeallocator, Brush_Free);
+            EXPECT_NE(currentFilter, nullptr);
+            EXPECT_GE(BrushValueSetting_Count(brushWidthSettings), 1);
+            EXPECT_NEAR(call.brushWidth, (1.0f - minBrushWidth) / (maxBrushWidth - minBrushWidth), 1e-5);
+            EXPECT_GE(call.strokeOpacity, minOpacity);
+            EXPECT_LE(call.strokeOpacity, maxOpacity);
+        }
+    }
 }
 
 TEST_F(PresetLoading, APathThatIsNoStringIsRefused)

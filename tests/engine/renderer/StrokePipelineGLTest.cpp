@@ -62,10 +62,13 @@ TEST_F(Stroke, AStrokeCoversItsPathAndNothingOutsideItsDirtyRectangle)
     ASSERT_FALSE(RectIsNull(curveArea));
     // The area is the stroke's (its stamp boxes), not the whole document.
     EXPECT_LT(curveArea.origin.x + curveArea.size.width, static_cast<float>(ViewWidth));
-    for (int y = 0; y < ViewHeight; ++y)
-        for (int x = 0; x < ViewWidth; ++x)
-            if (!Inside(curveArea, x, y))
+    for (int y = 0; y < ViewHeight; ++y) {
+        for (int x = 0; x < ViewWidth; ++x) {
+            if (!Inside(curveArea, x, y)) {
                 ASSERT_EQ(AlphaAt(pixels, ViewWidth, x, y), 0) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(Stroke, TheLiveStrokeIsCompositedOnTheView)

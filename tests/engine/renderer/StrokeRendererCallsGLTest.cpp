@@ -4,12 +4,14 @@
 // stands in for a brush.
 #include "StrokeTestSupport.h"
 
+#include "brushes/Animator.h"
 #include "brushes/Filter.h"
 #include "renderer/StrokePipeline.h"
 #include "runtime/Array.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -277,6 +279,61 @@ TEST_F(StrokeRendererCalls, TheViewIsRedrawnOnlyWithinTheFramesDirtyRectangle)
     EXPECT_EQ(far, (RGBA8{0, 0, 255, 255}));
     RGBA8 inside = view->Pixel(50, 30);
     EXPECT_EQ(inside, (RGBA8{255, 255, 255, 255})); // the paper, redrawn
+}
+
+// Records the zoom factor, the point and the engine's timestamp of each
+// point it is given.
+struct RecordingAnimator {
+    Animator animator;
+    std::vector<float>* zooms;
+    std::vector<Point>* points;
+    std::vector<int64_t>* times;
+};
+
+const AnimatorOperations RecordingAnimatorOperations = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](const AnimatorPointArguments* a) {
+        auto* self = reinterpret_cast<RecordingAnimator*>(a->animator);
+        self->zooms->push_back(a->zoomFactor);
+        self->points->push_back(a->point);
+        self->times->push_back(timestamp);
+    },
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+TEST_F(StrokeRendererCalls, TheAnimatorSeesEachPointInLayerPointsWithItsTimeAndTheZoom)
+{
+    Install(0);
+    std::vector<float> zooms;
+    std::vector<Point> points;
+    std::vector<int64_t> times;
+    auto* animator = static_cast<RecordingAnimator*>(std::malloc(sizeof(RecordingAnimator)));
+    animator->animator.operations = &RecordingAnimatorOperations;
+    animator->zooms = &zooms;
+    animator->points = &points;
+    animator->times = &times;
+    currentAnimator = &animator->animator;
+    animatorDeallocator = std::free;
+
+    PESetDrawingFrame(0, 0, 2 * ViewWidth, 2 * ViewHeight); // zoomed in twice
+    PEOnTouchBegan(96, 64, 1000);
+    PEOnTouchMoved(100, 64, 1016);
+    PEOnTouchMoved(104, 60, 1033);
+    Frame();
+    ASSERT_EQ(zooms.size(), 3u);
+    for (float zoom : zooms)
+        EXPECT_FLOAT_EQ(zoom, std::sqrt(2.0f)); // 2 raised to the default 0.5
+    EXPECT_FLOAT_EQ(points[0].x, 48.0f);
+    EXPECT_FLOAT_EQ(points[0].y, 32.0f);
+    EXPECT_FLOAT_EQ(points[2].x, 52.0f);
+    EXPECT_FLOAT_EQ(points[2].y, 30.0f);
+    EXPECT_EQ(times, (std::vector<int64_t>{1000, 1016, 1033}));
+
+    speedZoomExponent = 1.0f;
+    PEOnTouchMoved(110, 60, 1050);
+    Frame();
+    EXPECT_FLOAT_EQ(zooms.back(), 2.0f);
+    speedZoomExponent = 0.5f;
 }
 
 } // namespace

@@ -8,8 +8,47 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
+#include <thread>
+
+// Whether the X display named by $DISPLAY accepts a connection. The toolkit
+// aborts the process when it cannot connect, so ask first (through libxcb,
+// loaded here only for the question), a few times: a virtual server that is
+// still starting, or resetting after its last client left, refuses for a
+// moment. `work` runs while the probe's connection is still open, so the
+// server cannot reset in between.
+inline bool DisplayTest_X11Reachable(const std::function<bool()>& work)
+{
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return false;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    bool reachable = false;
+    void* connection = nullptr;
+    for (int attempt = 0; connect && hasError && disconnect && attempt < 20 && !reachable; ++attempt) {
+        connection = connect(nullptr, nullptr);
+        reachable = connection && hasError(connection) == 0;
+        if (!reachable) {
+            if (connection)
+                disconnect(connection);
+            connection = nullptr;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    bool worked = reachable && work();
+    if (connection)
+        disconnect(connection);
+    ::dlclose(xcb);
+    return worked;
+}
 
 inline bool DisplayTest_Ready()
 {
@@ -21,7 +60,10 @@ inline bool DisplayTest_Ready()
         static int argc = 1;
         static char name[] = "test_platform_kit-display";
         static char* argv[] = {name, nullptr};
-        return kit::Application_Initialize(argc, argv);
+        auto start = []() { return kit::Application_Initialize(argc, argv); };
+        if (wayland && *wayland)
+            return start();
+        return DisplayTest_X11Reachable(start);
     }();
     return ready;
 }
@@ -43,5 +85,5 @@ inline bool DisplayTest_ProcessUntil(const std::function<bool()>& done)
 #define REQUIRE_DISPLAY()                                                          \
     do {                                                                           \
         if (!DisplayTest_Ready())                                                  \
-            GTEST_SKIP() << "no display: these tests run under xvfb-run";          \
+            GTEST_SKIP() << "no reachable display: these tests run under xvfb-run"; \
     } while (0)
