@@ -20,7 +20,9 @@ Array* DrawingRenderer_BrushSetPosition(Point* position)
     HostAnswers_ClearBrushPositions();
     Point screen = DrawingRenderer_ConvertPointFromCurrentLayerFrameToScreen(*position);
     const float coordinates[2] = {screen.x, screen.y};
+    HostCallback_EnterDrawingCallback();
     HostCallback_SendFloats(nullptr, brushHandler, "onRenderAtPoint", coordinates, 2, HostCallbackMissing::Skip);
+    HostCallback_LeaveDrawingCallback();
 
     if (!positionList)
         positionList = Array_Alloc();

@@ -19,6 +19,8 @@ HostMethod HostCallback_Find(JNIEnv* env, HostObject target, const char* name, c
 
 namespace {
 
+int32_t drawingCallbacks = 0;
+
 // Sends with the target held: a handler that only the engine holds may clear
 // its own registration from inside its method.
 void CallHeld(JNIEnv* env, HostObject target, HostMethod method, HostData data)
@@ -66,10 +68,28 @@ HostRequestOutcome HostCallback_Request(JNIEnv* env, HostObject target, const ch
     }
     while (Semaphore_TryWait(semaphore)) {
     }
+    HostCallback_EnterDrawingCallback();
     CallHeld(env, target, method, argument);
+    HostCallback_LeaveDrawingCallback();
     ReleaseData(env, argument);
     if (Semaphore_TryWait(semaphore))
         return HostRequestOutcome::Answered;
     Log(0, DrawingRendererTag, "No answer to \"%s\" from the handler: skipped.\n", name);
     return HostRequestOutcome::Unanswered;
+}
+
+void HostCallback_EnterDrawingCallback()
+{
+    ++drawingCallbacks;
+}
+
+void HostCallback_LeaveDrawingCallback()
+{
+    if (drawingCallbacks > 0)
+        --drawingCallbacks;
+}
+
+bool HostCallback_IsInsideDrawingCallback()
+{
+    return drawingCallbacks > 0;
 }

@@ -52,3 +52,11 @@ enum class HostRequestOutcome {
 // \"<name>\" from the handler: skipped.\n".
 HostRequestOutcome HostCallback_Request(JNIEnv* env, HostObject target, const char* name, const char* signature,
                                         HostData argument, Semaphore* semaphore, HostCallbackMissing missing);
+
+// Callbacks the engine makes in the middle of its drawing (a request above,
+// a dab's positions) are bracketed by Enter and Leave: the brush and layers
+// in use must outlive them, so a surface creation asked from inside one is
+// refused. The bracket nests.
+void HostCallback_EnterDrawingCallback();
+void HostCallback_LeaveDrawingCallback();
+bool HostCallback_IsInsideDrawingCallback();

@@ -17,7 +17,9 @@
  * handlers): a method is sent only when the object answers it; it receives
  * one array with its arguments boxed in order. A request that needs an
  * answer (lasso outline, record data) expects the matching ...Return
- * function to be called from inside that callback.
+ * function to be called from inside that callback. PEOnSurfaceCreated is
+ * refused (and logged) from inside such a request or a brush's dab
+ * callback, since the engine goes on drawing with what it would free.
  *
  * Types: long is 64 bits; a long layer index, size or position is narrowed
  * to 32 bits. HostObject is a reference to a host object (handler or

@@ -68,6 +68,19 @@ BrushValueSetting* FindFrom(BrushValueSetting* list, int32_t index, const Brush*
     return nullptr;
 }
 
+// A preset load or a new surface queued before the notification may have
+// freed the brushes it names: only brushes still in use are touched.
+bool IsInstalled(const Brush* brush)
+{
+    if (brush && brush == RendererKind_CurrentBrush())
+        return true;
+    for (int32_t i = 0; brush && i < BrushValueSetting_Count(brushWidthSettings); ++i) {
+        if (SpeedBrush(brushWidthSettings[i]) == brush)
+            return true;
+    }
+    return false;
+}
+
 void SetBrushAlphaLocked(float alpha)
 {
     EngineLockScope locked;
@@ -112,8 +125,11 @@ void DrawingRenderer_NotifyBrushWidthDidChange(DrawingRendererEvent* event)
 {
     auto* brushes = static_cast<Array*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "NotifityBrushWidthDidChange");
-    for (ArrayIterator i = Array_Iterator(brushes); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
-        Brush_GenerateDabIfNeeded(static_cast<Brush*>(ArrayIterator_GetData(i)));
+    for (ArrayIterator i = Array_Iterator(brushes); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
+        auto* brush = static_cast<Brush*>(ArrayIterator_GetData(i));
+        if (IsInstalled(brush))
+            Brush_GenerateDabIfNeeded(brush);
+    }
     Array_Free(brushes);
 }
 

@@ -33,5 +33,7 @@ float BrushSettings_TargetAlpha(float alphaSetting);
 
 // The queued event behind a notified width change: regenerates the dabs of
 // each brush of its argument (an Array of Brush*, owned by the event) in
-// the frame, where the GL context is current, then frees the array.
+// the frame, where the GL context is current, then frees the array. Brushes
+// no longer installed by then (a load or a new surface ran first) are
+// skipped, never touched.
 void DrawingRenderer_NotifyBrushWidthDidChange(DrawingRendererEvent* event);

@@ -380,6 +380,10 @@ void PE_ENTRY(OnSurfaceCreated)(JNIEnv*, JClass, HostObject)
 {
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
+    if (HostCallback_IsInsideDrawingCallback()) {
+        Log(0, DrawingRendererTag, "OnSurfaceCreated: refused inside a host callback the engine is drawing for\n");
+        return;
+    }
     DrawingRenderer_FreeRetiredUndoStacks();
     HostAnswers_FillingSemaphore();
     HostAnswers_RecordSemaphore();

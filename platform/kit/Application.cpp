@@ -99,12 +99,13 @@ long Application_RunModalForWindow(Window* window)
     foundation::Ref<Window> keep = foundation::RetainRef(window);
     ApplicationState& state = State();
     state.modalRuns.push_back(ModalRun{window, ModalResponseAbort});
+    WindowLevel previousLevel = window->Level();
     window->SetLevel(WindowLevel::ModalPanel);
     window->MakeKeyAndOrderFront();
     bool stopped = RunLoop_RunMode(RunLoopMode::ModalPanel);
     long code = state.modalRuns.back().code;
     state.modalRuns.pop_back();
-    window->SetLevel(WindowLevel::Normal);
+    window->SetLevel(previousLevel);
     return stopped ? code : ModalResponseAbort;
 }
 

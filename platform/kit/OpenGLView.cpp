@@ -1,6 +1,5 @@
 #include "kit/OpenGLView.h"
 
-#include "kit/Cursor.h"
 #include "kit/KitLog.h"
 #include "kit/QtEventConversion.h"
 
@@ -93,14 +92,6 @@ public:
         surface->update();
         surface->shownFrameSize = surface->size();
         return true;
-    }
-
-    void SetCursor(Cursor* cursor) override
-    {
-        if (cursor)
-            surface->setCursor(cursor->ToQCursor());
-        else
-            surface->unsetCursor();
     }
 
     std::unique_ptr<GLSurface> surface;

@@ -14,8 +14,6 @@ class QWidget;
 
 namespace kit {
 
-class Cursor;
-
 class ViewPeer {
 public:
     virtual ~ViewPeer() = default;
@@ -26,7 +24,6 @@ public:
     // Draws the view now, inside this call (focus locked, drawRect:, focus
     // unlocked). False when the peer cannot draw now (not yet on screen).
     virtual bool DisplayNow() = 0;
-    virtual void SetCursor(Cursor* cursor) = 0;
 };
 
 } // namespace kit

@@ -1,6 +1,5 @@
 #include "kit/WidgetViewPeer.h"
 
-#include "kit/Cursor.h"
 #include "kit/GraphicsContext.h"
 #include "kit/QtEventConversion.h"
 #include "kit/View.h"
@@ -53,14 +52,6 @@ bool WidgetViewPeer::DisplayNow()
         return false;
     surface->repaint();
     return true;
-}
-
-void WidgetViewPeer::SetCursor(Cursor* cursor)
-{
-    if (cursor)
-        surface->setCursor(cursor->ToQCursor());
-    else
-        surface->unsetCursor();
 }
 
 } // namespace kit

@@ -21,7 +21,6 @@ public:
     QWidget* Widget() override;
     void Update() override;
     bool DisplayNow() override;
-    void SetCursor(Cursor* cursor) override;
 
 private:
     class Surface;

@@ -329,3 +329,26 @@ TEST_F(HandlerProtocol, AFillingHandlerClearedInsideItsRequestLivesUntilTheCallR
 }
 
 } // namespace
+
+namespace {
+
+// The engine goes on drawing after a request's answer: a surface creation
+// asked from inside the request is refused, and one asked afterwards runs.
+TEST_F(HandlerProtocol, ASurfaceCreationInsideARequestIsRefused)
+{
+    Ref<RecordingHandler> handler = RecordingHandler::Make();
+    handler->onCall = [](const std::string&, foundation::Array*) {
+        PEOnSurfaceCreated();
+        PERecordHandlerReturn(nullptr);
+    };
+    LogCapture log;
+    HostRequestOutcome outcome = HostCallback_Request(nullptr, handler.Get(), "onRecordNeeded", "()V", nullptr,
+                                                      HostAnswers_RecordSemaphore(), HostCallbackMissing::Skip);
+    EXPECT_EQ(outcome, HostRequestOutcome::Answered);
+    EXPECT_EQ(log.Count("OnSurfaceCreated: refused inside a host callback the engine is drawing for\n"), 1);
+    EXPECT_FALSE(HostCallback_IsInsideDrawingCallback());
+    PEOnSurfaceCreated();
+    EXPECT_EQ(log.Count("OnSurfaceCreated: refused inside a host callback the engine is drawing for\n"), 1);
+}
+
+} // namespace

@@ -95,6 +95,24 @@ TEST_F(BrushSettings, ANotifiedWidthChangeRegeneratesDabsInTheNextFrame)
     }
 }
 
+TEST_F(BrushSettings, ANotificationQueuedBehindALoadLeavesTheFreedBrushesAlone)
+{
+    ASSERT_TRUE(Load("width-one.xml").loaded);
+    foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();
+    PELoadPreset(foundation::String::Make(PresetFixture("ink.03.xml")).Get(), handler.Get());
+    PESetBrushWidth(0.5f, true); // names the brush the load frees
+    LogCapture log;
+    Frame();
+    EXPECT_TRUE(PresetLoadedCall_Parse(*handler).loaded);
+    EXPECT_TRUE(log.Contains("New event: NotifityBrushWidthDidChange\n"));
+
+    PESetBrushWidth(0.5f, true);
+    PEOnSurfaceCreated(); // frees the renderer, keeps the queued event
+    PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+    Frame();
+    EXPECT_FALSE(DrawingRenderer_HasQueuedEvents());
+}
+
 TEST_F(BrushSettings, TheMinimumWidthRatioSetsTheLowEndAndIsKept)
 {
     ASSERT_TRUE(Load("width-one.xml").loaded);

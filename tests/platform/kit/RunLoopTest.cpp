@@ -177,8 +177,13 @@ TEST_F(RunLoopTest, AModalRunWithNothingLeftToRunEndsInVirtualTime)
 TEST_F(RunLoopTest, ClosingTheModalWindowEndsTheRun)
 {
     Ref<Window> panel = MakeRef<Window>(RectMake(0, 0, 10, 10), WindowStyleTitled, true);
-    MainQueue_After(0.5, [&]() { panel->Close(); });
+    panel->SetFloatingPanel(true);
+    MainQueue_After(0.5, [&]() {
+        EXPECT_EQ(panel->Level(), WindowLevel::ModalPanel);
+        panel->Close();
+    });
     EXPECT_EQ(Application_RunModalForWindow(panel.Get()), ModalResponseAbort);
+    EXPECT_TRUE(panel->IsFloatingPanel()); // its own level again
     EXPECT_DOUBLE_EQ(Clock_Now(), 0.5);
     EXPECT_FALSE(panel->IsVisible());
 }
