@@ -51,7 +51,7 @@ void LayerCopy_Pixels(Layer* target, Layer* source)
     CopyBoxInto(target, source, BoxFor(target));
 }
 
-void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear)
+void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool withoutAlphaLayer)
 {
     if (!target || !layer)
         return;
@@ -66,7 +66,10 @@ void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear)
     // The scratch starts as the target, so that the layer's own blending
     // sees the same destination it would have seen.
     CopyBoxInto(scratch, target, box);
-    Layer_Render(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
+    if (withoutAlphaLayer)
+        Layer_RenderColor(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
+    else
+        Layer_Render(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
     CopyBoxInto(target, scratch, box);
     Layer_Free(scratch);
 }

@@ -18,5 +18,6 @@ void LayerCopy_Pixels(Layer* target, Layer* source);
 // Renders layer (nearest or linear filtering, over its own bounds) as if onto
 // target with the layer's own blend factors, where layer's shader may read
 // target as its superlayer. Honours the scissor box as above. Leaves target
-// bound. Logs and does nothing when the scratch layer cannot be made.
-void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear);
+// bound. Logs and does nothing when the scratch layer cannot be made. With
+// withoutAlphaLayer the layer renders as if it had no alpha layer.
+void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool withoutAlphaLayer = false);

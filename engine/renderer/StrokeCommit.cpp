@@ -39,12 +39,9 @@ void MergeIntoSuperLayer(bool dryAuto, bool darken)
     DrawingRenderer_BeginScissor(false, curveArea);
     int32_t mode = Layer_GetCompositingMode(renderLayer);
     GLenum destination = Layer_GetBlendDstFactor(renderLayer);
-    Layer* alpha = Layer_GetAlphalayer(renderLayer);
     Layer_SetCompositingMode(renderLayer, 0);
     Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
-    Layer_SetAlphaLayer(renderLayer, nullptr);
-    LayerCopy_RenderOnto(superLayer, renderLayer, false);
-    Layer_SetAlphaLayer(renderLayer, alpha);
+    LayerCopy_RenderOnto(superLayer, renderLayer, false, true);
     Layer_SetCompositingMode(renderLayer, mode);
     Layer_SetBlendDstFactor(renderLayer, destination);
     Layer_SetEmpty(superLayer, false);
