@@ -5,9 +5,13 @@
 #include "api/PenolithEngine.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererFrame.h"
+#include "renderer/LayerHidden.h"
+#include "renderer/LayerMove.h"
+#include "renderer/LayerOpacity.h"
 #include "renderer/Layers.h"
 #include "renderer/StackLayerElement.h"
 #include "renderer/UndoRecords.h"
+#include "runtime/Array.h"
 #include "runtime/Layer.h"
 #include "runtime/Lock.h"
 #include "runtime/Thread.h"
@@ -361,6 +365,75 @@ TEST_F(UndoRecords, DisabledUndoStacksNothing)
     EXPECT_FALSE(PECanUndo());
     PEDisableUndoStack(false);
     EXPECT_TRUE(PEIsUndoStackUnable());
+}
+
+} // namespace
+
+namespace {
+
+class LayerRecords : public UndoRecords {
+protected:
+    void SetUp() override
+    {
+        UndoRecords::SetUp();
+        if (HasFatalFailure())
+            return;
+        PEAddLayer(false);
+        PEAddLayer(false);
+        Frame();
+        ASSERT_EQ(Layers_Count(), 4u);
+    }
+};
+
+TEST_F(LayerRecords, OpacityNamesCarryTheFloatBitPatterns)
+{
+    Layer_SetOpacity(Layers_Get(3), 1.0f);
+    ASSERT_TRUE(DrawingRenderer_StackSetOpacity(3, 0.5f));
+    EXPECT_FLOAT_EQ(Layer_GetOpacity(Layers_Get(3)), 0.5f);
+    PEUndo();
+    Frame();
+    EXPECT_FLOAT_EQ(Layer_GetOpacity(Layers_Get(3)), 1.0f);
+    PERedo();
+    Frame();
+    EXPECT_FLOAT_EQ(Layer_GetOpacity(Layers_Get(3)), 0.5f);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"onUndoStackStackEvent text(setLayerOpacity#3#1065353216#1056964608)",
+                                                   "onUndoStackUndoEvent text(setLayerOpacity#3#1065353216#1056964608)",
+                                                   "onUndoStackRedoEvent text(setLayerOpacity#3#1065353216#1056964608)"}));
+}
+
+TEST_F(LayerRecords, MoveAndItsUndoPutTheLayerBack)
+{
+    Layer* moved = Layers_Get(1);
+    Layer* top = Layers_Get(3);
+    ASSERT_TRUE(DrawingRenderer_StackMoveLayer(1, 3));
+    EXPECT_EQ(Layers_Get(3), moved);
+    EXPECT_EQ(Layers_Get(2), top);
+    PEUndo();
+    Frame();
+    EXPECT_EQ(Layers_Get(1), moved);
+    EXPECT_EQ(Layers_Get(3), top);
+    PERedo();
+    Frame();
+    EXPECT_EQ(Layers_Get(3), moved);
+    LogCapture log;
+    EXPECT_FALSE(DrawingRenderer_StackMoveLayer(1, 4));
+    EXPECT_EQ(log.Count("Move: refused layer index 4 (4 layers)\n"), 1);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"onUndoStackStackEvent text(move#1#3)",
+                                                   "onUndoStackUndoEvent text(move#1#3)",
+                                                   "onUndoStackRedoEvent text(move#1#3)"}));
+}
+
+TEST_F(LayerRecords, WhileDisabledNoRecordAndNoOperation)
+{
+    PEDisableUndoStack(true);
+    Layer* first = Layers_Get(1);
+    EXPECT_FALSE(DrawingRenderer_StackMoveLayer(1, 2));
+    EXPECT_FALSE(DrawingRenderer_StackSetOpacity(1, 0.25f));
+    EXPECT_FALSE(DrawingRenderer_StackSetHidden(1, true));
+    EXPECT_EQ(Layers_Get(1), first);
+    EXPECT_FALSE(Layer_IsHidden(first));
+    EXPECT_FLOAT_EQ(Layer_GetOpacity(first), 1.0f);
+    EXPECT_TRUE(handler->lines.empty());
 }
 
 } // namespace
