@@ -21,14 +21,6 @@ uint32_t UndoStackLayer_UniqueIndex = 0;
 
 namespace {
 
-size_t RegionBytes(const StackLayerElement* element)
-{
-    if (element->width <= 0 || element->height <= 0)
-        return 0;
-    return static_cast<size_t>(element->width) * static_cast<size_t>(element->height) *
-           static_cast<size_t>(element->bytesPerPixel);
-}
-
 char* NextFileName()
 {
     char name[64];
@@ -52,6 +44,70 @@ void FreeElement(StackLayerElement* element)
 }
 
 } // namespace
+
+size_t StackLayerElement_RegionBytes(const StackLayerElement* element)
+{
+    if (element->width <= 0 || element->height <= 0)
+        return 0;
+    return static_cast<size_t>(element->width) * static_cast<size_t>(element->height) *
+           static_cast<size_t>(element->bytesPerPixel);
+}
+
+const uint8_t* StackLayerElement_RestoreBytes(StackLayerElement* element, HostData* fileData)
+{
+    *fileData = nullptr;
+    size_t needed = StackLayerElement_RegionBytes(element);
+    if (needed == 0)
+        return nullptr;
+    if (element->pixels)
+        return element->pixels;
+    if (!element->fileName)
+        return nullptr;
+    *fileData = CreateDataWithContentsOfTempFile(nullptr, element->fileName);
+    if (!*fileData || static_cast<size_t>(GetLength(nullptr, *fileData)) < needed)
+        return nullptr;
+    return GetBytes(nullptr, *fileData);
+}
+
+void StackLayerElement_Restore(StackLayerElement* element, const StackLayerRestoreTarget* target, const char* name)
+{
+    if (!element)
+        return;
+    Lock_Lock(UndoStackLayer_Lock);
+    HostData fileData = nullptr;
+    const uint8_t* bytes = StackLayerElement_RestoreBytes(element, &fileData);
+    bool emptyRegion = StackLayerElement_RegionBytes(element) == 0;
+    if (!bytes && !emptyRegion) {
+        // Nothing to put back: keep the pixels and the flag, or a painted
+        // layer would be taken for empty and dropped on the next save.
+        Log(0, DrawingRendererTag, "Undo of \"%s\": no snapshot to restore\n", name);
+        ReleaseData(nullptr, fileData);
+        Lock_Unlock(UndoStackLayer_Lock);
+        return;
+    }
+    bool remembered = element->wasEmpty;
+    if (element->redoable)
+        element->wasEmpty = target->currentFlag(target->target);
+    target->setFlag(target->target, remembered);
+    if (bytes) {
+        uint8_t* memory = element->pixels;
+        bool keepMemory = !element->redoable;
+        if (element->redoable) {
+            // Keep the current region for the opposite direction under a new
+            // name; the old buffer is still read below.
+            element->pixels = nullptr;
+            if (StackLayerElement_AllocatePixels(element))
+                target->refill(target->target, element);
+        }
+        target->apply(target->target, element, bytes);
+        // A record that is not redoable restores the same region on every
+        // undo: it stays in memory until the writer has it in its file.
+        if (memory && !keepMemory && element->pixels != memory)
+            std::free(memory);
+    }
+    ReleaseData(nullptr, fileData);
+    Lock_Unlock(UndoStackLayer_Lock);
+}
 
 void UndoStackLayer_Init()
 {
@@ -87,7 +143,7 @@ bool StackLayerElement_AllocatePixels(StackLayerElement* element)
         element->fileName = nullptr;
     }
     element->pixels = nullptr;
-    size_t bytes = RegionBytes(element);
+    size_t bytes = StackLayerElement_RegionBytes(element);
     if (bytes == 0)
         return false;
     element->pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
@@ -144,7 +200,7 @@ void DrawingRenderer_UndoStackLayer_ThreadRunloop(void*)
     Array_Remove(UndoStackLayer_Queue, 0);
     if (element->fileName && element->pixels) {
         char* name = strdup(element->fileName);
-        size_t bytes = RegionBytes(element);
+        size_t bytes = StackLayerElement_RegionBytes(element);
         HostData data = bytes <= INT32_MAX ? CreateData(nullptr, element->pixels, static_cast<int32_t>(bytes))
                                            : nullptr;
         Lock_Unlock(UndoStackLayer_Lock);

@@ -19,6 +19,9 @@
 // `fileName`, and its file.
 #pragma once
 
+#include "runtime/HostData.h"
+
+#include <cstddef>
 #include <cstdint>
 
 struct Array;
@@ -59,6 +62,29 @@ bool StackLayerElement_AllocatePixels(StackLayerElement* element);
 void StackLayerElement_Queue(StackLayerElement* element);
 // Drops the element (see above). Call with UndoStackLayer_Lock held.
 void StackLayerElement_Destroy(StackLayerElement* element);
+// width * height * bytesPerPixel (0 for an empty region).
+size_t StackLayerElement_RegionBytes(const StackLayerElement* element);
+// The bytes a restore puts back: the element's memory while it holds it,
+// else its file's content when that holds the whole region; null when
+// neither does. `*fileData` receives the data object read (or null), which
+// the caller releases after using the bytes. Call with UndoStackLayer_Lock.
+const uint8_t* StackLayerElement_RestoreBytes(StackLayerElement* element, HostData* fileData);
+// What a restore acts on: the layer or the colour map behind an element.
+struct StackLayerRestoreTarget {
+    bool (*currentFlag)(void* target);             // the target's empty (clean) flag now
+    void (*setFlag)(void* target, bool flag);
+    // Reads the target's current region into the element's new pixels and
+    // queues the element (the opposite direction of a redoable record).
+    void (*refill)(void* target, StackLayerElement* element);
+    void (*apply)(void* target, const StackLayerElement* element, const uint8_t* bytes);
+    void* target;
+};
+// Puts the element's region back into the target, swapping the flag (and,
+// for a redoable element, the region) with the target's. When no bytes can
+// be restored the target keeps its pixels and its flag and the refusal is
+// logged under `name`; an empty region swaps only the flag. Takes
+// UndoStackLayer_Lock for the whole restore.
+void StackLayerElement_Restore(StackLayerElement* element, const StackLayerRestoreTarget* target, const char* name);
 // True when the writer has queued work.
 bool UndoStackLayer_IsBusy();
 

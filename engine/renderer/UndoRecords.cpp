@@ -112,68 +112,40 @@ void* PrepareSetLayer(const UndoStackCallbackArgs* arguments)
     return element;
 }
 
+bool LayerEmptyFlag(void* target)
+{
+    return Layer_IsEmpty(static_cast<Layer*>(target));
+}
+
+void SetLayerEmptyFlag(void* target, bool flag)
+{
+    Layer_SetEmpty(static_cast<Layer*>(target), flag);
+}
+
+void RefillFromLayer(void* target, StackLayerElement* element)
+{
+    SetLayer(static_cast<Layer*>(target), element); // the layer itself, never a bound copy
+}
+
+void ApplyToLayer(void* target, const StackLayerElement* element, const uint8_t* bytes)
+{
+    auto* layer = static_cast<Layer*>(target);
+    Upload(layer, element, bytes);
+    if (Layer* copy = BoundCopy(layer))
+        Upload(copy, element, bytes);
+}
+
 void UndoSetLayer(const UndoStackCallbackArgs* arguments)
 {
     auto* element = static_cast<StackLayerElement*>(*arguments->data);
-    if (!element)
-        return;
-    Lock_Lock(UndoStackLayer_Lock);
     uint32_t index;
     bool redoable;
     ParseLayerName(arguments->name, &index, &redoable);
     Layer* layer = DrawingRenderer_ResolveRecordLayer(index);
-    size_t needed = static_cast<size_t>(std::max(element->width, 0)) * std::max(element->height, 0) * 4;
-    uint8_t* memoryBytes = element->pixels;
-    HostData fileData = nullptr;
-    const uint8_t* bytes = memoryBytes;
-    if (!bytes && element->fileName) {
-        fileData = CreateDataWithContentsOfTempFile(nullptr, element->fileName);
-        if (fileData && static_cast<size_t>(GetLength(nullptr, fileData)) >= needed)
-            bytes = GetBytes(nullptr, fileData);
-    }
-    if (!layer || !bytes || needed == 0) {
-        // Nothing to put back: the layer keeps its pixels and its empty flag,
-        // or a painted layer would be taken for empty and dropped on save.
-        if (needed > 0 || !layer)
-            Log(0, DrawingRendererTag, "Undo of \"%s\": no snapshot to restore\n", arguments->name);
-        else if (layer) {
-            bool remembered = element->wasEmpty;
-            if (element->redoable)
-                element->wasEmpty = Layer_IsEmpty(layer);
-            Layer_SetEmpty(layer, remembered);
-        }
-        ReleaseData(nullptr, fileData);
-        Lock_Unlock(UndoStackLayer_Lock);
+    if (!element || !layer)
         return;
-    }
-    bool remembered = element->wasEmpty;
-    if (element->redoable)
-        element->wasEmpty = Layer_IsEmpty(layer);
-    Layer_SetEmpty(layer, remembered);
-    bool keepMemory = false;
-    if (element->redoable) {
-        // Keep the current region for the opposite direction under a new name;
-        // the old buffer is still read below.
-        uint8_t* old = element->pixels;
-        element->pixels = nullptr;
-        if (StackLayerElement_AllocatePixels(element))
-            SetLayer(layer, element); // the layer itself, never a bound copy
-        memoryBytes = old;
-    } else {
-        // The same region is restored on every undo: it stays in memory until
-        // the writer has it safely in its file.
-        keepMemory = true;
-    }
-    Upload(layer, element, bytes);
-    if (Layer* copy = BoundCopy(layer))
-        Upload(copy, element, bytes);
-    if (memoryBytes && !keepMemory) {
-        if (element->pixels == memoryBytes)
-            element->pixels = nullptr;
-        std::free(memoryBytes);
-    }
-    ReleaseData(nullptr, fileData);
-    Lock_Unlock(UndoStackLayer_Lock);
+    StackLayerRestoreTarget target{LayerEmptyFlag, SetLayerEmptyFlag, RefillFromLayer, ApplyToLayer, layer};
+    StackLayerElement_Restore(element, &target, arguments->name);
 }
 
 void UnstackSetLayer(const UndoStackCallbackArgs* arguments)
