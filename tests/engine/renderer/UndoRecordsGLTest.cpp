@@ -3,6 +3,8 @@
 // memory and from the compressed temporary file, the report sequences, the
 // files' life and the writer stopping when idle.
 #include "api/PenolithEngine.h"
+#include "brushes/ColorMap.h"
+#include "renderer/ColorMapRecord.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/LayerHidden.h"
@@ -434,6 +436,53 @@ TEST_F(LayerRecords, WhileDisabledNoRecordAndNoOperation)
     EXPECT_FALSE(Layer_IsHidden(first));
     EXPECT_FLOAT_EQ(Layer_GetOpacity(first), 1.0f);
     EXPECT_TRUE(handler->lines.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(UndoRegion, ColorMapRegionCountsCellsFromTheTop)
+{
+    // {10, 10, 5, 5} points at scale 2 over 4-pixel cells: cells 4..8.
+    UndoRegion region = DrawingRenderer_ColorMapSnapshotRegion(RectMake(10, 10, 5, 5), 40, 30, PointMake(2, 2), 4.0f);
+    EXPECT_EQ(region.x, 4);
+    EXPECT_EQ(region.y, 4);
+    EXPECT_EQ(region.width, 5);
+    EXPECT_EQ(region.height, 5);
+    UndoRegion whole = DrawingRenderer_ColorMapSnapshotRegion(RectNull, 40, 30, PointMake(2, 2), 4.0f);
+    EXPECT_EQ(whole.y, 0);
+    EXPECT_EQ(whole.height, 30);
+}
+
+std::vector<float> StackCopyCells()
+{
+    std::vector<float> cells(static_cast<size_t>(ColorMap_GetWidth()) * ColorMap_GetHeight() * 4);
+    ColorMap_GetTempStackBytes(0, 0, ColorMap_GetWidth(), ColorMap_GetHeight(), cells.data());
+    return cells;
+}
+
+TEST_F(UndoRecords, ColorMapUndoRedoSwapTheCells)
+{
+    ASSERT_GT(ColorMap_GetWidth(), 0);
+    ColorMap_StoreStackTemp();
+    std::vector<float> before = StackCopyCells();
+    std::vector<float> painted(before.size(), 0.5f);
+    ColorMap_SetBytes(0, 0, ColorMap_GetWidth(), ColorMap_GetHeight(), painted.data());
+    ColorMap_SetClean(false);
+    curveArea = RectNull;
+    DrawingRenderer_StackColorMap(true);
+    EXPECT_EQ(StackCopyCells(), painted);
+    ASSERT_TRUE(WaitForWriter()); // the undo reads the file
+    PEUndo();
+    Frame();
+    EXPECT_EQ(StackCopyCells(), before);
+    PERedo();
+    Frame();
+    EXPECT_EQ(StackCopyCells(), painted);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"onUndoStackStackEvent text(colormap#1)",
+                                                   "onUndoStackUndoEvent text(colormap#1)",
+                                                   "onUndoStackRedoEvent text(colormap#1)"}));
 }
 
 } // namespace
