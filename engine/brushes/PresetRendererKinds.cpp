@@ -1,6 +1,8 @@
 #include "brushes/PresetRendererKinds.h"
 
 #include "brushes/Brush.h"
+#include "brushes/Pixelator.h"
+#include "brushes/PresetValues.h"
 
 #include <cstring>
 
@@ -8,8 +10,33 @@ namespace {
 
 const char unknownBrushAttribute[] = "Unknown Brush attribute %s.\n";
 
-// Eraser, DualBrush, AlphaBrush, Smudge and Pixelator are not built yet:
+// Eraser, DualBrush, AlphaBrush and Smudge are not built yet:
 // their entries carry only the reader's rules for them until they are.
+bool ApplyPixelatorAttribute(void* renderer, const char* name, const char* value)
+{
+    Pixelator* p = static_cast<Pixelator*>(renderer);
+    const char* const colorKeys[] = {"color.r", "color.g", "color.b", "color.a"};
+    for (int i = 0; i < 4; i++) {
+        if (std::strcmp(name, colorKeys[i]) == 0) {
+            Pixelator_GetColor(p)[i] = String_FloatValue(value);
+            return true;
+        }
+    }
+    if (std::strcmp(name, "width") == 0)
+        Pixelator_SetWidth(p, String_FloatValue(value));
+    else if (std::strcmp(name, "shader") == 0)
+        Renderer_SetShader(&p->renderer, value);
+    else if (std::strcmp(name, "blendSrcFactor") == 0)
+        Pixelator_SetBlendSrcFactor(p, static_cast<uint32_t>(String_IntValue(value)));
+    else if (std::strcmp(name, "blendDstFactor") == 0)
+        Pixelator_SetBlendDstFactor(p, static_cast<uint32_t>(String_IntValue(value)));
+    else if (std::strcmp(name, "autocolor") == 0)
+        Pixelator_SetAutoColorMode(p, AutoColorModeFromString(value));
+    else
+        return false;
+    return true;
+}
+
 const PresetRendererKind kinds[] = {
     {"Dual", nullptr, nullptr, PresetRendererInstall::AfterAttributes, true, nullptr, unknownBrushAttribute,
      nullptr, nullptr},
@@ -19,8 +46,8 @@ const PresetRendererKind kinds[] = {
      nullptr},
     {"Smudge", nullptr, nullptr, PresetRendererInstall::AfterAttributes, true, nullptr, unknownBrushAttribute,
      nullptr, nullptr},
-    {"Pixelator", nullptr, nullptr, PresetRendererInstall::AfterAttributes, true, nullptr, unknownBrushAttribute,
-     nullptr, nullptr},
+    {"Pixelator", Pixelator_Create, Pixelator_Free, PresetRendererInstall::AfterAttributes, true,
+     Pixelator_SetValue, unknownBrushAttribute, ApplyPixelatorAttribute, nullptr},
     {"Brush", Brush_Create, Brush_Free, PresetRendererInstall::AfterAttributes, true, Brush_SetValue,
      unknownBrushAttribute, nullptr, nullptr},
 };

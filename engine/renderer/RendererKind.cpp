@@ -1,6 +1,7 @@
 #include "renderer/RendererKind.h"
 
 #include "brushes/Brush.h"
+#include "brushes/Pixelator.h"
 #include "renderer/DrawingRenderer.h"
 
 RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator)
@@ -9,6 +10,8 @@ RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator
         return RendererKind::None;
     if (deallocator == Brush_Free)
         return RendererKind::Brush;
+    if (deallocator == Pixelator_Free)
+        return RendererKind::Pixelator;
     return RendererKind::Other;
 }
 
