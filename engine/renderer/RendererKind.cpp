@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "brushes/Pixelator.h"
+#include "brushes/Smudge.h"
 #include "renderer/DrawingRenderer.h"
 
 RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator)
@@ -12,6 +13,8 @@ RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator
         return RendererKind::Brush;
     if (deallocator == Pixelator_Free)
         return RendererKind::Pixelator;
+    if (deallocator == Smudge_Free)
+        return RendererKind::Smudge;
     return RendererKind::Other;
 }
 
