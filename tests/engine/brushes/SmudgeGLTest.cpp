@@ -204,6 +204,40 @@ TEST_F(SmudgeGL, ZeroWidthOrFlowDrawsNothingAndEnds)
     EXPECT_FALSE(smudge->started);
 }
 
+// With rotated masks every output pixel reads the carried block at another
+// index: the whole block must still be the previous step's colours.
+TEST_F(SmudgeGL, ARotatedMaskReadsTheWholeCarriedBlockOfThePreviousStep)
+{
+    std::vector<uint8_t> original = Pattern(false);
+    MakeLayer(original);
+    Smudge_SetWidth(smudge, 4);
+    Smudge_SetFlow(smudge, 0.5f); // a step every 2 px
+    Smudge_SetAngleJitter(smudge, 0.25f);
+    ASSERT_EQ(smudge->maskWidth, 6);
+    ASSERT_EQ(smudge->maskCount, 25);
+    const int n = 6, count = n * n;
+    // Full coverage and a mirror map in every variant.
+    smudge->masks.assign(size_t(count) * 25, 255);
+    smudge->maskIndex.resize(size_t(count) * 25);
+    for (int m = 0; m < 25; m++) {
+        for (int p = 0; p < count; p++)
+            smudge->maskIndex[size_t(m) * count + p] = count - 1 - p;
+    }
+    Renderer_WillRenderOnLayer(&smudge->renderer, layer);
+    // Stamps at x 20 (pick-up only) and 22; blocks at (17, 56) and (19, 56).
+    Renderer_RenderLine(&smudge->renderer, PointMake(20, 20), PointMake(23, 20), 1.0f, nullptr);
+    ASSERT_FLOAT_EQ(smudge->cursor.x, 22.0f);
+    for (int j = 0; j < n; j++) {
+        for (int k = 0; k < n; k++) {
+            int from = count - 1 - (j * n + k);
+            int fx = 17 + from % n, fy = 56 + from / n;
+            const uint8_t* expected = &original[(size_t(fy) * kSide + fx) * 4];
+            const uint8_t* got = &smudge->layerPixels[(size_t(56 + j) * kSide + 19 + k) * 4];
+            ASSERT_EQ(std::memcmp(got, expected, 4), 0) << "block pixel " << j * n + k;
+        }
+    }
+}
+
 TEST(Smudge, WordsSettersAndPresetKind)
 {
     EXPECT_EQ(SmudgeModeFromString("dulling"), 1);
