@@ -384,6 +384,58 @@ float PEGetMagicLineSpeed(void)
     return PE_ENTRY(GetMagicLineSpeed)(nullptr, nullptr);
 }
 
+// Undo
+
+bool PECanUndo(void)
+{
+    return PE_ENTRY(CanUndo)(nullptr, nullptr);
+}
+
+bool PECanRedo(void)
+{
+    return PE_ENTRY(CanRedo)(nullptr, nullptr);
+}
+
+void PEUndo(void)
+{
+    PE_ENTRY(Undo)(nullptr, nullptr);
+}
+
+void PERedo(void)
+{
+    PE_ENTRY(Redo)(nullptr, nullptr);
+}
+
+void PEOpenUndoGroup(void)
+{
+    PE_ENTRY(OpenUndoGroup)(nullptr, nullptr);
+}
+
+void PECloseUndoGroup(void)
+{
+    PE_ENTRY(CloseUndoGroup)(nullptr, nullptr);
+}
+
+void PEStackLayer(long layerIndex, bool redoable)
+{
+    PE_ENTRY(StackLayer)(nullptr, nullptr, Narrow(layerIndex), redoable);
+}
+
+void PEInitUndoManager(void)
+{
+    PE_ENTRY(InitUndoManager)(nullptr, nullptr);
+}
+
+void PEDisableUndoStack(bool disable)
+{
+    PE_ENTRY(DisableUndoStack)(nullptr, nullptr, disable);
+}
+
+bool PEIsUndoStackUnable(void)
+{
+    return PE_ENTRY(IsUndoStackEnable)(nullptr, nullptr);
+}
+
 // Registered handlers
 
 void PESetUndoStackHandler(HostObject handler)

@@ -28,7 +28,8 @@ bool DrawingRenderer_IsMainLayerWet()
 bool DrawingRenderer_CanUseSuperLayer()
 {
     RendererKind kind = RendererKind_Current();
-    return kind != RendererKind::None && kind != RendererKind::Brush;
+    return kind != RendererKind::None && kind != RendererKind::Brush && kind != RendererKind::Pixelator &&
+           kind != RendererKind::Smudge;
 }
 
 void DrawingRenderer_DryIfWet()
