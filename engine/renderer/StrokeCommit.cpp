@@ -1,6 +1,7 @@
 #include "renderer/StrokeCommit.h"
 
 #include "api/HostCallback.h"
+#include "brushes/Brush.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
@@ -9,7 +10,9 @@
 #include "renderer/EdgeDarkening.h"
 #include "renderer/LayerCopy.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/ColorMapRecord.h"
 #include "renderer/RenderLayerScissor.h"
+#include "renderer/RendererKind.h"
 #include "renderer/TouchInput.h"
 #include "renderer/TouchState.h"
 #include "runtime/Array.h"
@@ -18,9 +21,18 @@
 #include "runtime/Log.h"
 #include "runtime/UndoStack.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
+
+// A finished stroke of a brush that mixes wet colour also stacks the
+// colour map. Only the plain Brush is built; its mixing decides.
+bool NeedsColorMapRecord()
+{
+    Brush* brush = RendererKind_CurrentBrush();
+    return brush && Brush_IsColorMixEnabled(brush) && std::fabs(Brush_GetMixRateIn(brush)) >= 0.00001f;
+}
 
 // Closes the undo group the stroke's first frame opened, once the darkening
 // queued before it has joined the group.
@@ -128,11 +140,20 @@ const char* StrokeCommit_RandomEntry(const Array* names)
     return static_cast<const char*>(Array_Get(names, static_cast<uint32_t>(std::rand()) % count));
 }
 
-void StrokeCommit_RecordUndo(bool, bool, bool)
+void StrokeCommit_RecordUndo(bool stackSuperLayer, bool stackAlphaLayer, bool stackMainLayer)
 {
-    // The layer and colour map snapshots that make this group come from the
-    // undo records module, which this engine does not have yet. An empty
-    // group would stack an undo step that changes nothing, so none is made.
+    if (!undoStack)
+        return;
+    UndoStack_OpenGroup(undoStack);
+    if (stackSuperLayer)
+        DrawingRenderer_StackLayer(-2, true);
+    if (stackAlphaLayer)
+        DrawingRenderer_StackLayer(-1, true);
+    if (stackMainLayer)
+        DrawingRenderer_StackLayer(DrawingRenderer_GetMainLayerIndex(), true);
+    if (NeedsColorMapRecord())
+        DrawingRenderer_StackColorMap(true);
+    UndoStack_CloseGroup(undoStack);
 }
 
 void DrawingRenderer_CommitStroke(bool flushedDry)

@@ -41,7 +41,6 @@ const char* StrokeCommit_RandomEntry(const Array* names);
 void StrokeCommit_PrepareNextStroke();
 
 // The undo step of a commit: one group holding snapshots of the super layer,
-// the alpha layer and the main layer (as asked) over `curveArea`. Layer
-// snapshots are recorded by the undo records module; until it is present
-// nothing is stacked (an empty group would be an undo step that does nothing).
+// the alpha layer and the main layer (as asked) over `curveArea`, and of the
+// colour map when the brush mixes wet colour (UndoRecords.h).
 void StrokeCommit_RecordUndo(bool stackSuperLayer, bool stackAlphaLayer, bool stackMainLayer);

@@ -2,6 +2,7 @@
 
 #include "api/EntryPoints.h"
 #include "brushes/ColorMap.h"
+#include "renderer/ColorMapRecord.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/EdgeDarkening.h"
@@ -83,10 +84,8 @@ bool PE_ENTRY(DryMainLayer)(JNIEnv*, JClass)
         return true;
     }
     if (!ColorMap_IsClean()) {
-        // The colour map's own undo record belongs to the undo records
-        // module; the wet memory is emptied either way.
         ColorMap_Clear();
-        StrokeCommit_RecordUndo(false, false, false);
+        DrawingRenderer_StackColorMap(true);
         return true;
     }
     return false;
