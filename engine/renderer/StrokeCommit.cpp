@@ -34,7 +34,7 @@ bool NeedsColorMapRecord()
     return brush && Brush_IsColorMixEnabled(brush) && std::fabs(Brush_GetMixRateIn(brush)) >= 0.00001f;
 }
 
-// Closes the undo group the stroke's first frame opened, once the darkening
+// Closes the one-step group of a wet mode 3 stroke, once the darkening
 // queued before it has joined the group.
 void CloseUndoGroup(DrawingRendererEvent*)
 {
@@ -46,6 +46,11 @@ void CloseUndoGroup(DrawingRendererEvent*)
 // layer replaces the super layer's pixels inside the stroke's box.
 void MergeIntoSuperLayer(bool dryAuto, bool darken)
 {
+    // Wet mode 3: the stroke, its merge and its darkening undo as one step;
+    // the group closes after the queued darkening.
+    bool oneStep = dryAuto && darken && undoStack;
+    if (oneStep)
+        UndoStack_OpenGroup(undoStack);
     StrokeCommit_RecordUndo(true, !dryAuto, false);
     Layer_Use(superLayer);
     DrawingRenderer_BeginScissor(false, curveArea);
@@ -62,7 +67,8 @@ void MergeIntoSuperLayer(bool dryAuto, bool darken)
     DrawingRenderer_UpdateBoundLayers();
     if (dryAuto && darken) {
         DrawingRenderer_AddInEventQueue(DrawingRenderer_DarkenMainLayerEdges, nullptr);
-        DrawingRenderer_AddInEventQueue(CloseUndoGroup, nullptr);
+        if (oneStep)
+            DrawingRenderer_AddInEventQueue(CloseUndoGroup, nullptr);
     }
 }
 
@@ -165,10 +171,9 @@ void DrawingRenderer_CommitStroke(bool flushedDry)
         if (superLayer && Layer_GetSuperlayer(renderLayer) == superLayer) {
             MergeIntoSuperLayer(dryAuto, darken);
         } else if (wet && darken) {
-            // The stroke stays wet. In wet mode 3 the stroke's first frame
-            // opened an undo group that no drying will close: close it here.
-            if (dryAuto && undoStack)
-                UndoStack_CloseGroup(undoStack);
+            // The stroke stays wet in the render layer; the next stroke draws
+            // over it. No undo group is left open here: the one-step group of
+            // wet mode 3 is opened only where the darkening closes it.
         } else {
             DrawingRenderer_ApplyStrokeToMainLayer(nullptr);
         }

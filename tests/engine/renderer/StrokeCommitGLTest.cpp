@@ -83,6 +83,19 @@ TEST_F(StrokeCommit, ADryStrokeLandsOnTheMainLayerInTheFrameThatEndsIt)
     EXPECT_FALSE(PEDryMainLayer());
 }
 
+TEST_F(StrokeCommit, ACommittedStrokeIsOneUndoStep)
+{
+    InstallBrush(6.0f, Blue);
+    HorizontalStroke(10, 50, 30);
+    ASSERT_GT(AlphaAt(LayerPixels(DrawingRenderer_GetMainLayer()), ViewWidth, 30, 30), 200);
+    PEUndo();
+    Frame();
+    EXPECT_EQ(CoveredPixels(LayerPixels(DrawingRenderer_GetMainLayer())), 0);
+    PERedo();
+    Frame();
+    EXPECT_GT(AlphaAt(LayerPixels(DrawingRenderer_GetMainLayer()), ViewWidth, 30, 30), 200);
+}
+
 TEST_F(StrokeCommit, AWetStrokeStaysWetUntilTheMainLayerIsDried)
 {
     InstallBrush(6.0f, Blue);
@@ -173,6 +186,12 @@ TEST_F(StrokeCommit, WetModeThreeDriesWithEdgesDarkerThanTheCentre)
     EXPECT_LT(rim, centre - 30) << "rim " << rim << " centre " << centre;
     // The rim keeps the paint's hue: darker, not another colour.
     EXPECT_GT(main[(static_cast<size_t>(top + 1) * ViewWidth + 45) * 4 + 2], 150);
+
+    // The stroke, its merge and its darkening are one undo step.
+    PEUndo();
+    Frame();
+    EXPECT_EQ(CoveredPixels(LayerPixels(DrawingRenderer_GetMainLayer())), 0);
+    EXPECT_EQ(CoveredPixels(LayerPixels(superLayer)), 0);
 }
 
 } // namespace
