@@ -34,7 +34,11 @@ protected:
         darkenEdgesOpacity = darkenEdgesOpacity1 = 1.0f;
         darkenEdgesSize = 1.0f;
         darkenEdgesBlurSize = 0.0f;
-        darkenEdgesMode = 1;
+        darkenEdgesMode = darkenEdgesMode1 = 1;
+        darkenEdgesSize1 = 1.0f;
+        darkenEdgesBlurSize1 = 0.0f;
+        darkenEdgesBlurMultiplier = darkenEdgesBlurMultiplier1 = 1;
+        needsDarkenEdges1 = false;
         if (renderLayer)
             Layer_SetWet(renderLayer, false);
         ColorMap_Clear();
@@ -51,6 +55,21 @@ protected:
         }
         PEOnTouchEnded(x1, y, 1200);
         Frame();
+    }
+
+    // A wet mode 3 stroke of a renderer that merges into the super layer.
+    void WetModeThreeStroke()
+    {
+        Brush* brush = InstallBrush(16.0f, Blue);
+        rendererDeallocator = FreeAsSuperLayerRenderer;
+        currentRendererIsDual = true; // the render layer set-up then composites over the super layer
+        // A dual renderer is given no engine colour: it paints its own.
+        for (int i = 0; i < 3; ++i)
+            Brush_GetColor(brush)[i] = Brush_GetTapColor(brush)[i] = Blue[i];
+        wetMode = 3;
+        Layer_SetWet(renderLayer, true);
+        HorizontalStroke(20, 70, 32);
+        Frame(); // the darkening queued by the commit runs in the next drain
     }
 
     static int CoveredPixels(const std::vector<uint8_t>& pixels)
@@ -149,19 +168,10 @@ TEST_F(StrokeCommit, TheSecondOpacityAtZeroTurnsDarkeningOff)
 
 TEST_F(StrokeCommit, WetModeThreeDriesWithEdgesDarkerThanTheCentre)
 {
-    Brush* brush = InstallBrush(16.0f, Blue);
-    rendererDeallocator = FreeAsSuperLayerRenderer;
-    currentRendererIsDual = true; // the render layer set-up then composites over the super layer
-    // A dual renderer is given no engine colour: it paints its own.
-    for (int i = 0; i < 3; ++i)
-        Brush_GetColor(brush)[i] = Brush_GetTapColor(brush)[i] = Blue[i];
-    wetMode = 3;
-    Layer_SetWet(renderLayer, true);
     darkenEdgesSize = 1.0f;
     darkenEdgesBlurSize = 0.0f;
     darkenEdgesMode = 1;
-    HorizontalStroke(20, 70, 32);
-    Frame(); // the darkening queued by the commit runs in the next drain
+    WetModeThreeStroke();
 
     EXPECT_FALSE(PEIsMainLayerWetAndNotEmpty());
     std::vector<uint8_t> main = LayerPixels(DrawingRenderer_GetMainLayer());
@@ -192,6 +202,47 @@ TEST_F(StrokeCommit, WetModeThreeDriesWithEdgesDarkerThanTheCentre)
     Frame();
     EXPECT_EQ(CoveredPixels(LayerPixels(DrawingRenderer_GetMainLayer())), 0);
     EXPECT_EQ(CoveredPixels(LayerPixels(superLayer)), 0);
+}
+
+// Widths, blurs and the second set: every shape dries all the paint onto the
+// main layer with a rim no lighter than the centre.
+TEST_F(StrokeCommit, EveryDarkeningShapeDriesThePaintWithARim)
+{
+    struct Case {
+        float size0;
+        bool second;
+        float size1;
+        float blur0;
+        float blur1;
+        int32_t multiplier;
+    } cases[] = {
+        {0.0f, false, 0.0f, 0.0f, 0.0f, 1}, // the rim of the seed alone
+        {2.0f, false, 0.0f, 0.49f, 0.0f, 1}, // too small a blur blurs nothing
+        {1.0f, false, 0.0f, 0.5f, 0.0f, 2},
+        {3.0f, true, 5.0f, 1.0f, 0.5f, 1}, // the sets are exchanged
+        {2.0f, true, 0.0f, 0.0f, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size0 << "/" << c.second << "/" << c.size1 << "/" << c.blur0);
+        darkenEdgesSize = c.size0;
+        needsDarkenEdges1 = c.second;
+        darkenEdgesSize1 = c.size1;
+        darkenEdgesBlurSize = c.blur0;
+        darkenEdgesBlurSize1 = c.blur1;
+        darkenEdgesBlurMultiplier = c.multiplier;
+        Layer_EraseAll(DrawingRenderer_GetMainLayer());
+        WetModeThreeStroke();
+        EXPECT_FALSE(PEIsMainLayerWetAndNotEmpty());
+        EXPECT_EQ(CoveredPixels(LayerPixels(superLayer)), 0);
+        std::vector<uint8_t> main = LayerPixels(DrawingRenderer_GetMainLayer());
+        EXPECT_GT(AlphaAt(main, ViewWidth, 45, 32), 200);
+        int top = -1;
+        for (int y = 0; y < ViewHeight && top < 0; ++y)
+            if (AlphaAt(main, ViewWidth, 45, y) > 128)
+                top = y;
+        ASSERT_GE(top, 0);
+        EXPECT_LE(Luma(main, 45, top + 1), Luma(main, 45, 32));
+    }
 }
 
 } // namespace
