@@ -60,6 +60,9 @@ protected:
     // A wet mode 3 stroke of a renderer that merges into the super layer.
     void WetModeThreeStroke()
     {
+        if (currentRenderer && rendererDeallocator)
+            rendererDeallocator(currentRenderer); // the previous case's
+        currentRenderer = nullptr;
         Brush* brush = InstallBrush(16.0f, Blue);
         rendererDeallocator = FreeAsSuperLayerRenderer;
         currentRendererIsDual = true; // the render layer set-up then composites over the super layer
