@@ -7,6 +7,7 @@
 #include "brushes/Brush.h"
 #include "brushes/ColorMap.h"
 #include "brushes/CompositeAnimator.h"
+#include "brushes/Smudge.h"
 #include "brushes/Speed.h"
 #include "brushes/XMLParserDelegate.h"
 #include "renderer/BrushValueSetting.h"
@@ -336,6 +337,16 @@ void RecordValueSettings()
     BrushValueSetting_EndList(brushAlphaSettings, fill.alpha);
 }
 
+// A smudge's width is not driven through "brushWidth": its preset width is
+// the base of the width range instead.
+void RecordSmudgeWidth()
+{
+    if (RendererKind_Current() != RendererKind::Smudge)
+        return;
+    Smudge* smudge = static_cast<Smudge*>(static_cast<void*>(currentRenderer));
+    brushWidthSettings[0].fromValue = Smudge_GetWidth(smudge);
+}
+
 void ResetColorMapIfNeeded()
 {
     Brush* brush = RendererKind_CurrentBrush();
@@ -577,6 +588,7 @@ void DrawingRenderer_LoadPreset(DrawingRendererEvent* event)
         ApplyLayerSettings(reader, wet);
         Install(reader);
         RecordValueSettings();
+        RecordSmudgeWidth();
         ResetColorMapIfNeeded();
         currentRendererIsDual = false;
         answer = PresetLoading_Answer(dried);
