@@ -343,8 +343,7 @@ void RecordSmudgeWidth()
 {
     if (RendererKind_Current() != RendererKind::Smudge)
         return;
-    Smudge* smudge = static_cast<Smudge*>(static_cast<void*>(currentRenderer));
-    brushWidthSettings[0].fromValue = Smudge_GetWidth(smudge);
+    brushWidthSettings[0].fromValue = Smudge_GetWidth(RendererKind_CurrentSmudge());
 }
 
 void ResetColorMapIfNeeded()
@@ -536,6 +535,12 @@ PresetLoadedAnswer PresetLoading_Answer(bool dried)
     answer.loaded = true;
     answer.dried = dried;
     answer.compositingMode = useDrySettings ? dryCompositingMode : compositingMode;
+    if (Smudge* smudge = RendererKind_CurrentSmudge()) {
+        // The smudge's sliders are its own opacity and rate.
+        answer.brushAlpha = answer.strokeOpacity = Smudge_GetOpacity(smudge);
+        answer.brushWidth = Smudge_GetRate(smudge);
+        return answer;
+    }
 
     Brush* brush = RendererKind_CurrentBrush();
     float alpha = 0.0f;
