@@ -56,6 +56,18 @@ PE_API void PE_ENTRY(SetBackgroundTextureFrame)(JNIEnv* env, JClass cls, int32_t
 PE_API void PE_ENTRY(SetBackgroundTextureHidden)(JNIEnv* env, JClass cls, bool hidden);
 PE_API void PE_ENTRY(SetBackgroundTextureVeil)(JNIEnv* env, JClass cls, float veil);
 
+// Undo.
+PE_API bool PE_ENTRY(CanUndo)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(CanRedo)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(Undo)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(Redo)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(OpenUndoGroup)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(CloseUndoGroup)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(StackLayer)(JNIEnv* env, JClass cls, int32_t layerIndex, bool redoable);
+PE_API void PE_ENTRY(InitUndoManager)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(DisableUndoStack)(JNIEnv* env, JClass cls, bool disable);
+PE_API bool PE_ENTRY(IsUndoStackEnable)(JNIEnv* env, JClass cls);
+
 // Registered handlers.
 PE_API void PE_ENTRY(SetUndoStackHandler)(JNIEnv* env, JClass cls, HostObject handler);
 PE_API void PE_ENTRY(SetFillingHandler)(JNIEnv* env, JClass cls, HostObject handler);
@@ -129,5 +141,15 @@ PE_API int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetupRenderLayer)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetRenderLayerWithRawData)(JNIEnv* env, JClass cls, HostData data, bool alphaLocked,
                                                 HostObject handler, int32_t width, int32_t height);
+PE_API void PE_ENTRY(ApplyRenderLayer)(JNIEnv* env, JClass cls);
+
+// Wet paint: the queries take no lock; drying and the darkening opacity take
+// the engine lock.
+PE_API bool PE_ENTRY(IsMainLayerWet)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsMainLayerWetAndNotEmpty)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsColorMapClean)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(DryMainLayerUsesEdgeDarkening)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(DryMainLayer)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetDarkenEdgesOpacity)(JNIEnv* env, JClass cls, int32_t which, float opacity);
 
 } // extern "C"

@@ -136,6 +136,43 @@ void PESetRenderLayerWithRawData(HostData pixels, bool alphaLocked, HostObject h
                                         Narrow(height));
 }
 
+void PEApplyRenderLayer(void)
+{
+    PE_ENTRY(ApplyRenderLayer)(nullptr, nullptr);
+}
+
+// Wet paint
+
+bool PEIsMainLayerWet(void)
+{
+    return PE_ENTRY(IsMainLayerWet)(nullptr, nullptr);
+}
+
+bool PEIsMainLayerWetAndNotEmpty(void)
+{
+    return PE_ENTRY(IsMainLayerWetAndNotEmpty)(nullptr, nullptr);
+}
+
+bool PEIsColorMapClean(void)
+{
+    return PE_ENTRY(IsColorMapClean)(nullptr, nullptr);
+}
+
+bool PEDryMainLayerUsesEdgeDarkening(void)
+{
+    return PE_ENTRY(DryMainLayerUsesEdgeDarkening)(nullptr, nullptr);
+}
+
+bool PEDryMainLayer(void)
+{
+    return PE_ENTRY(DryMainLayer)(nullptr, nullptr);
+}
+
+void PESetDarkenEdgesOpacity(long which, float opacity)
+{
+    PE_ENTRY(SetDarkenEdgesOpacity)(nullptr, nullptr, Narrow(which), opacity);
+}
+
 // Layers
 
 long PEGetLayerCount(void)
@@ -345,6 +382,58 @@ float PEGetAutoDryTimer(void)
 float PEGetMagicLineSpeed(void)
 {
     return PE_ENTRY(GetMagicLineSpeed)(nullptr, nullptr);
+}
+
+// Undo
+
+bool PECanUndo(void)
+{
+    return PE_ENTRY(CanUndo)(nullptr, nullptr);
+}
+
+bool PECanRedo(void)
+{
+    return PE_ENTRY(CanRedo)(nullptr, nullptr);
+}
+
+void PEUndo(void)
+{
+    PE_ENTRY(Undo)(nullptr, nullptr);
+}
+
+void PERedo(void)
+{
+    PE_ENTRY(Redo)(nullptr, nullptr);
+}
+
+void PEOpenUndoGroup(void)
+{
+    PE_ENTRY(OpenUndoGroup)(nullptr, nullptr);
+}
+
+void PECloseUndoGroup(void)
+{
+    PE_ENTRY(CloseUndoGroup)(nullptr, nullptr);
+}
+
+void PEStackLayer(long layerIndex, bool redoable)
+{
+    PE_ENTRY(StackLayer)(nullptr, nullptr, Narrow(layerIndex), redoable);
+}
+
+void PEInitUndoManager(void)
+{
+    PE_ENTRY(InitUndoManager)(nullptr, nullptr);
+}
+
+void PEDisableUndoStack(bool disable)
+{
+    PE_ENTRY(DisableUndoStack)(nullptr, nullptr, disable);
+}
+
+bool PEIsUndoStackUnable(void)
+{
+    return PE_ENTRY(IsUndoStackEnable)(nullptr, nullptr);
 }
 
 // Registered handlers

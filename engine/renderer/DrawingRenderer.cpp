@@ -14,6 +14,7 @@
 #include "renderer/FrameMapping.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/StackLayerElement.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
 #include "runtime/Dictionary.h"
@@ -217,6 +218,7 @@ void BuildDocument(int32_t width, int32_t height, float scaleX, float scaleY)
 
     undoStack = UndoStack_Create(-1);
     UndoStack_SetReportHook(undoStack, HostHandlers_UndoStackReportHook());
+    UndoStackLayer_Init(); // the snapshot writer lives for the process
 }
 
 } // namespace

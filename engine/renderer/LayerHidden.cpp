@@ -7,6 +7,7 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
 #include "runtime/UndoStack.h"
@@ -59,6 +60,8 @@ void SetHiddenEvent(DrawingRendererEvent* event)
 
 bool DrawingRenderer_StackSetHidden(int32_t index, bool hidden)
 {
+    if (disableUndoStack)
+        return false;
     if (!DrawingRendererState_CheckLayerIndex("SetHidden", index, Layers_Count()))
         return false;
     Layer* layer = Layers_Get(index);

@@ -10,5 +10,6 @@
 #include <cstdint>
 
 // Stacks the hidden record for the layer (or, without an undo stack, sets
-// the flag at once). Answers false (logged) for an index naming no layer.
+// the flag at once). Answers false (logged) for an index naming no layer,
+// and false without doing anything while `disableUndoStack` is set.
 bool DrawingRenderer_StackSetHidden(int32_t index, bool hidden);

@@ -10,6 +10,7 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/WetPaint.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeSettings.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int32_t EraserCompositingMode = 24;
 
 // Wet paint may gather in the super layer under a dual brush's strokes.
-bool CanUseSuperLayer()
-{
-    return currentRenderer && currentRendererIsDual;
-}
-
 // The mode the main layer's blend factors encode: 1 multiply, 2 screen, 0 normal.
 int32_t ModeOfBlendFactors(Layer* main)
 {
@@ -195,7 +191,7 @@ void DrawingRenderer_SetRenderLayerCompositingMode(int32_t mode)
     if (!renderLayer)
         return;
     Layer* main = DrawingRenderer_GetMainLayer();
-    if (main && DrawingRenderer_GetMainLayerIndex() > 0 && Layer_IsWet(renderLayer) && CanUseSuperLayer())
+    if (main && DrawingRenderer_GetMainLayerIndex() > 0 && Layer_IsWet(renderLayer) && DrawingRenderer_CanUseSuperLayer())
         mode = ModeOfBlendFactors(main);
     Layer_SetCompositingMode(renderLayer, mode);
 }
@@ -205,7 +201,7 @@ void DrawingRenderer_SetupRenderLayer()
     Layer* main = DrawingRenderer_GetMainLayer();
     if (!main || !renderLayer)
         return;
-    bool useSuper = Layer_IsWet(renderLayer) && CanUseSuperLayer();
+    bool useSuper = Layer_IsWet(renderLayer) && DrawingRenderer_CanUseSuperLayer();
     Layer_SetSuperlayer(renderLayer, useSuper ? superLayer : main);
     Layer_SetAlphaMode(renderLayer, Renderer_AlphaMode(currentRenderer, tap), alphaLayer);
     Layer_SetAlphaModeLevel(renderLayer, Renderer_AlphaModeLevel(currentRenderer, tap));

@@ -22,7 +22,7 @@ struct TestPNGSpec {
     uint16_t keyGrey = 0, keyRed = 0, keyGreen = 0, keyBlue = 0;
 };
 
-// Answers the PNG bytes, empty when libpng refused the spec.
+// Answers the PNG bytes, empty when libpng refused the image described.
 std::vector<unsigned char> TestPNG_Write(const TestPNGSpec& spec);
 
 // 8-bit RGBA convenience writer (not premultiplied, as PNG stores it).

@@ -1,0 +1,61 @@
+#include "renderer/LayerMove.h"
+
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/Layers.h"
+#include "renderer/UndoRecords.h"
+#include "runtime/UndoStack.h"
+
+#include <cstdio>
+
+namespace {
+
+void ApplyRecord(const char* name, bool forward)
+{
+    unsigned from = 0, to = 0;
+    if (std::sscanf(name, "move#%u#%u", &from, &to) != 2)
+        return;
+    // A history replayed onto other layers must not move what is not there.
+    if (from >= Layers_Count() || to >= Layers_Count())
+        return;
+    if (forward)
+        Layers_Move(static_cast<int32_t>(from), static_cast<int32_t>(to));
+    else
+        Layers_Move(static_cast<int32_t>(to), static_cast<int32_t>(from));
+}
+
+void* PrepareMoveLayer(const UndoStackCallbackArgs* arguments)
+{
+    ApplyRecord(arguments->name, true);
+    return nullptr;
+}
+
+void UndoMoveLayer(const UndoStackCallbackArgs* arguments)
+{
+    ApplyRecord(arguments->name, false);
+}
+
+void RedoMoveLayer(const UndoStackCallbackArgs* arguments)
+{
+    ApplyRecord(arguments->name, true);
+}
+
+} // namespace
+
+bool DrawingRenderer_StackMoveLayer(int32_t from, int32_t to)
+{
+    if (disableUndoStack)
+        return false;
+    uint32_t count = Layers_Count();
+    if (!DrawingRendererState_CheckLayerIndex("Move", from, count) ||
+        !DrawingRendererState_CheckLayerIndex("Move", to, count))
+        return false;
+    if (!undoStack) {
+        Layers_Move(from, to);
+        return true;
+    }
+    char name[512] = {};
+    std::snprintf(name, sizeof name, "move#%u#%u", static_cast<unsigned>(from), static_cast<unsigned>(to));
+    UndoStack_Stack(undoStack, name, PrepareMoveLayer, UndoMoveLayer, RedoMoveLayer, nullptr);
+    return true;
+}
