@@ -3,6 +3,7 @@
 // memory and from the compressed temporary file, the report sequences, the
 // files' life and the writer stopping when idle.
 #include "api/PenolithEngine.h"
+#include "brushes/Brush.h"
 #include "brushes/ColorMap.h"
 #include "renderer/ColorMapRecord.h"
 #include "renderer/DrawingRenderer.h"
@@ -483,6 +484,31 @@ TEST_F(UndoRecords, ColorMapUndoRedoSwapTheCells)
     EXPECT_EQ(Reports(), (std::vector<std::string>{"onUndoStackStackEvent text(colormap#1)",
                                                    "onUndoStackUndoEvent text(colormap#1)",
                                                    "onUndoStackRedoEvent text(colormap#1)"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoRecords, AColourMixingBrushNeedsAColourMapRecord)
+{
+    EXPECT_FALSE(DrawingRenderer_NeedStackColorMap()); // no renderer yet
+    Brush* brush = Brush_Alloc();
+    currentRenderer = &brush->renderer;
+    rendererDeallocator = Brush_Free;
+    Brush_SetColorMixEnabled(true);
+    struct Case {
+        float rateIn;
+        bool enabled;
+        bool expected;
+    };
+    const Case cases[] = {{0.5f, true, true}, {0.000001f, true, false}, {-0.2f, true, true}, {0.5f, false, false}};
+    for (const Case& c : cases) {
+        Brush_SetMixRateIn(brush, c.rateIn);
+        Brush_SetColorMixEnabled(c.enabled);
+        EXPECT_EQ(DrawingRenderer_NeedStackColorMap(), c.expected) << c.rateIn << " " << c.enabled;
+    }
+    Brush_SetColorMixEnabled(true);
 }
 
 } // namespace
