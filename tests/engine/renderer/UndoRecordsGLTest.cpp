@@ -512,3 +512,39 @@ TEST_F(UndoRecords, AColourMixingBrushNeedsAColourMapRecord)
 }
 
 } // namespace
+
+namespace {
+
+int RefuseThread(pthread_t*, void* (*)(void*), void*)
+{
+    return EAGAIN;
+}
+
+TEST_F(UndoRecords, AWriterThatCannotStartLeavesSnapshotsInMemoryUntilTheNextStart)
+{
+    Paint(1, 0, 0, Width, Height, 0.25f, 0.5f, 0.75f, 1.0f);
+    Pixels before = Read(1);
+    Thread_SetCreateFunction(RefuseThread);
+    {
+        LogCapture log;
+        StackWholeLayerInGroup(1);
+    }
+    Thread_SetCreateFunction(nullptr);
+    EXPECT_FALSE(Thread_IsStarted(UndoStackLayer_Thread));
+    EXPECT_EQ(Array_Length(UndoStackLayer_Queue), 1u);
+    Paint(1, 0, 0, Width, Height, 0.0f, 0.0f, 0.0f, 1.0f);
+    PEUndo();
+    Frame(); // the redoable swap queues again: this time the writer starts
+    EXPECT_EQ(Read(1), before);
+    ASSERT_TRUE(WaitForWriter());
+    EXPECT_EQ(Array_Length(UndoStackLayer_Queue), 0u);
+    EXPECT_EQ(SnapshotFiles().size(), 1u);
+    PERedo();
+    Frame();
+    Pixels black(before.size());
+    for (size_t i = 0; i < black.size(); i += 4)
+        black[i + 3] = 255;
+    EXPECT_EQ(Read(1), black);
+}
+
+} // namespace
