@@ -141,5 +141,15 @@ PE_API int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetupRenderLayer)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetRenderLayerWithRawData)(JNIEnv* env, JClass cls, HostData data, bool alphaLocked,
                                                 HostObject handler, int32_t width, int32_t height);
+PE_API void PE_ENTRY(ApplyRenderLayer)(JNIEnv* env, JClass cls);
+
+// Wet paint: the queries take no lock; drying and the darkening opacity take
+// the engine lock.
+PE_API bool PE_ENTRY(IsMainLayerWet)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsMainLayerWetAndNotEmpty)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsColorMapClean)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(DryMainLayerUsesEdgeDarkening)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(DryMainLayer)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetDarkenEdgesOpacity)(JNIEnv* env, JClass cls, int32_t which, float opacity);
 
 } // extern "C"

@@ -136,6 +136,43 @@ void PESetRenderLayerWithRawData(HostData pixels, bool alphaLocked, HostObject h
                                         Narrow(height));
 }
 
+void PEApplyRenderLayer(void)
+{
+    PE_ENTRY(ApplyRenderLayer)(nullptr, nullptr);
+}
+
+// Wet paint
+
+bool PEIsMainLayerWet(void)
+{
+    return PE_ENTRY(IsMainLayerWet)(nullptr, nullptr);
+}
+
+bool PEIsMainLayerWetAndNotEmpty(void)
+{
+    return PE_ENTRY(IsMainLayerWetAndNotEmpty)(nullptr, nullptr);
+}
+
+bool PEIsColorMapClean(void)
+{
+    return PE_ENTRY(IsColorMapClean)(nullptr, nullptr);
+}
+
+bool PEDryMainLayerUsesEdgeDarkening(void)
+{
+    return PE_ENTRY(DryMainLayerUsesEdgeDarkening)(nullptr, nullptr);
+}
+
+bool PEDryMainLayer(void)
+{
+    return PE_ENTRY(DryMainLayer)(nullptr, nullptr);
+}
+
+void PESetDarkenEdgesOpacity(long which, float opacity)
+{
+    PE_ENTRY(SetDarkenEdgesOpacity)(nullptr, nullptr, Narrow(which), opacity);
+}
+
 // Layers
 
 long PEGetLayerCount(void)

@@ -1,10 +1,14 @@
 #include "renderer/FrameInput.h"
 
+#include "renderer/StrokeCommit.h"
 #include "renderer/StrokePipeline.h"
 #include "renderer/TouchInput.h"
 #include "renderer/TouchState.h"
 
 namespace {
+
+// The flushed-dry flag of the stroke that ended in this frame, for its commit.
+bool strokeFlushedDry = false;
 
 void ReleasePen()
 {
@@ -37,9 +41,11 @@ FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty)
     if (allPoints) {
         bool flushedDry = false;
         bool ended = StrokePipeline_AdvanceStroke(env, dirty, &flushedDry);
+        strokeFlushedDry = ended && flushedDry;
         return FrameInputResult{true, ended};
     }
     if (tap) {
+        strokeFlushedDry = false;
         StrokePipeline_RenderTap(env, dirty);
         return FrameInputResult{true, true};
     }
@@ -49,11 +55,9 @@ FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty)
 void FrameInput_Commit(JNIEnv*)
 {
     // The stroke or tap now lies in the render layer (`curveArea` says
-    // where); committing it into the main layer, or keeping it wet, comes
-    // in here, before the flags below are cleared.
-    touchEnded = false;
-    tap = false;
-    ReleasePen();
+    // where).
+    DrawingRenderer_CommitStroke(strokeFlushedDry);
+    strokeFlushedDry = false;
 }
 
 bool FrameInput_Pending()

@@ -1,6 +1,8 @@
 #include "renderer/RendererKind.h"
 
 #include "brushes/Brush.h"
+#include "brushes/Pixelator.h"
+#include "brushes/Smudge.h"
 #include "renderer/DrawingRenderer.h"
 
 RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator)
@@ -9,6 +11,10 @@ RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator
         return RendererKind::None;
     if (deallocator == Brush_Free)
         return RendererKind::Brush;
+    if (deallocator == Pixelator_Free)
+        return RendererKind::Pixelator;
+    if (deallocator == Smudge_Free)
+        return RendererKind::Smudge;
     return RendererKind::Other;
 }
 

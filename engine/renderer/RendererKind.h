@@ -11,7 +11,9 @@ struct Brush;
 
 enum class RendererKind {
     None,  // no renderer installed
-    Brush, // Brush_Free
+    Brush,     // Brush_Free
+    Pixelator, // Pixelator_Free
+    Smudge,    // Smudge_Free
     Other,
 };
 

@@ -1,10 +1,11 @@
-// WetPaint: the queries about wet paint that preset loading and the render
-// layer set-up ask, and drying before a preset that does not continue the
-// wet paint.
+// WetPaint: the questions about wet paint, and its drying.
 //
 // Wet paint lives in the render layer while its wet flag is set, and in the
 // super layer under it for the renderers that merge strokes there (none of
-// Brush, Smudge, Pixelator). Engine thread, under the engine lock.
+// Brush, Smudge, Pixelator). Drying moves it onto the main layer, with edge
+// darkening when the renderer uses the super layer and both darkening
+// opacities are above 0, else by a plain apply. Engine thread, under the
+// engine lock, except the queries the public API answers without it.
 #pragma once
 
 // False without a render layer, else the render layer's wet flag.
@@ -13,7 +14,5 @@ bool DrawingRenderer_IsMainLayerWet();
 // a Pixelator (kinds this engine does not build count as able to).
 bool DrawingRenderer_CanUseSuperLayer();
 // When wet paint waits (DrawingRenderer_IsWetAndNotEmpty): empties the wet
-// colour map and dries the paint into the main layer. Committing into the
-// main layer is not built yet: the paint is then left in the render layer
-// and the refusal logged.
+// colour map and dries the paint into the main layer at once.
 void DrawingRenderer_DryIfWet();

@@ -195,7 +195,7 @@ TEST_F(PresetRendererRules, InstallWithoutAttributes)
 TEST_F(PresetRendererRules, KindsNotBuiltAreSkipped)
 {
     LogCapture log;
-    const char* elements[] = {"Dual", "Eraser", "AlphaBrush", "Smudge", "Pixelator"};
+    const char* elements[] = {"Dual", "Eraser", "AlphaBrush"};
     for (const char* element : elements) {
         const PresetRendererKind* kind = PresetRendererKind_ForElement(element);
         ASSERT_NE(kind, nullptr) << element;

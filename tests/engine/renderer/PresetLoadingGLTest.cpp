@@ -161,6 +161,7 @@ TEST_F(PresetLoading, WetPaintStaysForAnotherSizeOfTheSameToolAndIsDriedOtherwis
     EXPECT_TRUE(otherTool.loaded);
     EXPECT_TRUE(otherTool.dried);
 
+    Layer_SetEmpty(renderLayer, false); // the gouache paints too
     PresetLoadedCall dry = Load("ink.03.xml");
     EXPECT_TRUE(dry.dried);
     EXPECT_FALSE(Layer_IsWet(renderLayer));

@@ -107,7 +107,7 @@ TEST_F(QueuedDuringInput, AFlushDuringAStrokeEndsItThenDrainsInASecondPass)
     EXPECT_EQ(PEGetLayerCount(), 3);
     EXPECT_EQ(log, (std::vector<std::string>{"stroke begins", "flushed", "onUndoStackStackEvent"}));
     // The first pass drew the stroke to its end before the drain.
-    EXPECT_GT(AlphaAt(LayerPixels(renderLayer), ViewWidth, 45, 20), 0);
+    EXPECT_GT(AlphaAt(PaintPixels(), ViewWidth, 45, 20), 0);
 }
 
 // A flush cannot end a sticker drag: the frame runs its pass, keeps the

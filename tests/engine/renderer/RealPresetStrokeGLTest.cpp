@@ -71,7 +71,7 @@ TEST_F(RealPresetStroke, PencilInkAndMarkerStrokesReachTheRenderLayerAndTheView)
         SetEngineColour(colours[band]);
         std::vector<uint8_t> shown = PenStroke(band, 10000 * (band + 1));
 
-        std::vector<uint8_t> layer = LayerPixels(renderLayer);
+        std::vector<uint8_t> layer = PaintPixels();
         int covered = 0;
         for (int x = 10; x < 80; x += 10)
             covered += CoveredRows(layer, ViewWidth, ViewHeight, x) > 0 ? 1 : 0;
@@ -89,8 +89,9 @@ TEST_F(RealPresetStroke, PencilInkAndMarkerStrokesReachTheRenderLayerAndTheView)
         EXPECT_GT(darker, 20);
         std::copy_n(shown.begin() + static_cast<long>(band * Band * ViewWidth * 4), Band * ViewWidth * 4,
                     picture.begin() + static_cast<long>(band * Band * ViewWidth * 4));
-        // Start the next preset on a clear render layer.
+        // Start the next preset on a clear render layer and main layer.
         Layer_EraseAll(renderLayer);
+        Layer_EraseAll(DrawingRenderer_GetMainLayer());
     }
 
     RawImageData image = {static_cast<uint32_t>(ViewWidth), static_cast<uint32_t>(ViewHeight),

@@ -53,7 +53,7 @@ TEST_F(Stroke, AStrokeCoversItsPathAndNothingOutsideItsDirtyRectangle)
     Frame();
     EXPECT_EQ(allPoints, nullptr);
 
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     for (int x = 12; x <= 44; x += 4) {
         SCOPED_TRACE(x);
         EXPECT_GT(AlphaAt(pixels, ViewWidth, x, 30), 200);
@@ -98,7 +98,7 @@ TEST_F(Stroke, SamplesWithTheLastTimestampAreNotTakenAsPoints)
     EXPECT_EQ(allPoints, nullptr);
     EXPECT_FALSE(touchEnded);
     // Nothing reached x = 30: the dropped samples drew nothing.
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     EXPECT_GT(AlphaAt(pixels, ViewWidth, 15, 10), 0);
     EXPECT_EQ(AlphaAt(pixels, ViewWidth, 32, 10), 0);
 }
@@ -122,7 +122,7 @@ TEST_F(Stroke, MisuseIsRefusedWithItsMessage)
     EXPECT_FALSE(tap);
     PEOnTouchEnded(20, 10, 120);
     Frame();
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     EXPECT_EQ(AlphaAt(pixels, ViewWidth, 60, 60), 0);
     EXPECT_EQ(AlphaAt(pixels, ViewWidth, 50, 50), 0);
 }
@@ -138,12 +138,12 @@ TEST_F(Stroke, ACancelledStrokeIsClearedByTheNextAndItsAreaRedrawn)
     EXPECT_TRUE(clearRenderLayerOnTouchBegan);
     EXPECT_TRUE(RectEqualToRect(lineCurveArea, cancelled));
     // What it drew stays until the next stroke's set-up.
-    EXPECT_GT(AlphaAt(LayerPixels(renderLayer), ViewWidth, 25, 15), 0);
+    EXPECT_GT(AlphaAt(PaintPixels(), ViewWidth, 25, 15), 0);
 
     HorizontalStroke(10, 80, 45, 3);
     EXPECT_TRUE(RectIsNull(lineCurveArea));
     EXPECT_FALSE(clearRenderLayerOnTouchBegan);
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     EXPECT_EQ(AlphaAt(pixels, ViewWidth, 25, 15), 0);
     EXPECT_GT(AlphaAt(pixels, ViewWidth, 45, 45), 0);
     // The first frame redrew the cancelled area: it is part of the new
@@ -161,7 +161,7 @@ TEST_F(Stroke, AFlushEndsALiveStrokeAtTheNextFrame)
     Frame();
     EXPECT_EQ(allPoints, nullptr);
     EXPECT_FALSE(flushAllEvents);
-    EXPECT_GT(AlphaAt(LayerPixels(renderLayer), ViewWidth, 20, 10), 0);
+    EXPECT_GT(AlphaAt(PaintPixels(), ViewWidth, 20, 10), 0);
 }
 
 TEST_F(Stroke, StylusPressureChangesTheWidthAlongTheStroke)
@@ -193,7 +193,7 @@ TEST_F(Stroke, StylusPressureChangesTheWidthAlongTheStroke)
     PEOnStylusTouchEnded(88, 32, 1200, 1.0f, 1.57f, 1.0f, 0.0f);
     Frame();
     EXPECT_FALSE(usePressure);
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     int light = CoveredRows(pixels, ViewWidth, ViewHeight, 20);
     int heavy = CoveredRows(pixels, ViewWidth, ViewHeight, 80);
     EXPECT_GT(light, 0);
@@ -207,7 +207,7 @@ TEST_F(Stroke, ATapDrawsOneDabAtItsPoint)
     EXPECT_TRUE(tap);
     Frame();
     EXPECT_FALSE(tap);
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     EXPECT_GT(AlphaAt(pixels, ViewWidth, 40, 20), 0);
     EXPECT_EQ(AlphaAt(pixels, ViewWidth, 70, 20), 0);
     EXPECT_FALSE(RectIsNull(curveArea));
@@ -253,7 +253,7 @@ TEST_F(Stroke, TaperOutLeavesTheCommittedPartUnchangedWhileThePointerRests)
     ASSERT_NE(brushTaperOutLayer, nullptr);
 
     HorizontalStroke(5, 85, 30, 8);
-    std::vector<uint8_t> first = LayerPixels(renderLayer);
+    std::vector<uint8_t> first = PaintPixels();
     // The start lies before the tail and is in the render layer; the tail
     // near the pointer is redrawn in the scratch layer, not here.
     EXPECT_GT(AlphaAt(first, ViewWidth, 20, 30), 0);
@@ -268,11 +268,11 @@ TEST_F(Stroke, TaperOutLeavesTheCommittedPartUnchangedWhileThePointerRests)
     // Frames without new samples leave the render layer as it was.
     Frame();
     Frame();
-    EXPECT_EQ(LayerPixels(renderLayer), first);
+    EXPECT_EQ(PaintPixels(), first);
 
     PEOnTouchEnded(85, 30, 2000);
     Frame();
-    std::vector<uint8_t> ended = LayerPixels(renderLayer);
+    std::vector<uint8_t> ended = PaintPixels();
     EXPECT_GT(AlphaAt(ended, ViewWidth, 80, 30), 0);
     EXPECT_EQ(deferredPoints, nullptr);
 }
@@ -322,7 +322,7 @@ TEST_F(Stroke, TheFilterChainSmoothsPointsAndCanBeTurnedOff)
     PEOnTouchMoved(50, 20, 116);
     Frame();
     // Its output stops 5/8 of the way along the latest segment: x = 35.
-    std::vector<uint8_t> pixels = LayerPixels(renderLayer);
+    std::vector<uint8_t> pixels = PaintPixels();
     EXPECT_GT(AlphaAt(pixels, ViewWidth, 30, 20), 0);
     EXPECT_EQ(AlphaAt(pixels, ViewWidth, 45, 20), 0);
     PEOnTouchEnded(50, 20, 130);
@@ -347,7 +347,7 @@ TEST_F(Stroke, TheFilterChainSmoothsPointsAndCanBeTurnedOff)
     EXPECT_EQ(Array_Length(allPoints), 2u);
     PEOnTouchMoved(50, 55, 316);
     Frame();
-    EXPECT_GT(AlphaAt(LayerPixels(renderLayer), ViewWidth, 48, 55), 0);
+    EXPECT_GT(AlphaAt(PaintPixels(), ViewWidth, 48, 55), 0);
 }
 
 TEST_F(Stroke, ContinuousDrawingFollowsTheBrushsStampRate)

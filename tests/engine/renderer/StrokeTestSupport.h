@@ -51,6 +51,19 @@ inline uint8_t AlphaAt(const std::vector<uint8_t>& pixels, int width, int x, int
     return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
 }
 
+// The stroke's pixels wherever they lie: the render layer's while the stroke
+// is live, the main layer's where the commit moved it (a dry preset commits
+// in the frame that ends the stroke).
+inline std::vector<uint8_t> PaintPixels()
+{
+    std::vector<uint8_t> live = LayerPixels(renderLayer);
+    std::vector<uint8_t> committed = LayerPixels(DrawingRenderer_GetMainLayer());
+    for (size_t i = 0; i + 3 < live.size() && i + 3 < committed.size(); i += 4)
+        if (live[i + 3] == 0)
+            std::copy_n(committed.begin() + static_cast<long>(i), 4, live.begin() + static_cast<long>(i));
+    return live;
+}
+
 // Rows at column x whose alpha is above 0.
 inline int CoveredRows(const std::vector<uint8_t>& pixels, int width, int height, int x)
 {
@@ -72,6 +85,8 @@ protected:
         PEOnSurfaceCreated();
         PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
         PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
+        // Strokes commit onto the drawing layer, not the opaque paper.
+        PESetLayerIndex(1);
         Frame();
     }
     void TearDown() override

@@ -52,7 +52,7 @@ TEST_F(SurfaceDuringCallback, ANewSurfaceFromInsideADabCallbackIsRefused)
     Frame();
     ASSERT_GT(dabs, 0);
     EXPECT_EQ(Layers_Get(0), paper); // the document was kept
-    EXPECT_GT(AlphaAt(LayerPixels(renderLayer), ViewWidth, 30, 20), 0);
+    EXPECT_GT(AlphaAt(PaintPixels(), ViewWidth, 30, 20), 0);
     EXPECT_EQ(log.Count("OnSurfaceCreated: refused inside a host callback the engine is drawing for\n"), dabs);
     // Outside the callback the surface is re-created as asked.
     PESetBrushHandler(nullptr);

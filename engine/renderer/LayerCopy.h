@@ -1,0 +1,22 @@
+// LayerCopy: pixel copies between work layers, and rendering a layer onto the
+// layer its shader samples (its superlayer) without reading the framebuffer
+// being drawn.
+//
+// GL forbids sampling the texture attached to the bound framebuffer, so a
+// layer composited over its superlayer and written back into that superlayer
+// is first rendered into a scratch layer, whose pixels are then copied in.
+// Scratch layers are made and freed per call; nothing is kept. Engine thread,
+// GL context current.
+#pragma once
+
+struct Layer;
+
+// Copies source's pixels into target (same size). With the scissor test
+// enabled only the scissor box is copied, else the whole layer. Leaves target
+// bound.
+void LayerCopy_Pixels(Layer* target, Layer* source);
+// Renders layer (nearest or linear filtering, over its own bounds) as if onto
+// target with the layer's own blend factors, where layer's shader may read
+// target as its superlayer. Honours the scissor box as above. Leaves target
+// bound. Logs and does nothing when the scratch layer cannot be made.
+void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear);

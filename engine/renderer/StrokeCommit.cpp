@@ -1,0 +1,243 @@
+#include "renderer/StrokeCommit.h"
+
+#include "api/HostCallback.h"
+#include "brushes/Renderer.h"
+#include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
+#include "renderer/DrawingRendererFrame.h"
+#include "renderer/DrawingRendererState.h"
+#include "renderer/EdgeDarkening.h"
+#include "renderer/LayerCopy.h"
+#include "renderer/PresetLoading.h"
+#include "renderer/RenderLayerScissor.h"
+#include "renderer/TouchInput.h"
+#include "renderer/TouchState.h"
+#include "runtime/Array.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Layer.h"
+#include "runtime/Log.h"
+#include "runtime/UndoStack.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Closes the undo group the stroke's first frame opened, once the darkening
+// queued before it has joined the group.
+void CloseUndoGroup(DrawingRendererEvent*)
+{
+    if (undoStack)
+        UndoStack_CloseGroup(undoStack);
+}
+
+// The super-layer merge: the stroke composited over the super
+// layer replaces the super layer's pixels inside the stroke's box.
+void MergeIntoSuperLayer(bool dryAuto, bool darken)
+{
+    StrokeCommit_RecordUndo(true, !dryAuto, false);
+    Layer_Use(superLayer);
+    DrawingRenderer_BeginScissor(false, curveArea);
+    int32_t mode = Layer_GetCompositingMode(renderLayer);
+    GLenum destination = Layer_GetBlendDstFactor(renderLayer);
+    Layer* alpha = Layer_GetAlphalayer(renderLayer);
+    Layer_SetCompositingMode(renderLayer, 0);
+    Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
+    Layer_SetAlphaLayer(renderLayer, nullptr);
+    LayerCopy_RenderOnto(superLayer, renderLayer, false);
+    Layer_SetAlphaLayer(renderLayer, alpha);
+    Layer_SetCompositingMode(renderLayer, mode);
+    Layer_SetBlendDstFactor(renderLayer, destination);
+    Layer_SetEmpty(superLayer, false);
+    Layer_Erase(renderLayer, false);
+    DrawingRenderer_EndScissor(curveArea);
+    DrawingRenderer_UpdateBoundLayers();
+    if (dryAuto && darken) {
+        DrawingRenderer_AddInEventQueue(DrawingRenderer_DarkenMainLayerEdges, nullptr);
+        DrawingRenderer_AddInEventQueue(CloseUndoGroup, nullptr);
+    }
+}
+
+void SetOpacityToOne(Layer* layer, float* saved)
+{
+    *saved = Layer_GetOpacity(layer);
+    Layer_SetOpacity(layer, 1.0f);
+}
+
+void ApplyDry(Layer* main, Layer* under)
+{
+    float opacity = 1.0f;
+    SetOpacityToOne(under, &opacity);
+    Layer_SetBlendSrcFactor(renderLayer, GL_ONE);
+    Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
+    if (under == main) {
+        LayerCopy_RenderOnto(main, renderLayer, false);
+    } else {
+        Layer_Use(main);
+        Layer_Render(renderLayer, false, Layer_GetBounds(renderLayer), Layer_GetBounds(renderLayer));
+    }
+    Layer_SetOpacity(under, opacity);
+    Layer_EraseAll(renderLayer);
+}
+
+void ApplyWet(Layer* main, Layer* under)
+{
+    Layer* temp = compositingLayersTemp;
+    float opacity = 1.0f;
+    SetOpacityToOne(under, &opacity);
+    Layer_SetBlendSrcFactor(renderLayer, GL_ONE);
+    Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
+    Layer_Use(temp);
+    Layer_Render(renderLayer, false, Layer_GetBounds(renderLayer), Layer_GetBounds(renderLayer));
+    Layer_SetOpacity(under, opacity);
+
+    float mainOpacity = 1.0f;
+    SetOpacityToOne(main, &mainOpacity);
+    Layer_SetOpacity(temp, 1.0f);
+    Layer_SetCompositingMode(temp, DrawingRenderer_LayerCompositingMode(currentLayer));
+    Layer_SetSuperlayer(temp, main);
+    LayerCopy_RenderOnto(main, temp, false);
+    Layer_SetSuperlayer(temp, nullptr);
+    Layer_SetOpacity(main, mainOpacity);
+    Layer_EraseAll(renderLayer);
+    if (superLayer)
+        Layer_EraseAll(superLayer);
+    DrawingRenderer_UpdateBoundLayers();
+}
+
+} // namespace
+
+bool StrokeCommit_DarkenOn()
+{
+    return darkenEdgesOpacity > 0.0f && darkenEdgesOpacity1 > 0.0f;
+}
+
+bool StrokeCommit_DryAuto()
+{
+    Layer* main = DrawingRenderer_GetMainLayer();
+    return wetMode == 3 && !(main && Layer_IsAlphaLockedOnRender(main));
+}
+
+Rect StrokeCommit_WholeDocument()
+{
+    Point size = DrawingRenderer_GetSize();
+    return RectMake(0.0f, 0.0f, size.x, size.y);
+}
+
+const char* StrokeCommit_RandomEntry(const Array* names)
+{
+    uint32_t count = names ? Array_Length(names) : 0;
+    if (count == 0)
+        return nullptr;
+    return static_cast<const char*>(Array_Get(names, static_cast<uint32_t>(std::rand()) % count));
+}
+
+void StrokeCommit_RecordUndo(bool, bool, bool)
+{
+    // The layer and colour map snapshots that make this group come from the
+    // undo records module, which this engine does not have yet. An empty
+    // group would stack an undo step that changes nothing, so none is made.
+}
+
+void DrawingRenderer_CommitStroke(bool flushedDry)
+{
+    if (renderLayer) {
+        bool dryAuto = StrokeCommit_DryAuto();
+        bool darken = StrokeCommit_DarkenOn();
+        bool wet = Layer_IsWet(renderLayer);
+        if (superLayer && Layer_GetSuperlayer(renderLayer) == superLayer) {
+            MergeIntoSuperLayer(dryAuto, darken);
+        } else if (wet && darken) {
+            // The stroke stays wet. In wet mode 3 the stroke's first frame
+            // opened an undo group that no drying will close: close it here.
+            if (dryAuto && undoStack)
+                UndoStack_CloseGroup(undoStack);
+        } else {
+            DrawingRenderer_ApplyStrokeToMainLayer(nullptr);
+        }
+        if (flushedDry && alphaLayer && Renderer_AlphaMode(currentRenderer, false) > 1)
+            Layer_Erase(alphaLayer, false);
+    }
+    touchEnded = false;
+    tap = false;
+    usePressure = false;
+    usePencil = false;
+}
+
+void DrawingRenderer_ApplyStrokeToMainLayer(DrawingRendererEvent*)
+{
+    Log(0, DrawingRendererTag, "New event: %s\n", "ApplyStrokeToMainLayer");
+    if (!renderLayer)
+        return;
+    bool wet = Layer_IsWet(renderLayer);
+    if (wet && paperTextures) {
+        Layer_SetGrain1FileName(renderLayer, StrokeCommit_RandomEntry(paperTextures));
+        Layer_SetGrainPower(renderLayer, grainPower);
+        Layer_SetGrainAngle(renderLayer, 1, paperAngle);
+    }
+    Layer* main = DrawingRenderer_GetMainLayer();
+    // Wet paint that waits always lies in the render layer, whichever layer
+    // the last idle frame chose.
+    if (main && (currentLayer == renderLayer || DrawingRenderer_IsWetAndNotEmpty())) {
+        if (RectIsNull(curveArea) || wet)
+            curveArea = StrokeCommit_WholeDocument();
+        StrokeCommit_RecordUndo(wet, wet, true);
+        bool scissor = Renderer_CanRelyOnScissor(currentRenderer);
+        if (scissor)
+            DrawingRenderer_BeginScissor(false, curveArea);
+        GLenum source = Layer_GetBlendSrcFactor(renderLayer);
+        GLenum destination = Layer_GetBlendDstFactor(renderLayer);
+        Layer* under = Layer_GetSuperlayer(renderLayer);
+        if (!under)
+            under = renderLayer;
+        if (wet)
+            ApplyWet(main, under);
+        else
+            ApplyDry(main, under);
+        Layer_SetBlendSrcFactor(renderLayer, source);
+        Layer_SetBlendDstFactor(renderLayer, destination);
+        if (scissor)
+            DrawingRenderer_EndScissor(curveArea);
+        Layer_SetEmpty(main, false);
+        usingRenderLayer = false;
+        currentLayer = main;
+    }
+    StrokeCommit_PrepareNextStroke();
+}
+
+void StrokeCommit_PrepareNextStroke()
+{
+    if (!renderLayer)
+        return;
+    bool wet = Layer_IsWet(renderLayer);
+    if (brushTextures)
+        Layer_SetGrain0FileName(renderLayer, StrokeCommit_RandomEntry(brushTextures));
+    if (paperTextures) {
+        const char* file = wet ? nullptr : StrokeCommit_RandomEntry(paperTextures);
+        Layer_SetGrain1FileName(renderLayer, file);
+        Layer_SetGrainPower(renderLayer, file ? grainPower : 1.0f);
+        Layer_SetGrainAngle(renderLayer, 1, paperAngle);
+    }
+    DrawingRenderer_RestoreDrySettings();
+}
+
+void DrawingRenderer_RestoreDrySettings()
+{
+    if (!useDrySettings)
+        return;
+    compositingMode = dryCompositingMode;
+    if (!renderLayer)
+        return;
+    Layer_SetOpacity(renderLayer, dryOpacity);
+    Layer_SetCompositingMode(renderLayer, compositingMode);
+    Layer_SetWet(renderLayer, false);
+}
+
+void DrawingRenderer_UpdateBoundLayers()
+{
+    if (!boundLayers)
+        return;
+    if (Layer* copy = static_cast<Layer*>(Dictionary_Get(boundLayers, "alphaLayer")))
+        LayerCopy_Pixels(copy, alphaLayer);
+    if (Layer* copy = static_cast<Layer*>(Dictionary_Get(boundLayers, "superLayer")))
+        LayerCopy_Pixels(copy, superLayer);
+}

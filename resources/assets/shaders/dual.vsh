@@ -1,0 +1,2 @@
+// Two textured inputs with their own coordinates.
+#include "mask.vsh"

@@ -1,0 +1,2 @@
+// The edge finder draws a plain textured quad.
+#include "basic.vsh"

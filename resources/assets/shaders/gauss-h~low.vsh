@@ -1,0 +1,2 @@
+// The horizontal Gaussian blur draws a plain textured quad.
+#include "basic.vsh"

@@ -1,0 +1,2 @@
+// The vertical Gaussian blur draws a plain textured quad.
+#include "basic.vsh"
