@@ -5,6 +5,8 @@
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
 #include "brushes/PT1.h"
+#include "brushes/Pixelator.h"
+#include "brushes/Smudge.h"
 #include "brushes/Speed.h"
 #include "renderer/BrushValueSetting.h"
 #include "renderer/DrawingRenderer.h"
@@ -85,6 +87,10 @@ void SetBrushAlphaLocked(float alpha)
 {
     EngineLockScope locked;
     currentBrushAlpha = alpha;
+    if (Smudge* smudge = RendererKind_CurrentSmudge()) {
+        Smudge_SetOpacity(smudge, alpha);
+        return;
+    }
     float target = BrushSettings_TargetAlpha(alpha);
     for (int32_t i = 0; i < BrushValueSetting_Count(brushAlphaSettings); ++i) {
         const BrushValueSetting& entry = brushAlphaSettings[i];
@@ -105,6 +111,10 @@ void SetBrushAlphaLocked(float alpha)
 void SetStrokeOpacityLocked(float opacity)
 {
     EngineLockScope locked;
+    if (Smudge* smudge = RendererKind_CurrentSmudge()) {
+        Smudge_SetOpacity(smudge, opacity);
+        return;
+    }
     if (renderLayer)
         Layer_SetOpacity(renderLayer, std::max(minOpacity, std::min(opacity, maxOpacity)));
 }
@@ -138,6 +148,15 @@ void PE_ENTRY(SetBrushWidth)(JNIEnv*, JClass, float width, bool notify)
     EngineLockScope locked;
     currentBrushWidth = width;
     float factor = BrushSettings_WidthFactor(width);
+    if (Smudge* smudge = RendererKind_CurrentSmudge()) {
+        // The load kept the smudge's preset width in the first entry.
+        Smudge_SetWidth(smudge, factor * brushWidthSettings[0].fromValue);
+        return;
+    }
+    if (Pixelator* pixelator = RendererKind_CurrentPixelator()) {
+        Pixelator_SetWidth(pixelator, width);
+        return;
+    }
     Array* brushes = notify ? Array_Alloc() : nullptr;
     for (int32_t i = 0; i < BrushValueSetting_Count(brushWidthSettings); ++i) {
         const BrushValueSetting& entry = brushWidthSettings[i];
@@ -161,7 +180,13 @@ float PE_ENTRY(GetBrushWidth)(JNIEnv*, JClass)
         Speed* speed = brushWidthSettings[0].animator;
         return (Speed_GetFromValue(speed) + Speed_GetToValue(speed)) / 2.0f * jitter;
     }
-    return brush ? Brush_GetBrushWidth(brush) * jitter : 0.0f;
+    if (brush)
+        return Brush_GetBrushWidth(brush) * jitter;
+    if (Pixelator* pixelator = RendererKind_CurrentPixelator())
+        return Pixelator_GetWidth(pixelator);
+    if (Smudge* smudge = RendererKind_CurrentSmudge())
+        return Smudge_GetWidth(smudge);
+    return 0.0f;
 }
 
 void PE_ENTRY(SetMinBrushWidth)(JNIEnv*, JClass, int32_t index, float ratio, bool)
@@ -177,7 +202,8 @@ void PE_ENTRY(SetMinBrushWidth)(JNIEnv*, JClass, int32_t index, float ratio, boo
 
 void PE_ENTRY(SetBrushAlpha)(JNIEnv* env, JClass cls, float alpha)
 {
-    if (alphaDynamicSetting == 1) {
+    // A smudge's opacity is one value: the two sliders never forward.
+    if (alphaDynamicSetting == 1 && RendererKind_Current() != RendererKind::Smudge) {
         PE_ENTRY(SetStrokeOpacity)(env, cls, alpha);
         return;
     }
@@ -197,7 +223,7 @@ void PE_ENTRY(SetMinBrushAlpha)(JNIEnv*, JClass, int32_t index, float ratio)
 void PE_ENTRY(SetStrokeOpacity)(JNIEnv*, JClass, float opacity)
 {
     currentOpacity = opacity;
-    if (alphaDynamicSetting == 2 || alphaDynamicSetting == 3) {
+    if ((alphaDynamicSetting == 2 || alphaDynamicSetting == 3) && RendererKind_Current() != RendererKind::Smudge) {
         SetBrushAlphaLocked(opacity);
         return;
     }

@@ -1,9 +1,11 @@
 #include "renderer/ColorMapRecord.h"
 
+#include "brushes/Brush.h"
 #include "brushes/ColorMap.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/RendererKind.h"
 #include "renderer/StackLayerElement.h"
 #include "runtime/Lock.h"
 #include "runtime/UndoStack.h"
@@ -108,4 +110,12 @@ void DrawingRenderer_StackColorMap(bool redoable)
     UndoStack_Stack(undoStack, name, PrepareSetColorMap, UndoSetColorMap, redoable ? UndoSetColorMap : nullptr,
                     UnstackSetColorMap);
     ColorMap_StoreStackTemp();
+}
+
+bool DrawingRenderer_NeedStackColorMap()
+{
+    Brush* brush = RendererKind_CurrentBrush();
+    if (!brush)
+        return false;
+    return std::fabs(Brush_GetMixRateIn(brush)) >= 0.00001f && Brush_IsColorMixEnabled(brush);
 }

@@ -20,3 +20,8 @@ UndoRegion DrawingRenderer_ColorMapSnapshotRegion(Rect area, int32_t width, int3
                                                   float cellScale);
 
 void DrawingRenderer_StackColorMap(bool redoable);
+
+// Whether a finished stroke must also stack a redoable colour-map record:
+// the current brush renderer mixes colour in (rate at least 0.00001 away
+// from 0) while colour mixing is enabled. False for any other renderer.
+bool DrawingRenderer_NeedStackColorMap();

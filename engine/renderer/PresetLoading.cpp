@@ -7,6 +7,7 @@
 #include "brushes/Brush.h"
 #include "brushes/ColorMap.h"
 #include "brushes/CompositeAnimator.h"
+#include "brushes/Smudge.h"
 #include "brushes/Speed.h"
 #include "brushes/XMLParserDelegate.h"
 #include "renderer/BrushValueSetting.h"
@@ -336,6 +337,15 @@ void RecordValueSettings()
     BrushValueSetting_EndList(brushAlphaSettings, fill.alpha);
 }
 
+// A smudge's width is not driven through "brushWidth": its preset width is
+// the base of the width range instead.
+void RecordSmudgeWidth()
+{
+    if (RendererKind_Current() != RendererKind::Smudge)
+        return;
+    brushWidthSettings[0].fromValue = Smudge_GetWidth(RendererKind_CurrentSmudge());
+}
+
 void ResetColorMapIfNeeded()
 {
     Brush* brush = RendererKind_CurrentBrush();
@@ -525,6 +535,12 @@ PresetLoadedAnswer PresetLoading_Answer(bool dried)
     answer.loaded = true;
     answer.dried = dried;
     answer.compositingMode = useDrySettings ? dryCompositingMode : compositingMode;
+    if (Smudge* smudge = RendererKind_CurrentSmudge()) {
+        // The smudge's sliders are its own opacity and rate.
+        answer.brushAlpha = answer.strokeOpacity = Smudge_GetOpacity(smudge);
+        answer.brushWidth = Smudge_GetRate(smudge);
+        return answer;
+    }
 
     Brush* brush = RendererKind_CurrentBrush();
     float alpha = 0.0f;
@@ -577,6 +593,7 @@ void DrawingRenderer_LoadPreset(DrawingRendererEvent* event)
         ApplyLayerSettings(reader, wet);
         Install(reader);
         RecordValueSettings();
+        RecordSmudgeWidth();
         ResetColorMapIfNeeded();
         currentRendererIsDual = false;
         answer = PresetLoading_Answer(dried);

@@ -4,6 +4,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "brushes/Pixelator.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
@@ -21,6 +22,7 @@
 
 #include "foundation/AutoreleasePool.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -235,6 +237,8 @@ void DrawingRenderer_SetColor()
     const float* rgb = needsFilling ? white : color;
     if (Brush* brush = RendererKind_CurrentBrush())
         SetBrushColour(brush, rgb);
+    else if (Pixelator* pixelator = RendererKind_CurrentPixelator())
+        std::copy(rgb, rgb + 3, Pixelator_GetColor(pixelator)); // alpha stays the preset's
 }
 
 int64_t PE_ENTRY(GetRenderLayerTextureID)(JNIEnv*, JClass)

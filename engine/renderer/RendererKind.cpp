@@ -23,6 +23,20 @@ RendererKind RendererKind_Current()
     return RendererKind_Of(currentRenderer, rendererDeallocator);
 }
 
+Smudge* RendererKind_CurrentSmudge()
+{
+    if (RendererKind_Current() != RendererKind::Smudge)
+        return nullptr;
+    return static_cast<Smudge*>(static_cast<void*>(currentRenderer));
+}
+
+Pixelator* RendererKind_CurrentPixelator()
+{
+    if (RendererKind_Current() != RendererKind::Pixelator)
+        return nullptr;
+    return static_cast<Pixelator*>(static_cast<void*>(currentRenderer));
+}
+
 Brush* RendererKind_CurrentBrush()
 {
     if (RendererKind_Current() != RendererKind::Brush)

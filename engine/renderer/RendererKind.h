@@ -8,6 +8,8 @@
 #include "brushes/CompositeMember.h"
 
 struct Brush;
+struct Pixelator;
+struct Smudge;
 
 enum class RendererKind {
     None,  // no renderer installed
@@ -22,3 +24,6 @@ RendererKind RendererKind_Of(const void* renderer, ObjectDeallocator deallocator
 RendererKind RendererKind_Current();
 // The current renderer as a Brush when it is one, else null.
 Brush* RendererKind_CurrentBrush();
+// The current renderer as a Smudge or a Pixelator when it is one, else null.
+Smudge* RendererKind_CurrentSmudge();
+Pixelator* RendererKind_CurrentPixelator();

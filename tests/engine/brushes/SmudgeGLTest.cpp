@@ -6,14 +6,21 @@
 #include "brushes/Smudge.h"
 #include "renderer/RendererKind.h"
 #include "runtime/Array.h"
+#include "runtime/AssetManager.h"
 #include "runtime/Layer.h"
+#include "runtime/PNGCodec.h"
+#include "support/LogCapture.h"
 
 #include "support/EngineGLTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -236,6 +243,72 @@ TEST_F(SmudgeGL, ARotatedMaskReadsTheWholeCarriedBlockOfThePreviousStep)
             ASSERT_EQ(std::memcmp(got, expected, 4), 0) << "block pixel " << j * n + k;
         }
     }
+}
+
+// A brush image asset in a scratch resources folder, removed with the fixture.
+class SmudgeMask : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/smudge-mask-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root + "/assets");
+        std::vector<unsigned char> pixels(4 * 4 * 4, 255); // 4 x 4, opaque white
+        RawImageData image{4, 4, int32_t(pixels.size()), GL_RGBA, pixels.data()};
+        PNGData png = Textures_GetPNGDataFromRawImage(&image);
+        ASSERT_GT(png.length, 0);
+        FILE* file = std::fopen((root + "/assets/tip.png").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(png.bytes, 1, size_t(png.length), file);
+        std::fclose(file);
+        Textures_ReleasePNGData(&png);
+        AssetManager_SetResourcesDirectory(root.c_str());
+    }
+    void TearDown() override
+    {
+        AssetManager_SetResourcesDirectory(nullptr);
+        std::filesystem::remove_all(root);
+    }
+    std::string root;
+};
+
+TEST_F(SmudgeMask, TheImageIsScaledToTheWidthWithBilinearEdges)
+{
+    Smudge* s = Smudge_Alloc();
+    ASSERT_NE(s, nullptr);
+    Smudge_SetWidth(s, 8);
+    Smudge_SetBrushName(s, "tip.png");
+    ASSERT_EQ(s->masks.size(), size_t(64));
+    EXPECT_TRUE(s->maskIndex.empty());
+    // Corner: halfway past the image's edge on both axes; centre: inside.
+    EXPECT_EQ(s->masks[0], 64);
+    EXPECT_EQ(s->masks[4 * 8 + 4], 255);
+    EXPECT_EQ(s->masks[1], 128) << "half a texel out on one axis";
+    EXPECT_EQ(s->masks[1 * 8 + 1], 255);
+    // Rotated variants: 25 masks of side ceil(sqrt(2) x 8), index maps within the block.
+    Smudge_SetAngleJitter(s, 0.25f);
+    ASSERT_EQ(s->maskWidth, 12);
+    ASSERT_EQ(s->masks.size(), size_t(25 * 144));
+    ASSERT_EQ(s->maskIndex.size(), size_t(25 * 144));
+    for (int32_t entry : s->maskIndex)
+        ASSERT_TRUE(entry >= -1 && entry < 144);
+    EXPECT_EQ(s->masks[6 * 12 + 6], 255) << "the centre stays covered under any rotation";
+    Smudge_Free(s);
+}
+
+TEST_F(SmudgeMask, AMissingImageGivesAllZeroMasks)
+{
+    LogCapture log;
+    Smudge* s = Smudge_Alloc();
+    ASSERT_NE(s, nullptr);
+    Smudge_SetWidth(s, 6);
+    Smudge_SetBrushName(s, "missing.png");
+    ASSERT_EQ(s->masks.size(), size_t(36));
+    for (uint8_t byte : s->masks)
+        ASSERT_EQ(byte, 0);
+    EXPECT_FALSE(log.Messages().empty());
+    Smudge_Free(s);
 }
 
 TEST(Smudge, WordsSettersAndPresetKind)

@@ -3,6 +3,7 @@
 // memory and from the compressed temporary file, the report sequences, the
 // files' life and the writer stopping when idle.
 #include "api/PenolithEngine.h"
+#include "brushes/Brush.h"
 #include "brushes/ColorMap.h"
 #include "renderer/ColorMapRecord.h"
 #include "renderer/DrawingRenderer.h"
@@ -483,6 +484,67 @@ TEST_F(UndoRecords, ColorMapUndoRedoSwapTheCells)
     EXPECT_EQ(Reports(), (std::vector<std::string>{"onUndoStackStackEvent text(colormap#1)",
                                                    "onUndoStackUndoEvent text(colormap#1)",
                                                    "onUndoStackRedoEvent text(colormap#1)"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoRecords, AColourMixingBrushNeedsAColourMapRecord)
+{
+    EXPECT_FALSE(DrawingRenderer_NeedStackColorMap()); // no renderer yet
+    Brush* brush = Brush_Alloc();
+    currentRenderer = &brush->renderer;
+    rendererDeallocator = Brush_Free;
+    Brush_SetColorMixEnabled(true);
+    struct Case {
+        float rateIn;
+        bool enabled;
+        bool expected;
+    };
+    const Case cases[] = {{0.5f, true, true}, {0.000001f, true, false}, {-0.2f, true, true}, {0.5f, false, false}};
+    for (const Case& c : cases) {
+        Brush_SetMixRateIn(brush, c.rateIn);
+        Brush_SetColorMixEnabled(c.enabled);
+        EXPECT_EQ(DrawingRenderer_NeedStackColorMap(), c.expected) << c.rateIn << " " << c.enabled;
+    }
+    Brush_SetColorMixEnabled(true);
+}
+
+} // namespace
+
+namespace {
+
+int RefuseThread(pthread_t*, void* (*)(void*), void*)
+{
+    return EAGAIN;
+}
+
+TEST_F(UndoRecords, AWriterThatCannotStartLeavesSnapshotsInMemoryUntilTheNextStart)
+{
+    Paint(1, 0, 0, Width, Height, 0.25f, 0.5f, 0.75f, 1.0f);
+    Pixels before = Read(1);
+    Thread_SetCreateFunction(RefuseThread);
+    {
+        LogCapture log;
+        StackWholeLayerInGroup(1);
+    }
+    Thread_SetCreateFunction(nullptr);
+    EXPECT_FALSE(Thread_IsStarted(UndoStackLayer_Thread));
+    EXPECT_EQ(Array_Length(UndoStackLayer_Queue), 1u);
+    Paint(1, 0, 0, Width, Height, 0.0f, 0.0f, 0.0f, 1.0f);
+    PEUndo();
+    Frame(); // the redoable swap queues again: this time the writer starts
+    EXPECT_EQ(Read(1), before);
+    ASSERT_TRUE(WaitForWriter());
+    EXPECT_EQ(Array_Length(UndoStackLayer_Queue), 0u);
+    EXPECT_EQ(SnapshotFiles().size(), 1u);
+    PERedo();
+    Frame();
+    Pixels black(before.size());
+    for (size_t i = 0; i < black.size(); i += 4)
+        black[i + 3] = 255;
+    EXPECT_EQ(Read(1), black);
 }
 
 } // namespace
