@@ -26,14 +26,6 @@
 
 namespace {
 
-// A finished stroke of a brush that mixes wet colour also stacks the
-// colour map. Only the plain Brush is built; its mixing decides.
-bool NeedsColorMapRecord()
-{
-    Brush* brush = RendererKind_CurrentBrush();
-    return brush && Brush_IsColorMixEnabled(brush) && std::fabs(Brush_GetMixRateIn(brush)) >= 0.00001f;
-}
-
 // Closes the one-step group of a wet mode 3 stroke, once the darkening
 // queued before it has joined the group.
 void CloseUndoGroup(DrawingRendererEvent*)
@@ -157,7 +149,7 @@ void StrokeCommit_RecordUndo(bool stackSuperLayer, bool stackAlphaLayer, bool st
         DrawingRenderer_StackLayer(-1, true);
     if (stackMainLayer)
         DrawingRenderer_StackLayer(DrawingRenderer_GetMainLayerIndex(), true);
-    if (NeedsColorMapRecord())
+    if (DrawingRenderer_NeedStackColorMap())
         DrawingRenderer_StackColorMap(true);
     UndoStack_CloseGroup(undoStack);
 }

@@ -1,6 +1,7 @@
 // Layer record: creation, release, links and settings. Drawing and
 // compositing live in LayerRender.cpp.
 #include "runtime/Layer.h"
+#include "runtime/String.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -51,3 +51,9 @@ void String_FreeArray(Array* pieces)
     String_Free(static_cast<char*>(Array_First(pieces)));
     Array_Free(pieces);
 }
+
+bool String_HasSuffix(const char* text, const char* suffix)
+{
+    size_t textLength = std::strlen(text), suffixLength = std::strlen(suffix);
+    return suffixLength <= textLength && std::memcmp(text + textLength - suffixLength, suffix, suffixLength) == 0;
+}

@@ -17,6 +17,9 @@ struct Array;
 char* String_Copy(const char* text);
 // Null does nothing.
 void String_Free(char* text);
+
+// True when text ends with suffix (both not null; an empty suffix matches).
+bool String_HasSuffix(const char* text, const char* suffix);
 // Byte-wise comparison (as strcmp) in which a null text orders before every
 // other text, the empty one included; two nulls are equal.
 int32_t String_Compare(const char* first, const char* second);

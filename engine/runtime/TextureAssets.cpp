@@ -3,6 +3,7 @@
 #include "runtime/AssetManager.h"
 #include "runtime/Log.h"
 #include "runtime/PNGCodec.h"
+#include "runtime/String.h"
 #include "runtime/Textures.h"
 
 #include <cstdlib>
@@ -99,12 +100,6 @@ void LoadMipLevels(const char* name, int32_t requestedFormat)
 }
 
 } // namespace
-
-bool String_HasSuffix(const char* text, const char* suffix)
-{
-    size_t textLength = std::strlen(text), suffixLength = std::strlen(suffix);
-    return suffixLength <= textLength && std::memcmp(text + textLength - suffixLength, suffix, suffixLength) == 0;
-}
 
 uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mipmapMode,
                                                    int32_t requestedFormat, float ratio)

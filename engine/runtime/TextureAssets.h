@@ -23,6 +23,3 @@ uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mip
                                                    int32_t requestedFormat, float ratio);
 // The same with ratio 1.
 uint32_t Textures_LoadPNGAssetIntoTexture(const char* name, int32_t mipmapMode, int32_t requestedFormat);
-
-// True when text ends with suffix (both not null; an empty suffix matches).
-bool String_HasSuffix(const char* text, const char* suffix);

@@ -11,6 +11,7 @@
 #include "runtime/Context.h"
 #include "runtime/Shader.h"
 #include "runtime/TextureAssets.h"
+#include "runtime/String.h"
 #include "runtime/Textures.h"
 #include "support/GLTestView.h"
 
