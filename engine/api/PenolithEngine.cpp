@@ -1,19 +1,13 @@
-// The public PE functions: each forwards to its entry point with a null
+// The public PE functions of the frame, input, layers, presets and undo
+// (the other areas have their own PenolithEngine<Area>.cpp): each forwards to its entry point with a null
 // environment and a null class slot, narrowing longs to 32 bits (the low 32
 // bits, as a C conversion does) and converting the few arguments and results
 // the header gives in other forms.
 #include "api/PenolithEngine.h"
 
 #include "api/EntryPoints.h"
+#include "api/Narrow.h"
 
-namespace {
-
-int32_t Narrow(long value)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
-} // namespace
 
 // Frame and surface
 
