@@ -1,13 +1,12 @@
-// The public PE functions of the frame, input, layers, presets and undo
-// (the other areas have their own PenolithEngine<Area>.cpp): each forwards to its entry point with a null
-// environment and a null class slot, narrowing longs to 32 bits (the low 32
-// bits, as a C conversion does) and converting the few arguments and results
-// the header gives in other forms.
+// The public PE functions of the frame, input, layers, presets and undo;
+// other areas have their own PenolithEngine<Area>.cpp. Each forwards to its
+// entry point with a null environment and a null class slot, narrowing longs
+// to 32 bits and converting the few arguments and results the header gives
+// in other forms.
 #include "api/PenolithEngine.h"
 
 #include "api/EntryPoints.h"
 #include "api/Narrow.h"
-
 
 // Frame and surface
 
