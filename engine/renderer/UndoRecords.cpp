@@ -2,6 +2,7 @@
 
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "api/HostHandlers.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -11,6 +12,7 @@
 #include "renderer/StackLayerElement.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Dictionary.h"
+#include "runtime/HostBridge.h"
 #include "runtime/HostData.h"
 #include "runtime/HostFiles.h"
 #include "runtime/Layer.h"
@@ -164,12 +166,39 @@ struct StackLayerArguments {
     bool redoable;
 };
 
+// The host asks for a snapshot of a layer it is about to change as a
+// whole; whatever dirty rectangle the last stroke left would make its undo
+// partial.
 void CallStackLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<StackLayerArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "CallStackLayer");
+    Rect area = curveArea;
+    curveArea = RectNull;
     DrawingRenderer_StackLayer(arguments->index, arguments->redoable);
+    curveArea = area;
     std::free(arguments);
+}
+
+// Tells a recording that the next record is an undo or a redo.
+void SendRecordMethod(JNIEnv* env, const char* name)
+{
+    HostMethod method = HostCallback_Find(env, recordHandler, name, "()V", HostCallbackMissing::Skip);
+    if (!method)
+        return;
+    HostObject target = recordHandler;
+    Retain(env, target);
+    CallMethod(env, target, method);
+    Release(env, target);
+}
+
+void CallUndoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event->environment, "undoRecord");
+}
+void CallRedoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event->environment, "redoRecord");
 }
 
 void CallUndo(DrawingRendererEvent*)
@@ -241,11 +270,17 @@ void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 
 void PE_ENTRY(Undo)(JNIEnv*, JClass)
 {
-    Queue(CallUndo);
+    EngineLockScope locked;
+    if (recordHandler)
+        DrawingRenderer_AddInEventQueue(CallUndoRecord, nullptr);
+    DrawingRenderer_AddInEventQueue(CallUndo, nullptr);
 }
 void PE_ENTRY(Redo)(JNIEnv*, JClass)
 {
-    Queue(CallRedo);
+    EngineLockScope locked;
+    if (recordHandler)
+        DrawingRenderer_AddInEventQueue(CallRedoRecord, nullptr);
+    DrawingRenderer_AddInEventQueue(CallRedo, nullptr);
 }
 void PE_ENTRY(OpenUndoGroup)(JNIEnv*, JClass)
 {
