@@ -180,25 +180,24 @@ void CallStackLayer(DrawingRendererEvent* event)
     std::free(arguments);
 }
 
-// Tells a recording that the next record is an undo or a redo.
-void SendRecordMethod(JNIEnv* env, const char* name)
+// Tells a recording that the next record is an undo or a redo. The event
+// holds the record handler that was set at the call (retained), so a
+// recording stopped before the frame still hears of it.
+void SendRecordMethod(DrawingRendererEvent* event, const char* name)
 {
-    HostMethod method = HostCallback_Find(env, recordHandler, name, "()V", HostCallbackMissing::Skip);
-    if (!method)
-        return;
-    HostObject target = recordHandler;
-    Retain(env, target);
-    CallMethod(env, target, method);
-    Release(env, target);
+    auto target = static_cast<HostObject>(event->arguments);
+    if (HostMethod method = HostCallback_Find(event->environment, target, name, "()V", HostCallbackMissing::Skip))
+        CallMethod(event->environment, target, method);
+    Release(event->environment, target);
 }
 
 void CallUndoRecord(DrawingRendererEvent* event)
 {
-    SendRecordMethod(event->environment, "undoRecord");
+    SendRecordMethod(event, "undoRecord");
 }
 void CallRedoRecord(DrawingRendererEvent* event)
 {
-    SendRecordMethod(event->environment, "redoRecord");
+    SendRecordMethod(event, "redoRecord");
 }
 
 void CallUndo(DrawingRendererEvent*)
@@ -220,6 +219,14 @@ void CallCloseGroup(DrawingRendererEvent*)
 void CallUnstackAll(DrawingRendererEvent*)
 {
     DrawingRenderer_CallUndoManager(UndoStack_UnstackAll);
+}
+
+void QueueRecordNotice(DrawingRendererEventHandler handler)
+{
+    if (!recordHandler)
+        return;
+    Retain(nullptr, recordHandler);
+    DrawingRenderer_AddInEventQueue(handler, recordHandler);
 }
 
 void Queue(DrawingRendererEventHandler handler)
@@ -271,15 +278,13 @@ void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 void PE_ENTRY(Undo)(JNIEnv*, JClass)
 {
     EngineLockScope locked;
-    if (recordHandler)
-        DrawingRenderer_AddInEventQueue(CallUndoRecord, nullptr);
+    QueueRecordNotice(CallUndoRecord);
     DrawingRenderer_AddInEventQueue(CallUndo, nullptr);
 }
 void PE_ENTRY(Redo)(JNIEnv*, JClass)
 {
     EngineLockScope locked;
-    if (recordHandler)
-        DrawingRenderer_AddInEventQueue(CallRedoRecord, nullptr);
+    QueueRecordNotice(CallRedoRecord);
     DrawingRenderer_AddInEventQueue(CallRedo, nullptr);
 }
 void PE_ENTRY(OpenUndoGroup)(JNIEnv*, JClass)
