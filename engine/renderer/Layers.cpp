@@ -1,6 +1,6 @@
 #include "renderer/Layers.h"
 
-#include "renderer/FillAnimationStop.h"
+#include "renderer/LayerRelease.h"
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
 
@@ -54,7 +54,7 @@ void Layers_Remove(int32_t index)
     if (!layer)
         return;
     Array_Remove(layers, static_cast<uint32_t>(index));
-    DrawingRenderer_StopFillAnimationIfUsing(layer);
+    LayerRelease_Forget(layer);
     Layer_Free(layer);
 }
 
@@ -73,7 +73,7 @@ void Layers_RemoveAll()
         return;
     for (ArrayIterator i = Array_Iterator(layers); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
         auto* layer = static_cast<Layer*>(ArrayIterator_GetData(i));
-        DrawingRenderer_StopFillAnimationIfUsing(layer);
+        LayerRelease_Forget(layer);
         Layer_Free(layer);
     }
     Array_RemoveAll(layers);

@@ -370,4 +370,30 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     Layer_SetWet(renderLayer, false);
 }
 
+// Wet paint waiting in the render layer composites over the main layer; an
+// operation that frees that layer must not leave the frame drawing from it
+// (the sanitizer build sees a use after free otherwise).
+TEST_F(LayerOperations, WaitingWetPaintLetsGoOfAMainLayerAnOperationFrees)
+{
+    const std::vector<void (*)()> operations = {[] { PEFlip(2, false); }, [] { PEMerge(2, 1); },
+                                                [] { PEDeleteLayer(2); }};
+    for (auto operation : operations) {
+        PESetLayerIndex(2);
+        Frame();
+        Layer* main = Layers_Get(2);
+        Layer_SetSuperlayer(renderLayer, main);
+        Layer_SetWet(renderLayer, true);
+        Paint(renderLayer, 5, 5, 10, 10, 0.0f, 0.0f, 1.0f, 1.0f);
+        operation();
+        Frame();
+        EXPECT_NE(Layer_GetSuperlayer(renderLayer), main);
+        Frame();
+        Layer_SetWet(renderLayer, false);
+        Layer_EraseAll(renderLayer);
+        PEUndo();
+        Frame();
+        ASSERT_EQ(Layers_Count(), 4u);
+    }
+}
+
 } // namespace

@@ -25,6 +25,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <pthread.h>
 
 namespace {
@@ -87,6 +90,36 @@ TEST_F(UndoRecordFaults, AFileRenamedWhileItWasWrittenIsDeleted)
     PERedo();
     Frame();
     EXPECT_EQ(At(Read(Layers_Get(1)), 3, 3), (std::vector<int>{230, 0, 0, 255}));
+}
+
+// A link planted under the next snapshot's name is replaced, never written
+// through: the snapshot lands in a regular file of the private folder.
+TEST_F(UndoRecordFaults, ASnapshotNeverWritesThroughALinkInItsPlace)
+{
+    namespace fs = std::filesystem;
+    fs::path outside = fs::temp_directory_path() / ("layerops-victim-" + std::to_string(::getpid()));
+    {
+        std::ofstream victim(outside);
+        victim << "keep";
+    }
+    fs::path planted = fs::path(foundation::TemporaryDirectory()) /
+                       ("stack#" + std::to_string(UndoStackLayer_UniqueIndex) + ".bytes");
+    fs::create_symlink(outside, planted);
+    Paint(Layers_Get(1), 0, 0, Width, Height, 0.3f, 0.2f, 0.1f, 1.0f);
+    Pixels before = Read(Layers_Get(1));
+    PEStackLayer(1, true);
+    Frame();
+    ASSERT_TRUE(WaitForWriter());
+    std::ifstream victim(outside);
+    std::string content((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "keep");
+    EXPECT_FALSE(fs::is_symlink(planted));
+    EXPECT_TRUE(fs::is_regular_file(planted));
+    Paint(Layers_Get(1), 0, 0, Width, Height, 0.0f, 0.0f, 0.0f, 0.0f);
+    PEUndo();
+    Frame();
+    EXPECT_EQ(Read(Layers_Get(1)), before); // read back from that file
+    fs::remove(outside);
 }
 
 int RefuseThread(pthread_t*, void* (*)(void*), void*)
