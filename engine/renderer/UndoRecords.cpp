@@ -3,6 +3,7 @@
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
 #include "api/HostHandlers.h"
+#include "api/HostProtocols.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -183,21 +184,22 @@ void CallStackLayer(DrawingRendererEvent* event)
 // Tells a recording that the next record is an undo or a redo. The event
 // holds the record handler that was set at the call (retained), so a
 // recording stopped before the frame still hears of it.
-void SendRecordMethod(DrawingRendererEvent* event, const char* name)
+void SendRecordMethod(DrawingRendererEvent* event, const HostProtocolMethod& notice)
 {
     auto target = static_cast<HostObject>(event->arguments);
-    if (HostMethod method = HostCallback_Find(event->environment, target, name, "()V", HostCallbackMissing::Skip))
+    HostMethod method = HostCallback_Find(event->environment, target, notice.name, notice.signature, notice.missing);
+    if (method)
         CallMethod(event->environment, target, method);
     Release(event->environment, target);
 }
 
 void CallUndoRecord(DrawingRendererEvent* event)
 {
-    SendRecordMethod(event, "undoRecord");
+    SendRecordMethod(event, HostProtocolMethods::UndoRecord);
 }
 void CallRedoRecord(DrawingRendererEvent* event)
 {
-    SendRecordMethod(event, "redoRecord");
+    SendRecordMethod(event, HostProtocolMethods::RedoRecord);
 }
 
 void CallUndo(DrawingRendererEvent*)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using namespace layers_test;
@@ -33,6 +35,16 @@ struct LayerState {
                source == other.source && destination == other.destination;
     }
 };
+
+std::vector<std::string> ReadLines(const std::string& fixture)
+{
+    std::ifstream in(std::string(PENOLITH_TEST_FIXTURES_DIR) + "/layer-operations/" + fixture);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
 
 class LayerOperations : public LayersTest {
 protected:
@@ -95,10 +107,6 @@ TEST_F(LayerOperations, DeleteThenUndoRestoresPixelsAndPropertiesInReportOrder)
     EXPECT_TRUE(LayerState::Of(Layers_Get(2)) == before);
     EXPECT_FALSE(Layer_IsEmpty(Layers_Get(2)));
     EXPECT_EQ(Layers_Get(3), above);
-    EXPECT_EQ(ReportsOf("onUndoStackUndoEvent"),
-              (std::vector<std::string>{"deleteLayer#2", "setLayerOpacity#2#1056964608#1056964608",
-                                        "setLayerCompositingMode#2#1#1", "hideLayer#2#0#0", "layer#2#0",
-                                        "group#<address>"}));
     PERedo();
     Frame();
     EXPECT_EQ(Layers_Count(), 3u);
@@ -108,6 +116,9 @@ TEST_F(LayerOperations, DeleteThenUndoRestoresPixelsAndPropertiesInReportOrder)
     PEUndo();
     Frame();
     EXPECT_TRUE(LayerState::Of(Layers_Get(2)) == before);
+    // Undo reports the records newest first: the delete, then what gives
+    // the new layer its opacity, mode, flag and pixels back.
+    EXPECT_EQ(Reports(), ReadLines("delete-undo-redo-undo.txt"));
 }
 
 TEST_F(LayerOperations, MergeIndexTableWithUndo)
