@@ -4,6 +4,7 @@
 #include "LayersTestSupport.h"
 
 #include "api/EntryPoints.h"
+#include "runtime/HostData.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/UndoStack.h"
 
@@ -44,6 +45,15 @@ std::vector<std::string> ReadLines(const std::string& fixture)
         if (!line.empty())
             lines.push_back(line);
     return lines;
+}
+
+// The host's name for a layer object (GetUniqueIdentifier).
+std::string Identity(int32_t index)
+{
+    HostObject identity = PE_ENTRY(GetUniqueIdentifier)(nullptr, nullptr, index);
+    std::string text = identity ? GetUTF8String(nullptr, identity) : "";
+    ReleaseData(nullptr, identity);
+    return text;
 }
 
 class LayerOperations : public LayersTest {
@@ -193,10 +203,12 @@ TEST_F(LayerOperations, MirroringTwiceIsTheIdentityAndKeepsEveryProperty)
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
         Layer* old = Layers_Get(3);
+        std::string oldIdentity = Identity(3);
         PEFlip(3, horizontal);
         Frame();
         Layer* mirrored = Layers_Get(3);
-        EXPECT_NE(mirrored, old); // a new identifier
+        EXPECT_NE(mirrored, old);
+        EXPECT_NE(Identity(3), oldIdentity);
         Pixels pixels = Read(mirrored);
         // The bar at x 10..49, rows 10..19 from the bottom.
         if (horizontal) {
@@ -321,9 +333,11 @@ TEST_F(LayerOperations, MoveThroughThePublicFunction)
 {
     Layer* first = Layers_Get(1);
     Layer* second = Layers_Get(2);
+    std::string identity = Identity(1);
     PEMove(1, 3);
     Frame();
     EXPECT_EQ(Layers_Get(3), first);
+    EXPECT_EQ(Identity(3), identity); // the identity follows the layer
     EXPECT_EQ(Layers_Get(1), second);
     PEUndo();
     Frame();
