@@ -23,7 +23,7 @@ struct EraseArguments {
     bool stack;
 };
 
-void EraseLayerEvent(DrawingRendererEvent* event)
+void DrawingRenderer_EraseLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<EraseArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayer");
@@ -54,5 +54,5 @@ void PE_ENTRY(EraseLayer)(JNIEnv*, JClass, int32_t index, bool stack)
         return;
     }
     *arguments = EraseArguments{index, stack};
-    DrawingRenderer_AddInEventQueue(EraseLayerEvent, arguments);
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_EraseLayer, arguments);
 }

@@ -25,7 +25,7 @@ char* Copy(const char* text)
     return text ? strdup(text) : nullptr;
 }
 
-void* PrepareSetPaper(const UndoStackCallbackArgs*)
+void* DrawingRenderer_PrepareSetPaper(const UndoStackCallbackArgs*)
 {
     Layer* paper = Layers_Get(0);
     auto* data = static_cast<PaperUndoData*>(std::calloc(1, sizeof(PaperUndoData)));
@@ -40,7 +40,7 @@ void* PrepareSetPaper(const UndoStackCallbackArgs*)
     return data;
 }
 
-void UndoSetPaper(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UndoSetPaper(const UndoStackCallbackArgs* arguments)
 {
     auto* data = static_cast<PaperUndoData*>(*arguments->data);
     Layer* paper = Layers_Get(0);
@@ -63,7 +63,7 @@ void UndoSetPaper(const UndoStackCallbackArgs* arguments)
     }
 }
 
-void UnstackSetPaper(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UnstackSetPaper(const UndoStackCallbackArgs* arguments)
 {
     auto* data = static_cast<PaperUndoData*>(*arguments->data);
     if (!data)
@@ -81,5 +81,5 @@ void DrawingRenderer_StackPaper()
 {
     if (disableUndoStack || !undoStack)
         return;
-    UndoStack_Stack(undoStack, "paper", PrepareSetPaper, UndoSetPaper, UndoSetPaper, UnstackSetPaper);
+    UndoStack_Stack(undoStack, "paper", DrawingRenderer_PrepareSetPaper, DrawingRenderer_UndoSetPaper, DrawingRenderer_UndoSetPaper, DrawingRenderer_UnstackSetPaper);
 }
