@@ -9,6 +9,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
 #include "renderer/StackLayerElement.h"
+#include "renderer/StrokeRecorder.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Dictionary.h"
 #include "runtime/HostData.h"
@@ -241,10 +242,14 @@ void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 
 void PE_ENTRY(Undo)(JNIEnv*, JClass)
 {
+    EngineLockScope locked;
+    StrokeRecorder_QueueUndoNotice(false); // a recording hears of the undo first
     Queue(CallUndo);
 }
 void PE_ENTRY(Redo)(JNIEnv*, JClass)
 {
+    EngineLockScope locked;
+    StrokeRecorder_QueueUndoNotice(true);
     Queue(CallRedo);
 }
 void PE_ENTRY(OpenUndoGroup)(JNIEnv*, JClass)
