@@ -176,7 +176,8 @@ inline Bytes TouchRecord(uint32_t type, Point at, int64_t timestamp, const Bytes
     touch.point = at;
     touch.timestamp = timestamp;
     touch.userDataLength = static_cast<uint32_t>(userData.size());
-    std::memcpy(touch.userData, userData.data(), std::min<size_t>(userData.size(), sizeof touch.userData));
+    if (!userData.empty())
+        std::memcpy(touch.userData, userData.data(), std::min<size_t>(userData.size(), sizeof touch.userData));
     RecordEvent record;
     RecordEvent_Init(&record, type, 1);
     RecordEvent_EncodeTouch(&record, touch);

@@ -132,7 +132,7 @@ TEST_F(Replaying, ARecordedStrokeReplayedOntoAFreshSurfacePaintsTheSameBytes)
 
     NewDocument(ViewWidth, ViewHeight);
     const float red[3] = {1, 0, 0};
-    InstallBrush(6.0f, red); // the header gives the colour back
+    SetEngineColour(red); // the header gives the colour back
     EXPECT_EQ(ReplayStream(stream), stream.size());
     EXPECT_EQ(color[2], Blue[2]);
     std::vector<uint8_t> replayed = LayerPixels(DrawingRenderer_GetMainLayer());
