@@ -10,16 +10,16 @@ namespace HeaderAt {
 constexpr uint32_t Width = 12, Height = 16, Path = 20, Red = 532, Alpha = 544, BrushWidth = 548, Opacity = 552,
                    Angle = 556, Mode = 560;
 }
-namespace TouchAt {
-constexpr uint32_t X = 12, Y = 16, Time = 24, Speed = 32, UserDataLength = 36, UserData = 40;
+namespace TouchAt { // also the point and time of the stylus types and the tap
+constexpr uint32_t Point = 12, Time = 24, Speed = 32, UserDataLength = 36, UserData = 40;
 }
 namespace StylusAt {
-constexpr uint32_t X = 12, Y = 16, Time = 24, Pressure = 32, Pencil = 36, BeganAltitude = 40, BeganSpeed = 52,
+constexpr uint32_t Pressure = 32, Pencil = 36, BeganAltitude = 40, BeganAzimuth = 44, BeganSpeed = 52,
                    UserDataLength = 56, UserData = 60;
-constexpr uint32_t Altitude = 36, Speed = 48; // moved and ended
+constexpr uint32_t Altitude = 36, Azimuth = 40, Speed = 48; // moved and ended
 }
 namespace FillAt {
-constexpr uint32_t Layer = 12, X = 16, Y = 20, Opacity = 24, Angle = 28, Scale = 32, Count = 36, Names = 40,
+constexpr uint32_t Layer = 12, Point = 16, Opacity = 24, Angle = 28, Scale = 32, Count = 36, Names = 40,
                    Factors = 1576, Modes = 1588;
 }
 namespace LayerFillAt {
@@ -159,7 +159,7 @@ void RecordEvent_EncodeTouch(RecordEvent* record, const RecordTouch& touch)
 {
     uint32_t type = GetU32(record->bytes, 8);
     uint32_t userDataLength = std::min(touch.userDataLength, RecordEvent_UserDataSize);
-    PutPoint(record, TouchAt::X, touch.point);
+    PutPoint(record, TouchAt::Point, touch.point);
     PutI64(record, TouchAt::Time, touch.timestamp);
     if (!IsStylus(type)) {
         PutF32(record, TouchAt::Speed, touch.speed);
@@ -173,27 +173,27 @@ void RecordEvent_EncodeTouch(RecordEvent* record, const RecordTouch& touch)
     if (IsBegan(type)) {
         PutI32(record, StylusAt::Pencil, touch.pencil);
         PutF32(record, StylusAt::BeganAltitude, touch.altitudeAngle);
-        PutPoint(record, StylusAt::BeganAltitude + 4, touch.azimuth);
+        PutPoint(record, StylusAt::BeganAzimuth, touch.azimuth);
         PutF32(record, StylusAt::BeganSpeed, touch.speed);
         PutU32(record, StylusAt::UserDataLength, userDataLength);
         std::memcpy(record->bytes + StylusAt::UserData, touch.userData, userDataLength);
         return;
     }
     PutF32(record, StylusAt::Altitude, touch.altitudeAngle);
-    PutPoint(record, StylusAt::Altitude + 4, touch.azimuth);
+    PutPoint(record, StylusAt::Azimuth, touch.azimuth);
     PutF32(record, StylusAt::Speed, touch.speed);
 }
 
 void RecordEvent_EncodeTap(RecordEvent* record, Point point)
 {
-    PutPoint(record, TouchAt::X, point);
+    PutPoint(record, TouchAt::Point, point);
 }
 
 void RecordEvent_EncodeFill(RecordEvent* record, const RecordFill& fill)
 {
     int32_t count = std::clamp(fill.grainCount, 0, RecordEvent_GrainSlots);
     PutI32(record, FillAt::Layer, fill.layerIndex);
-    PutPoint(record, FillAt::X, fill.point);
+    PutPoint(record, FillAt::Point, fill.point);
     PutF32(record, FillAt::Opacity, fill.opacity);
     PutF32(record, FillAt::Angle, fill.angle);
     PutF32(record, FillAt::Scale, fill.scale);
@@ -252,7 +252,7 @@ bool RecordEvent_DecodeTouch(const uint8_t* bytes, uint32_t length, uint32_t typ
     if (type < RecordEventType_TouchBegan || type > RecordEventType_StylusEnded || !LongEnough(length, type))
         return false;
     std::memset(touch, 0, sizeof *touch);
-    touch->point = GetPoint(bytes, TouchAt::X);
+    touch->point = GetPoint(bytes, TouchAt::Point);
     touch->timestamp = GetI64(bytes, TouchAt::Time);
     uint32_t userDataAt = 0;
     if (!IsStylus(type)) {
@@ -266,13 +266,13 @@ bool RecordEvent_DecodeTouch(const uint8_t* bytes, uint32_t length, uint32_t typ
         if (IsBegan(type)) {
             touch->pencil = GetI32(bytes, StylusAt::Pencil);
             touch->altitudeAngle = GetF32(bytes, StylusAt::BeganAltitude);
-            touch->azimuth = GetPoint(bytes, StylusAt::BeganAltitude + 4);
+            touch->azimuth = GetPoint(bytes, StylusAt::BeganAzimuth);
             touch->speed = GetF32(bytes, StylusAt::BeganSpeed);
             touch->userDataLength = GetU32(bytes, StylusAt::UserDataLength);
             userDataAt = StylusAt::UserData;
         } else {
             touch->altitudeAngle = GetF32(bytes, StylusAt::Altitude);
-            touch->azimuth = GetPoint(bytes, StylusAt::Altitude + 4);
+            touch->azimuth = GetPoint(bytes, StylusAt::Azimuth);
             touch->speed = GetF32(bytes, StylusAt::Speed);
         }
     }
@@ -287,7 +287,7 @@ bool RecordEvent_DecodeTap(const uint8_t* bytes, uint32_t length, Point* point)
 {
     if (!LongEnough(length, RecordEventType_Tap))
         return false;
-    *point = GetPoint(bytes, TouchAt::X);
+    *point = GetPoint(bytes, TouchAt::Point);
     return true;
 }
 
@@ -297,7 +297,7 @@ bool RecordEvent_DecodeFill(const uint8_t* bytes, uint32_t length, RecordFill* f
         return false;
     std::memset(fill, 0, sizeof *fill);
     fill->layerIndex = GetI32(bytes, FillAt::Layer);
-    fill->point = GetPoint(bytes, FillAt::X);
+    fill->point = GetPoint(bytes, FillAt::Point);
     fill->opacity = GetF32(bytes, FillAt::Opacity);
     fill->angle = GetF32(bytes, FillAt::Angle);
     fill->scale = GetF32(bytes, FillAt::Scale);
