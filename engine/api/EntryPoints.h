@@ -164,4 +164,16 @@ PE_API void PE_ENTRY(SetOpacity)(JNIEnv* env, JClass cls, int32_t layerIndex, fl
 PE_API void PE_ENTRY(SetCompositingMode)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t mode);
 PE_API void PE_ENTRY(SetAlphaLocked)(JNIEnv* env, JClass cls, int32_t layerIndex, bool locked);
 
+// Recording and replay: the two recording controls take the engine lock;
+// replay and its settings take none (the entry points a replayed record
+// calls take it themselves).
+PE_API void PE_ENTRY(StartRecord)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(StopRecord)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(Replay)(JNIEnv* env, JClass cls, HostData record, HostObject handler);
+PE_API int64_t PE_ENTRY(LastReplayedEvent)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(ReplayShouldRefresh)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetReplayOrientation)(JNIEnv* env, JClass cls, int32_t quarterTurns);
+PE_API void PE_ENTRY(SetReplayDocumentOffset)(JNIEnv* env, JClass cls, int32_t x, int32_t y);
+PE_API void PE_ENTRY(SetReplayDocumentSize)(JNIEnv* env, JClass cls, int32_t width, int32_t height);
+
 } // extern "C"

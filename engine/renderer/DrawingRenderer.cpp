@@ -62,8 +62,11 @@ int32_t animationState = 0;
 
 bool usingRenderLayer = false;
 
+Point recordDocumentSize = {0.0f, 0.0f};
 Point replayDocumentOffset = {1.0f, 1.0f};
 Point replayDocumentSize = {1.0f, 1.0f};
+int32_t replayOrientation = 0;
+int32_t lastReplayedRecordEvent = 0;
 
 namespace {
 
