@@ -3,6 +3,7 @@
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
+#include "brushes/BrushEnvironment.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -70,6 +71,7 @@ void ApplyPaperLayer(const PaperRequest* request)
     for (int i = 0; i < 4; ++i)
         paper->backgroundColor[i] = request->color[i];
     Layer_SetBackgroundFileName(paper, request->backgroundFile);
+    BrushEnvironment_SetPaperFileName(Layer_GetBackgroundFileName(paper));
     Layer_EraseAll(paper);
 }
 

@@ -6,6 +6,8 @@
 
 #include "runtime/PNGCodec.h"
 
+#include <png.h>
+
 #include <algorithm>
 
 namespace {
@@ -54,6 +56,24 @@ protected:
     }
 };
 
+// A PNG of grey (one byte a pixel) or grey and alpha (two) samples.
+Pixels EncodeGreyPNG(const Pixels& samples, int width, int height, bool withAlpha)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = withAlpha ? PNG_FORMAT_GA : PNG_FORMAT_GRAY;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, samples.data(), 0, nullptr))
+        return {};
+    Pixels bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, samples.data(), 0, nullptr))
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
 const RGBA8 Red{255, 0, 0, 255};
 const RGBA8 Blue{0, 0, 255, 255};
 
@@ -71,6 +91,24 @@ TEST_F(LayerImport, PNGIsScaledToTheLayerWithItsTopRowAtTheTop)
     EXPECT_FALSE(Layer_IsEmpty(Layers_Get(1)));
     ASSERT_EQ(handler->lines.size(), 1u);
     EXPECT_EQ(handler->lines[0], "onLayerBasePNGSet 1");
+}
+
+TEST_F(LayerImport, GreyPNGsBecomePremultipliedRGBA)
+{
+    // Grey alone is opaque grey; grey with alpha is premultiplied.
+    auto grey = Data(EncodeGreyPNG(Pixels(16, 100), 4, 4, false));
+    Pixels greyAlpha;
+    for (int i = 0; i < 16; ++i)
+        greyAlpha.insert(greyAlpha.end(), {200, 128});
+    auto translucent = Data(EncodeGreyPNG(greyAlpha, 4, 4, true));
+    ASSERT_GT(GetLength(nullptr, grey.Get()), 0);
+    PEAddLayer(false);
+    PESetLayerBasePNG(1, grey.Get(), handler.Get());
+    PESetLayerBasePNG(2, translucent.Get(), handler.Get());
+    Frame();
+
+    EXPECT_EQ(GLAt(ReadGL(Layers_Get(1)), 30, 20), (RGBA8{100, 100, 100, 255}));
+    ExpectNear(GLAt(ReadGL(Layers_Get(2)), 30, 20), RGBA8{100, 100, 100, 128}, 1, "grey and alpha");
 }
 
 TEST_F(LayerImport, BytesThatAreNoPNGLeaveTheLayerAsItWasAndAreStillAnswered)

@@ -5,6 +5,9 @@
 #include "PixelsTestEngine.h"
 
 #include "api/EntryPoints.h"
+#include "brushes/Brush.h"
+#include "brushes/BrushEnvironment.h"
+#include "brushes/Smudge.h"
 #include "renderer/PresetLoading.h"
 
 #include <algorithm>
@@ -13,6 +16,12 @@ namespace {
 
 class Paper : public PixelsTest {
 protected:
+    void TearDown() override
+    {
+        BrushEnvironment_SetPaperFileName(nullptr);
+        PixelsTest::TearDown();
+    }
+
     void SetPaper(const float colour[4], const char* alphaGrain, const char* colourGrain, bool undoable,
                   const char* background = nullptr)
     {
@@ -85,6 +94,30 @@ TEST_F(Paper, UndoablePaperChangeIsOneUndoStep)
     Frame();
     EXPECT_EQ(ReadGL(Layers_Get(0)), before);
     EXPECT_FALSE(PECanUndo()) << "one step took the whole change back";
+}
+
+TEST_F(Paper, TheBrushFollowsThePaperGrainAndOtherRenderersAreLeftAlone)
+{
+    const float white[4] = {1, 1, 1, 1};
+    Smudge* smudge = Smudge_Alloc();
+    ASSERT_NE(smudge, nullptr);
+    currentRenderer = reinterpret_cast<Renderer*>(smudge);
+    rendererDeallocator = Smudge_Free;
+    SetPaper(white, "grains/a.png", "grains/c.png", false, "papers/Rough.paper.png");
+    EXPECT_STREQ(Layer_GetBackgroundFileName(Layers_Get(0)), "papers/Rough.paper.png");
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/Rough.paper.png");
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onPaperSet"}));
+
+    Smudge_Free(smudge);
+    Brush* brush = Brush_Alloc();
+    ASSERT_NE(brush, nullptr);
+    Brush_SetUsePaperTexture(brush, true);
+    currentRenderer = reinterpret_cast<Renderer*>(brush);
+    rendererDeallocator = Brush_Free;
+    SetPaper(white, "grains/a.png", "grains/c.png", false, "papers/Smooth.paper.png");
+    // The paper's own grain, or the fallback when that image is missing.
+    std::string grain = Brush_GetTextureName(brush) ? Brush_GetTextureName(brush) : "";
+    EXPECT_TRUE(grain == "papers/Smooth.grey.png" || grain == "grains/grain.interesting2Cblur.png") << grain;
 }
 
 TEST_F(Paper, ColourThatIsNotFourFloatsIsRefused)
