@@ -5,6 +5,7 @@
 #include "PixelsTestEngine.h"
 
 #include "brushes/Brush.h"
+#include "brushes/Smudge.h"
 
 #include <cstring>
 
@@ -122,6 +123,15 @@ TEST_F(ColorQueries, MixingSwitchesAnswerForABrushOnly)
     EXPECT_FALSE(PEIsColorMixEnabled());
     EXPECT_TRUE(PEHasColorMixDefinition()) << "the preset still defines mixing";
     Brush_SetHasColorMix(brush, false);
+    EXPECT_FALSE(PEHasColorMixDefinition());
+    Brush_Free(brush);
+
+    Smudge* smudge = Smudge_Alloc();
+    ASSERT_NE(smudge, nullptr);
+    currentRenderer = reinterpret_cast<Renderer*>(smudge);
+    rendererDeallocator = Smudge_Free;
+    PESetColorMixEnabled(true);
+    EXPECT_FALSE(PEIsColorMixEnabled()) << "a smudge does not mix";
     EXPECT_FALSE(PEHasColorMixDefinition());
 }
 

@@ -90,6 +90,14 @@ TEST_F(LayerExport, PaperAlwaysAnswersDataEmptyLayersNull)
     EXPECT_EQ(answers[3].line, "onLayerPNGReady 2 null");
 }
 
+TEST_F(LayerExport, LongIndexIsCutToItsLow32Bits)
+{
+    PEGetLayerCurrentRawData((1L << 32) + 1, handler.Get(), 4, 4, false);
+    Frame();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].line, "onLayerRawDataReady 1 null");
+}
+
 TEST_F(LayerExport, HalfSizeReadStartsWithTheTopRow)
 {
     Layer* layer = Layers_Get(1);
@@ -171,8 +179,12 @@ TEST_F(LayerExport, PreviewFlattensVisibleLayersTopFirst)
     Paint(Layers_Get(1), 0, Height / 2, Width, Height / 2, 1, 0, 0, 1);
     PEAddLayer(false);
     Frame();
+    PEAddLayer(false);
+    Frame();
     Paint(Layers_Get(2), 0, 0, Width, Height, 0, 1, 0, 1);
     Layer_SetHidden(Layers_Get(2), true);
+    Paint(Layers_Get(3), 0, 0, Width, Height, 0, 1, 1, 1);
+    Layer_SetEmpty(Layers_Get(3), true); // what an empty layer holds is not drawn
     PEGetPreviewRawData(handler.Get(), 0, 0, false);
     PEGetPreviewPNG(handler.Get(), Width / 2, Height / 2, false);
     Frame();
@@ -208,9 +220,11 @@ TEST_F(LayerExport, HiddenPaperShowsTheCheckerOnlyWhenAskedAndNothingStaleOtherw
     Layer_SetHidden(Layers_Get(0), true);
     PEGetPreviewRawDataWithOptions(handler.Get(), Width, Height, false, true);
     PEGetPreviewRawDataWithOptions(handler.Get(), Width, Height, false, false);
+    PEGetPreviewRawData(handler.Get(), Width, Height, true);
     Frame();
 
-    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[3].bytes, answers[1].bytes) << "without options the checker is asked for";
     int dark = 0;
     for (size_t i = 0; i < answers[1].bytes.size(); i += 4)
         dark += answers[1].bytes[i] < 64 ? 1 : 0;
