@@ -48,7 +48,8 @@ bool LayerPixels_HoldsImage(const char* entryPoint, int32_t length, int32_t widt
 
 void DrawingRenderer_CopyLayer(Layer* destination, Layer* source, bool flip)
 {
-    if (!destination || !source)
+    // A layer cannot be drawn from its own texture into its own framebuffer.
+    if (!destination || !source || destination == source)
         return;
     Layer_Use(destination);
     if (flip)

@@ -32,7 +32,8 @@ bool LayerPixels_HoldsImage(const char* entryPoint, int32_t length, int32_t widt
 // Renders source over destination's whole bounds with blending one and
 // zero at full opacity (source's blend factors and opacity are given back),
 // nearest-neighbour; source is scaled to destination's size. With flip the
-// image is turned upside down. Leaves destination bound.
+// image is turned upside down. Leaves destination bound; nothing when the
+// two are one layer.
 void DrawingRenderer_CopyLayer(Layer* destination, Layer* source, bool flip);
 
 // Reads layer scaled to width x height into `pixels` (width x height x 4
