@@ -93,6 +93,24 @@ TEST_F(LayerImport, PNGIsScaledToTheLayerWithItsTopRowAtTheTop)
     EXPECT_EQ(handler->lines[0], "onLayerBasePNGSet 1");
 }
 
+TEST_F(LayerImport, ReadQueuedFromTheSetAnswerIsAnsweredInTheSameFrame)
+{
+    // A document load reads back from inside the answer of each set.
+    auto png = Data(EncodePNG(RedOverBlue(8, 6), 8, 6));
+    handler->onCall = [this](const std::string& method, foundation::Array* arguments) {
+        Keep(arguments);
+        if (method == "onLayerBasePNGSet")
+            PEGetLayerCurrentRawData(1, handler.Get(), 2, 2, false);
+    };
+    PESetLayerBasePNG(1, png.Get(), handler.Get());
+    Frame();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].line, "onLayerBasePNGSet 1");
+    ASSERT_EQ(answers[1].bytes.size(), 16u);
+    EXPECT_EQ(At(answers[1].bytes, 2, 0, 0), Red);
+    EXPECT_EQ(At(answers[1].bytes, 2, 1, 1), Blue);
+}
+
 TEST_F(LayerImport, GreyPNGsBecomePremultipliedRGBA)
 {
     // Grey alone is opaque grey; grey with alpha is premultiplied.
