@@ -176,4 +176,37 @@ PE_API void PE_ENTRY(SetReplayOrientation)(JNIEnv* env, JClass cls, int32_t quar
 PE_API void PE_ENTRY(SetReplayDocumentOffset)(JNIEnv* env, JClass cls, int32_t x, int32_t y);
 PE_API void PE_ENTRY(SetReplayDocumentSize)(JNIEnv* env, JClass cls, int32_t width, int32_t height);
 
+// Pixel import and export (queued).
+PE_API void PE_ENTRY(GetLayerCurrentPNG)(JNIEnv* env, JClass cls, int32_t layerIndex, HostObject handler,
+                                         int32_t width, int32_t height, bool flag);
+PE_API void PE_ENTRY(GetLayerCurrentRawData)(JNIEnv* env, JClass cls, int32_t layerIndex, HostObject handler,
+                                             int32_t width, int32_t height, bool liveStroke);
+PE_API void PE_ENTRY(GetPreviewPNG)(JNIEnv* env, JClass cls, HostObject handler, int32_t width, int32_t height,
+                                    bool flag, bool checker);
+PE_API void PE_ENTRY(GetPreviewRawData)(JNIEnv* env, JClass cls, HostObject handler, int32_t width, int32_t height,
+                                        bool flag, bool checker);
+PE_API void PE_ENTRY(GetGetColorMapRawData)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(SetLayerBasePNG)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData png, HostObject handler);
+PE_API void PE_ENTRY(SetLayerBaseRawData)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData pixels,
+                                          HostObject handler);
+PE_API void PE_ENTRY(BlendLayerWithRawData)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData pixels,
+                                            int32_t compositingMode, int32_t blendDstFactor, bool linearFiltering);
+PE_API void PE_ENTRY(BlendLayerWithRawDataWH)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData pixels,
+                                              int32_t compositingMode, int32_t blendDstFactor, bool linearFiltering,
+                                              int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetMaskPixels)(JNIEnv* env, JClass cls, HostData pixels);
+PE_API void PE_ENTRY(SetMaskFileName)(JNIEnv* env, JClass cls, HostObject fileName);
+
+// Paper (SetPaper queued), the colour picker (queued) and the colour-mixing
+// switches (IsColorMixEnabled takes no lock).
+PE_API void PE_ENTRY(SetPaper)(JNIEnv* env, JClass cls, HostObject backgroundFile, HostData color,
+                               HostObject alphaGrainFile, HostObject colorGrainFile, HostObject handler,
+                               bool undoable);
+PE_API void PE_ENTRY(SetPaperTextures)(JNIEnv* env, JClass cls, HostObject names);
+PE_API void PE_ENTRY(SetPaperAngle)(JNIEnv* env, JClass cls, float angle);
+PE_API void PE_ENTRY(GetColorAtPoint)(JNIEnv* env, JClass cls, HostObject handler, float x, float y);
+PE_API void PE_ENTRY(SetColorMixEnabled)(JNIEnv* env, JClass cls, bool enabled);
+PE_API bool PE_ENTRY(HasColorMixDefinition)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsColorMixEnabled)(JNIEnv* env, JClass cls);
+
 } // extern "C"
