@@ -188,6 +188,27 @@ TEST_F(LassoFill, EveryPathIsFilledAndAMissingEdgePresetMarksPathZeroOnly)
     }
 }
 
+TEST_F(LassoFill, AnEdgePresetStrokesTheOutlineOfPathZeroOnly)
+{
+    SetLasso(Square(3, 3, 6));
+    Answer answer;
+    answer.points = Square(3, 3, 6);
+    std::vector<float> second = Square(14, 3, 6);
+    answer.points.insert(answer.points.end(), second.begin(), second.end());
+    answer.pathCount = 2;
+    answer.infos = {0, 4, 4, 4};
+    answer.edgePreset = "xmls/pencil.01.xml";
+    AnswerWith(answer);
+    Rect dirty = Fill();
+    EXPECT_EQ(RenderAt(6, 6), White);
+    EXPECT_EQ(RenderAt(17, 6), White);
+    // Just outside path 0's top edge lies the stroke; outside path 1 nothing.
+    EXPECT_GT(RenderAt(6, 2)[3], 0);
+    EXPECT_EQ(RenderAt(17, 2)[3], 0);
+    EXPECT_LT(dirty.origin.x + dirty.size.width, 14.0f) << "only path 0 was stroked";
+    EXPECT_EQ(fillingEdgePreset, nullptr);
+}
+
 TEST_F(LassoFill, WillEraseClearsTheStrokeFirstAndTheLockFlagReachesTheRenderLayer)
 {
     PaintRenderLayer(Red);
