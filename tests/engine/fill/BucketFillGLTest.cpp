@@ -5,6 +5,7 @@
 #include "api/EntryPoints.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/FillGrains.h"
+#include "renderer/LayerCopy.h"
 #include "renderer/LayerFill.h"
 #include "runtime/HostData.h"
 #include "runtime/Textures.h"
@@ -126,6 +127,28 @@ TEST_F(BucketFill, TheEraseAtAPositionPaintsThePaperBackgroundBack)
     Frame();
     EXPECT_EQ(At(0, 0, 0), (Pixel{255, 255, 255, 255}));
     EXPECT_EQ(At(0, 3, 1), (Pixel{255, 255, 255, 255}));
+}
+
+TEST_F(BucketFill, WithARenderLayerMaskTheRegionComesFromTheMaskAndTheBlendFromTheTarget)
+{
+    // The mask holds the outline; the target is red all over.
+    SetPicture(0, Ring, {{'#', Black}, {'h', Black}});
+    const float clear[4] = {0, 0, 0, 0};
+    Layer* mask = Layer_Create(GL_RGBA, clear, nullptr, Width, Height);
+    ASSERT_NE(mask, nullptr);
+    LayerCopy_Pixels(mask, Layers_Get(0));
+    Layer_SetMaskLayer(renderLayer, mask, true);
+    SetPicture(0, {}, {});
+    std::vector<std::string> red(Height, std::string(Width, 'R'));
+    SetPicture(1, red, {{'R', Red}});
+    PESetBrushColor(0.0f, 0.0f, 1.0f);
+    Tap(6, 4);
+    // The target's own pixel is opaque: the fill takes its coverage (over).
+    EXPECT_EQ(At(1, 6, 4), Blue);
+    EXPECT_EQ(At(1, 3, 4), Blue) << "a transparent seed in the mask widens the region by one";
+    EXPECT_EQ(At(1, 2, 4), Red) << "the mask's outline bounds the region";
+    EXPECT_EQ(At(1, 20, 12), Red) << "outside the mask's outline";
+    Layer_SetMaskLayer(renderLayer, nullptr, false);
 }
 
 TEST_F(BucketFill, AnIndexThatNamesNoLayerIsLoggedAndDropped)
