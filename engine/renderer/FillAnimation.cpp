@@ -49,6 +49,8 @@ Layer* CopyOfMainLayer(Layer* main)
     Layer_SetBlendSrcFactor(copy, Layer_GetBlendSrcFactor(main));
     Layer_SetBlendDstFactor(copy, Layer_GetBlendDstFactor(main));
     Layer_SetOpacity(copy, Layer_GetOpacity(main));
+    // Shown in the main layer's place, so composited the way it is.
+    Layer_SetCompositingMode(copy, Layer_GetCompositingMode(main));
     Layer_SetSuperlayer(copy, main);
     return copy;
 }
