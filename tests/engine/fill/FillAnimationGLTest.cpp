@@ -107,6 +107,7 @@ TEST_F(FillAnimationTest, StopsWhenItsSuperlayerGoesOrIsReplaced)
     TapWithAnimation(4, 4);
     EXPECT_TRUE(FillAnimation_StopIfSuperlayer(animationLayer));
     EXPECT_FALSE(PEIsAnimating());
+    Frame();  // runs the queued fills
 }
 
 TEST_F(FillAnimationTest, ANewSurfaceStopsIt)
