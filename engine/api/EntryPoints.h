@@ -209,4 +209,21 @@ PE_API void PE_ENTRY(SetColorMixEnabled)(JNIEnv* env, JClass cls, bool enabled);
 PE_API bool PE_ENTRY(HasColorMixDefinition)(JNIEnv* env, JClass cls);
 PE_API bool PE_ENTRY(IsColorMixEnabled)(JNIEnv* env, JClass cls);
 
+// Fill, flood fill, blur and fill animation. The fill, erase, whole-layer
+// fill and blur queue their work; the low-blur switch acts at once; the
+// animation controls act at once.
+PE_API void PE_ENTRY(FillLayerWithColorAtPosition)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData grainNames,
+                                                   HostData grainFactors, HostData grainModes, float x, float y,
+                                                   float opacity, float angle, float scale);
+PE_API void PE_ENTRY(EraseLayerAtPosition)(JNIEnv* env, JClass cls, int32_t layerIndex, float x, float y,
+                                           float value);
+PE_API void PE_ENTRY(FillLayerWithColor)(JNIEnv* env, JClass cls, int32_t layerIndex, float red, float green,
+                                         float blue);
+PE_API void PE_ENTRY(BlurMainLayer)(JNIEnv* env, JClass cls, float radius);
+PE_API void PE_ENTRY(SetUseLowBlurShader)(JNIEnv* env, JClass cls, bool low);
+PE_API bool PE_ENTRY(IsAnimating)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(RecordNewAnimation)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(StopRecordCurrentAnimation)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(StopCurrentAnimation)(JNIEnv* env, JClass cls);
+
 } // extern "C"

@@ -11,6 +11,7 @@
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/FillAnimation.h"
 #include "renderer/FrameMapping.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
@@ -159,6 +160,8 @@ void TearDownDocument()
     String_Free(loadedPreset);
     loadedPreset = nullptr;
     PresetLoading_TearDown();
+    // The animation's copy samples a document layer that goes now.
+    FillAnimation_Stop();
     ReleaseShaders(&shaders);
     ReleaseShaders(&brushShaders);
     Layers_RemoveAll();
