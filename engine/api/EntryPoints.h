@@ -152,4 +152,9 @@ PE_API bool PE_ENTRY(DryMainLayerUsesEdgeDarkening)(JNIEnv* env, JClass cls);
 PE_API bool PE_ENTRY(DryMainLayer)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetDarkenEdgesOpacity)(JNIEnv* env, JClass cls, int32_t which, float opacity);
 
+// The alpha brush's pattern (queued; the renderer takes it in the next frame).
+PE_API void PE_ENTRY(SetAlphaBrushTextureFileName)(JNIEnv* env, JClass cls, HostObject fileName);
+PE_API void PE_ENTRY(SetAlphaBrushTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height,
+                                           int32_t textureWidth, int32_t textureHeight);
+
 } // extern "C"

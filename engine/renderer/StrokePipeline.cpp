@@ -3,6 +3,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
 #include "brushes/Filter.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
@@ -379,6 +380,9 @@ void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* f
 
 bool StrokePipeline_ContinuousDrawing()
 {
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        return Brush_GetStampsPerSecond(DualBrush_GetBrush(dual)) > 0.0f ||
+               Brush_GetStampsPerSecond(DualBrush_GetAlphaBrush(dual)) > 0.0f;
     Brush* brush = RendererKind_CurrentBrush();
     return brush && Brush_GetStampsPerSecond(brush) > 0.0f;
 }

@@ -506,7 +506,8 @@ std::set<std::string> BuildEveryWrittenProgram()
 }
 
 const char* const kProgramsOfThisTree[] = {"colorShader", "basicShader", "maskShader", "basicGrainShader",
-                                           "basicPremultipliedAlphaOnlyShader", "downscaleShader"};
+                                           "basicPremultipliedAlphaOnlyShader", "downscaleShader",
+                                           "dualPremultipliedAlphaOnlyShader", "dualPremultipliedAlphaShader"};
 
 TEST_F(ShaderGL, EveryWrittenProgramCompilesAndLinks)
 {
