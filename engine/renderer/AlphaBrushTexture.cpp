@@ -41,7 +41,9 @@ void DrawingRenderer_SetAlphaBrushTexture(DrawingRendererEvent* event)
     auto* request = static_cast<AlphaBrushTextureRequest*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "SetAlphaBrushTexture");
     AlphaBrush* alphaBrush = RendererKind_CurrentAlphaBrush();
-    if (alphaBrush && request->pixels) {
+    if (alphaBrush && !request->pixels) {
+        Log(0, DrawingRendererTag, "SetAlphaBrushTexture: refused a pattern without bytes; the pattern stays\n");
+    } else if (alphaBrush) {
         if (AlphaBrushTexture_IsUsable(request->length, request->width, request->height, request->tileWidth,
                                        request->tileHeight)) {
             AlphaBrush_SetTexture(alphaBrush, request->pixels, request->width, request->height,
