@@ -4,6 +4,7 @@
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
 #include "brushes/DualBrush.h"
+#include "brushes/Eraser.h"
 #include "brushes/Filter.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
@@ -419,6 +420,11 @@ bool StrokePipeline_AdvanceStroke(JNIEnv* env, Rect* frameRect, bool* flushedDry
 
 void StrokePipeline_RenderTap(JNIEnv*, Rect* frameRect)
 {
+    // A tap begins no curve: the eraser learns here which layer it erases,
+    // before the set-up asks it, or a tap after a layer switch would erase
+    // the paper to nothing or paint over a drawing layer.
+    if (Eraser* eraser = RendererKind_CurrentEraser())
+        Eraser_Setup(eraser);
     DrawingRenderer_SetupRenderLayer();
     Layer_Use(currentLayer);
     DrawingRenderer_SetColor();

@@ -186,4 +186,39 @@ TEST_F(EraserGL, OnThePaperAStrokeBringsThePaperBack)
         EXPECT_LT(PixelAt(erased, x, 32).r, 20) << x;
 }
 
+// A tap begins no stroke: the eraser must still erase the layer it is on,
+// also right after the layer changed.
+TEST_F(EraserGL, ATapAfterALayerSwitchErasesTheLayerItIsOn)
+{
+    Layer* drawing = DrawingRenderer_GetLayer(1);
+    Layer* paper = DrawingRenderer_GetLayer(0);
+    ASSERT_TRUE(Load("pen.xml"));
+    Colour(0.0f, 0.0f, 0.0f);
+    Stroke(10, 86, 20);           // paint on the drawing layer
+    PESetLayerIndex(0);
+    Frame();
+    Stroke(10, 86, 44, 3000);     // and on the paper
+    RGBA paperBlank = PixelAt(LayerPixels(paper), 48, 5);
+
+    ASSERT_TRUE(Load("eraser.xml"));
+    PESetLayerIndex(1);
+    Frame();
+    Stroke(60, 70, 20, 6000);      // an eraser stroke on the drawing layer
+    PESetLayerIndex(0);
+    Frame();
+    PETap(30, 44);                // then a tap on the paper
+    Frame();
+    RGBA tapped = PixelAt(LayerPixels(paper), 30, 44);
+    EXPECT_EQ(tapped.a, 255) << "the paper keeps its opacity";
+    EXPECT_NEAR(tapped.r, paperBlank.r, 2) << "the paper comes back";
+    EXPECT_LT(PixelAt(LayerPixels(paper), 60, 44).r, 20);
+
+    PESetLayerIndex(1);
+    Frame();
+    PETap(30, 20);                // and back on the drawing layer
+    Frame();
+    EXPECT_EQ(PixelAt(LayerPixels(drawing), 30, 20).a, 0) << "erased, not painted over";
+    EXPECT_EQ(PixelAt(LayerPixels(drawing), 40, 20).a, 255);
+}
+
 } // namespace
