@@ -221,4 +221,23 @@ TEST_F(EraserGL, ATapAfterALayerSwitchErasesTheLayerItIsOn)
     EXPECT_EQ(PixelAt(LayerPixels(drawing), 40, 20).a, 255);
 }
 
+TEST_F(EraserGL, TheShippedEraserPresetsErase)
+{
+    for (const char* preset : {"xmls/eraser.01.xml", "xmls/eraser.02.xml"}) {
+        SCOPED_TRACE(preset);
+        ASSERT_TRUE(Load("pen.xml"));
+        Colour(0.5f, 0.1f, 0.1f);
+        Stroke(10, 86, 32);
+        Layer* main = DrawingRenderer_GetMainLayer();
+        ASSERT_EQ(PixelAt(LayerPixels(main), 48, 32).a, 255);
+        ASSERT_TRUE(LoadPath(preset));
+        ASSERT_NE(RendererKind_CurrentEraser(), nullptr);
+        Stroke(40, 56, 32, 5000);
+        std::vector<uint8_t> erased = LayerPixels(main);
+        EXPECT_EQ(PixelAt(erased, 48, 32).a, 0);
+        EXPECT_EQ(PixelAt(erased, 12, 32).a, 255);
+        Layer_EraseAll(main);
+    }
+}
+
 } // namespace

@@ -48,8 +48,14 @@ protected:
     // Loads a preset of the fixture folder; true when it was read.
     bool Load(const char* name)
     {
+        return LoadPath(Fixture(name));
+    }
+
+    // Loads a preset by path or asset name ("xmls/eraser.02.xml").
+    bool LoadPath(const std::string& path)
+    {
         auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make(Fixture(name)).Get(), handler.Get());
+        PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
         Frame();
         for (const std::string& line : handler->lines)
             if (line.rfind("onPresetLoaded true", 0) == 0)
