@@ -226,4 +226,9 @@ PE_API void PE_ENTRY(RecordNewAnimation)(JNIEnv* env, JClass cls, float x, float
 PE_API void PE_ENTRY(StopRecordCurrentAnimation)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(StopCurrentAnimation)(JNIEnv* env, JClass cls);
 
+// The alpha brush's pattern (queued; the renderer takes it in the next frame).
+PE_API void PE_ENTRY(SetAlphaBrushTextureFileName)(JNIEnv* env, JClass cls, HostObject fileName);
+PE_API void PE_ENTRY(SetAlphaBrushTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height,
+                                           int32_t textureWidth, int32_t textureHeight);
+
 } // extern "C"

@@ -507,7 +507,8 @@ std::set<std::string> BuildEveryWrittenProgram()
 
 const char* const kProgramsOfThisTree[] = {"colorShader", "basicShader", "maskShader", "basicGrainShader",
                                            "basicPremultipliedAlphaOnlyShader", "downscaleShader",
-                                           "fillAnimationShader"};
+                                           "fillAnimationShader", "dualPremultipliedAlphaOnlyShader",
+                                           "dualPremultipliedAlphaShader"};
 
 TEST_F(ShaderGL, EveryWrittenProgramCompilesAndLinks)
 {
