@@ -505,7 +505,8 @@ std::set<std::string> BuildEveryWrittenProgram()
     return built;
 }
 
-const char* const kProgramsOfThisTree[] = {"colorShader", "basicShader", "maskShader", "basicGrainShader",
+const char* const kProgramsOfThisTree[] = {"colorShader",       "basicShader", "maskShader",
+                                           "marchingAntShader", "textShader",  "basicGrainShader",
                                            "basicPremultipliedAlphaOnlyShader", "downscaleShader"};
 
 TEST_F(ShaderGL, EveryWrittenProgramCompilesAndLinks)
