@@ -426,6 +426,83 @@ TEST_F(StickerEngine, ANewDrawingFrameKeepsTheStickerOverTheSameSpot)
     ExpectLayer1IsOriginal("after the commit at a zoomed frame");
 }
 
+TEST_F(StickerEngine, ACutAtAZoomedAndPannedFrameSitsOverThePixelsItCameFrom)
+{
+    PESetDrawingFrame(10, 5, 2 * W, 2 * H);
+    CutWithMask(1);
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    // Screen points at twice the document's size, moved by the frame.
+    EXPECT_DOUBLE_EQ(PEGetStickerPosition().x, 10 + (CutX + CutW / 2.0) * 2.0);
+    EXPECT_DOUBLE_EQ(PEGetStickerPosition().y, 5 + (CutY + CutH / 2.0) * 2.0);
+    EXPECT_DOUBLE_EQ(PEGetStickerScale().width, 2.0);
+    EXPECT_TRUE(PEStickerHitTest(10 + CutX * 2 + 1, 5 + CutY * 2 + 1));
+    EXPECT_FALSE(PEStickerHitTest(10 + CutX * 2 - 2, 5 + CutY * 2 + 1));
+    PESetStickerCanCancel(false);
+    PEApplySticker();
+    Frame();
+    ExpectLayer1IsOriginal("after drawing it back at the zoomed frame");
+}
+
+TEST_F(StickerEngine, DrawingAStickerStampsACopyAndKeepsItFloating)
+{
+    CutWithMask(1);
+    Frame();
+    PEOnTouchBegan(20, 16, 100);
+    PEOnTouchEnded(20, 40, 116);
+    Frame();
+    Frame();
+    PEDrawSticker();
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    std::vector<uint8_t> now = Layer1();
+    // The copy lies composited normally over what was there.
+    const uint8_t* source = PixelAt(original, CutX + 2, CutY + 2);
+    const uint8_t* under = PixelAt(original, CutX + 2, CutY + 24 + 2);
+    uint8_t over[4];
+    for (int c = 0; c < 4; ++c)
+        over[c] = static_cast<uint8_t>(std::lround(source[c] + under[c] * (255 - source[3]) / 255.0));
+    EXPECT_TRUE(SamePixel(PixelAt(now, CutX + 2, CutY + 24 + 2), over, 2));
+    EXPECT_EQ(PixelAt(now, CutX + 2, CutY + 2)[3], 0);
+    // The stamp is its own undo step; the sticker lands on the next commit.
+    PEUndo();
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
+    now = Layer1();
+    EXPECT_EQ(PixelAt(now, CutX + 2, CutY + 2)[3], 0);
+    EXPECT_EQ(PixelAt(now, CutX + 2, CutY + 24 + 2)[3], PixelAt(original, CutX + 2, CutY + 24 + 2)[3]);
+}
+
+TEST_F(StickerEngine, ASecondFingerPinchesTheStickerTheFirstHolds)
+{
+    CutWithMask(1);
+    Frame();
+    PEOnTouchBegan(15, 16, 100);
+    PEOnOtherTouchBegan(25, 16, 100);
+    PEOnOtherTouchMoved(35, 16, 116);
+    EXPECT_NEAR(PEGetStickerScale().width, 2.0, 1e-5);
+    PEOnOtherTouchEnded(35, 16, 132);
+    PEOnTouchEnded(15, 16, 132);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Sticker_CanCancel());
+    EXPECT_FALSE(stickerTouched);
+}
+
+TEST_F(StickerEngine, AHiddenMainLayerStillShowsItsFloatingSticker)
+{
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    SetLayerTopDown(Layers_Get(1), SolidImage(W, H, 0, 0, 255, 255));
+    CutWithMask(1);
+    Frame();
+    Layer_SetHidden(Layers_Get(1), true);
+    Frame();
+    std::vector<uint8_t> screen = view->ReadPixels();
+    EXPECT_TRUE(SamePixel(&screen[((CutY + 5) * W + CutX + 5) * 4], blue, 2));
+    EXPECT_FALSE(SamePixel(&screen[((CutY + 5) * W + CutX + 25) * 4], blue, 2));
+    Layer_SetHidden(Layers_Get(1), false);
+}
+
 TEST_F(StickerEngine, AStrokeCommitsAFloatingStickerFirst)
 {
     CutWithMask(1);
