@@ -18,12 +18,14 @@ void ReleasePen()
     usePencil = false;
 }
 
-// Moves the dragged sticker (the text object has no back end here) and
-// keeps the drag's flags in step so that it always ends.
+// Moves the dragged sticker or text object and keeps the drag's flags in
+// step so that it always ends.
 void AdvanceDrag()
 {
     if (stickerTouched)
         DrawingRenderer_AdvanceStickerDrag(touchBegan, touchEnded);
+    else if (textTouched)
+        DrawingRenderer_AdvanceTextDrag(touchBegan, touchEnded);
     if (touchBegan)
         touchBegan = false;
     if (touchEnded) {

@@ -22,6 +22,17 @@ void DrawingRenderer_AdvanceStickerDrag(bool began, bool ended)
         Sticker_TouchEnded(stickerPoint);
 }
 
+void DrawingRenderer_AdvanceTextDrag(bool began, bool ended)
+{
+    if (!Text_Exists())
+        return;
+    if (began)
+        Text_TouchBegan(stickerStartPoint);
+    Text_TouchMoved(stickerPoint);
+    if (ended)
+        Text_TouchEnded(stickerPoint);
+}
+
 void DrawingRenderer_RenderStickerInLayerFrame(Layer* layer)
 {
     if (!Sticker_Exists() || !layer)

@@ -17,6 +17,8 @@ struct Layer;
 // `stickerStartPoint` when `touchBegan`, moves it to `stickerPoint`, and
 // ends it there when `touchEnded`.
 void DrawingRenderer_AdvanceStickerDrag(bool began, bool ended);
+// The same for a drag that touched the text object.
+void DrawingRenderer_AdvanceTextDrag(bool began, bool ended);
 // Draws the sticker into the bound layer that holds `layer`'s slot, at the
 // layer's frame in points, without its handle.
 void DrawingRenderer_RenderStickerInLayerFrame(Layer* layer);
