@@ -367,6 +367,11 @@ void Sticker_SetScale(Point scale)
 }
 void Sticker_SetMarchingAntRenderDeltaTime(float deltaTime)
 {
+    // The host's step would stop the clock for good once it went NaN.
+    if (!std::isfinite(deltaTime)) {
+        Log(0, kTag, "Marching-ant time step %f refused.\n", deltaTime);
+        return;
+    }
     if (currentSticker)
         currentSticker->marchingAntRenderDeltaTime = deltaTime;
 }

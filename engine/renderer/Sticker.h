@@ -116,7 +116,8 @@ float Sticker_GetRotation();
 void Sticker_SetRotation(float rotation);
 Point Sticker_GetScale();
 void Sticker_SetScale(Point scale);
-void Sticker_SetMarchingAntRenderDeltaTime(float deltaTime);  // nothing without a sticker
+// Nothing without a sticker; a step that is not finite is refused (logged).
+void Sticker_SetMarchingAntRenderDeltaTime(float deltaTime);
 // Restarts a handle drag in progress from the current finger position.
 void Sticker_SetHomoteticScale(bool homotetic);
 
