@@ -14,6 +14,7 @@
 #pragma once
 
 #include "api/PenolithEngine.h"
+#include "runtime/Geometry.h"
 #include "runtime/HostData.h"
 
 #include <cstdint>
@@ -230,5 +231,42 @@ PE_API void PE_ENTRY(StopCurrentAnimation)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetAlphaBrushTextureFileName)(JNIEnv* env, JClass cls, HostObject fileName);
 PE_API void PE_ENTRY(SetAlphaBrushTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height,
                                            int32_t textureWidth, int32_t textureHeight);
+
+// Stickers, selection cuts and text. The sticker queries and settings take
+// no lock; the hit tests and text setters take it; the rest queue.
+PE_API void PE_ENTRY(CreateSticker)(JNIEnv* env, JClass cls, HostData png);
+PE_API void PE_ENTRY(CreateStickerFromLayer)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(EraseLayerWithMask)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData mask);
+PE_API void PE_ENTRY(EraseLayerWithPaths)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t pathCount,
+                                          HostData pathsPoints, HostData pathsInfo);
+PE_API bool PE_ENTRY(StickerExists)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetStickerCanCancel)(JNIEnv* env, JClass cls, bool canCancel);
+// The geometry getters answer a pair of floats: x and y, or width and height.
+PE_API Point PE_ENTRY(GetStickerPosition)(JNIEnv* env, JClass cls);
+PE_API Point PE_ENTRY(GetStickerSize)(JNIEnv* env, JClass cls);
+PE_API Point PE_ENTRY(GetStickerScale)(JNIEnv* env, JClass cls);
+PE_API float PE_ENTRY(GetStickerRotation)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetStickerHomoteticScale)(JNIEnv* env, JClass cls, bool homotetic);
+PE_API bool PE_ENTRY(StickerHitTest)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(DrawSticker)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(ApplySticker)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(ApplyStickerOnNewLayer)(JNIEnv* env, JClass cls, bool undoFirst);
+PE_API void PE_ENTRY(RemoveSticker)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetStickerHandleAsset)(JNIEnv* env, JClass cls, HostData png, float width, float height);
+PE_API void PE_ENTRY(GetStickerPNG)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(SetStickerRenderDeltaTime)(JNIEnv* env, JClass cls, float deltaTime);
+PE_API void PE_ENTRY(CreateText)(JNIEnv* env, JClass cls, HostObject text, HostObject fontName);
+PE_API void PE_ENTRY(SetTextFontName)(JNIEnv* env, JClass cls, HostObject fontName);
+PE_API void PE_ENTRY(SetTextFontSize)(JNIEnv* env, JClass cls, float size);
+PE_API void PE_ENTRY(SetTextRotation)(JNIEnv* env, JClass cls, float rotation);
+PE_API int32_t PE_ENTRY(GetTextWidth)(JNIEnv* env, JClass cls);
+PE_API int32_t PE_ENTRY(GetTextHeight)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetTextSize)(JNIEnv* env, JClass cls, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetTextColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
+PE_API void PE_ENTRY(SetTextString)(JNIEnv* env, JClass cls, HostObject text);
+PE_API void PE_ENTRY(SetTextHandleAsset)(JNIEnv* env, JClass cls, HostData png, float width, float height);
+PE_API bool PE_ENTRY(TextExists)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(TextHitTest)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(ApplyText)(JNIEnv* env, JClass cls);
 
 } // extern "C"
