@@ -1,6 +1,8 @@
 #include "canvas/PenolithView.h"
 
 #include "canvas/PenolithViewDelegate.h"
+#include "canvas/PenolithViewEventHandlerDraw.h"
+#include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/PenolithViewEventHandlerMove.h"
 #include "canvas/PenolithViewEventHandlerZoom.h"
 #include "canvas/PenolithViewFrameGeometry.h"
@@ -90,6 +92,7 @@ PenolithView::~PenolithView()
     // talk to a canvas that is gone.
     if (eventHandler_)
         eventHandler_->setPenolithView(nullptr);
+    PenolithViewEventHandlerDraw::forgetView(this);
     stopIdleTimer();
 }
 
@@ -306,7 +309,14 @@ void PenolithView::setMode(int mode)
     switch (mode) {
     case PenolithViewModeDraw:
     case PenolithViewModeDrawWithColorPicker:
-        eventHandler_ = environment.makeDrawHandler ? environment.makeDrawHandler(this) : nullptr;
+        if (environment.makeDrawHandler) {
+            eventHandler_ = environment.makeDrawHandler(this);
+        } else {
+            Ref<PenolithViewEventHandlerDraw> draw = PenolithViewEventHandlerDraw::make(this);
+            if (draw)
+                draw->setDelegate(dynamic_cast<PenolithViewEventHandlerDrawDelegate*>(delegate_));
+            eventHandler_ = draw;
+        }
         break;
     case PenolithViewModeZoom:
         eventHandler_ = PenolithViewEventHandlerZoom::make(this, zoomMarqueeView_);

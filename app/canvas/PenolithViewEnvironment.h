@@ -13,8 +13,11 @@
 //   isHelpDisplayed           the help panel is open (clicks reach nothing)
 //   colorPickerIsOpen, acceptColorPicker, closeColorPicker
 //                             the open colour picker and its OK and close
-//   makeDrawHandler           a new draw handler (modes 0 and 4), already
-//                             given its delegate; empty: no handler
+//   makeDrawHandler           a handler of another kind for the draw modes
+//                             (0 and 4), already given its delegate; empty:
+//                             a PenolithViewEventHandlerDraw, given the
+//                             canvas's delegate when it adopts
+//                             PenolithViewEventHandlerDrawDelegate
 //   makeEyedropperHandler     a new eyedropper handler (mode 5); empty: none
 #pragma once
 
