@@ -20,11 +20,18 @@
 #include <QOpenGLWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using foundation::Ref;
 
 namespace {
+
+// Mesa's shader disk cache off for this program, before any GL context
+// exists: a test must not depend on what earlier runs left in the user's
+// cache, and the cache's writer thread, still busy when the program exits,
+// makes LeakSanitizer's thread tracer crash.
+const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
 
 class ReadyDelegate : public PenolithViewDelegate {
 public:
