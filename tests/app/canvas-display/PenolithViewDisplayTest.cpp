@@ -7,9 +7,13 @@
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewDelegate.h"
 
+#include "PenolithEngine.h"
+
 #include "foundation/AutoreleasePool.h"
+#include "foundation/String.h"
 #include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
+#include "kit/RunLoop.h"
 #include "kit/Window.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QOpenGLWidget>
 
 #include <cstdio>
@@ -187,6 +192,44 @@ TEST_F(PenolithViewDisplayTest, AResizedWindowKeepsDrawingIntoTheNewFramebuffer)
     // Recentred, and drawn into the same new framebuffer.
     canvas->zoom100Percent();
     ExpectPaperAt(Grab(), kit::RectMake(98, 76, DrawingWidth, DrawingHeight));
+}
+
+// A mouse stroke through the Qt widget reaches the real engine through the
+// draw handler: ink appears on the paper along the stroke, and only there.
+TEST_F(PenolithViewDisplayTest, AMouseStrokeInksThePaper)
+{
+    REQUIRE_DISPLAY();
+    PELoadPreset(foundation::String::Make("xmls/ink.02.xml").Get(), nullptr);
+    canvas->setColor(kit::Color_MakeSRGB(0, 0, 0));
+    canvas->setMode(PenolithViewModeDraw);
+    ASSERT_TRUE(canvas->eventHandler() && canvas->eventHandler()->isDrawHandler());
+    canvas->performDrawRect(); // the preset loads in this frame
+
+    // Across the middle of the drawing (48, 36, 64 x 48 from the top left).
+    auto send = [this](QEvent::Type type, double x, Qt::MouseButtons buttons) {
+        QPointF local(x, 60);
+        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &event);
+    };
+    send(QEvent::MouseButtonPress, 60, Qt::LeftButton);
+    for (double x = 62; x <= 100; x += 2) {
+        send(QEvent::MouseMove, x, Qt::LeftButton);
+        kit::RunLoop_RunFor(1.0 / 60.0);
+    }
+    send(QEvent::MouseButtonRelease, 100, Qt::NoButton);
+    EXPECT_FALSE(canvas->eventHandler()->isTriggered());
+    canvas->performDrawRect();
+
+    QImage image = Grab();
+    ASSERT_FALSE(image.isNull());
+    int inked = 0;
+    for (int x = 64; x <= 96; ++x)
+        if (qRed(image.pixel(x, 60)) < 200)
+            ++inked;
+    EXPECT_GT(inked, 24) << "ink along the stroke";
+    EXPECT_TRUE(IsPaper(image.pixel(80, 40))) << "paper away from the stroke";
+    EXPECT_TRUE(IsPaper(image.pixel(52, 80)));
+    EXPECT_TRUE(IsBackground(image.pixel(20, 60)));
 }
 
 } // namespace
