@@ -72,6 +72,14 @@ bool IsAnyEnter(char32_t character)
 
 } // namespace
 
+bool PenolithView_AppearanceIsDark(const std::string& appearanceName)
+{
+    std::string name = appearanceName;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("dark") != std::string::npos;
+}
+
 const foundation::Class* PenolithView::StaticClass()
 {
     static const foundation::Class type("PenolithView", kit::OpenGLView::StaticClass(), {});
@@ -246,10 +254,7 @@ void PenolithView::reportWetState()
 
 void PenolithView::updateBackgroundColor()
 {
-    std::string name = kit::Application_EffectiveAppearanceName();
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.find("dark") != std::string::npos)
+    if (PenolithView_AppearanceIsDark(kit::Application_EffectiveAppearanceName()))
         PESetBackgroundColor(26.0f / 255.0f, 30.0f / 255.0f, 30.0f / 255.0f);
     else
         PESetBackgroundColor(216.0f / 255.0f, 216.0f / 255.0f, 216.0f / 255.0f);

@@ -50,9 +50,15 @@
 #include "kit/OpenGLView.h"
 #include "kit/RunLoop.h"
 
+#include <string>
+
 class PenolithViewDelegate;
 
 extern const char* const PenolithPressureDisabledKey; // "PN_DRAW_HANDLER_PRESSURE_DISABLED_KEY"
+
+// Whether an appearance name asks for the dark background: it contains
+// "dark" in any case.
+bool PenolithView_AppearanceIsDark(const std::string& appearanceName);
 
 class PenolithView : public kit::OpenGLView {
     FOUNDATION_CLASS(PenolithView)

@@ -266,4 +266,26 @@ TEST_F(PenolithViewSurfaceTest, TheSharedCanvasIsMadeOnceAndResetOnRequest)
     EXPECT_EQ(PenolithView::currentViewAfterCreate(false, false), shared);
 }
 
+TEST(PenolithViewAppearance, ADarkAppearanceNameInAnyCaseGivesTheDarkBackground)
+{
+    struct Case {
+        const char* name;
+        bool dark;
+    } cases[] = {{"NSAppearanceNameDarkAqua", true}, {"NSAppearanceNameAqua", false}, {"DARK", true},
+                 {"vibrantdark", true}, {"", false}, {"Dar k", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PenolithView_AppearanceIsDark(c.name), c.dark) << c.name;
+}
+
+TEST_F(PenolithViewSurfaceTest, AnAppearanceChangeSetsTheBackgroundAndRedraws)
+{
+    canvas->SetNeedsDisplay(false);
+    canvas->appearanceDidChange();
+    // Without a display the appearance is the light one.
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"PESetBackgroundColor(" + FloatText(216.0f / 255.0f) + ", " +
+                                                   FloatText(216.0f / 255.0f) + ", " + FloatText(216.0f / 255.0f) +
+                                                   ")"});
+    EXPECT_TRUE(canvas->NeedsDisplay());
+}
+
 } // namespace
