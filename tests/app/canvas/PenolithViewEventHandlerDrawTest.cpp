@@ -401,6 +401,36 @@ TEST_F(DrawHandlerTest, ShiftDuringAStrokeStartsAStraightLine)
               std::vector<std::string>{"PEOnStylusTouchEnded(60, 199, 100000, 0.5, 0, 1, 0)"});
 }
 
+TEST_F(DrawHandlerTest, AStraightLineWithoutAUsableSpeedStaysBounded)
+{
+    struct Case {
+        double speed;
+        size_t moves;
+    } cases[] = {{0, 3}, {-5, 3}, {1e-9, 3601}};
+    canvas->setDrawLine(true);
+    for (const auto& c : cases) {
+        FakePE_SetAnswer("PEGetMagicLineSpeed", {c.speed});
+        Down(50, 100);
+        Drag(52, 100);
+        log.Take();
+        Drag(150, 100);
+        EXPECT_EQ(log.TakeStartingWith({"PEOnTouchMoved"}).size(), c.moves) << c.speed;
+        Up(150, 100);
+    }
+}
+
+TEST_F(DrawHandlerTest, ShiftWithAToolThatDrawsNoLinesKeepsDrawing)
+{
+    UseTool("smudge");
+    Down(50, 100);
+    Drag(60, 100, -1, kit::EventModifierFlagShift);
+    Drag(70, 100, -1, kit::EventModifierFlagShift);
+    EXPECT_FALSE(draw->isDrawLineTriggered());
+    EXPECT_EQ(log.TakeStartingWith({"PEOnTouchMoved", "PECancelCurrentStroke"}),
+              (std::vector<std::string>{"PEOnTouchMoved(60, 199, 100000)", "PEOnTouchMoved(70, 199, 100000)"}));
+    Up(70, 100);
+}
+
 TEST_F(DrawHandlerTest, ARefusedPressDrawsNothing)
 {
     drawingDelegate->canDraw = false;
