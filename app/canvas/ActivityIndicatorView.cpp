@@ -32,15 +32,16 @@ void DrawImage(kit::GraphicsContext* context, const kit::Image* image, kit::Rect
     QPainter* painter = context ? context->Painter() : nullptr;
     if (!painter || !image)
         return;
-    // Device coordinates count y from the top, so a counter-clockwise turn
-    // (y up) is a negative painter rotation.
+    // The context's painter counts y upwards, so a positive rotation turns
+    // counter-clockwise; the image's rows count down, so it is drawn flipped
+    // back upright.
     double width = bounds.size.width;
     double height = bounds.size.height;
-    double top = context->Height() - bounds.origin.y - height;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->translate(bounds.origin.x + width * 0.5, top + height * 0.5);
-    painter->rotate(-static_cast<double>(angle) * 180.0 / std::numbers::pi);
+    painter->translate(bounds.origin.x + width * 0.5, bounds.origin.y + height * 0.5);
+    painter->rotate(static_cast<double>(angle) * 180.0 / std::numbers::pi);
+    painter->scale(1.0, -1.0);
     painter->drawImage(QRectF(-width * 0.5, -height * 0.5, width, height), image->Pixels());
     painter->restore();
 }

@@ -38,11 +38,9 @@ void PenolithBezierPath::Fill(kit::GraphicsContext* context, kit::Color color) c
     QPainter* painter = context ? context->Painter() : nullptr;
     if (!painter)
         return;
-    // The painter counts y from the top; the path's points count up.
+    // The context's painter already counts y upwards, as the path does.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->translate(0.0, context->Height());
-    painter->scale(1.0, -1.0);
     QPainterPath filled = outline;
     filled.setFillRule(Qt::WindingFill);
     painter->fillPath(filled, kit::Color_ToQColor(color));
