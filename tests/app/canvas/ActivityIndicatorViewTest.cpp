@@ -2,6 +2,7 @@
 // spinner lines, its animations, visibility, the progress guard and the
 // path rotation it draws with. Pixels are read from the kit's bitmap.
 #include "canvas/ActivityIndicatorView.h"
+#include "canvas/ActivityIndicatorWindow.h"
 #include "canvas/PenolithBezierPath.h"
 
 #include "kit/BitmapContext.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -251,6 +254,42 @@ TEST(PenolithBezierPathTest, RotationByZeroIsTheSamePathOtherwiseARotatedCopy)
     QPointF mapped = transform.map(QPointF(6, 5));
     EXPECT_NEAR(mapped.x(), 5.0, 1e-6);
     EXPECT_NEAR(mapped.y(), 6.0, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ActivityIndicatorWindowTest, MadeWithOneIndicatorAndTheFramesThatExist)
+{
+    kit::RunLoop_Reset();
+    Ref<kit::Window> window = ActivityIndicatorWindow_Make();
+    ASSERT_TRUE(window);
+    EXPECT_DOUBLE_EQ(window->Frame().size.width, 200.0);
+    EXPECT_DOUBLE_EQ(window->Frame().size.height, 200.0);
+    EXPECT_TRUE(ActivityIndicatorWindow_IndicatorView(window.Get()));
+    EXPECT_FALSE(ActivityIndicatorWindow_IndicatorView(nullptr));
+
+    std::string folder = ::testing::TempDir() + "activity-frames";
+    std::filesystem::create_directories(folder + "/images");
+    for (int frame : {0, 1, 13}) {
+        QImage pixels(2, 2, QImage::Format_RGBA8888_Premultiplied);
+        pixels.fill(QColor(frame, 0, 0));
+        char name[64];
+        std::snprintf(name, sizeof name, "/images/Bird Cycle 12i 2_%02d.png", frame);
+        ASSERT_TRUE(pixels.save(QString::fromStdString(folder + name), "PNG"));
+    }
+    std::vector<Ref<kit::Image>> frames = ActivityIndicatorWindow_BirdCycleImages(folder);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2]->Pixels().pixelColor(0, 0).red(), 13);
+    EXPECT_TRUE(ActivityIndicatorWindow_BirdCycleImages(folder + "/none").empty());
+    std::filesystem::remove_all(folder);
+
+    kit::Point origin = ActivityIndicatorWindow_CentredOrigin(kit::RectMake(100, 100, 1000, 800));
+    EXPECT_DOUBLE_EQ(origin.x, 500.0);
+    EXPECT_DOUBLE_EQ(origin.y, 400.0);
+    window.Reset();
+    kit::RunLoop_Reset();
 }
 
 } // namespace
