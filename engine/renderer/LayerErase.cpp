@@ -10,6 +10,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/LayerStateRecords.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -26,6 +27,8 @@ struct EraseArguments {
 void DrawingRenderer_EraseLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<EraseArguments*>(event->arguments);
+    // A floating sticker lands first: it never survives a change of pixels.
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayer");
     DrawingRenderer_EraseLayerAt(arguments->index, arguments->stack);
     std::free(arguments);

@@ -5,6 +5,7 @@
 
 #include "api/EntryPoints.h"
 #include "runtime/HostData.h"
+#include "brushes/DualBrush.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/UndoStack.h"
 
@@ -327,6 +328,15 @@ TEST_F(LayerOperations, EraseWithTheStackFlagIsUndoable)
     Frame();
     EXPECT_TRUE(Layer_IsEmpty(Layers_Get(1)));
     EXPECT_TRUE(handler->lines.empty());
+
+    // A floating sticker lands before an erase, which then erases it too.
+    Paint(Layers_Get(2), 0, 0, Width, Height, 0.0f, 1.0f, 0.0f, 1.0f);
+    PECreateStickerFromLayer(2);
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    PEEraseLayer(1, false);
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
 }
 
 TEST_F(LayerOperations, MoveThroughThePublicFunction)
@@ -371,27 +381,35 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     PESetAlphaLocked(2, false);
     EXPECT_FALSE(PE_ENTRY(IsAlphaLocked)(nullptr, nullptr, 2));
 
-    // A dual-brush preset that paints wet: locking the main layer paints
-    // dry, unlocking gives the preset's setting back; another layer's lock
-    // changes nothing.
-    int placeholder = 0;
-    currentRenderer = reinterpret_cast<Renderer*>(&placeholder);
+    // A dual-brush preset that paints wet: locking the main layer makes it
+    // paint plain and dry, unlocking gives the preset's alpha mode and
+    // wetness back; another layer's lock changes nothing.
+    const int32_t presetAlphaMode = currentAlphaMode;
+    DualBrush* dual = DualBrush_Alloc();
+    ASSERT_NE(dual, nullptr);
+    currentRenderer = reinterpret_cast<Renderer*>(dual);
+    rendererDeallocator = DualBrush_Free;
     currentRendererIsDual = true;
+    currentAlphaMode = 2;
     currentWet = true;
+    DualBrush_SetAlphaMode(dual, 2);
     PESetLayerIndex(1);
     Layer_SetWet(renderLayer, true);
     PESetAlphaLocked(2, true);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 2);
     PESetAlphaLocked(1, true);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0);
     PESetAlphaLocked(1, false);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 2);
     // Choosing a locked layer as the main layer applies the same rule.
     PESetLayerIndex(2);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
-    currentRenderer = nullptr;
-    currentRendererIsDual = false;
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0);
     currentWet = false;
+    currentAlphaMode = presetAlphaMode;
     Layer_SetWet(renderLayer, false);
 }
 

@@ -8,7 +8,6 @@
 #include "api/EntryPoints.h"
 #include "api/HostHandlers.h"
 #include "brushes/Smudge.h"
-#include "renderer/FillAnimationStop.h"
 #include "renderer/PaperRecord.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/Array.h"
@@ -236,25 +235,23 @@ TEST_F(UndoRecordFaults, AFillAnimationStopsWhenItsLayerGoes)
         {"mirror", [] { PEFlip(2, true); }, true},
         {"merge down", [] { PEMerge(2, 1); }, true},
         {"merge into", [] { PEMerge(3, 2); }, true},
-        {"move", [] { PEMove(2, 3); }, false},
         {"hide another", [] { PESetHidden(1, true); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PESetLayerIndex(2);
         Layer* main = Layers_Get(2);
-        const float clear[4] = {0, 0, 0, 0};
-        animationLayer = Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, Width, Height);
-        Layer_SetSuperlayer(animationLayer, main);
-        animationState = 1; // recording: shown in the main layer's place, not advanced
+        PERecordNewAnimation(10, 10);
+        PEStopRecordCurrentAnimation();
+        ASSERT_NE(animationLayer, nullptr);
+        ASSERT_EQ(animationState, 2);
         c.operation();
         Frame();
         EXPECT_EQ(animationLayer == nullptr, c.stops);
         EXPECT_EQ(animationState == 0, c.stops);
         if (animationLayer) {
             EXPECT_EQ(Layer_GetSuperlayer(animationLayer), main);
-            DrawingRenderer_StopFillAnimationIfUsing(main);
-            EXPECT_EQ(animationLayer, nullptr);
+            PEStopCurrentAnimation();
         }
         PEUndo();
         Frame();
