@@ -112,8 +112,8 @@ void DrawingRenderer_UndoStackMerge(int32_t a, int32_t b)
         Layer_Free(temporary);
         return;
     }
-    const float* b4 = Layer_GetBounds(result);
-    const float view[4] = {b4[0], b4[1], b4[2], b4[3]};
+    const float* bounds = Layer_GetBounds(result);
+    const float view[4] = {bounds[0], bounds[1], bounds[2], bounds[3]};
 
     // b with its own mode and opacity into the temporary layer.
     Layer_Use(temporary);
