@@ -4,12 +4,15 @@
 #include "LayersTestSupport.h"
 
 #include "api/EntryPoints.h"
-#include "runtime/HostData.h"
 #include "brushes/DualBrush.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/RendererKind.h"
+#include "runtime/HostData.h"
 #include "runtime/UndoStack.h"
 
 #include "support/LogCapture.h"
+
+#include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
@@ -381,35 +384,32 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     PESetAlphaLocked(2, false);
     EXPECT_FALSE(PE_ENTRY(IsAlphaLocked)(nullptr, nullptr, 2));
 
-    // A dual-brush preset that paints wet: locking the main layer makes it
-    // paint plain and dry, unlocking gives the preset's alpha mode and
-    // wetness back; another layer's lock changes nothing.
-    const int32_t presetAlphaMode = currentAlphaMode;
-    DualBrush* dual = DualBrush_Alloc();
+    // A dual-brush preset that paints wet: locking the main layer paints
+    // dry, unlocking gives the preset's setting back; another layer's lock
+    // changes nothing.
+    PELoadPreset(foundation::String::Make(PENOLITH_TEST_FIXTURES_DIR "/dualbrush/dual-wet.xml").Get(), nullptr);
+    Frame();
+    ASSERT_TRUE(currentRendererIsDual);
+    DualBrush* dual = RendererKind_CurrentDualBrush();
     ASSERT_NE(dual, nullptr);
-    currentRenderer = reinterpret_cast<Renderer*>(dual);
-    rendererDeallocator = DualBrush_Free;
-    currentRendererIsDual = true;
-    currentAlphaMode = 2;
-    currentWet = true;
-    DualBrush_SetAlphaMode(dual, 2);
     PESetLayerIndex(1);
-    Layer_SetWet(renderLayer, true);
+    ASSERT_TRUE(Layer_IsWet(renderLayer));
+    const int32_t presetMode = DualBrush_GetAlphaMode(dual);
+    ASSERT_NE(presetMode, 0);
     PESetAlphaLocked(2, true);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
-    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 2);
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), presetMode);
     PESetAlphaLocked(1, true);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
     EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0);
     PESetAlphaLocked(1, false);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
-    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 2);
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), presetMode);
     // Choosing a locked layer as the main layer applies the same rule.
     PESetLayerIndex(2);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
     EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0);
-    currentWet = false;
-    currentAlphaMode = presetAlphaMode;
+    PESetAlphaLocked(2, false);
     Layer_SetWet(renderLayer, false);
 }
 
