@@ -13,6 +13,7 @@
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Array.h"
 #include "runtime/HostData.h"
@@ -60,6 +61,7 @@ void StackPaperChange()
     curveArea = RectMake(0.0f, 0.0f, documentSize.x / contentScaleFactor.x, documentSize.y / contentScaleFactor.y);
     UndoStack_OpenGroup(undoStack);
     DrawingRenderer_StackLayer(0, true);
+    DrawingRenderer_StackPaper();
     UndoStack_CloseGroup(undoStack);
 }
 

@@ -19,6 +19,7 @@
 #include "support/LogCapture.h"
 
 #include "foundation/StandardDirectories.h"
+#include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,35 @@ TEST_F(UndoRecordFaults, PaperRecordSwapsThePaperSettings)
     std::free(paperAlphaGrain);
     paperAlphaGrain = nullptr;
     // Dropping the record frees its copies (the sanitizer build checks).
+}
+
+// The host's undoable paper change: one step of the paper layer's pixels and
+// the paper record, so undo also gives back the grains and the colour.
+TEST_F(UndoRecordFaults, AnUndoablePaperChangeGivesBackThePaperSettings)
+{
+    foundation::Ref<RecordingHandler> answers = RecordingHandler::Make();
+    auto text = [](const char* value) { return foundation::String::Make(value); };
+    const float white[4] = {1, 1, 1, 1};
+    const float green[4] = {0.0f, 0.6f, 0.2f, 1.0f};
+    PESetPaper(nullptr, white, text("grains/first.png").Get(), text("grains/first-colour.png").Get(),
+               answers.Get(), false);
+    Frame();
+    Pixels before = Read(Layers_Get(0));
+    PESetPaper(nullptr, green, text("grains/second.png").Get(), text("grains/second-colour.png").Get(),
+               answers.Get(), true);
+    Frame();
+    EXPECT_EQ(ReportsOf("onUndoStackStackEvent"),
+              (std::vector<std::string>{"layer#0#1", "paper", "group#<address>"}));
+    PEUndo();
+    Frame();
+    EXPECT_EQ(Read(Layers_Get(0)), before);
+    EXPECT_STREQ(paperAlphaGrain, "grains/first.png");
+    EXPECT_STREQ(paperColorGrain, "grains/first-colour.png");
+    EXPECT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 1.0f);
+    PERedo();
+    Frame();
+    EXPECT_STREQ(paperAlphaGrain, "grains/second.png");
+    EXPECT_FLOAT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 0.6f);
 }
 
 TEST_F(UndoRecordFaults, ARecordingHearsOfEachUndoAndRedoFirst)
