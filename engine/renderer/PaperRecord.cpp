@@ -5,6 +5,7 @@
 #include "renderer/PresetLoading.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
+#include "runtime/String.h"
 #include "runtime/UndoStack.h"
 
 #include <cstdlib>
@@ -20,9 +21,11 @@ struct PaperUndoData {
     float backgroundColor[4];
 };
 
+// The paper module owns its grain names as String copies; the record's
+// copies are swapped with them, so they are made and freed the same way.
 char* Copy(const char* text)
 {
-    return text ? strdup(text) : nullptr;
+    return text ? String_Copy(text) : nullptr;
 }
 
 void* DrawingRenderer_PrepareSetPaper(const UndoStackCallbackArgs*)
@@ -50,7 +53,7 @@ void DrawingRenderer_UndoSetPaper(const UndoStackCallbackArgs* arguments)
         std::swap(data->backgroundColor[i], paper->backgroundColor[i]);
     char* previous = Copy(Layer_GetBackgroundFileName(paper));
     Layer_SetBackgroundFileName(paper, data->backgroundFileName);
-    std::free(data->backgroundFileName);
+    String_Free(data->backgroundFileName);
     data->backgroundFileName = previous;
     std::swap(data->alphaGrain, paperAlphaGrain);
     std::swap(data->colorGrain, paperColorGrain);
@@ -68,9 +71,9 @@ void DrawingRenderer_UnstackSetPaper(const UndoStackCallbackArgs* arguments)
     auto* data = static_cast<PaperUndoData*>(*arguments->data);
     if (!data)
         return;
-    std::free(data->backgroundFileName);
-    std::free(data->alphaGrain);
-    std::free(data->colorGrain);
+    String_Free(data->backgroundFileName);
+    String_Free(data->alphaGrain);
+    String_Free(data->colorGrain);
     std::free(data);
     *arguments->data = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "runtime/Array.h"
 #include "runtime/HostFiles.h"
 #include "runtime/Semaphore.h"
+#include "runtime/String.h"
 #include "runtime/UndoStack.h"
 
 #include "support/LogCapture.h"
@@ -178,17 +179,17 @@ TEST_F(UndoRecordFaults, TheHostsSnapshotCoversTheWholeLayer)
 TEST_F(UndoRecordFaults, PaperRecordSwapsThePaperSettings)
 {
     Layer* paper = Layers_Get(0);
-    std::free(paperAlphaGrain);
-    std::free(paperColorGrain);
-    paperAlphaGrain = strdup("alpha-before.png");
-    paperColorGrain = strdup("colour-before.png");
+    String_Free(paperAlphaGrain);
+    String_Free(paperColorGrain);
+    paperAlphaGrain = String_Copy("alpha-before.png");
+    paperColorGrain = String_Copy("colour-before.png");
     const float* colour = Layer_GetBackgroundColor(paper);
     const float old[4] = {colour[0], colour[1], colour[2], colour[3]};
     DrawingRenderer_StackPaper();
     // The paper change itself.
-    std::free(paperAlphaGrain);
-    paperAlphaGrain = strdup("alpha-after.png");
-    std::free(paperColorGrain);
+    String_Free(paperAlphaGrain);
+    paperAlphaGrain = String_Copy("alpha-after.png");
+    String_Free(paperColorGrain);
     paperColorGrain = nullptr;
     paper->backgroundColor[0] = 0.25f;
 
@@ -204,7 +205,7 @@ TEST_F(UndoRecordFaults, PaperRecordSwapsThePaperSettings)
     EXPECT_EQ(paperColorGrain, nullptr);
     EXPECT_EQ(Layer_GetBackgroundColor(paper)[0], 0.25f);
     EXPECT_EQ(ReportsOf("onUndoStackRedoEvent"), std::vector<std::string>{"paper"});
-    std::free(paperAlphaGrain);
+    String_Free(paperAlphaGrain);
     paperAlphaGrain = nullptr;
     // Dropping the record frees its copies (the sanitizer build checks).
 }
