@@ -503,6 +503,45 @@ TEST_F(StickerEngine, AHiddenMainLayerStillShowsItsFloatingSticker)
     Layer_SetHidden(Layers_Get(1), false);
 }
 
+// A sticker never scaled or turned lands unresampled; a scaled one is
+// sampled linearly, so the edge between its black and white halves blends.
+TEST_F(StickerEngine, OnlyATransformedStickerIsResampledByTheCommit)
+{
+    std::vector<uint8_t> image = SolidImage(4, 1, 0, 0, 0, 255);
+    for (int x = 2; x < 4; ++x)
+        image[x * 4] = image[x * 4 + 1] = image[x * 4 + 2] = 255;
+    std::vector<uint8_t> png = EncodePNG(image, 4, 1);
+    for (bool scaled : {false, true}) {
+        SetLayerTopDown(Layers_Get(1), SolidImage(W, H, 0, 0, 0, 0));
+        HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+        PECreateSticker(data);
+        ReleaseData(nullptr, data);
+        Frame();
+        ASSERT_TRUE(PEStickerExists());
+        if (scaled) {
+            Sticker_SetScale(PointMake(2.0f, 2.0f));
+            currentSticker->pixelExact = false;
+        }
+        PEApplySticker();
+        Frame();
+        std::vector<uint8_t> now = Layer1();
+        int row = scaled ? 31 : 32;
+        int between = 0;
+        for (int x = 40; x < 56; ++x) {
+            uint8_t red = PixelAt(now, x, row)[0];
+            between += red > 8 && red < 247 ? 1 : 0;
+        }
+        if (scaled)
+            EXPECT_GT(between, 0);
+        else {
+            EXPECT_EQ(between, 0);
+            EXPECT_EQ(PixelAt(now, 47, 32)[0], 0);
+            EXPECT_EQ(PixelAt(now, 48, 32)[0], 255);
+            EXPECT_EQ(PixelAt(now, 48, 32)[3], 255);
+        }
+    }
+}
+
 TEST_F(StickerEngine, AStrokeCommitsAFloatingStickerFirst)
 {
     CutWithMask(1);
