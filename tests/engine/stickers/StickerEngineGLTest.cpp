@@ -411,6 +411,47 @@ TEST_F(StickerEngine, AnUnmovedCutLooksOnScreenAsTheUncutLayerDid)
     EXPECT_GT(outline, 0);
 }
 
+TEST_F(StickerEngine, AHandleImageIsDrawnOnTheCornerInsteadOfTheMarchingAnts)
+{
+    std::vector<uint8_t> png = EncodePNG(SolidImage(4, 4, 255, 0, 0, 255), 4, 4);
+    HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+    PESetStickerHandleAsset(data, 8.0f, 8.0f);
+    ReleaseData(nullptr, data);
+    Frame();
+    std::vector<uint8_t> before = view->ReadPixels();
+    CutWithMask(1);
+    Frame();
+    std::vector<uint8_t> after = view->ReadPixels();
+    const uint8_t red[4] = {255, 0, 0, 255};
+    EXPECT_TRUE(SamePixel(&after[((CutY + CutH + 2) * W + CutX + CutW + 2) * 4], red, 2));
+    int outline = 0;
+    for (int x = CutX + 2; x < CutX + CutW - 2; ++x)
+        outline += SamePixel(&after[(CutY * W + x) * 4], &before[(CutY * W + x) * 4], 2) ? 0 : 1;
+    EXPECT_EQ(outline, 0);
+    // The handle square beyond the bottom-right corner takes the touch.
+    EXPECT_TRUE(PEStickerHitTest(CutX + CutW + 3, CutY + CutH + 3));
+}
+
+TEST_F(StickerEngine, WithAFloatingStickerUndoIsOfferedAndRedoIsNot)
+{
+    PEDisableUndoStack(true);
+    std::vector<uint8_t> png = EncodePNG(SolidImage(4, 4, 9, 9, 9, 255), 4, 4);
+    HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+    PECreateSticker(data);
+    ReleaseData(nullptr, data);
+    Frame();
+    PEDisableUndoStack(false);
+    ASSERT_TRUE(PEStickerExists());
+    EXPECT_FALSE(UndoStack_CanUndo(undoStack));
+    EXPECT_TRUE(PECanUndo());
+    EXPECT_FALSE(PECanRedo());
+    // The undo lands the sticker and finds nothing else to undo.
+    PEUndo();
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
+    EXPECT_EQ(PixelAt(Layer1(), 47, 31)[0], 9);
+}
+
 TEST_F(StickerEngine, ANewDrawingFrameKeepsTheStickerOverTheSameSpot)
 {
     CutWithMask(1);
