@@ -184,10 +184,12 @@ bool Sticker_Exists()
     return currentSticker != nullptr;
 }
 
-bool Sticker_Create(const StickerImage* image)
+bool Sticker_Create(const RawImageData* image)
 {
     Sticker_Release();
-    if (!image || !image->pixels || !ImageFits(image->width, image->height, image->format, image->length)) {
+    if (!image || !image->pixels || image->width > Textures_MaxImageSide || image->height > Textures_MaxImageSide ||
+        !ImageFits(static_cast<int32_t>(image->width), static_cast<int32_t>(image->height),
+                   static_cast<GLenum>(image->format), image->length)) {
         Log(0, kTag, "Sticker image refused: no pixels, a bad size or too few bytes.\n");
         return false;
     }
@@ -196,11 +198,12 @@ bool Sticker_Create(const StickerImage* image)
         Log(0, kTag, "No memory for a sticker.\n");
         return false;
     }
-    sticker->textureID = Textures_LoadTexture(kTextureName, image->width, image->height,
-                                              static_cast<int32_t>(image->format), image->pixels,
-                                              TextureMipmapGenerated, 0, 0);
-    sticker->width = static_cast<int32_t>(static_cast<float>(image->width) / contentScaleFactor.x);
-    sticker->height = static_cast<int32_t>(static_cast<float>(image->height) / contentScaleFactor.y);
+    auto width = static_cast<int32_t>(image->width);
+    auto height = static_cast<int32_t>(image->height);
+    sticker->textureID =
+        Textures_LoadTexture(kTextureName, width, height, image->format, image->pixels, TextureMipmapGenerated, 0, 0);
+    sticker->width = static_cast<int32_t>(static_cast<float>(width) / contentScaleFactor.x);
+    sticker->height = static_cast<int32_t>(static_cast<float>(height) / contentScaleFactor.y);
     sticker->blendSrcFactor = GL_ONE;
     sticker->blendDstFactor = GL_ONE_MINUS_SRC_ALPHA;
     sticker->canCancel = true;
@@ -227,12 +230,12 @@ bool Sticker_CreateFromPNG(const uint8_t* bytes, int32_t length)
         Log(0, kTag, "Sticker PNG refused: the bytes do not decode.\n");
         return false;
     }
-    StickerImage sticker = {static_cast<int32_t>(image.width), static_cast<int32_t>(image.height), image.length,
-                            static_cast<GLenum>(image.format), image.pixels};
+    RawImageData sticker = image;
     uint8_t* rgba = nullptr;
     if (image.format != GL_RGBA) {
         rgba = GreyToRGBA(&image);
-        sticker = StickerImage{sticker.width, sticker.height, sticker.width * sticker.height * 4, GL_RGBA, rgba};
+        sticker = RawImageData{image.width, image.height, static_cast<int32_t>(image.width * image.height * 4),
+                               GL_RGBA, rgba};
     }
     bool created = Sticker_Create(&sticker);
     if (created)
@@ -248,7 +251,8 @@ bool Sticker_CreateFromRawData(const uint8_t* pixels, int32_t length, int32_t wi
         Log(0, kTag, "Sticker pixels refused: %d x %d in %d bytes.\n", width, height, length);
         return false;
     }
-    StickerImage whole = {width, height, length, format, pixels};
+    RawImageData whole = {static_cast<uint32_t>(width), static_cast<uint32_t>(height), length,
+                          static_cast<int32_t>(format), const_cast<uint8_t*>(pixels)};
     if (format != GL_RGBA)
         return Sticker_Create(&whole);
     int32_t minX = width, minY = height, maxX = 0, maxY = 0;
@@ -277,7 +281,8 @@ bool Sticker_CreateFromRawData(const uint8_t* pixels, int32_t length, int32_t wi
     }
     for (int32_t y = 0; y < ch; ++y)
         std::memcpy(cropped + y * rowBytes, pixels + (static_cast<size_t>(minY + y) * width + minX) * 4, rowBytes);
-    StickerImage box = {cw, ch, static_cast<int32_t>(rowBytes * ch), GL_RGBA, cropped};
+    RawImageData box = {static_cast<uint32_t>(cw), static_cast<uint32_t>(ch), static_cast<int32_t>(rowBytes * ch),
+                        GL_RGBA, cropped};
     bool created = Sticker_Create(&box);
     std::free(cropped);
     if (!created)
