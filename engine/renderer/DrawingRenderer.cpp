@@ -11,6 +11,7 @@
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/FillAnimation.h"
 #include "renderer/FrameMapping.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
@@ -64,8 +65,11 @@ int32_t animationState = 0;
 
 bool usingRenderLayer = false;
 
+Point recordDocumentSize = {0.0f, 0.0f};
 Point replayDocumentOffset = {1.0f, 1.0f};
 Point replayDocumentSize = {1.0f, 1.0f};
+int32_t replayOrientation = 0;
+int32_t lastReplayedRecordEvent = 0;
 
 namespace {
 
@@ -158,6 +162,8 @@ void TearDownDocument()
     String_Free(loadedPreset);
     loadedPreset = nullptr;
     PresetLoading_TearDown();
+    // The animation's copy samples a document layer that goes now.
+    FillAnimation_Stop();
     ReleaseShaders(&shaders);
     ReleaseShaders(&brushShaders);
     Layers_RemoveAll();

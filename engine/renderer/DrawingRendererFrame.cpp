@@ -5,6 +5,7 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/FillAnimation.h"
 #include "renderer/FrameInput.h"
 #include "renderer/FramePasses.h"
 #include "renderer/RenderLayerScissor.h"
@@ -134,19 +135,6 @@ void DrawBackgroundTexture()
     }
 }
 
-// Advances a playing fill animation by one step; a finished one goes.
-void AdvanceFillAnimation()
-{
-    if (!animationLayer || animationState != 2)
-        return;
-    Layer_UpdateAnimation(animationLayer, 1);
-    if (Layer_IsAnimationFinished(animationLayer)) {
-        animationState = 0;
-        Layer_Free(animationLayer);
-        animationLayer = nullptr;
-    }
-}
-
 bool IsSkipped(Layer* layer, int32_t index, int32_t mainIndex)
 {
     return Layer_IsHidden(layer) || (index > 0 && index != mainIndex && Layer_IsEmpty(layer));
@@ -195,11 +183,9 @@ Layer* CompositeDocument()
             continue;
         }
         if (index == mainIndex) {
-            AdvanceFillAnimation();
             // While a fill animation records or plays, it takes the main layer's place.
-            bool animating = animationLayer && (animationState == 1 || animationState == 2);
-            DrawingRenderer_RenderCurrentLayer(animating ? animationLayer : layer, true, target, underneath, document,
-                                               document);
+            DrawingRenderer_RenderCurrentLayer(FillAnimation_LayerInPlaceOf(layer), true, target, underneath,
+                                               document, document);
         } else if (Layer_GetSuperlayer(layer)) {
             // A layer with a superlayer of its own is first rendered onto it;
             // the result is composited over what lies underneath.

@@ -4,6 +4,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "brushes/DualBrush.h"
 #include "brushes/Pixelator.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
@@ -31,7 +32,6 @@ namespace {
 // The eraser's compositing mode: the stroke takes away what lies under it.
 constexpr int32_t EraserCompositingMode = 24;
 
-// Wet paint may gather in the super layer under a dual brush's strokes.
 // The mode the main layer's blend factors encode: 1 multiply, 2 screen, 0 normal.
 int32_t ModeOfBlendFactors(Layer* main)
 {
@@ -237,9 +237,12 @@ void DrawingRenderer_SetColor()
 {
     const float white[3] = {1.0f, 1.0f, 1.0f};
     const float* rgb = needsFilling ? white : color;
-    if (Brush* brush = RendererKind_CurrentBrush())
+    if (Brush* brush = RendererKind_CurrentBrush()) {
         SetBrushColour(brush, rgb);
-    else if (Pixelator* pixelator = RendererKind_CurrentPixelator())
+    } else if (DualBrush* dual = RendererKind_CurrentDualBrush()) {
+        SetBrushColour(DualBrush_GetBrush(dual), rgb);
+        SetBrushColour(DualBrush_GetAlphaBrush(dual), rgb);
+    } else if (Pixelator* pixelator = RendererKind_CurrentPixelator())
         std::copy(rgb, rgb + 3, Pixelator_GetColor(pixelator)); // alpha stays the preset's
 }
 

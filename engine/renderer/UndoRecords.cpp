@@ -2,6 +2,8 @@
 
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "api/HostHandlers.h"
+#include "api/HostProtocols.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -13,6 +15,7 @@
 #include "renderer/StickerCommit.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Dictionary.h"
+#include "runtime/HostBridge.h"
 #include "runtime/HostData.h"
 #include "runtime/HostFiles.h"
 #include "runtime/Layer.h"
@@ -166,12 +169,39 @@ struct StackLayerArguments {
     bool redoable;
 };
 
+// The host asks for a snapshot of a layer it is about to change as a
+// whole; whatever dirty rectangle the last stroke left would make its undo
+// partial.
 void CallStackLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<StackLayerArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "CallStackLayer");
+    Rect area = curveArea;
+    curveArea = RectNull;
     DrawingRenderer_StackLayer(arguments->index, arguments->redoable);
+    curveArea = area;
     std::free(arguments);
+}
+
+// Tells a recording that the next record is an undo or a redo. The event
+// holds the record handler that was set at the call (retained), so a
+// recording stopped before the frame still hears of it.
+void SendRecordMethod(DrawingRendererEvent* event, const HostProtocolMethod& notice)
+{
+    auto target = static_cast<HostObject>(event->arguments);
+    HostMethod method = HostCallback_Find(event->environment, target, notice.name, notice.signature, notice.missing);
+    if (method)
+        CallMethod(event->environment, target, method);
+    Release(event->environment, target);
+}
+
+void CallUndoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event, HostProtocolMethods::UndoRecord);
+}
+void CallRedoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event, HostProtocolMethods::RedoRecord);
 }
 
 void CallUndo(DrawingRendererEvent*)
@@ -193,6 +223,14 @@ void CallCloseGroup(DrawingRendererEvent*)
 void CallUnstackAll(DrawingRendererEvent*)
 {
     DrawingRenderer_CallUndoManager(UndoStack_UnstackAll);
+}
+
+void QueueRecordNotice(DrawingRendererEventHandler handler)
+{
+    if (!recordHandler)
+        return;
+    Retain(nullptr, recordHandler);
+    DrawingRenderer_AddInEventQueue(handler, recordHandler);
 }
 
 void Queue(DrawingRendererEventHandler handler)
@@ -249,11 +287,15 @@ void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 
 void PE_ENTRY(Undo)(JNIEnv*, JClass)
 {
-    Queue(CallUndo);
+    EngineLockScope locked;
+    QueueRecordNotice(CallUndoRecord);
+    DrawingRenderer_AddInEventQueue(CallUndo, nullptr);
 }
 void PE_ENTRY(Redo)(JNIEnv*, JClass)
 {
-    Queue(CallRedo);
+    EngineLockScope locked;
+    QueueRecordNotice(CallRedoRecord);
+    DrawingRenderer_AddInEventQueue(CallRedo, nullptr);
 }
 void PE_ENTRY(OpenUndoGroup)(JNIEnv*, JClass)
 {

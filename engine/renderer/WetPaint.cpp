@@ -27,6 +27,11 @@ bool DrawingRenderer_IsMainLayerWet()
     return renderLayer && Layer_IsWet(renderLayer);
 }
 
+bool DrawingRenderer_IsWet()
+{
+    return renderLayer && Layer_IsWet(renderLayer);
+}
+
 bool DrawingRenderer_CanUseSuperLayer()
 {
     RendererKind kind = RendererKind_Current();
