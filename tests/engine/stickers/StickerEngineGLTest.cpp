@@ -583,6 +583,39 @@ TEST_F(StickerEngine, OnlyATransformedStickerIsResampledByTheCommit)
     }
 }
 
+// This platform has no text back end: every text function answers that no
+// text object exists and changes no pixel.
+TEST_F(StickerEngine, TheTextFunctionsAnswerThatNoTextObjectExists)
+{
+    HostObject text = CreateStringObject(nullptr, "Hello", 5);
+    HostObject font = CreateStringObject(nullptr, "Serif", 5);
+    PECreateText(text, font);
+    Frame();
+    PESetTextFontName(font);
+    PESetTextFontSize(24.0f);
+    PESetTextSize(100, 40);
+    PESetTextRotation(0.5f);
+    PESetTextColor(1.0f, 0.0f, 0.0f);
+    PESetTextString(text);
+    std::vector<uint8_t> png = EncodePNG(SolidImage(4, 4, 255, 0, 0, 255), 4, 4);
+    HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+    PESetTextHandleAsset(data, 8.0f, 8.0f);
+    ReleaseData(nullptr, data);
+    PEApplyText();
+    Frame();
+    EXPECT_FALSE(PETextExists());
+    EXPECT_FALSE(PETextHitTest(10, 10));
+    EXPECT_EQ(PEGetTextWidth(), 0);
+    EXPECT_EQ(PEGetTextHeight(), 0);
+    PEOnTouchBegan(30, 30, 100);
+    EXPECT_FALSE(textTouched);
+    PEOnTouchEnded(30, 30, 116);
+    Frame();
+    ReleaseData(nullptr, text);
+    ReleaseData(nullptr, font);
+    EXPECT_FALSE(PEStickerExists());
+}
+
 TEST_F(StickerEngine, AStrokeCommitsAFloatingStickerFirst)
 {
     CutWithMask(1);
