@@ -172,6 +172,12 @@ void PenolithView::DrawRect(kit::Rect)
 {
     if (SizeIsZero(configuredDrawableSize_))
         return;
+    // With a display the engine draws only into the canvas's own context:
+    // until the canvas is on screen there is none, and the frame waits.
+    if (kit::Application_HasDisplay() && !Context()) {
+        SetNeedsDisplay(true);
+        return;
+    }
     kit::Window* window = GetWindow();
     if (window && window->GetColorSpace() != kit::ColorSpace::SRGB)
         window->SetColorSpace(kit::ColorSpace::SRGB);
@@ -266,7 +272,14 @@ void PenolithView::appearanceDidChange()
     SetNeedsDisplay(true);
 }
 
-bool PenolithView::performDrawRect() { return Display(); }
+bool PenolithView::performDrawRect()
+{
+    // The context is current for the whole draw, also when the canvas is
+    // not visible and draws without its peer.
+    bool drawn = false;
+    PerformWithContext([this, &drawn] { drawn = Display(); });
+    return drawn;
+}
 
 void PenolithView::markLayerDirty()
 {

@@ -232,4 +232,22 @@ TEST_F(PenolithViewDisplayTest, AMouseStrokeInksThePaper)
     EXPECT_TRUE(IsBackground(image.pixel(20, 60)));
 }
 
+TEST(PenolithViewOffscreen, ACanvasNotYetOnScreenWaitsForItsContext)
+{
+    REQUIRE_DISPLAY();
+    foundation::AutoreleasePool pool;
+    Ref<kit::Window> window = foundation::MakeRef<kit::Window>(kit::RectMake(300, 300, CanvasWidth, CanvasHeight),
+                                                               kit::WindowStyleTitled);
+    Ref<PenolithView> canvas = PenolithView::make(kit::RectMake(0, 0, CanvasWidth, CanvasHeight));
+    window->ContentView()->AddSubview(canvas.Get());
+    canvas->setConfiguredDrawableSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    EXPECT_TRUE(canvas->performDrawRect());
+    EXPECT_FALSE(canvas->isReady()); // no engine call without the canvas's context
+    window->MakeKeyAndOrderFront();
+    EXPECT_TRUE(DisplayTest_ProcessUntil([&] { return canvas->isReady(); }));
+    canvas->reset();
+    window->OrderOut();
+    canvas->RemoveFromSuperview();
+}
+
 } // namespace
