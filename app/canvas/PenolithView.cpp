@@ -160,6 +160,13 @@ void PenolithView::reset()
     symmetryAxesNumber_ = 1;
 }
 
+void PenolithView::OpenGLContextWillBeDestroyed()
+{
+    foundation::ConsoleLog("PenolithView: the GL context goes, the engine frees its document");
+    PEOnSurfaceCreated();
+    ready = false;
+}
+
 void PenolithView::awakeFromNib()
 {
     reset();

@@ -83,6 +83,10 @@ class PenolithView : public kit::OpenGLView {
     // --- Surface and frames -------------------------------------------
     void reset();
     void awakeFromNib();
+    // The GL context goes (the canvas leaves its window): the engine frees
+    // the document's GL objects in it, and the next draw sets the surface up
+    // again in the new context.
+    void OpenGLContextWillBeDestroyed() override;
     void DrawRect(kit::Rect dirtyRect) override;
     // Draws now (lock focus, draw the bounds, unlock focus); false when a
     // draw is already running (the canvas is then marked instead).

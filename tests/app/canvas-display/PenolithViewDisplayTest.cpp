@@ -250,4 +250,24 @@ TEST(PenolithViewOffscreen, ACanvasNotYetOnScreenWaitsForItsContext)
     canvas->RemoveFromSuperview();
 }
 
+// The shared canvas goes from one document window to the next: its widget,
+// and so its GL context, is made anew in the new window; the reset there
+// starts the engine's new document, which shows its paper.
+TEST_F(PenolithViewDisplayTest, TheCanvasMovesToANewWindowAndShowsTheNewDocument)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    window->OrderOut();
+    canvas->RemoveFromSuperview();
+    Ref<kit::Window> next = foundation::MakeRef<kit::Window>(kit::RectMake(250, 250, CanvasWidth, CanvasHeight),
+                                                             kit::WindowStyleTitled | kit::WindowStyleResizable);
+    canvas->reset();
+    next->ContentView()->AddSubview(canvas.Get());
+    next->MakeKeyAndOrderFront();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); }));
+    EXPECT_EQ(delegate.readyCount, 2);
+    ExpectPaperAt(Grab(), canvas->currentFrame());
+    window = next; // the tear-down closes this one
+}
+
 } // namespace
