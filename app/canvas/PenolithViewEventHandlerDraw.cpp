@@ -431,6 +431,18 @@ void PenolithViewEventHandlerDraw::scheduleTick()
 void PenolithViewEventHandlerDraw::tick(bool final)
 {
     PenolithView* view = penolithView();
+    // From the run loop, outside any event: the canvas's context current
+    // for the engine.
+    if (view) {
+        view->PerformWithContext([this, final] { tickWithContext(final); });
+        return;
+    }
+    tickWithContext(final);
+}
+
+void PenolithViewEventHandlerDraw::tickWithContext(bool final)
+{
+    PenolithView* view = penolithView();
     double now = kit::Clock_SystemUptime();
     bool gradient = GradientActive();
 

@@ -105,6 +105,7 @@ private:
     void sendMove(double time, kit::Point location);
     void updatePressure(kit::Event* event);
     void scheduleTick();
+    void tickWithContext(bool final);
 
     kit::Point currentLocation_;
     kit::Point displayedLocation_;
