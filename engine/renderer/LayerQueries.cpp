@@ -6,6 +6,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/LayerAlphaLock.h"
 #include "renderer/Layers.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"

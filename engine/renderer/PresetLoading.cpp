@@ -646,6 +646,21 @@ void DrawingRenderer_LoadPreset(DrawingRendererEvent* event)
     FreeRequest(request);
 }
 
+void DrawingRenderer_LoadPresetNow(JNIEnv* env, const char* path)
+{
+    auto* request = static_cast<LoadPresetRequest*>(std::malloc(sizeof(LoadPresetRequest)));
+    char* copy = path ? String_Copy(path) : nullptr;
+    if (!request || !copy) {
+        std::free(request);
+        String_Free(copy);
+        Log(0, DrawingRendererTag, "LoadPreset: out of memory, not loaded\n");
+        return;
+    }
+    *request = LoadPresetRequest{copy, nullptr};
+    DrawingRendererEvent event{env, DrawingRenderer_LoadPreset, request};
+    DrawingRenderer_LoadPreset(&event);
+}
+
 void PE_ENTRY(LoadPreset)(JNIEnv* env, JClass, HostObject path, HostObject handler)
 {
     EngineLockScope locked;

@@ -11,6 +11,7 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/WetPaint.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RendererKind.h"
@@ -137,6 +138,7 @@ void SetRenderLayerWithRawDataEvent(DrawingRendererEvent* event)
 {
     auto* request = static_cast<RawDataRequest*>(event->arguments);
     JNIEnv* env = event->environment;
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
     Layer* main = DrawingRenderer_GetMainLayer();
     if (renderLayer && main) {

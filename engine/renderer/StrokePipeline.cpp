@@ -10,6 +10,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/LassoFill.h"
 #include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeSettings.h"
@@ -410,6 +411,8 @@ bool StrokePipeline_AdvanceStroke(JNIEnv* env, Rect* frameRect, bool* flushedDry
     StrokePipeline_AddRect(&curveArea, *frameRect);
     if (!touchEnded)
         return false;
+    if (needsFilling)
+        DrawingRenderer_FillLasso(env, frameRect);
     TouchInput_FreeStrokePoints();
     Renderer_EndCurve(currentRenderer);
     if (filterEnabled)

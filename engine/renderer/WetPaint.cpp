@@ -9,6 +9,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/StrokeCommit.h"
 #include "runtime/Layer.h"
 
@@ -42,6 +43,7 @@ void DrawingRenderer_DryIfWet()
 {
     if (!DrawingRenderer_IsWetAndNotEmpty())
         return;
+    DrawingRenderer_ApplyStickerIfExists();
     ColorMap_Clear();
     if (DriesWithDarkening())
         DrawingRenderer_DarkenMainLayerEdges(nullptr);
