@@ -4,6 +4,7 @@
 #include "LayersTestSupport.h"
 
 #include "api/EntryPoints.h"
+#include "brushes/DualBrush.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/UndoStack.h"
 
@@ -360,9 +361,12 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     // A dual-brush preset that paints wet: locking the main layer paints
     // dry, unlocking gives the preset's setting back; another layer's lock
     // changes nothing.
-    int placeholder = 0;
-    currentRenderer = reinterpret_cast<Renderer*>(&placeholder);
+    DualBrush* dual = DualBrush_Alloc();
+    ASSERT_NE(dual, nullptr);
+    currentRenderer = &dual->renderer;
+    rendererDeallocator = DualBrush_Free;
     currentRendererIsDual = true;
+    currentAlphaMode = 2;
     currentWet = true;
     PESetLayerIndex(1);
     Layer_SetWet(renderLayer, true);
@@ -375,8 +379,12 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     // Choosing a locked layer as the main layer applies the same rule.
     PESetLayerIndex(2);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0) << "a plain brush on the locked layer";
     currentRenderer = nullptr;
+    rendererDeallocator = nullptr;
+    DualBrush_Free(dual);
     currentRendererIsDual = false;
+    currentAlphaMode = 0;
     currentWet = false;
     Layer_SetWet(renderLayer, false);
 }
