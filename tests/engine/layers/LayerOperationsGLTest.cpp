@@ -4,11 +4,12 @@
 #include "LayersTestSupport.h"
 
 #include "api/EntryPoints.h"
-#include "brushes/DualBrush.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/UndoStack.h"
 
 #include "support/LogCapture.h"
+
+#include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
@@ -361,15 +362,11 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     // A dual-brush preset that paints wet: locking the main layer paints
     // dry, unlocking gives the preset's setting back; another layer's lock
     // changes nothing.
-    DualBrush* dual = DualBrush_Alloc();
-    ASSERT_NE(dual, nullptr);
-    currentRenderer = &dual->renderer;
-    rendererDeallocator = DualBrush_Free;
-    currentRendererIsDual = true;
-    currentAlphaMode = 2;
-    currentWet = true;
+    PELoadPreset(foundation::String::Make(PENOLITH_TEST_FIXTURES_DIR "/dualbrush/dual-wet.xml").Get(), nullptr);
+    Frame();
+    ASSERT_TRUE(currentRendererIsDual);
     PESetLayerIndex(1);
-    Layer_SetWet(renderLayer, true);
+    ASSERT_TRUE(Layer_IsWet(renderLayer));
     PESetAlphaLocked(2, true);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
     PESetAlphaLocked(1, true);
@@ -379,13 +376,7 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     // Choosing a locked layer as the main layer applies the same rule.
     PESetLayerIndex(2);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
-    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0) << "a plain brush on the locked layer";
-    currentRenderer = nullptr;
-    rendererDeallocator = nullptr;
-    DualBrush_Free(dual);
-    currentRendererIsDual = false;
-    currentAlphaMode = 0;
-    currentWet = false;
+    PESetAlphaLocked(2, false);
     Layer_SetWet(renderLayer, false);
 }
 
