@@ -299,4 +299,20 @@ TEST_F(DualBrushGL, ADryTapIsPaintedByTheColourBrushWithoutAMask)
     EXPECT_EQ(PixelAt(main, 48 + 14, 32).a, 0);
 }
 
+TEST_F(DualBrushGL, ColourMixingIsTheColourBrushs)
+{
+    Brush_SetMixRateIn(DualBrush_GetAlphaBrush(dual), 0.3f);
+    Brush_SetMixRateIn(DualBrush_GetBrush(dual), 0.3f);
+    Brush_SetHasColorMix(DualBrush_GetAlphaBrush(dual), false);
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), true);
+    EXPECT_TRUE(PEHasColorMixDefinition());
+    Brush_SetHasColorMix(DualBrush_GetAlphaBrush(dual), true);
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), false);
+    EXPECT_FALSE(PEHasColorMixDefinition());
+    EXPECT_TRUE(PEIsColorMixEnabled());
+    PESetColorMixEnabled(false);
+    EXPECT_FALSE(PEIsColorMixEnabled());
+    PESetColorMixEnabled(true);
+}
+
 } // namespace
