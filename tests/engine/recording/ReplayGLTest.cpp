@@ -170,6 +170,56 @@ TEST_F(Replaying, ReplayedPointsAreMappedOntoTheReplayDocument)
     }
 }
 
+TEST_F(Replaying, APenStrokeReplayedWhileRecordingIsRecordedAgainAsItWas)
+{
+    RecordSink first;
+    first.userData = {'p', 'e', 'n'};
+    PEStartRecord(first.Object());
+    PEOnStylusTouchBegan(12, 14, 500, 0.25f, true, 1.0f, 0.6f, 0.8f);
+    Frame();
+    PEOnStylusTouchMoved(22, 16, 516, 0.5f, 1.25f, 0.8f, 0.6f);
+    Frame();
+    PEOnStylusTouchEnded(32, 18, 532, 0.75f, 1.5f, 1.0f, 0.0f);
+    Frame();
+    PEStopRecord();
+
+    NewDocument(ViewWidth, ViewHeight);
+    RecordSink again;
+    again.userData = first.userData;
+    auto replayHandler = RecordingHandler::Make();
+    PEStartRecord(again.Object());
+    ReplayStream(first.Stream(), replayHandler.Get());
+    PEStopRecord();
+    auto inputs = [](const RecordSink& sink) {
+        std::vector<std::string> lines;
+        for (const Bytes& record : sink.records)
+            if (Describe(record).rfind("header", 0) != 0)
+                lines.push_back(Describe(record));
+        return lines;
+    };
+    EXPECT_EQ(inputs(again), inputs(first));
+    EXPECT_EQ(inputs(first).size(), 3u);
+    EXPECT_EQ(replayHandler->lines, std::vector<std::string>{"onReplayNeeded data(3)"});
+}
+
+TEST_F(Replaying, AnEndReplayedInDryAutoModeDriesAndFlushes)
+{
+    Replay(HeaderRecord(PointMake(ViewWidth, ViewHeight), "", Blue));
+    Replay(TouchRecord(RecordEventType_TouchBegan, PointMake(10, 10), 10));
+    Frame();
+    Replay(TouchRecord(RecordEventType_TouchEnded, PointMake(20, 10), 20));
+    EXPECT_FALSE(flushAllEvents); // dry presets leave the flush to the host
+    Frame();
+
+    wetMode = 3;
+    Replay(TouchRecord(RecordEventType_StylusBegan, PointMake(10, 30), 30));
+    Frame();
+    Replay(TouchRecord(RecordEventType_StylusEnded, PointMake(20, 30), 40));
+    EXPECT_TRUE(flushAllEvents);
+    Frame();
+    wetMode = 0;
+}
+
 TEST_F(Replaying, TheHeaderScalesTheWidthAndTurnsTheAngleWithTheReplay)
 {
     PESetBrushAngle(0.25f);
