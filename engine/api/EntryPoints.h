@@ -152,6 +152,18 @@ PE_API bool PE_ENTRY(DryMainLayerUsesEdgeDarkening)(JNIEnv* env, JClass cls);
 PE_API bool PE_ENTRY(DryMainLayer)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetDarkenEdgesOpacity)(JNIEnv* env, JClass cls, int32_t which, float opacity);
 
+// Layer operations: queued structural changes and committed properties,
+// the opacity preview and the alpha lock at once.
+PE_API void PE_ENTRY(DeleteLayer)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(EraseLayer)(JNIEnv* env, JClass cls, int32_t layerIndex, bool stack);
+PE_API void PE_ENTRY(Move)(JNIEnv* env, JClass cls, int32_t fromIndex, int32_t toIndex);
+PE_API void PE_ENTRY(Flip)(JNIEnv* env, JClass cls, int32_t layerIndex, bool horizontal);
+PE_API void PE_ENTRY(Duplicate)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(Merge)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t otherIndex);
+PE_API void PE_ENTRY(SetOpacity)(JNIEnv* env, JClass cls, int32_t layerIndex, float opacity, bool commit);
+PE_API void PE_ENTRY(SetCompositingMode)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t mode);
+PE_API void PE_ENTRY(SetAlphaLocked)(JNIEnv* env, JClass cls, int32_t layerIndex, bool locked);
+
 // Recording and replay: the two recording controls take the engine lock;
 // replay and its settings take none (the entry points a replayed record
 // calls take it themselves).

@@ -5,6 +5,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/LayerAlphaLock.h"
 #include "renderer/Layers.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"
@@ -44,6 +45,8 @@ void PE_ENTRY(SetLayerIndex)(JNIEnv*, JClass, int32_t index)
 {
     EngineLockScope locked;
     layerIndex = index;
+    if (Layer* main = DrawingRenderer_GetMainLayer())
+        DrawingRenderer_ApplyAlphaLockToDualBrush(Layer_IsAlphaLockedOnRender(main));
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
 }
 

@@ -8,7 +8,6 @@
 #include "brushes/BrushSpeed.h"
 #include "renderer/BrushSettings.h"
 #include "renderer/DrawingRenderer.h"
-#include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 
@@ -70,12 +69,6 @@ void RequestUserData(JNIEnv* env, RecordTouch* touch)
 bool IsBegan(uint32_t type)
 {
     return type == RecordEventType_TouchBegan || type == RecordEventType_StylusBegan;
-}
-
-void CallUndoNotice(DrawingRendererEvent* event)
-{
-    bool redo = event->arguments != nullptr;
-    SendPlain(event->environment, redo ? RedoRecord : UndoRecord);
 }
 
 // Reads a grain factor or mode entry; 0 past the data.
@@ -228,15 +221,6 @@ void StrokeRecorder_RecordFillWithColor(JNIEnv* env, int32_t layerIndex, float r
     RecordEvent_Init(&record, RecordEventType_FillWithColor, std::rand());
     RecordEvent_EncodeFillWithColor(&record, fill);
     Append(env, record);
-}
-
-void StrokeRecorder_QueueUndoNotice(bool redo)
-{
-    EngineLockScope locked;
-    if (!recordHandler)
-        return;
-    // The argument word tells the two apart: null undo, non-null redo.
-    DrawingRenderer_AddInEventQueue(CallUndoNotice, redo ? reinterpret_cast<void*>(1) : nullptr);
 }
 
 void PE_ENTRY(StartRecord)(JNIEnv* env, JClass, HostObject handler)

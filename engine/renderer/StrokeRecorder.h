@@ -13,7 +13,7 @@
 // inside the call (an answer that does not come is logged and the record
 // carries none, rather than the engine waiting with its lock held). Undo
 // and redo, while recording, queue "undoRecord" / "redoRecord" ahead of
-// themselves. A handler lacking a method is skipped silently; one lacking
+// themselves (UndoRecords.cpp). A handler lacking a method is skipped silently; one lacking
 // "onAppendData" receives no records.
 //
 // Positions come in backing pixels, as the entry points take them, and are
@@ -62,7 +62,3 @@ void StrokeRecorder_RecordEraseAtPosition(JNIEnv* env, int32_t layerIndex, float
 // The fill-with-colour record alone.
 void StrokeRecorder_RecordFillWithColor(JNIEnv* env, int32_t layerIndex, float red, float green, float blue);
 
-// While recording, queues the event that sends "undoRecord" (or
-// "redoRecord") to the record handler; the undo entry points call it
-// before they queue the undo itself.
-void StrokeRecorder_QueueUndoNotice(bool redo);

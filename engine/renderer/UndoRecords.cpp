@@ -2,6 +2,8 @@
 
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "api/HostHandlers.h"
+#include "api/HostProtocols.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -9,9 +11,9 @@
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
 #include "renderer/StackLayerElement.h"
-#include "renderer/StrokeRecorder.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Dictionary.h"
+#include "runtime/HostBridge.h"
 #include "runtime/HostData.h"
 #include "runtime/HostFiles.h"
 #include "runtime/Layer.h"
@@ -165,12 +167,39 @@ struct StackLayerArguments {
     bool redoable;
 };
 
+// The host asks for a snapshot of a layer it is about to change as a
+// whole; whatever dirty rectangle the last stroke left would make its undo
+// partial.
 void CallStackLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<StackLayerArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "CallStackLayer");
+    Rect area = curveArea;
+    curveArea = RectNull;
     DrawingRenderer_StackLayer(arguments->index, arguments->redoable);
+    curveArea = area;
     std::free(arguments);
+}
+
+// Tells a recording that the next record is an undo or a redo. The event
+// holds the record handler that was set at the call (retained), so a
+// recording stopped before the frame still hears of it.
+void SendRecordMethod(DrawingRendererEvent* event, const HostProtocolMethod& notice)
+{
+    auto target = static_cast<HostObject>(event->arguments);
+    HostMethod method = HostCallback_Find(event->environment, target, notice.name, notice.signature, notice.missing);
+    if (method)
+        CallMethod(event->environment, target, method);
+    Release(event->environment, target);
+}
+
+void CallUndoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event, HostProtocolMethods::UndoRecord);
+}
+void CallRedoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event, HostProtocolMethods::RedoRecord);
 }
 
 void CallUndo(DrawingRendererEvent*)
@@ -192,6 +221,14 @@ void CallCloseGroup(DrawingRendererEvent*)
 void CallUnstackAll(DrawingRendererEvent*)
 {
     DrawingRenderer_CallUndoManager(UndoStack_UnstackAll);
+}
+
+void QueueRecordNotice(DrawingRendererEventHandler handler)
+{
+    if (!recordHandler)
+        return;
+    Retain(nullptr, recordHandler);
+    DrawingRenderer_AddInEventQueue(handler, recordHandler);
 }
 
 void Queue(DrawingRendererEventHandler handler)
@@ -243,14 +280,14 @@ void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 void PE_ENTRY(Undo)(JNIEnv*, JClass)
 {
     EngineLockScope locked;
-    StrokeRecorder_QueueUndoNotice(false); // a recording hears of the undo first
-    Queue(CallUndo);
+    QueueRecordNotice(CallUndoRecord);
+    DrawingRenderer_AddInEventQueue(CallUndo, nullptr);
 }
 void PE_ENTRY(Redo)(JNIEnv*, JClass)
 {
     EngineLockScope locked;
-    StrokeRecorder_QueueUndoNotice(true);
-    Queue(CallRedo);
+    QueueRecordNotice(CallRedoRecord);
+    DrawingRenderer_AddInEventQueue(CallRedo, nullptr);
 }
 void PE_ENTRY(OpenUndoGroup)(JNIEnv*, JClass)
 {

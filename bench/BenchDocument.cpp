@@ -1,0 +1,125 @@
+#include "BenchDocument.h"
+
+#include "api/PenolithEngine.h"
+#include "support/HeadlessGL.h"
+
+#include "foundation/AutoreleasePool.h"
+#include "foundation/String.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <sys/resource.h>
+
+namespace bench {
+
+void MakeContextCurrent()
+{
+    setenv("LP_NUM_THREADS", "8", 0);
+    std::string error;
+    if (!GLTestContext_MakeCurrent(&error)) {
+        std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+        std::exit(1);
+    }
+}
+
+std::string LlvmpipeThreads()
+{
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads ? threads : "8";
+}
+
+Document::Document(int side, int viewWidth, int viewHeight, int layers) : side(side)
+{
+    MakeContextCurrent();
+    view = std::make_unique<GLTestView>(viewWidth, viewHeight);
+    view->Bind();
+    PEOnSurfaceCreated();
+    PEOnSurfaceChanged(side, side, 1.0f, 1.0f);
+    PESetScreenSize(viewWidth, viewHeight, 1.0f, 1.0f);
+    PESetDrawingFrame(0, 0, side, side);
+    Frame();
+    for (int i = 1; i < layers; ++i)
+        PEAddLayer(false);
+    foundation::AutoreleasePool pool;
+    std::string preset = std::string(PENOLITH_SOURCE_DIR) + "/bench/presets/round.xml";
+    PELoadPreset(foundation::String::Make(preset.c_str()).Get(), nullptr);
+    Frame();
+}
+
+Document::~Document()
+{
+    PECancelCurrentStroke();
+    Frame();
+    PEOnSurfaceCreated();
+    view.reset();
+}
+
+double Document::Frame()
+{
+    auto start = std::chrono::steady_clock::now();
+    view->Bind();
+    PEOnDrawFrame();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Document::SetBrushWidth(float width)
+{
+    PESetBrushWidth(width, false);
+}
+
+void Document::SelectLayer(int index)
+{
+    PESetLayerIndex(index);
+}
+
+std::vector<double> Document::Stroke(float x0, float y0, float x1, float y1, float step, int samplesPerFrame,
+                                     bool liftFrame)
+{
+    std::vector<double> frames;
+    PEOnTouchBegan(x0, y0, clock);
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const int samples = static_cast<int>(length / step);
+    for (int i = 1; i <= samples; ++i) {
+        clock += 2;
+        float t = step * static_cast<float>(i) / length;
+        PEOnTouchMoved(x0 + t * (x1 - x0), y0 + t * (y1 - y0), clock);
+        if (samplesPerFrame > 0 && i % samplesPerFrame == 0)
+            frames.push_back(Frame());
+    }
+    PEOnTouchEnded(x1, y1, clock += 2);
+    if (liftFrame)
+        frames.push_back(Frame());
+    return frames;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+double Worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+double Sum(const std::vector<double>& values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+double PeakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+} // namespace bench
