@@ -11,10 +11,13 @@
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/FillAnimation.h"
 #include "renderer/FrameMapping.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/StackLayerElement.h"
+#include "renderer/StickerCommit.h"
+#include "renderer/StickerFrame.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
 #include "runtime/Dictionary.h"
@@ -159,6 +162,8 @@ void TearDownDocument()
     String_Free(loadedPreset);
     loadedPreset = nullptr;
     PresetLoading_TearDown();
+    // The animation's copy samples a document layer that goes now.
+    FillAnimation_Stop();
     ReleaseShaders(&shaders);
     ReleaseShaders(&brushShaders);
     Layers_RemoveAll();
@@ -221,6 +226,8 @@ void BuildDocument(int32_t width, int32_t height, float scaleX, float scaleY)
 
     undoStack = UndoStack_Create(-1);
     UndoStack_SetReportHook(undoStack, HostHandlers_UndoStackReportHook());
+    // Nothing is stacked above a floating sticker's own record.
+    UndoStack_SetChangeHook(undoStack, DrawingRenderer_StickerChangeHook());
     UndoStackLayer_Init(); // the snapshot writer lives for the process
 }
 
@@ -418,6 +425,7 @@ void PE_ENTRY(SetDrawingFrame)(JNIEnv*, JClass, int32_t x, int32_t y, int32_t wi
         return;
     const float frame[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height)};
+    DrawingRenderer_MoveStickerWithFrame(frame);
     for (uint32_t i = 0; i < Layers_Count(); ++i)
         Layer_SetFrame(Layers_Get(static_cast<int32_t>(i)), frame);
     Layer_SetFrame(renderLayer, frame);

@@ -5,9 +5,12 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/FillAnimation.h"
 #include "renderer/FrameInput.h"
 #include "renderer/FramePasses.h"
 #include "renderer/RenderLayerScissor.h"
+#include "renderer/Sticker.h"
+#include "renderer/StickerFrame.h"
 #include "renderer/Layers.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
@@ -132,19 +135,6 @@ void DrawBackgroundTexture()
     }
 }
 
-// Advances a playing fill animation by one step; a finished one goes.
-void AdvanceFillAnimation()
-{
-    if (!animationLayer || animationState != 2)
-        return;
-    Layer_UpdateAnimation(animationLayer, 1);
-    if (Layer_IsAnimationFinished(animationLayer)) {
-        animationState = 0;
-        Layer_Free(animationLayer);
-        animationLayer = nullptr;
-    }
-}
-
 bool IsSkipped(Layer* layer, int32_t index, int32_t mainIndex)
 {
     return Layer_IsHidden(layer) || (index > 0 && index != mainIndex && Layer_IsEmpty(layer));
@@ -177,15 +167,25 @@ Layer* CompositeDocument()
                 Layer_Use(target);
                 DrawingRenderer_RenderChecker(document, document);
                 advance();
+            } else if (index == mainIndex && Sticker_Exists()) {
+                // A hidden main layer still shows the sticker floating over it.
+                Layer_Erase(compositingLayersTemp, false);
+                Layer_Use(compositingLayersTemp);
+                DrawingRenderer_RenderStickerInLayerFrame(layer);
+                Layer_SetOpacity(compositingLayersTemp, Layer_GetOpacity(layer));
+                Layer_SetCompositingMode(compositingLayersTemp, Layer_GetCompositingMode(layer));
+                Layer_Use(target);
+                RenderOver(compositingLayersTemp, underneath, document, document);
+                Layer_SetOpacity(compositingLayersTemp, 1.0f);
+                Layer_SetCompositingMode(compositingLayersTemp, 0);
+                advance();
             }
             continue;
         }
         if (index == mainIndex) {
-            AdvanceFillAnimation();
             // While a fill animation records or plays, it takes the main layer's place.
-            bool animating = animationLayer && (animationState == 1 || animationState == 2);
-            DrawingRenderer_RenderCurrentLayer(animating ? animationLayer : layer, true, target, underneath, document,
-                                               document);
+            DrawingRenderer_RenderCurrentLayer(FillAnimation_LayerInPlaceOf(layer), true, target, underneath,
+                                               document, document);
         } else if (Layer_GetSuperlayer(layer)) {
             // A layer with a superlayer of its own is first rendered onto it;
             // the result is composited over what lies underneath.
@@ -230,6 +230,7 @@ void CompositeScreen(Rect dirty)
     DrawingRenderer_BeginScissor(true, dirty);
     const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
     Layer_Render(document, true, screen, Layer_GetFrame(main));
+    DrawingRenderer_RenderStickerOverlay();
     DrawingRenderer_EndScissor(dirty);
 }
 
@@ -313,6 +314,11 @@ void DrawingRenderer_RenderCurrentLayer(Layer* layer, bool keepSuperlayer, Layer
         RenderOver(target, layer, projection, quad);
         Layer_SetCompositingMode(target, targetMode);
         Layer_SetOpacity(target, targetOpacity);
+    }
+    // The sticker takes the slot's opacity and blend mode with the layer.
+    if (animationState != 2) {
+        Layer_Use(compositingLayersTemp);
+        DrawingRenderer_RenderStickerInLayerFrame(DrawingRenderer_GetMainLayer());
     }
     Layer_SetOpacity(layer, opacity);
     Layer_Use(target);

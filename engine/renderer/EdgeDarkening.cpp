@@ -4,9 +4,11 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/GaussianBlur.h"
 #include "renderer/LayerCopy.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/StrokeCommit.h"
+#include "renderer/TargetQuad.h"
 #include "runtime/Context.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -21,9 +23,6 @@
 
 namespace {
 
-const float kQuad[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
-const float kQuadCoordinates[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
-
 // One darkening set's settings.
 struct DarkenSet {
     float blurSize;
@@ -32,57 +31,14 @@ struct DarkenSet {
     const char* noiseFile;
 };
 
-// Draws a full-target quad with identity matrices and blend (ONE, ZERO):
-// unit 0 samples texture0, unit 1 (when coordinates1 is given) texture1.
-void DrawQuad(Shader* shader, Layer* target, GLuint texture0, GLuint texture1, const float* coordinates1)
-{
-    Layer_Use(target);
-    Shader_Use(shader);
-    float projection[16];
-    float modelView[16];
-    Context_GlBeginProjection();
-    Context_GlGetMatrix(projection);
-    Context_GlLoadIdentity();
-    Context_GlEndProjection();
-    Context_GlBeginModelView();
-    Context_GlGetMatrix(modelView);
-    Context_GlLoadIdentity();
-    Context_GlEndModelView();
-    Context_GlBlendFunc(GL_ONE, GL_ZERO);
-    Context_GlVertexPointer(kQuad, 0, shader);
-    Context_GlTexCoordPointerUnit(kQuadCoordinates, GL_TEXTURE0, 0, shader);
-    if (coordinates1) {
-        Context_GlTexCoordPointerUnit(coordinates1, GL_TEXTURE1, 0, shader);
-        Context_GlBindTextureUnit(texture1, GL_TEXTURE1, shader);
-    }
-    Context_GlBindTextureUnit(texture0, GL_TEXTURE0, shader);
-    Context_GlDrawArrays(GL_TRIANGLE_STRIP, 0, 4, shader);
-    Context_GlVertexPointer(nullptr, 0, shader);
-    Context_GlTexCoordPointerUnit(nullptr, GL_TEXTURE0, 0, shader);
-    if (coordinates1)
-        Context_GlTexCoordPointerUnit(nullptr, GL_TEXTURE1, 0, shader);
-    Context_GlBeginProjection();
-    Context_GlLoadMatrix(projection);
-    Context_GlEndProjection();
-    Context_GlBeginModelView();
-    Context_GlLoadMatrix(modelView);
-    Context_GlEndModelView();
-}
-
-void SetColor(Shader* shader, float r, float g, float b, float a, int unit)
-{
-    const float rgba[4] = {r, g, b, a};
-    Context_GlColorUnit(rgba, unit, shader);
-}
-
 // B := the edge band of the coverage in source (one point as the step).
 void DrawEdges(Shader* shader, Layer* target, GLuint source, Point scale, Point pixels)
 {
     Layer_Use(target);
     Shader_Use(shader);
-    SetColor(shader, 1.0f, 1.0f, 1.0f, 1.0f, 0);
-    SetColor(shader, scale.x / pixels.x, scale.y / pixels.y, 1.0f, 1.0f, 1);
-    DrawQuad(shader, target, source, 0, nullptr);
+    TargetQuad_SetColor(shader, 1.0f, 1.0f, 1.0f, 1.0f, 0);
+    TargetQuad_SetColor(shader, scale.x / pixels.x, scale.y / pixels.y, 1.0f, 1.0f, 1);
+    TargetQuad_Draw(shader, target, source, 0, nullptr);
 }
 
 // Renders source onto the bound target with (ONE, ZERO) and no mask: a copy.
@@ -106,26 +62,9 @@ void Blur(Layer* x, Layer* y, const DarkenSet& set, Point scale)
 {
     if (set.blurSize < 0.5f)
         return;
-    float r = std::max(scale.x, scale.y) * set.blurSize * 1.5f + 1.0f;
-    float sigma = std::sqrt(-(r * r) / (2.0f * std::log(1.0f / 255.0f)));
-    Shader* horizontal = Shader_Create("horizontalGaussianBlurShader");
-    Shader* vertical = Shader_Create("verticalGaussianBlurShader");
-    if (horizontal && vertical) {
-        for (int32_t i = 0; i < set.blurMultiplier; ++i) {
-            Layer_Use(y);
-            Shader_Use(horizontal);
-            SetColor(horizontal, 1.0f, 1.0f, 1.0f, 1.0f, 0);
-            SetColor(horizontal, 1.0f / Layer_GetWidth(y), 1.0f, 1.0f, sigma, 1);
-            DrawQuad(horizontal, y, Layer_GetTextureID(x), 0, nullptr);
-            Layer_Use(x);
-            Shader_Use(vertical);
-            SetColor(vertical, 1.0f, 1.0f, 1.0f, 1.0f, 0);
-            SetColor(vertical, 1.0f / Layer_GetHeight(y), 1.0f, 1.0f, sigma, 1);
-            DrawQuad(vertical, x, Layer_GetTextureID(y), 0, nullptr);
-        }
-    }
-    Shader_Free(horizontal);
-    Shader_Free(vertical);
+    float sigma = GaussianBlur_Sigma(set.blurSize, scale);
+    for (int32_t i = 0; i < set.blurMultiplier; ++i)
+        GaussianBlur_TwoPass(x, y, sigma);
 }
 
 // Unit 1's coordinates for the noise texture of the pass b: a tile of half
@@ -165,8 +104,8 @@ void Clip(Layer* x, Layer* y, const DarkenSet& set, GLuint alphaTexture, Point s
     // a: the blurred band clipped to the paint's coverage.
     Layer_Use(y);
     Shader_Use(clip);
-    SetColor(clip, 0.0f, 1.0f, 1.0f, 1.0f, 0);
-    DrawQuad(clip, y, Layer_GetTextureID(x), alphaTexture, kQuadCoordinates);
+    TargetQuad_SetColor(clip, 0.0f, 1.0f, 1.0f, 1.0f, 0);
+    TargetQuad_Draw(clip, y, Layer_GetTextureID(x), alphaTexture, TargetQuad_Coordinates);
     // b: roughened by the noise.
     float noiseCoordinates[8];
     GLuint noise = 0;
@@ -178,15 +117,15 @@ void Clip(Layer* x, Layer* y, const DarkenSet& set, GLuint alphaTexture, Point s
     }
     Layer_Use(x);
     Shader_Use(clip);
-    SetColor(clip, 1.0f, set.noise, 1.0f, 1.0f, 0);
-    DrawQuad(clip, x, Layer_GetTextureID(y), noise, noiseCoordinates);
+    TargetQuad_SetColor(clip, 1.0f, set.noise, 1.0f, 1.0f, 0);
+    TargetQuad_Draw(clip, x, Layer_GetTextureID(y), noise, noiseCoordinates);
     if (noise)
         Textures_ReleaseTexture(set.noiseFile);
     // c: the super layer's paint where the rim is.
     Layer_Use(y);
     Shader_Use(clip);
-    SetColor(clip, 0.0f, 1.0f, 1.0f, 1.0f, 0);
-    DrawQuad(clip, y, Layer_GetTextureID(superLayer), Layer_GetTextureID(x), kQuadCoordinates);
+    TargetQuad_SetColor(clip, 0.0f, 1.0f, 1.0f, 1.0f, 0);
+    TargetQuad_Draw(clip, y, Layer_GetTextureID(superLayer), Layer_GetTextureID(x), TargetQuad_Coordinates);
     Shader_Free(clip);
 }
 

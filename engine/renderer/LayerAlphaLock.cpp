@@ -1,19 +1,13 @@
 #include "renderer/LayerAlphaLock.h"
 
 #include "api/EntryPoints.h"
+#include "renderer/BrushSettings.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/Layer.h"
-
-void DrawingRenderer_ApplyAlphaLockToDualBrush(bool locked)
-{
-    if (!currentRenderer || !currentRendererIsDual || !renderLayer)
-        return;
-    Layer_SetWet(renderLayer, locked ? false : currentWet);
-}
 
 void PE_ENTRY(SetAlphaLocked)(JNIEnv*, JClass, int32_t index, bool locked)
 {
@@ -22,5 +16,5 @@ void PE_ENTRY(SetAlphaLocked)(JNIEnv*, JClass, int32_t index, bool locked)
         return;
     Layer_SetAlphaLockedOnRender(Layers_Get(index), locked);
     if (index == DrawingRenderer_GetMainLayerIndex())
-        DrawingRenderer_ApplyAlphaLockToDualBrush(locked);
+        DrawingRenderer_SetDualBrushPlain(locked); // a dual brush paints plain on a locked layer
 }

@@ -11,10 +11,12 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RenderLayerSetup.h"
+#include "renderer/Sticker.h"
 #include "renderer/StrokePipeline.h"
 #include "renderer/StrokeRecorder.h"
 #include "renderer/StrokeSettings.h"
 #include "renderer/TouchState.h"
+#include "renderer/Text.h"
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -41,8 +43,8 @@ bool clearRenderLayerOnTouchBegan = false;
 
 namespace {
 
-TouchInputHitTest stickerHitTest = nullptr;
-TouchInputHitTest textHitTest = nullptr;
+TouchInputHitTest stickerHitTest = Sticker_HitTest;
+TouchInputHitTest textHitTest = Text_HitTest;
 
 // The pen values a stylus call carries.
 struct PenSample {
@@ -171,12 +173,12 @@ void MovedOrEnded(JNIEnv* env, const char* name, float x, float y, int64_t time,
 
 void TouchInput_SetStickerHitTest(TouchInputHitTest test)
 {
-    stickerHitTest = test;
+    stickerHitTest = test ? test : Sticker_HitTest;
 }
 
 void TouchInput_SetTextHitTest(TouchInputHitTest test)
 {
-    textHitTest = test;
+    textHitTest = test ? test : Text_HitTest;
 }
 
 void TouchInput_FreeStrokePoints()
@@ -261,9 +263,26 @@ void PE_ENTRY(Tap)(JNIEnv* env, JClass, float x, float y)
 
 // The second finger only turns and scales a floating sticker, which the
 // sticker module drives; without a sticker nothing happens.
-void PE_ENTRY(OnOtherTouchBegan)(JNIEnv*, JClass, float, float, int64_t) {}
-void PE_ENTRY(OnOtherTouchMoved)(JNIEnv*, JClass, float, float, int64_t) {}
-void PE_ENTRY(OnOtherTouchEnded)(JNIEnv*, JClass, float, float, int64_t) {}
+void PE_ENTRY(OnOtherTouchBegan)(JNIEnv*, JClass, float x, float y, int64_t)
+{
+    if (!Sticker_Exists())
+        return;
+    if (!Sticker_HasFirstTouch() && Sticker_HitTest(stickerStartPoint))
+        Sticker_TouchBegan(stickerStartPoint);
+    Sticker_OtherTouchBegan(ScreenPoint(x, y));
+}
+
+void PE_ENTRY(OnOtherTouchMoved)(JNIEnv*, JClass, float x, float y, int64_t)
+{
+    if (Sticker_Exists())
+        Sticker_OtherTouchMoved(ScreenPoint(x, y));
+}
+
+void PE_ENTRY(OnOtherTouchEnded)(JNIEnv*, JClass, float x, float y, int64_t)
+{
+    if (Sticker_Exists())
+        Sticker_OtherTouchEnded(ScreenPoint(x, y));
+}
 
 bool PE_ENTRY(FlushAllEvents)(JNIEnv*, JClass)
 {

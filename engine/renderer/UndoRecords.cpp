@@ -11,6 +11,8 @@
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
 #include "renderer/StackLayerElement.h"
+#include "renderer/Sticker.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Dictionary.h"
 #include "runtime/HostBridge.h"
@@ -272,7 +274,13 @@ void DrawingRenderer_StackLayer(int32_t layerIndex, bool redoable)
 
 void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 {
+    // A floating sticker lands first. When that landing was a cancel, it
+    // undid the sticker's own record: an undo asked for has been done, and
+    // a redo would only re-apply the cut without its sticker.
+    bool cancelled = DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "CallUndoManager");
+    if (cancelled && (operation == UndoStack_Undo || operation == UndoStack_Redo))
+        return;
     if (undoStack)
         operation(undoStack);
 }
@@ -318,12 +326,13 @@ bool PE_ENTRY(CanUndo)(JNIEnv*, JClass)
 {
     if (allPoints || stickerTouched || textTouched)
         return false;
-    return undoStack && UndoStack_CanUndo(undoStack);
+    // Undoing with a floating sticker lands (or cancels) it first.
+    return (undoStack && UndoStack_CanUndo(undoStack)) || Sticker_Exists();
 }
 
 bool PE_ENTRY(CanRedo)(JNIEnv*, JClass)
 {
-    if (allPoints || stickerTouched || textTouched)
+    if (allPoints || stickerTouched || textTouched || Sticker_Exists())
         return false;
     return undoStack && UndoStack_CanRedo(undoStack);
 }

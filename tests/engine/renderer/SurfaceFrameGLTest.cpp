@@ -363,6 +363,8 @@ TEST_F(SurfaceFrame, ARecordingFillAnimationIsShownInTheMainLayersPlace)
 {
     animationLayer = SolidLayer(RGBA8{0, 200, 0, 255});
     ASSERT_NE(animationLayer, nullptr);
+    // The copy of the main layer keeps the main layer as its superlayer.
+    Layer_SetSuperlayer(animationLayer, DrawingRenderer_GetMainLayer());
     animationState = 1;
     Frame();
     EXPECT_EQ(view->Pixel(10, 10), (RGBA8{0, 200, 0, 255}));
