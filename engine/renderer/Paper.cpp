@@ -4,12 +4,14 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
+#include "brushes/DualBrush.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
@@ -60,6 +62,7 @@ void StackPaperChange()
     curveArea = RectMake(0.0f, 0.0f, documentSize.x / contentScaleFactor.x, documentSize.y / contentScaleFactor.y);
     UndoStack_OpenGroup(undoStack);
     DrawingRenderer_StackLayer(0, true);
+    DrawingRenderer_StackPaper();
     UndoStack_CloseGroup(undoStack);
 }
 
@@ -75,9 +78,14 @@ void ApplyPaperLayer(const PaperRequest* request)
     Layer_EraseAll(paper);
 }
 
+// The brush that follows the paper: a Brush renderer, or a DualBrush's
+// alpha brush; other renderers have no paper grain.
 void RefreshBrushPaper()
 {
-    if (Brush* brush = RendererKind_CurrentBrush())
+    Brush* brush = RendererKind_CurrentBrush();
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        brush = DualBrush_GetAlphaBrush(dual);
+    if (brush)
         Brush_UpdatePaperTexture(brush);
 }
 

@@ -5,6 +5,7 @@
 #include "PixelsTestEngine.h"
 
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
 #include "brushes/Smudge.h"
 
 #include <cstring>
@@ -125,6 +126,22 @@ TEST_F(ColorQueries, MixingSwitchesAnswerForABrushOnly)
     Brush_SetHasColorMix(brush, false);
     EXPECT_FALSE(PEHasColorMixDefinition());
     Brush_Free(brush);
+
+    // A dual brush mixes through its colour brush, not its mask brush.
+    DualBrush* dual = DualBrush_Alloc();
+    ASSERT_NE(dual, nullptr);
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), true);
+    Brush_SetMixRateIn(DualBrush_GetBrush(dual), 0.5f);
+    currentRenderer = reinterpret_cast<Renderer*>(dual);
+    rendererDeallocator = DualBrush_Free;
+    PESetColorMixEnabled(true);
+    EXPECT_TRUE(PEIsColorMixEnabled());
+    EXPECT_TRUE(PEHasColorMixDefinition());
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), false);
+    Brush_SetHasColorMix(DualBrush_GetAlphaBrush(dual), true);
+    Brush_SetMixRateIn(DualBrush_GetAlphaBrush(dual), 0.5f);
+    EXPECT_FALSE(PEHasColorMixDefinition());
+    DualBrush_Free(dual);
 
     Smudge* smudge = Smudge_Alloc();
     ASSERT_NE(smudge, nullptr);
