@@ -1,14 +1,14 @@
 #include "renderer/LayerRelease.h"
 
 #include "renderer/DrawingRenderer.h"
-#include "renderer/FillAnimationStop.h"
+#include "renderer/FillAnimation.h"
 #include "runtime/Layer.h"
 
 void LayerRelease_Forget(Layer* layer)
 {
     if (!layer)
         return;
-    DrawingRenderer_StopFillAnimationIfUsing(layer);
+    FillAnimation_StopIfSuperlayer(layer);
     if (renderLayer && Layer_GetSuperlayer(renderLayer) == layer)
         Layer_SetSuperlayer(renderLayer, nullptr);
     if (currentLayer == layer)

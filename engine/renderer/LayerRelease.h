@@ -5,7 +5,7 @@
 // main layer (its superlayer) while a stroke or waiting wet paint lies in
 // it, and `currentLayer` names the layer the frame shows. Layers.cpp calls
 // this for every layer it frees, so none of them is left pointing at freed
-// memory: the animation stops (FillAnimationStop.h), the render layer loses
+// memory: the animation stops (FillAnimation.h), the render layer loses
 // that superlayer (the next stroke's set-up gives it the main layer again)
 // and `currentLayer` is cleared (the frame sets it after its drain).
 // Engine thread, under the engine lock.

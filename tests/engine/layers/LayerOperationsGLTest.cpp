@@ -9,6 +9,8 @@
 
 #include "support/LogCapture.h"
 
+#include "foundation/String.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -360,12 +362,11 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     // A dual-brush preset that paints wet: locking the main layer paints
     // dry, unlocking gives the preset's setting back; another layer's lock
     // changes nothing.
-    int placeholder = 0;
-    currentRenderer = reinterpret_cast<Renderer*>(&placeholder);
-    currentRendererIsDual = true;
-    currentWet = true;
+    PELoadPreset(foundation::String::Make(PENOLITH_TEST_FIXTURES_DIR "/dualbrush/dual-wet.xml").Get(), nullptr);
+    Frame();
+    ASSERT_TRUE(currentRendererIsDual);
     PESetLayerIndex(1);
-    Layer_SetWet(renderLayer, true);
+    ASSERT_TRUE(Layer_IsWet(renderLayer));
     PESetAlphaLocked(2, true);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
     PESetAlphaLocked(1, true);
@@ -375,9 +376,7 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     // Choosing a locked layer as the main layer applies the same rule.
     PESetLayerIndex(2);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
-    currentRenderer = nullptr;
-    currentRendererIsDual = false;
-    currentWet = false;
+    PESetAlphaLocked(2, false);
     Layer_SetWet(renderLayer, false);
 }
 

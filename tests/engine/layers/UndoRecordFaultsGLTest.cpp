@@ -8,7 +8,7 @@
 #include "api/EntryPoints.h"
 #include "api/HostHandlers.h"
 #include "brushes/Smudge.h"
-#include "renderer/FillAnimationStop.h"
+#include "renderer/FillAnimation.h"
 #include "renderer/PaperRecord.h"
 #include "renderer/PresetLoading.h"
 #include "runtime/Array.h"
@@ -236,7 +236,8 @@ TEST_F(UndoRecordFaults, AFillAnimationStopsWhenItsLayerGoes)
         {"mirror", [] { PEFlip(2, true); }, true},
         {"merge down", [] { PEMerge(2, 1); }, true},
         {"merge into", [] { PEMerge(3, 2); }, true},
-        {"move", [] { PEMove(2, 3); }, false},
+        // The main index stays where it was, so another layer is main now.
+        {"move", [] { PEMove(2, 3); }, true},
         {"hide another", [] { PESetHidden(1, true); }, false},
     };
     for (const Case& c : cases) {
@@ -253,7 +254,7 @@ TEST_F(UndoRecordFaults, AFillAnimationStopsWhenItsLayerGoes)
         EXPECT_EQ(animationState == 0, c.stops);
         if (animationLayer) {
             EXPECT_EQ(Layer_GetSuperlayer(animationLayer), main);
-            DrawingRenderer_StopFillAnimationIfUsing(main);
+            FillAnimation_StopIfSuperlayer(main);
             EXPECT_EQ(animationLayer, nullptr);
         }
         PEUndo();
