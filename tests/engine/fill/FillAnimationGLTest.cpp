@@ -103,10 +103,13 @@ TEST_F(FillAnimationTest, StopsWhenItsSuperlayerGoesOrIsReplaced)
     EXPECT_EQ(animationState, 0);
     EXPECT_FALSE(PEIsAnimating());
 
-    // The animation layer itself counts too.
+    // The animation layer itself counts too; freeing it is then the caller's.
     TapWithAnimation(4, 4);
-    EXPECT_TRUE(FillAnimation_StopIfSuperlayer(animationLayer));
+    Layer* own = animationLayer;
+    EXPECT_TRUE(FillAnimation_StopIfSuperlayer(own));
+    EXPECT_EQ(animationLayer, nullptr);
     EXPECT_FALSE(PEIsAnimating());
+    Layer_Free(own);
     Frame();  // runs the queued fills
 }
 
