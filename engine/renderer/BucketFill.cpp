@@ -11,6 +11,7 @@
 #include "renderer/FloodFill.h"
 #include "renderer/LayerCopy.h"
 #include "renderer/Layers.h"
+#include "renderer/StrokeRecorder.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -284,10 +285,12 @@ void PE_ENTRY(FillLayerWithColorAtPosition)(JNIEnv* env, JClass, int32_t layerIn
         FreeBucketFillArguments(arguments);
         return;
     }
+    StrokeRecorder_RecordFillAtPosition(env, layerIndex, x, y, opacity, angle, scale, grainNames, grainFactors,
+                                        grainModes);
     DrawingRenderer_AddInEventQueue(FillLayerWithColorAtPositionEvent, arguments);
 }
 
-void PE_ENTRY(EraseLayerAtPosition)(JNIEnv*, JClass, int32_t layerIndex, float x, float y, float value)
+void PE_ENTRY(EraseLayerAtPosition)(JNIEnv* env, JClass, int32_t layerIndex, float x, float y, float value)
 {
     EngineLockScope locked;
     auto* arguments = static_cast<EraseAtPositionArguments*>(std::malloc(sizeof(EraseAtPositionArguments)));
@@ -296,5 +299,6 @@ void PE_ENTRY(EraseLayerAtPosition)(JNIEnv*, JClass, int32_t layerIndex, float x
         return;
     }
     *arguments = {layerIndex, x, y, value};
+    StrokeRecorder_RecordEraseAtPosition(env, layerIndex, x, y, value);
     DrawingRenderer_AddInEventQueue(EraseLayerAtPositionEvent, arguments);
 }

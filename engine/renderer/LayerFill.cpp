@@ -9,6 +9,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/GaussianBlur.h"
 #include "renderer/Layers.h"
+#include "renderer/StrokeRecorder.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -64,8 +65,11 @@ float LayerFill_BlurSigma(float radius)
     return GaussianBlur_Sigma(radius, DrawingRenderer_GetContentScaleFactor());
 }
 
-void PE_ENTRY(FillLayerWithColor)(JNIEnv*, JClass, int32_t layerIndex, float red, float green, float blue)
+void PE_ENTRY(FillLayerWithColor)(JNIEnv* env, JClass, int32_t layerIndex, float red, float green, float blue)
 {
+    // Recorded before the lock is taken: the record handler may hand the
+    // record to a thread that needs the engine.
+    StrokeRecorder_RecordFillWithColor(env, layerIndex, red, green, blue);
     EngineLockScope locked;
     auto* arguments = static_cast<FillWithColorArguments*>(std::malloc(sizeof(FillWithColorArguments)));
     if (!arguments) {

@@ -4,12 +4,14 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
+#include "brushes/DualBrush.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
@@ -77,9 +79,14 @@ void ApplyPaperLayer(const PaperRequest* request)
     Layer_EraseAll(paper);
 }
 
+// The brush that follows the paper: a Brush renderer, or a DualBrush's
+// alpha brush; other renderers have no paper grain.
 void RefreshBrushPaper()
 {
-    if (Brush* brush = RendererKind_CurrentBrush())
+    Brush* brush = RendererKind_CurrentBrush();
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        brush = DualBrush_GetAlphaBrush(dual);
+    if (brush)
         Brush_UpdatePaperTexture(brush);
 }
 
