@@ -8,6 +8,7 @@
 #include "renderer/LayerCopy.h"
 #include "renderer/LayerFill.h"
 #include "runtime/HostData.h"
+#include "runtime/Shader.h"
 #include "runtime/Textures.h"
 #include "support/LogCapture.h"
 
@@ -246,6 +247,21 @@ TEST_F(LayerFill, TheBlurSoftensAnEdgeSymmetricallyAndErasesTheRenderLayer)
     for (uint8_t value : render)
         ASSERT_EQ(value, 0);
     EXPECT_NEAR(LayerFill_BlurSigma(0.0f), 0.30f, 0.01f);
+}
+
+TEST_F(LayerFill, TheLowBlurSwitchChoosesTheLowQualitySourcesAndBack)
+{
+    PEUseLowBlurShader(true);
+    EXPECT_TRUE(Shader_LowBlur);
+    const char* vertexFile = nullptr;
+    const char* fragmentFile = nullptr;
+    for (int i = 0; i < Shader_TableSize; ++i)
+        if (std::string(Shader_Table()[i].name) == "horizontalGaussianBlurShader")
+            Shader_GetSourceFiles(&Shader_Table()[i], &vertexFile, &fragmentFile);
+    ASSERT_NE(fragmentFile, nullptr);
+    EXPECT_STREQ(fragmentFile, "gauss-h~low.fsh");
+    PEUseLowBlurShader(false);
+    EXPECT_FALSE(Shader_LowBlur);
 }
 
 } // namespace
