@@ -7,6 +7,8 @@
 #include "foundation/ConsoleLog.h"
 #include "foundation/Data.h"
 #include "foundation/Number.h"
+#include "foundation/String.h"
+#include "foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,7 @@ const char* const PenolithLayerInfoHiddenKey = "LAYER_INFO_HIDDEN_KEY";
 const char* const PenolithLayerInfoAlphaLockedKey = "LAYER_INFO_ALPHA_LOCKED_KEY";
 const char* const PenolithLayerInfoOpacityKey = "LAYER_INFO_OPACITY_KEY";
 const char* const PenolithLayerInfoBlendModeKey = "LAYER_INFO_BLENDMODE_KEY";
+const char* const PenolithDefaultTimeConstantKey = "DEFAULT_TIME_CONSTANT_KEY";
 
 namespace {
 
@@ -38,16 +41,6 @@ bool RecordName(Object* arguments, std::string* name)
     return true;
 }
 
-// Every entry is its own dictionary; the values are immutable numbers and
-// may be shared.
-Ref<Dictionary> CopyOfEntry(const Dictionary* entry)
-{
-    Ref<Dictionary> copy = Dictionary::Make();
-    if (copy && entry)
-        entry->ForEach([&copy](Object* key, Object* value) { copy->SetObjectForKey(value, key); });
-    return copy;
-}
-
 } // namespace
 
 const foundation::Class* PenolithEngineWrapper::StaticClass()
@@ -57,6 +50,9 @@ const foundation::Class* PenolithEngineWrapper::StaticClass()
         foundation::Method("onUndoStackUndoEvent:", &PenolithEngineWrapper::onUndoStackUndoEvent),
         foundation::Method("onUndoStackRedoEvent:", &PenolithEngineWrapper::onUndoStackRedoEvent),
         foundation::Method("onUndoStackUnstackEvent:", &PenolithEngineWrapper::onUndoStackUnstackEvent),
+        foundation::Method("onPaperSet", &PenolithEngineWrapper::onPaperSet),
+        foundation::Method("onPresetLoaded:", &PenolithEngineWrapper::onPresetLoaded),
+        foundation::Method("dryIfNeeded", &PenolithEngineWrapper::performDryIfNeeded),
     });
     return &type;
 }
@@ -64,6 +60,11 @@ const foundation::Class* PenolithEngineWrapper::StaticClass()
 PenolithEngineWrapper::PenolithEngineWrapper() : layersInfo_(Array::Make())
 {
     configureNumberOfLayers(2);
+    // The stored constant when there is one, so that it reaches the engine
+    // (and the defaults) as soon as the wrapper exists.
+    foundation::UserDefaults* defaults = foundation::UserDefaults::Standard();
+    bool stored = defaults && defaults->ObjectForKey(PenolithDefaultTimeConstantKey);
+    setDefaultTimeConstant(stored ? defaults->FloatForKey(PenolithDefaultTimeConstantKey) : 0.03f);
 }
 
 PenolithEngineWrapper* PenolithEngineWrapper::sharedInstance()
@@ -105,6 +106,16 @@ Ref<Dictionary> PenolithEngineWrapper::defaultLayerInfo()
     return entry;
 }
 
+// Every entry is its own dictionary; the values are immutable numbers and
+// may be shared.
+Ref<Dictionary> PenolithEngineWrapper::copyOfLayerInfo(const Dictionary* entry)
+{
+    Ref<Dictionary> copy = Dictionary::Make();
+    if (copy && entry)
+        entry->ForEach([&copy](Object* key, Object* value) { copy->SetObjectForKey(value, key); });
+    return copy;
+}
+
 void PenolithEngineWrapper::configureNumberOfLayers(uint64_t count)
 {
     if (count == 0) {
@@ -120,6 +131,28 @@ void PenolithEngineWrapper::configureNumberOfLayers(uint64_t count)
 void PenolithEngineWrapper::setModifiedLayersProvider(PenolithModifiedLayersProvider provider)
 {
     modifiedLayersProvider = std::move(provider);
+}
+
+void PenolithEngineWrapper::setBrushCompositingModeProvider(PenolithBrushCompositingModeProvider provider)
+{
+    brushCompositingModeProvider = std::move(provider);
+}
+
+void PenolithEngineWrapper::setPatternModeProvider(PenolithPatternModeProvider provider)
+{
+    patternModeProvider = std::move(provider);
+}
+
+void PenolithEngineWrapper::redraw()
+{
+    if (canvas)
+        canvas->setNeedsDisplay();
+}
+
+void PenolithEngineWrapper::drawNow()
+{
+    if (canvas)
+        canvas->displayNow();
 }
 
 // Undo-stack events
@@ -247,7 +280,7 @@ void PenolithEngineWrapper::applyRecord(const char* method, const std::string& n
             if (checkIndex(method, copy, count))
                 info->RemoveObjectAtIndex(copy);
         } else if (checkIndex(method, n[0], count)) {
-            info->InsertObjectAtIndex(CopyOfEntry(entryAt(n[0])).Get(), n[0] + 1);
+            info->InsertObjectAtIndex(copyOfLayerInfo(entryAt(n[0])).Get(), n[0] + 1);
         }
         break;
     case PenolithUndoRecordKind::Move: {
@@ -293,6 +326,14 @@ bool PenolithEngineWrapper::checkIndex(const char* method, uint64_t index, uint6
 Dictionary* PenolithEngineWrapper::entryAt(uint64_t index) const
 {
     return foundation::As<Dictionary>(layersInfo_->ObjectAtIndex(index));
+}
+
+const Number* PenolithEngineWrapper::entryNumber(const char* method, uint64_t index, const char* key) const
+{
+    if (!checkLayerIndex(method, index))
+        return nullptr;
+    const Dictionary* entry = entryAt(index);
+    return entry ? foundation::As<Number>(entry->ObjectForKey(std::string_view(key))) : nullptr;
 }
 
 void PenolithEngineWrapper::setEntryValue(const char* method, uint64_t index, Ref<Number> value, const char* key)

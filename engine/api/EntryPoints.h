@@ -14,6 +14,7 @@
 #pragma once
 
 #include "api/PenolithEngine.h"
+#include "runtime/Geometry.h"
 #include "runtime/HostData.h"
 
 #include <cstdint>
@@ -152,6 +153,63 @@ PE_API bool PE_ENTRY(DryMainLayerUsesEdgeDarkening)(JNIEnv* env, JClass cls);
 PE_API bool PE_ENTRY(DryMainLayer)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(SetDarkenEdgesOpacity)(JNIEnv* env, JClass cls, int32_t which, float opacity);
 
+// Layer operations: queued structural changes and committed properties,
+// the opacity preview and the alpha lock at once.
+PE_API void PE_ENTRY(DeleteLayer)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(EraseLayer)(JNIEnv* env, JClass cls, int32_t layerIndex, bool stack);
+PE_API void PE_ENTRY(Move)(JNIEnv* env, JClass cls, int32_t fromIndex, int32_t toIndex);
+PE_API void PE_ENTRY(Flip)(JNIEnv* env, JClass cls, int32_t layerIndex, bool horizontal);
+PE_API void PE_ENTRY(Duplicate)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(Merge)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t otherIndex);
+PE_API void PE_ENTRY(SetOpacity)(JNIEnv* env, JClass cls, int32_t layerIndex, float opacity, bool commit);
+PE_API void PE_ENTRY(SetCompositingMode)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t mode);
+PE_API void PE_ENTRY(SetAlphaLocked)(JNIEnv* env, JClass cls, int32_t layerIndex, bool locked);
+
+// Recording and replay: the two recording controls take the engine lock;
+// replay and its settings take none (the entry points a replayed record
+// calls take it themselves).
+PE_API void PE_ENTRY(StartRecord)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(StopRecord)(JNIEnv* env, JClass cls);
+PE_API int64_t PE_ENTRY(Replay)(JNIEnv* env, JClass cls, HostData record, HostObject handler);
+PE_API int64_t PE_ENTRY(LastReplayedEvent)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(ReplayShouldRefresh)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetReplayOrientation)(JNIEnv* env, JClass cls, int32_t quarterTurns);
+PE_API void PE_ENTRY(SetReplayDocumentOffset)(JNIEnv* env, JClass cls, int32_t x, int32_t y);
+PE_API void PE_ENTRY(SetReplayDocumentSize)(JNIEnv* env, JClass cls, int32_t width, int32_t height);
+
+// Pixel import and export (queued).
+PE_API void PE_ENTRY(GetLayerCurrentPNG)(JNIEnv* env, JClass cls, int32_t layerIndex, HostObject handler,
+                                         int32_t width, int32_t height, bool flag);
+PE_API void PE_ENTRY(GetLayerCurrentRawData)(JNIEnv* env, JClass cls, int32_t layerIndex, HostObject handler,
+                                             int32_t width, int32_t height, bool liveStroke);
+PE_API void PE_ENTRY(GetPreviewPNG)(JNIEnv* env, JClass cls, HostObject handler, int32_t width, int32_t height,
+                                    bool flag, bool checker);
+PE_API void PE_ENTRY(GetPreviewRawData)(JNIEnv* env, JClass cls, HostObject handler, int32_t width, int32_t height,
+                                        bool flag, bool checker);
+PE_API void PE_ENTRY(GetGetColorMapRawData)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(SetLayerBasePNG)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData png, HostObject handler);
+PE_API void PE_ENTRY(SetLayerBaseRawData)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData pixels,
+                                          HostObject handler);
+PE_API void PE_ENTRY(BlendLayerWithRawData)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData pixels,
+                                            int32_t compositingMode, int32_t blendDstFactor, bool linearFiltering);
+PE_API void PE_ENTRY(BlendLayerWithRawDataWH)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData pixels,
+                                              int32_t compositingMode, int32_t blendDstFactor, bool linearFiltering,
+                                              int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetMaskPixels)(JNIEnv* env, JClass cls, HostData pixels);
+PE_API void PE_ENTRY(SetMaskFileName)(JNIEnv* env, JClass cls, HostObject fileName);
+
+// Paper (SetPaper queued), the colour picker (queued) and the colour-mixing
+// switches (IsColorMixEnabled takes no lock).
+PE_API void PE_ENTRY(SetPaper)(JNIEnv* env, JClass cls, HostObject backgroundFile, HostData color,
+                               HostObject alphaGrainFile, HostObject colorGrainFile, HostObject handler,
+                               bool undoable);
+PE_API void PE_ENTRY(SetPaperTextures)(JNIEnv* env, JClass cls, HostObject names);
+PE_API void PE_ENTRY(SetPaperAngle)(JNIEnv* env, JClass cls, float angle);
+PE_API void PE_ENTRY(GetColorAtPoint)(JNIEnv* env, JClass cls, HostObject handler, float x, float y);
+PE_API void PE_ENTRY(SetColorMixEnabled)(JNIEnv* env, JClass cls, bool enabled);
+PE_API bool PE_ENTRY(HasColorMixDefinition)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(IsColorMixEnabled)(JNIEnv* env, JClass cls);
+
 // Fill, flood fill, blur and fill animation. The fill, erase, whole-layer
 // fill and blur queue their work; the low-blur switch acts at once; the
 // animation controls act at once.
@@ -168,5 +226,47 @@ PE_API bool PE_ENTRY(IsAnimating)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(RecordNewAnimation)(JNIEnv* env, JClass cls, float x, float y);
 PE_API void PE_ENTRY(StopRecordCurrentAnimation)(JNIEnv* env, JClass cls);
 PE_API void PE_ENTRY(StopCurrentAnimation)(JNIEnv* env, JClass cls);
+
+// The alpha brush's pattern (queued; the renderer takes it in the next frame).
+PE_API void PE_ENTRY(SetAlphaBrushTextureFileName)(JNIEnv* env, JClass cls, HostObject fileName);
+PE_API void PE_ENTRY(SetAlphaBrushTexture)(JNIEnv* env, JClass cls, HostData pixels, int32_t width, int32_t height,
+                                           int32_t textureWidth, int32_t textureHeight);
+
+// Stickers, selection cuts and text. The sticker queries and settings take
+// no lock; the hit tests and text setters take it; the rest queue.
+PE_API void PE_ENTRY(CreateSticker)(JNIEnv* env, JClass cls, HostData png);
+PE_API void PE_ENTRY(CreateStickerFromLayer)(JNIEnv* env, JClass cls, int32_t layerIndex);
+PE_API void PE_ENTRY(EraseLayerWithMask)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData mask);
+PE_API void PE_ENTRY(EraseLayerWithPaths)(JNIEnv* env, JClass cls, int32_t layerIndex, int32_t pathCount,
+                                          HostData pathsPoints, HostData pathsInfo);
+PE_API bool PE_ENTRY(StickerExists)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetStickerCanCancel)(JNIEnv* env, JClass cls, bool canCancel);
+// The geometry getters answer a pair of floats: x and y, or width and height.
+PE_API Point PE_ENTRY(GetStickerPosition)(JNIEnv* env, JClass cls);
+PE_API Point PE_ENTRY(GetStickerSize)(JNIEnv* env, JClass cls);
+PE_API Point PE_ENTRY(GetStickerScale)(JNIEnv* env, JClass cls);
+PE_API float PE_ENTRY(GetStickerRotation)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetStickerHomoteticScale)(JNIEnv* env, JClass cls, bool homotetic);
+PE_API bool PE_ENTRY(StickerHitTest)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(DrawSticker)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(ApplySticker)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(ApplyStickerOnNewLayer)(JNIEnv* env, JClass cls, bool undoFirst);
+PE_API void PE_ENTRY(RemoveSticker)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetStickerHandleAsset)(JNIEnv* env, JClass cls, HostData png, float width, float height);
+PE_API void PE_ENTRY(GetStickerPNG)(JNIEnv* env, JClass cls, HostObject handler);
+PE_API void PE_ENTRY(SetStickerRenderDeltaTime)(JNIEnv* env, JClass cls, float deltaTime);
+PE_API void PE_ENTRY(CreateText)(JNIEnv* env, JClass cls, HostObject text, HostObject fontName);
+PE_API void PE_ENTRY(SetTextFontName)(JNIEnv* env, JClass cls, HostObject fontName);
+PE_API void PE_ENTRY(SetTextFontSize)(JNIEnv* env, JClass cls, float size);
+PE_API void PE_ENTRY(SetTextRotation)(JNIEnv* env, JClass cls, float rotation);
+PE_API int32_t PE_ENTRY(GetTextWidth)(JNIEnv* env, JClass cls);
+PE_API int32_t PE_ENTRY(GetTextHeight)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetTextSize)(JNIEnv* env, JClass cls, int32_t width, int32_t height);
+PE_API void PE_ENTRY(SetTextColor)(JNIEnv* env, JClass cls, float red, float green, float blue);
+PE_API void PE_ENTRY(SetTextString)(JNIEnv* env, JClass cls, HostObject text);
+PE_API void PE_ENTRY(SetTextHandleAsset)(JNIEnv* env, JClass cls, HostData png, float width, float height);
+PE_API bool PE_ENTRY(TextExists)(JNIEnv* env, JClass cls);
+PE_API bool PE_ENTRY(TextHitTest)(JNIEnv* env, JClass cls, float x, float y);
+PE_API void PE_ENTRY(ApplyText)(JNIEnv* env, JClass cls);
 
 } // extern "C"

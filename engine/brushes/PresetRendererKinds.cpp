@@ -1,9 +1,13 @@
 #include "brushes/PresetRendererKinds.h"
 
+#include "brushes/AlphaBrush.h"
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
+#include "brushes/Eraser.h"
 #include "brushes/Pixelator.h"
 #include "brushes/PresetValues.h"
 #include "brushes/Smudge.h"
+#include "runtime/Layer.h"
 
 #include <cstring>
 
@@ -11,8 +15,54 @@ namespace {
 
 const char unknownBrushAttribute[] = "Unknown Brush attribute %s.\n";
 
-// Eraser, DualBrush and AlphaBrush are not built yet:
-// their entries carry only the reader's rules for them until they are.
+bool ApplyDualAttribute(void* renderer, const char* name, const char* value)
+{
+    DualBrush* d = static_cast<DualBrush*>(renderer);
+    if (std::strcmp(name, "alphaMode") == 0)
+        DualBrush_SetAlphaMode(d, AlphaModeFromString(value));
+    else if (std::strcmp(name, "alphaModeLevel") == 0)
+        DualBrush_SetAlphaModeLevel(d, String_FloatValue(value));
+    else if (std::strcmp(name, "alphaModeWetOpacity") == 0)
+        DualBrush_SetAlphaModeWetOpacity(d, String_FloatValue(value));
+    else
+        return false;
+    return true;
+}
+
+bool ApplyAlphaBrushAttribute(void* renderer, const char* name, const char* value)
+{
+    AlphaBrush* b = static_cast<AlphaBrush*>(renderer);
+    if (std::strcmp(name, "textureName") == 0)
+        AlphaBrush_SetTextureName(b, std::strcmp(value, "null") == 0 ? nullptr : value);
+    else if (std::strcmp(name, "tilable") == 0)
+        AlphaBrush_SetTilable(b, String_BoolValue(value));
+    else if (std::strcmp(name, "noisy") == 0)
+        AlphaBrush_SetNoisy(b, String_BoolValue(value));
+    else
+        return false;
+    return true;
+}
+
+// The first Brush element after a Dual configures its mask brush, the
+// second its colour brush; an Eraser or AlphaBrush takes one.
+Brush* DualInnerBrush(void* renderer, int32_t index)
+{
+    DualBrush* d = static_cast<DualBrush*>(renderer);
+    if (index == 0)
+        return DualBrush_GetAlphaBrush(d);
+    return index == 1 ? DualBrush_GetBrush(d) : nullptr;
+}
+
+Brush* EraserInnerBrush(void* renderer, int32_t index)
+{
+    return index == 0 ? Eraser_GetBrush(static_cast<Eraser*>(renderer)) : nullptr;
+}
+
+Brush* AlphaBrushInnerBrush(void* renderer, int32_t index)
+{
+    return index == 0 ? AlphaBrush_GetBrush(static_cast<AlphaBrush*>(renderer)) : nullptr;
+}
+
 bool ApplyPixelatorAttribute(void* renderer, const char* name, const char* value)
 {
     Pixelator* p = static_cast<Pixelator*>(renderer);
@@ -61,12 +111,12 @@ bool ApplySmudgeAttribute(void* renderer, const char* name, const char* value)
 }
 
 const PresetRendererKind kinds[] = {
-    {"Dual", nullptr, nullptr, PresetRendererInstall::AfterAttributes, true, nullptr, unknownBrushAttribute,
-     nullptr, nullptr},
-    {"Eraser", nullptr, nullptr, PresetRendererInstall::WithoutAttributes, false, nullptr, nullptr, nullptr,
-     nullptr},
-    {"AlphaBrush", nullptr, nullptr, PresetRendererInstall::BeforeAttributes, false, nullptr, nullptr, nullptr,
-     nullptr},
+    {"Dual", DualBrush_Create, DualBrush_Free, PresetRendererInstall::AfterAttributes, true, nullptr,
+     unknownBrushAttribute, ApplyDualAttribute, DualInnerBrush},
+    {"Eraser", Eraser_Create, Eraser_Free, PresetRendererInstall::WithoutAttributes, false, nullptr, nullptr,
+     nullptr, EraserInnerBrush},
+    {"AlphaBrush", AlphaBrush_Create, AlphaBrush_Free, PresetRendererInstall::BeforeAttributes, false, nullptr,
+     nullptr, ApplyAlphaBrushAttribute, AlphaBrushInnerBrush},
     {"Smudge", Smudge_Create, Smudge_Free, PresetRendererInstall::AfterAttributes, true, Smudge_SetValue,
      unknownBrushAttribute, ApplySmudgeAttribute, nullptr},
     {"Pixelator", Pixelator_Create, Pixelator_Free, PresetRendererInstall::AfterAttributes, true,

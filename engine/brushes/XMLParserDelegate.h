@@ -24,8 +24,8 @@
 // rejects halfway leaves nothing behind. The text settings stay the
 // reader's. One reader serves one document on one thread.
 //
-// Renderer kinds that this engine does not build yet are listed in
-// PresetRendererKinds.h: their elements are logged as skipped.
+// The renderer kinds are listed in PresetRendererKinds.h; an entry without
+// an allocation function would have its element logged as skipped.
 #pragma once
 
 #include "brushes/BrushElement.h"

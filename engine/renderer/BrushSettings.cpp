@@ -2,8 +2,11 @@
 
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "brushes/AlphaBrush.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
+#include "brushes/Eraser.h"
 #include "brushes/PT1.h"
 #include "brushes/Pixelator.h"
 #include "brushes/Smudge.h"
@@ -49,12 +52,6 @@ void GiveValues(Speed* speed, float from, float to, float fromPressure, float to
     Speed_SetStartValue(speed, start);
 }
 
-// The brush a `SetMin...` call with a host index aims at: the Brush renderer
-// (index 0 or 1 both name it, the list scan tells them apart).
-Brush* MinTarget()
-{
-    return RendererKind_CurrentBrush();
-}
 
 // The entry of `list` at or after `index` whose Speed drives `target`, or
 // null. The index comes from the host: outside the list's settings no entry
@@ -74,7 +71,16 @@ BrushValueSetting* FindFrom(BrushValueSetting* list, int32_t index, const Brush*
 // freed the brushes it names: only brushes still in use are touched.
 bool IsInstalled(const Brush* brush)
 {
-    if (brush && brush == RendererKind_CurrentBrush())
+    if (!brush)
+        return false;
+    if (brush == RendererKind_CurrentBrush())
+        return true;
+    if (DualBrush* dual = RendererKind_CurrentDualBrush()) {
+        if (brush == DualBrush_GetAlphaBrush(dual) || brush == DualBrush_GetBrush(dual))
+            return true;
+    }
+    if (brush == Eraser_GetBrush(RendererKind_CurrentEraser()) ||
+        brush == AlphaBrush_GetBrush(RendererKind_CurrentAlphaBrush()))
         return true;
     for (int32_t i = 0; brush && i < BrushValueSetting_Count(brushWidthSettings); ++i) {
         if (SpeedBrush(brushWidthSettings[i]) == brush)
@@ -92,8 +98,15 @@ void SetBrushAlphaLocked(float alpha)
         return;
     }
     float target = BrushSettings_TargetAlpha(alpha);
+    // The stroke opacity drives one of a dual brush's brushes (setting 2:
+    // the alpha brush, 3: the colour brush); the other keeps its alpha.
+    Brush* leftAlone = nullptr;
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        leftAlone = alphaDynamicSetting == 2 ? DualBrush_GetBrush(dual) : DualBrush_GetAlphaBrush(dual);
     for (int32_t i = 0; i < BrushValueSetting_Count(brushAlphaSettings); ++i) {
         const BrushValueSetting& entry = brushAlphaSettings[i];
+        if (SpeedBrush(entry) == leftAlone)
+            continue;
         // A zero top value cannot be scaled to the target: the target itself
         // is the value it then takes at every end.
         bool scalable = entry.toValue != 0.0f && std::isfinite(target / entry.toValue);
@@ -119,7 +132,31 @@ void SetStrokeOpacityLocked(float opacity)
         Layer_SetOpacity(renderLayer, std::max(minOpacity, std::min(opacity, maxOpacity)));
 }
 
+// The brush whose grain the texture switch and the angle read: a Brush
+// renderer, or a dual brush's alpha brush.
+Brush* TexturedBrush()
+{
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        return DualBrush_GetAlphaBrush(dual);
+    return RendererKind_CurrentBrush();
+}
+
 } // namespace
+
+void DrawingRenderer_SetDualBrushPlain(bool plain)
+{
+    DualBrush* dual = RendererKind_CurrentDualBrush();
+    if (!currentRendererIsDual || !dual)
+        return;
+    DualBrush_SetAlphaMode(dual, plain ? 0 : currentAlphaMode);
+    if (renderLayer)
+        Layer_SetWet(renderLayer, plain ? false : currentWet);
+}
+
+bool DrawingRenderer_AlphaBrushNeedsRandom()
+{
+    return alphaBrushNeedsRandom;
+}
 
 float BrushSettings_WidthFactor(float widthSetting)
 {
@@ -174,7 +211,7 @@ void PE_ENTRY(SetBrushWidth)(JNIEnv*, JClass, float width, bool notify)
 
 float PE_ENTRY(GetBrushWidth)(JNIEnv*, JClass)
 {
-    Brush* brush = RendererKind_CurrentBrush();
+    Brush* brush = RendererKind_CurrentBrushOfInterest();
     float jitter = brush ? 1.0f + Brush_GetPositionJitter(brush) / 2.0f : 1.0f;
     if (BrushValueSetting_Count(brushWidthSettings) > 0) {
         Speed* speed = brushWidthSettings[0].animator;
@@ -192,7 +229,7 @@ float PE_ENTRY(GetBrushWidth)(JNIEnv*, JClass)
 void PE_ENTRY(SetMinBrushWidth)(JNIEnv*, JClass, int32_t index, float ratio, bool)
 {
     EngineLockScope locked;
-    BrushValueSetting* entry = FindFrom(brushWidthSettings, index, MinTarget());
+    BrushValueSetting* entry = FindFrom(brushWidthSettings, index, RendererKind_CurrentBrushAtIndex(index));
     if (!entry)
         return;
     entry->fromValue = ratio * entry->toValue;
@@ -213,7 +250,7 @@ void PE_ENTRY(SetBrushAlpha)(JNIEnv* env, JClass cls, float alpha)
 void PE_ENTRY(SetMinBrushAlpha)(JNIEnv*, JClass, int32_t index, float ratio)
 {
     EngineLockScope locked;
-    BrushValueSetting* entry = FindFrom(brushAlphaSettings, index, MinTarget());
+    BrushValueSetting* entry = FindFrom(brushAlphaSettings, index, RendererKind_CurrentBrushAtIndex(index));
     if (!entry)
         return;
     entry->fromValue = ratio * entry->toValue;
@@ -263,38 +300,46 @@ float PE_ENTRY(GetBrushTextureRatio)(JNIEnv*, JClass)
 
 bool PE_ENTRY(IsBrushTextureEnabled)(JNIEnv*, JClass)
 {
-    Brush* brush = RendererKind_CurrentBrush();
+    Brush* brush = TexturedBrush();
     return brush && Brush_GetTextureModeFactor(brush) > 0.0f;
 }
 
 void PE_ENTRY(SetBrushTextureEnabled)(JNIEnv*, JClass, bool enabled)
 {
     EngineLockScope locked;
-    if (Brush* brush = RendererKind_CurrentBrush())
+    if (Brush* brush = TexturedBrush())
         Brush_SetTextureModeFactor(brush, enabled ? 1.0f : 0.0f);
 }
 
 float PE_ENTRY(GetDualBrushAlphaModeLevel)(JNIEnv*, JClass)
 {
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        return DualBrush_GetAlphaModeLevel(dual);
     Brush* brush = RendererKind_CurrentBrush();
     return brush ? Brush_GetTextureStrokeAlphaModeLevel(brush) : 0.0f;
 }
 
 void PE_ENTRY(SetDualBrushAlphaModeLevel)(JNIEnv*, JClass, float level)
 {
-    if (Brush* brush = RendererKind_CurrentBrush())
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        DualBrush_SetAlphaModeLevel(dual, level);
+    else if (Brush* brush = RendererKind_CurrentBrush())
         Brush_SetTextureStrokeAlphaModeLevel(brush, level);
 }
 
 float PE_ENTRY(GetBrushAngle)(JNIEnv*, JClass)
 {
-    Brush* brush = RendererKind_CurrentBrush();
+    Brush* brush = TexturedBrush();
     return brush ? Brush_GetRotation(brush) : 0.0f;
 }
 
 void PE_ENTRY(SetBrushAngle)(JNIEnv*, JClass, float angle)
 {
-    if (Brush* brush = RendererKind_CurrentBrush()) {
+    if (DualBrush* dual = RendererKind_CurrentDualBrush()) {
+        // The stroke turns with the mask; a tap is painted by the colour brush.
+        Brush_SetRotation(DualBrush_GetAlphaBrush(dual), angle);
+        Brush_SetTapRotation(DualBrush_GetBrush(dual), angle);
+    } else if (Brush* brush = RendererKind_CurrentBrush()) {
         Brush_SetRotation(brush, angle);
         Brush_SetTapRotation(brush, angle);
     }
@@ -319,8 +364,7 @@ void PE_ENTRY(SetBrushAsEraser)(JNIEnv*, JClass, bool asEraser)
 {
     EngineLockScope locked;
     toolAsEraser = asEraser;
-    // Only a dual brush turns itself into an eraser (alpha mode 0, dry); this
-    // engine builds none yet, so the flag is all that changes.
+    DrawingRenderer_SetDualBrushPlain(asEraser);
 }
 
 bool PE_ENTRY(GetBrushAsEraser)(JNIEnv*, JClass)

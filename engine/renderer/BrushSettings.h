@@ -27,6 +27,16 @@ extern bool filterEnabled;         // [true] false: the pipeline passes points a
 extern float speedZoomExponent;    // [0.5] exponent of the zoom factor given to the animators
 extern bool alphaBrushNeedsRandom; // [true]
 
+// A dual brush paints plainly and dry (alpha mode 0, render layer dry) while
+// plain is set: when the tool erases, or the main layer is alpha-locked;
+// otherwise its preset's alpha mode and wetness (recorded at load) come
+// back. Nothing for another renderer. Under the engine lock; layer
+// selection and alpha lock call it too.
+void DrawingRenderer_SetDualBrushPlain(bool plain);
+
+// Whether the alpha brush moves its pattern by a random offset per stroke.
+bool DrawingRenderer_AlphaBrushNeedsRandom();
+
 // f(w) and t(a) over the loaded preset's ranges.
 float BrushSettings_WidthFactor(float widthSetting);
 float BrushSettings_TargetAlpha(float alphaSetting);

@@ -114,7 +114,7 @@ void DrawingRenderer_StackColorMap(bool redoable)
 
 bool DrawingRenderer_NeedStackColorMap()
 {
-    Brush* brush = RendererKind_CurrentBrush();
+    Brush* brush = RendererKind_CurrentPaintingBrush();
     if (!brush)
         return false;
     return std::fabs(Brush_GetMixRateIn(brush)) >= 0.00001f && Brush_IsColorMixEnabled(brush);

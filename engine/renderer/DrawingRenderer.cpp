@@ -16,6 +16,8 @@
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/StackLayerElement.h"
+#include "renderer/StickerCommit.h"
+#include "renderer/StickerFrame.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
 #include "runtime/Dictionary.h"
@@ -63,8 +65,11 @@ int32_t animationState = 0;
 
 bool usingRenderLayer = false;
 
+Point recordDocumentSize = {0.0f, 0.0f};
 Point replayDocumentOffset = {1.0f, 1.0f};
 Point replayDocumentSize = {1.0f, 1.0f};
+int32_t replayOrientation = 0;
+int32_t lastReplayedRecordEvent = 0;
 
 namespace {
 
@@ -221,6 +226,8 @@ void BuildDocument(int32_t width, int32_t height, float scaleX, float scaleY)
 
     undoStack = UndoStack_Create(-1);
     UndoStack_SetReportHook(undoStack, HostHandlers_UndoStackReportHook());
+    // Nothing is stacked above a floating sticker's own record.
+    UndoStack_SetChangeHook(undoStack, DrawingRenderer_StickerChangeHook());
     UndoStackLayer_Init(); // the snapshot writer lives for the process
 }
 
@@ -418,6 +425,7 @@ void PE_ENTRY(SetDrawingFrame)(JNIEnv*, JClass, int32_t x, int32_t y, int32_t wi
         return;
     const float frame[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height)};
+    DrawingRenderer_MoveStickerWithFrame(frame);
     for (uint32_t i = 0; i < Layers_Count(); ++i)
         Layer_SetFrame(Layers_Get(static_cast<int32_t>(i)), frame);
     Layer_SetFrame(renderLayer, frame);

@@ -81,6 +81,17 @@ extern int32_t animationState;           // 0 none, 1 recording, 2 playing
 // The host drives the render layer; an idle frame leaves `currentLayer`.
 extern bool usingRenderLayer;
 
+// Recording and replay (StrokeRecorder.h, StrokeReplay.h): the recorded
+// document size of the last replayed header (pixels; 0 before any), where
+// and how the replay places it (offset in points, size in pixels, quarter
+// turns; offset 0 and the document size once the surface is first sized),
+// and the type of the last replayed record.
+extern Point recordDocumentSize;     // [0, 0]
+extern Point replayDocumentOffset;   // [1, 1]
+extern Point replayDocumentSize;     // [1, 1]
+extern int32_t replayOrientation;    // [0]
+extern int32_t lastReplayedRecordEvent; // [0]
+
 // Frees the undo stacks a surface creation made from inside one of their
 // own reports had to leave alive; nothing while a report is in progress.
 // The frame and the surface creation call it.

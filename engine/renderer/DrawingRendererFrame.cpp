@@ -9,6 +9,8 @@
 #include "renderer/FrameInput.h"
 #include "renderer/FramePasses.h"
 #include "renderer/RenderLayerScissor.h"
+#include "renderer/Sticker.h"
+#include "renderer/StickerFrame.h"
 #include "renderer/Layers.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
@@ -165,6 +167,18 @@ Layer* CompositeDocument()
                 Layer_Use(target);
                 DrawingRenderer_RenderChecker(document, document);
                 advance();
+            } else if (index == mainIndex && Sticker_Exists()) {
+                // A hidden main layer still shows the sticker floating over it.
+                Layer_Erase(compositingLayersTemp, false);
+                Layer_Use(compositingLayersTemp);
+                DrawingRenderer_RenderStickerInLayerFrame(layer);
+                Layer_SetOpacity(compositingLayersTemp, Layer_GetOpacity(layer));
+                Layer_SetCompositingMode(compositingLayersTemp, Layer_GetCompositingMode(layer));
+                Layer_Use(target);
+                RenderOver(compositingLayersTemp, underneath, document, document);
+                Layer_SetOpacity(compositingLayersTemp, 1.0f);
+                Layer_SetCompositingMode(compositingLayersTemp, 0);
+                advance();
             }
             continue;
         }
@@ -216,6 +230,7 @@ void CompositeScreen(Rect dirty)
     DrawingRenderer_BeginScissor(true, dirty);
     const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
     Layer_Render(document, true, screen, Layer_GetFrame(main));
+    DrawingRenderer_RenderStickerOverlay();
     DrawingRenderer_EndScissor(dirty);
 }
 
@@ -299,6 +314,11 @@ void DrawingRenderer_RenderCurrentLayer(Layer* layer, bool keepSuperlayer, Layer
         RenderOver(target, layer, projection, quad);
         Layer_SetCompositingMode(target, targetMode);
         Layer_SetOpacity(target, targetOpacity);
+    }
+    // The sticker takes the slot's opacity and blend mode with the layer.
+    if (animationState != 2) {
+        Layer_Use(compositingLayersTemp);
+        DrawingRenderer_RenderStickerInLayerFrame(DrawingRenderer_GetMainLayer());
     }
     Layer_SetOpacity(layer, opacity);
     Layer_Use(target);

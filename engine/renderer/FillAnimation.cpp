@@ -132,6 +132,13 @@ bool FillAnimation_StopIfSuperlayer(Layer* layer)
         return false;
     if (Layer_GetSuperlayer(animationLayer) != layer && animationLayer != layer)
         return false;
+    if (animationLayer == layer) {
+        // The caller is freeing the animation layer itself: only let go of it.
+        animationLayer = nullptr;
+        animationState = 0;
+        ReleaseAnimationShader();
+        return true;
+    }
     FillAnimation_Stop();
     return true;
 }

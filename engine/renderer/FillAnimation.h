@@ -45,7 +45,8 @@ int FillAnimation_Apply(LayerAnimation* animation, Layer* layer);
 // Stops any animation: frees `animationLayer`, state 0.
 void FillAnimation_Stop();
 // Stops the animation when `layer` is its superlayer or the animation
-// layer itself; answers whether one was stopped. Null does nothing.
+// layer itself (which is then left to the caller to free, not freed here);
+// answers whether one was stopped. Null does nothing.
 bool FillAnimation_StopIfSuperlayer(Layer* layer);
 
 // The frame's choice for the main layer's slot: while recording or playing

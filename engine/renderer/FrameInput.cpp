@@ -1,6 +1,8 @@
 #include "renderer/FrameInput.h"
 
 #include "renderer/StrokeCommit.h"
+#include "renderer/StickerCommit.h"
+#include "renderer/StickerFrame.h"
 #include "renderer/StrokePipeline.h"
 #include "renderer/TouchInput.h"
 #include "renderer/TouchState.h"
@@ -16,10 +18,14 @@ void ReleasePen()
     usePencil = false;
 }
 
-// The sticker and text modules move their object between the begin and the
-// end; here the drag's flags are kept in step so that it always ends.
+// Moves the dragged sticker or text object and keeps the drag's flags in
+// step so that it always ends.
 void AdvanceDrag()
 {
+    if (stickerTouched)
+        DrawingRenderer_AdvanceStickerDrag(touchBegan, touchEnded);
+    else if (textTouched)
+        DrawingRenderer_AdvanceTextDrag(touchBegan, touchEnded);
     if (touchBegan)
         touchBegan = false;
     if (touchEnded) {
@@ -39,12 +45,15 @@ FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty)
         return FrameInputResult{true, false};
     }
     if (allPoints) {
+        // A stroke never paints under a floating sticker.
+        DrawingRenderer_ApplyStickerIfExists();
         bool flushedDry = false;
         bool ended = StrokePipeline_AdvanceStroke(env, dirty, &flushedDry);
         strokeFlushedDry = ended && flushedDry;
         return FrameInputResult{true, ended};
     }
     if (tap) {
+        DrawingRenderer_ApplyStickerIfExists();
         strokeFlushedDry = false;
         StrokePipeline_RenderTap(env, dirty);
         return FrameInputResult{true, true};

@@ -6,7 +6,9 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/LayerBlank.h"
 #include "renderer/Layers.h"
+#include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
 #include "runtime/UndoStack.h"
@@ -69,23 +71,16 @@ Layer* DrawingRenderer_CreateLayer(float width, float height)
 {
     if (!layers)
         return nullptr;
-    const float transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    Layer* layer = Layer_Create(Layer_DefaultLayerFormat, transparent, nullptr, width, height);
-    if (!layer) {
-        Log(0, DrawingRendererTag, "Out of memory: a %g x %g layer was not made.\n", width, height);
-        return nullptr;
-    }
-    Layer_SetBlendSrcFactor(layer, GL_ONE);
-    Layer_SetBlendDstFactor(layer, GL_ONE_MINUS_SRC_ALPHA);
-    Layer_Erase(layer, false);
-    if (Layer* paper = Layers_Get(0))
-        Layer_SetFrame(layer, Layer_GetFrame(paper));
-    Layers_AddLast(layer);
+    Layer* layer = LayerBlank_MakeDocumentLayer(width, height);
+    if (layer)
+        Layers_AddLast(layer);
     return layer;
 }
 
 void DrawingRenderer_StackAddLayer(int width, int height)
 {
+    if (disableUndoStack)
+        return;
     if (!undoStack) {
         DrawingRenderer_CreateLayer(static_cast<float>(width), static_cast<float>(height));
         return;

@@ -15,5 +15,5 @@ struct Layer;
 // Creates and appends a layer of that size (pixels); answers it, or null.
 Layer* DrawingRenderer_CreateLayer(float width, float height);
 // Stacks the add record (which adds the layer); without an undo stack the
-// layer is added without a record.
+// layer is added without a record; nothing while `disableUndoStack` is set.
 void DrawingRenderer_StackAddLayer(int width, int height);

@@ -1,12 +1,19 @@
 #include "renderer/LayerMove.h"
 
+#include "api/EntryPoints.h"
+#include "api/HostCallback.h"
+#include "brushes/ColorMap.h"
 #include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
 #include "renderer/UndoRecords.h"
+#include "runtime/Log.h"
 #include "runtime/UndoStack.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -40,6 +47,20 @@ void RedoMoveLayer(const UndoStackCallbackArgs* arguments)
     ApplyRecord(arguments->name, true);
 }
 
+struct MoveArguments {
+    int32_t from;
+    int32_t to;
+};
+
+void MoveEvent(DrawingRendererEvent* event)
+{
+    auto* arguments = static_cast<MoveArguments*>(event->arguments);
+    Log(0, DrawingRendererTag, "New event: %s\n", "Move");
+    DrawingRenderer_StackMoveLayer(arguments->from, arguments->to);
+    ColorMap_Init(documentSize, ColorMap_DefaultScale);
+    std::free(arguments);
+}
+
 } // namespace
 
 bool DrawingRenderer_StackMoveLayer(int32_t from, int32_t to)
@@ -58,4 +79,16 @@ bool DrawingRenderer_StackMoveLayer(int32_t from, int32_t to)
     std::snprintf(name, sizeof name, "move#%u#%u", static_cast<unsigned>(from), static_cast<unsigned>(to));
     UndoStack_Stack(undoStack, name, PrepareMoveLayer, UndoMoveLayer, RedoMoveLayer, nullptr);
     return true;
+}
+
+void PE_ENTRY(Move)(JNIEnv*, JClass, int32_t from, int32_t to)
+{
+    EngineLockScope locked;
+    auto* arguments = static_cast<MoveArguments*>(std::malloc(sizeof(MoveArguments)));
+    if (!arguments) {
+        Log(0, DrawingRendererTag, "Move: out of memory, not queued\n");
+        return;
+    }
+    *arguments = MoveArguments{from, to};
+    DrawingRenderer_AddInEventQueue(MoveEvent, arguments);
 }

@@ -5,7 +5,8 @@
 // inserts it at `to` (counted after the removal); undoing moves it from
 // `to` back to `from`. Called inside the frame with the engine lock held;
 // nothing while `disableUndoStack` is set. Without an undo stack the move is
-// made at once.
+// made at once. `PEMove` queues the move; the frame's drain stacks the
+// record and then starts the wet colour map afresh.
 #pragma once
 
 #include <cstdint>

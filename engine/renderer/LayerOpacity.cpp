@@ -1,13 +1,21 @@
 #include "renderer/LayerOpacity.h"
 
+#include "api/EntryPoints.h"
+#include "api/HostCallback.h"
 #include "renderer/DrawingRenderer.h"
+#include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/PresetLoading.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
+#include "runtime/Log.h"
 #include "runtime/UndoStack.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -51,7 +59,25 @@ void RedoSetOpacity(const UndoStackCallbackArgs* arguments)
     ApplyRecord(arguments->name, true);
 }
 
+struct OpacityArguments {
+    int32_t index;
+    float opacity;
+};
+
+void SetOpacityEvent(DrawingRendererEvent* event)
+{
+    auto* arguments = static_cast<OpacityArguments*>(event->arguments);
+    Log(0, DrawingRendererTag, "New event: %s\n", "SetOpacity");
+    DrawingRenderer_StackSetOpacity(arguments->index, arguments->opacity);
+    std::free(arguments);
+}
+
 } // namespace
+
+float DrawingRenderer_PreviewOpacity(float opacity)
+{
+    return std::max(std::min(opacity, maxOpacity), minOpacity);
+}
 
 bool DrawingRenderer_StackSetOpacity(int32_t index, float opacity)
 {
@@ -69,4 +95,23 @@ bool DrawingRenderer_StackSetOpacity(int32_t index, float opacity)
                   Bits(Layer_GetOpacity(layer)), Bits(opacity));
     UndoStack_Stack(undoStack, name, PrepareSetOpacity, UndoSetOpacity, RedoSetOpacity, nullptr);
     return true;
+}
+
+void PE_ENTRY(SetOpacity)(JNIEnv*, JClass, int32_t index, float opacity, bool commit)
+{
+    EngineLockScope locked;
+    if (!layers)
+        return;
+    if (!commit) {
+        if (DrawingRendererState_CheckLayerIndex("SetOpacity", index, Layers_Count()))
+            Layer_SetOpacity(Layers_Get(index), DrawingRenderer_PreviewOpacity(opacity));
+        return;
+    }
+    auto* arguments = static_cast<OpacityArguments*>(std::malloc(sizeof(OpacityArguments)));
+    if (!arguments) {
+        Log(0, DrawingRendererTag, "SetOpacity: out of memory, not queued\n");
+        return;
+    }
+    *arguments = OpacityArguments{index, opacity};
+    DrawingRenderer_AddInEventQueue(SetOpacityEvent, arguments);
 }

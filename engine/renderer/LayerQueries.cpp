@@ -2,9 +2,11 @@
 // reads without queuing.
 #include "api/EntryPoints.h"
 #include "brushes/ColorMap.h"
+#include "renderer/BrushSettings.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/LayerAlphaLock.h"
 #include "renderer/Layers.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"
@@ -44,6 +46,9 @@ void PE_ENTRY(SetLayerIndex)(JNIEnv*, JClass, int32_t index)
 {
     EngineLockScope locked;
     layerIndex = index;
+    // A dual brush follows the alpha lock of the layer it now paints on.
+    if (Layer* main = layers ? DrawingRenderer_GetMainLayer() : nullptr)
+        DrawingRenderer_SetDualBrushPlain(Layer_IsAlphaLockedOnRender(main));
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
 }
 

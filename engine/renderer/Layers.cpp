@@ -1,5 +1,6 @@
 #include "renderer/Layers.h"
 
+#include "renderer/LayerRelease.h"
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
 
@@ -53,6 +54,7 @@ void Layers_Remove(int32_t index)
     if (!layer)
         return;
     Array_Remove(layers, static_cast<uint32_t>(index));
+    LayerRelease_Forget(layer);
     Layer_Free(layer);
 }
 
@@ -69,7 +71,10 @@ void Layers_RemoveAll()
 {
     if (!layers)
         return;
-    for (ArrayIterator i = Array_Iterator(layers); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
-        Layer_Free(static_cast<Layer*>(ArrayIterator_GetData(i)));
+    for (ArrayIterator i = Array_Iterator(layers); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
+        auto* layer = static_cast<Layer*>(ArrayIterator_GetData(i));
+        LayerRelease_Forget(layer);
+        Layer_Free(layer);
+    }
     Array_RemoveAll(layers);
 }

@@ -1,7 +1,8 @@
 // Layers: the document's ordered layer array `layers`.
 //
 // Index 0 is the paper layer at the bottom, the last index the top layer.
-// The array owns its layers: removing one frees it (Layer_Free). Every
+// The array owns its layers: removing one frees it (Layer_Free), after
+// the engine state that borrows it lets go (LayerRelease.h). Every
 // operation does nothing (answering null or 0) while `layers` is null, that
 // is before the first surface change and after a surface creation.
 // Engine thread, under the engine lock.

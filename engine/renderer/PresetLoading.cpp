@@ -3,10 +3,13 @@
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
 #include "api/HostProtocols.h"
+#include "brushes/AlphaBrush.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
 #include "brushes/ColorMap.h"
 #include "brushes/CompositeAnimator.h"
+#include "brushes/DualBrush.h"
+#include "brushes/Eraser.h"
 #include "brushes/Smudge.h"
 #include "brushes/Speed.h"
 #include "brushes/XMLParserDelegate.h"
@@ -14,6 +17,7 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
+#include "renderer/Layers.h"
 #include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
 #include "renderer/WetPaint.h"
@@ -348,10 +352,29 @@ void RecordSmudgeWidth()
 
 void ResetColorMapIfNeeded()
 {
-    Brush* brush = RendererKind_CurrentBrush();
+    Brush* brush = RendererKind_CurrentPaintingBrush();
     if (brush && std::fabs(Brush_GetMixRateIn(brush)) > MixRateEpsilon)
         return; // the brush picks up wet colours: keep them
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
+}
+
+// A dual brush remembers its preset's alpha mode and wetness, which the
+// alpha lock and the eraser switch put back; over a layer locked on render
+// it paints plainly, dry.
+void NoteDualBrush()
+{
+    DualBrush* dual = RendererKind_CurrentDualBrush();
+    currentRendererIsDual = dual != nullptr;
+    if (!dual)
+        return;
+    currentAlphaMode = DualBrush_GetAlphaMode(dual);
+    currentWet = renderLayer && Layer_IsWet(renderLayer);
+    Layer* main = layers ? DrawingRenderer_GetMainLayer() : nullptr;
+    if (main && Layer_IsAlphaLockedOnRender(main)) {
+        DualBrush_SetAlphaMode(dual, 0);
+        if (renderLayer)
+            Layer_SetWet(renderLayer, false);
+    }
 }
 
 // A new RGBA layer with the source's size, background and pixels.
@@ -433,11 +456,21 @@ AuxiliaryModes PrepareTaperOut()
     const float transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     brushTaperOutLayer = Layer_Create(GL_RGBA, transparent, nullptr, width, height);
 
-    Brush* brush = RendererKind_CurrentBrush();
-    if (brush)
-        modes.stroke = Brush_GetBlendFunc(brush) == BlendEquationMax ? AuxiliaryMax : AuxiliaryBlend;
-    else
-        modes.stroke = AuxiliaryBlend;
+    auto modeOf = [](Brush* brush) {
+        return brush && Brush_GetBlendFunc(brush) == BlendEquationMax ? AuxiliaryMax : AuxiliaryBlend;
+    };
+    if (DualBrush* dual = RendererKind_CurrentDualBrush()) {
+        modes.alpha = modeOf(DualBrush_GetAlphaBrush(dual));
+        modes.stroke = Renderer_AlphaMode(currentRenderer, false) <= 1 ? modes.alpha
+                                                                       : modeOf(DualBrush_GetBrush(dual));
+    } else if (Eraser* eraser = RendererKind_CurrentEraser()) {
+        modes.stroke = modeOf(Eraser_GetBrush(eraser));
+    } else if (AlphaBrush* alphaBrush = RendererKind_CurrentAlphaBrush()) {
+        modes.stroke = modeOf(AlphaBrush_GetBrush(alphaBrush));
+    } else {
+        // A Smudge or Pixelator has no blend equation to follow.
+        modes.stroke = modeOf(RendererKind_CurrentBrush());
+    }
 
     if (alphaLayer) {
         if (Renderer_AlphaMode(currentRenderer, false) < 2) {
@@ -542,7 +575,9 @@ PresetLoadedAnswer PresetLoading_Answer(bool dried)
         return answer;
     }
 
-    Brush* brush = RendererKind_CurrentBrush();
+    Brush* brush = RendererKind_CurrentBrushOfInterest();
+    if (DualBrush* dual = RendererKind_CurrentDualBrush(); dual && alphaDynamicSetting == 3)
+        brush = DualBrush_GetBrush(dual);
     float alpha = 0.0f;
     for (int32_t i = 0; brush && i < BrushValueSetting_Count(brushAlphaSettings); ++i) {
         if (Speed_GetObject(brushAlphaSettings[i].animator) == brush) {
@@ -595,7 +630,7 @@ void DrawingRenderer_LoadPreset(DrawingRendererEvent* event)
         RecordValueSettings();
         RecordSmudgeWidth();
         ResetColorMapIfNeeded();
-        currentRendererIsDual = false;
+        NoteDualBrush();
         answer = PresetLoading_Answer(dried);
     }
     BindLayers();
@@ -609,6 +644,21 @@ void DrawingRenderer_LoadPreset(DrawingRendererEvent* event)
     Answer(env, request->handler, answer);
     Release(env, request->handler);
     FreeRequest(request);
+}
+
+void DrawingRenderer_LoadPresetNow(JNIEnv* env, const char* path)
+{
+    auto* request = static_cast<LoadPresetRequest*>(std::malloc(sizeof(LoadPresetRequest)));
+    char* copy = path ? String_Copy(path) : nullptr;
+    if (!request || !copy) {
+        std::free(request);
+        String_Free(copy);
+        Log(0, DrawingRendererTag, "LoadPreset: out of memory, not loaded\n");
+        return;
+    }
+    *request = LoadPresetRequest{copy, nullptr};
+    DrawingRendererEvent event{env, DrawingRenderer_LoadPreset, request};
+    DrawingRenderer_LoadPreset(&event);
 }
 
 void PE_ENTRY(LoadPreset)(JNIEnv* env, JClass, HostObject path, HostObject handler)

@@ -105,6 +105,10 @@ struct PresetLoadedAnswer {
 
 // The queued load; its argument is the request record.
 void DrawingRenderer_LoadPreset(DrawingRendererEvent* event);
+// The same load run at once, with a copy of path and no handler (a
+// replayed header loads its preset so). Callers hold the engine lock and
+// are not inside a frame's stroke.
+void DrawingRenderer_LoadPresetNow(JNIEnv* env, const char* path);
 
 // The base name of a preset path: its last '/'-separated part cut before
 // the first '.' ("xmls/watercolor.03.xml" gives "watercolor").

@@ -4,12 +4,14 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "brushes/DualBrush.h"
 #include "brushes/Pixelator.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/WetPaint.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RendererKind.h"
@@ -30,7 +32,6 @@ namespace {
 // The eraser's compositing mode: the stroke takes away what lies under it.
 constexpr int32_t EraserCompositingMode = 24;
 
-// Wet paint may gather in the super layer under a dual brush's strokes.
 // The mode the main layer's blend factors encode: 1 multiply, 2 screen, 0 normal.
 int32_t ModeOfBlendFactors(Layer* main)
 {
@@ -137,6 +138,7 @@ void SetRenderLayerWithRawDataEvent(DrawingRendererEvent* event)
 {
     auto* request = static_cast<RawDataRequest*>(event->arguments);
     JNIEnv* env = event->environment;
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
     Layer* main = DrawingRenderer_GetMainLayer();
     if (renderLayer && main) {
@@ -235,9 +237,12 @@ void DrawingRenderer_SetColor()
 {
     const float white[3] = {1.0f, 1.0f, 1.0f};
     const float* rgb = needsFilling ? white : color;
-    if (Brush* brush = RendererKind_CurrentBrush())
+    if (Brush* brush = RendererKind_CurrentBrush()) {
         SetBrushColour(brush, rgb);
-    else if (Pixelator* pixelator = RendererKind_CurrentPixelator())
+    } else if (DualBrush* dual = RendererKind_CurrentDualBrush()) {
+        SetBrushColour(DualBrush_GetBrush(dual), rgb);
+        SetBrushColour(DualBrush_GetAlphaBrush(dual), rgb);
+    } else if (Pixelator* pixelator = RendererKind_CurrentPixelator())
         std::copy(rgb, rgb + 3, Pixelator_GetColor(pixelator)); // alpha stays the preset's
 }
 

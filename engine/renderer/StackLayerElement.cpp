@@ -19,6 +19,13 @@ Array* UndoStackLayer_Queue = nullptr;
 Thread* UndoStackLayer_Thread = nullptr;
 uint32_t UndoStackLayer_UniqueIndex = 0;
 
+static UndoStackLayerWriteFunction writeFunction = nullptr;
+
+void UndoStackLayer_SetWriteFunction(UndoStackLayerWriteFunction function)
+{
+    writeFunction = function;
+}
+
 namespace {
 
 char* NextFileName()
@@ -204,7 +211,7 @@ void DrawingRenderer_UndoStackLayer_ThreadRunloop(void*)
         HostData data = bytes <= INT32_MAX ? CreateData(nullptr, element->pixels, static_cast<int32_t>(bytes))
                                            : nullptr;
         Lock_Unlock(UndoStackLayer_Lock);
-        bool written = data && WriteDataInTemp(nullptr, data, name);
+        bool written = data && (writeFunction ? writeFunction(data, name) : WriteDataInTemp(nullptr, data, name));
         ReleaseData(nullptr, data);
         Lock_Lock(UndoStackLayer_Lock);
         bool current = element->fileName && std::strcmp(element->fileName, name) == 0;

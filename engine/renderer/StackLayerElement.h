@@ -88,5 +88,11 @@ void StackLayerElement_Restore(StackLayerElement* element, const StackLayerResto
 // True when the writer has queued work.
 bool UndoStackLayer_IsBusy();
 
+// How the writer stores a region: WriteDataInTemp unless replaced (tests
+// use this to act while a write is under way); null restores it. Set it
+// while the writer is idle.
+using UndoStackLayerWriteFunction = bool (*)(HostData data, const char* fileName);
+void UndoStackLayer_SetWriteFunction(UndoStackLayerWriteFunction function);
+
 // One pass of the writer (on the writer thread; tests may call it).
 void DrawingRenderer_UndoStackLayer_ThreadRunloop(void* userData);

@@ -3,6 +3,8 @@
 #include "api/HostCallback.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
+#include "brushes/Eraser.h"
 #include "brushes/Filter.h"
 #include "brushes/Renderer.h"
 #include "renderer/DrawingRenderer.h"
@@ -380,6 +382,9 @@ void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* f
 
 bool StrokePipeline_ContinuousDrawing()
 {
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        return Brush_GetStampsPerSecond(DualBrush_GetBrush(dual)) > 0.0f ||
+               Brush_GetStampsPerSecond(DualBrush_GetAlphaBrush(dual)) > 0.0f;
     Brush* brush = RendererKind_CurrentBrush();
     return brush && Brush_GetStampsPerSecond(brush) > 0.0f;
 }
@@ -418,6 +423,11 @@ bool StrokePipeline_AdvanceStroke(JNIEnv* env, Rect* frameRect, bool* flushedDry
 
 void StrokePipeline_RenderTap(JNIEnv*, Rect* frameRect)
 {
+    // A tap begins no curve: the eraser learns here which layer it erases,
+    // before the set-up asks it, or a tap after a layer switch would erase
+    // the paper to nothing or paint over a drawing layer.
+    if (Eraser* eraser = RendererKind_CurrentEraser())
+        Eraser_Setup(eraser);
     DrawingRenderer_SetupRenderLayer();
     Layer_Use(currentLayer);
     DrawingRenderer_SetColor();

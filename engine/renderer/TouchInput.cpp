@@ -1,9 +1,7 @@
 #include "renderer/TouchInput.h"
 
 #include "api/EntryPoints.h"
-#include "api/HostAnswers.h"
 #include "api/HostCallback.h"
-#include "api/HostHandlers.h"
 #include "brushes/Animator.h"
 #include "brushes/Filter.h"
 #include "brushes/Renderer.h"
@@ -13,9 +11,12 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RenderLayerSetup.h"
+#include "renderer/Sticker.h"
 #include "renderer/StrokePipeline.h"
+#include "renderer/StrokeRecorder.h"
 #include "renderer/StrokeSettings.h"
 #include "renderer/TouchState.h"
+#include "renderer/Text.h"
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -42,8 +43,8 @@ bool clearRenderLayerOnTouchBegan = false;
 
 namespace {
 
-TouchInputHitTest stickerHitTest = nullptr;
-TouchInputHitTest textHitTest = nullptr;
+TouchInputHitTest stickerHitTest = Sticker_HitTest;
+TouchInputHitTest textHitTest = Text_HitTest;
 
 // The pen values a stylus call carries.
 struct PenSample {
@@ -90,17 +91,18 @@ void SampleMaskColours(Point layerPoint)
         Layer_SetMaskColorAtPixel(alphaLayer, x, y);
 }
 
-// Asks the recording's handler for the user data of a begin record. The
-// handler must answer inside the call: an answer that did not come is
-// logged and skipped rather than waited for with the engine lock held.
-void RequestRecordUserData(JNIEnv* env)
+// While recording, the record of an accepted sample (StrokeRecorder.h).
+void Record(JNIEnv* env, uint32_t mouseType, uint32_t penType, float x, float y, int64_t time, const PenSample* pen,
+            bool pencil)
 {
-    if (!recordHandler)
+    if (!StrokeRecorder_IsRecording())
         return;
-    HostAnswers_ClearRecordUserData();
-    HostCallback_Request(env, recordHandler, "onRecordNeeded", "()V", nullptr, HostAnswers_RecordSemaphore(),
-                         HostCallbackMissing::Skip);
-    HostAnswers_ClearRecordUserData();
+    if (!pen) {
+        StrokeRecorder_RecordTouch(env, mouseType, x, y, time, nullptr);
+        return;
+    }
+    StrokeRecorderPen recorded = {pen->pressure, pencil, pen->altitudeAngle, pen->azimuth};
+    StrokeRecorder_RecordTouch(env, penType, x, y, time, &recorded);
 }
 
 void Began(JNIEnv* env, float x, float y, int64_t time, const PenSample* pen, bool pencil)
@@ -111,7 +113,7 @@ void Began(JNIEnv* env, float x, float y, int64_t time, const PenSample* pen, bo
         Log(0, DrawingRendererTag, "OnTouchBegan: A curve has already begun!\n");
         return;
     }
-    RequestRecordUserData(env);
+    Record(env, RecordEventType_TouchBegan, RecordEventType_StylusBegan, x, y, time, pen, pencil);
     DrawingRenderer_SetColor();
     stickerPoint = stickerStartPoint = ScreenPoint(x, y);
     HitTest(stickerPoint);
@@ -140,7 +142,7 @@ void Began(JNIEnv* env, float x, float y, int64_t time, const PenSample* pen, bo
     DrawingRenderer_RenderCurveToPoint(stickerPoint);
 }
 
-void MovedOrEnded(const char* name, float x, float y, int64_t time, const PenSample* pen, bool ended)
+void MovedOrEnded(JNIEnv* env, const char* name, float x, float y, int64_t time, const PenSample* pen, bool ended)
 {
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
@@ -148,6 +150,10 @@ void MovedOrEnded(const char* name, float x, float y, int64_t time, const PenSam
         Log(0, DrawingRendererTag, "%s: No existing curve!\n", name);
         return;
     }
+    if (ended)
+        Record(env, RecordEventType_TouchEnded, RecordEventType_StylusEnded, x, y, time, pen, false);
+    else
+        Record(env, RecordEventType_TouchMoved, RecordEventType_StylusMoved, x, y, time, pen, false);
     if (time != timestamp) {
         timestamp = time;
         if (pen) {
@@ -167,12 +173,12 @@ void MovedOrEnded(const char* name, float x, float y, int64_t time, const PenSam
 
 void TouchInput_SetStickerHitTest(TouchInputHitTest test)
 {
-    stickerHitTest = test;
+    stickerHitTest = test ? test : Sticker_HitTest;
 }
 
 void TouchInput_SetTextHitTest(TouchInputHitTest test)
 {
-    textHitTest = test;
+    textHitTest = test ? test : Text_HitTest;
 }
 
 void TouchInput_FreeStrokePoints()
@@ -200,14 +206,14 @@ void PE_ENTRY(OnTouchBegan)(JNIEnv* env, JClass, float x, float y, int64_t time)
     Began(env, x, y, time, nullptr, false);
 }
 
-void PE_ENTRY(OnTouchMoved)(JNIEnv*, JClass, float x, float y, int64_t time)
+void PE_ENTRY(OnTouchMoved)(JNIEnv* env, JClass, float x, float y, int64_t time)
 {
-    MovedOrEnded("OnTouchMoved", x, y, time, nullptr, false);
+    MovedOrEnded(env, "OnTouchMoved", x, y, time, nullptr, false);
 }
 
-void PE_ENTRY(OnTouchEnded)(JNIEnv*, JClass, float x, float y, int64_t time)
+void PE_ENTRY(OnTouchEnded)(JNIEnv* env, JClass, float x, float y, int64_t time)
 {
-    MovedOrEnded("OnTouchEnded", x, y, time, nullptr, true);
+    MovedOrEnded(env, "OnTouchEnded", x, y, time, nullptr, true);
 }
 
 void PE_ENTRY(OnStylusTouchBegan)(JNIEnv* env, JClass, float x, float y, int64_t time, float pressureValue,
@@ -218,21 +224,21 @@ void PE_ENTRY(OnStylusTouchBegan)(JNIEnv* env, JClass, float x, float y, int64_t
     Began(env, x, y, time, &pen, pencil);
 }
 
-void PE_ENTRY(OnStylusTouchMoved)(JNIEnv*, JClass, float x, float y, int64_t time, float pressureValue,
+void PE_ENTRY(OnStylusTouchMoved)(JNIEnv* env, JClass, float x, float y, int64_t time, float pressureValue,
                                   float altitude, float azimuthX, float azimuthY)
 {
     PenSample pen = {pressureValue, altitude, PointMake(azimuthX, azimuthY)};
-    MovedOrEnded("OnTouchMoved", x, y, time, &pen, false);
+    MovedOrEnded(env, "OnTouchMoved", x, y, time, &pen, false);
 }
 
-void PE_ENTRY(OnStylusTouchEnded)(JNIEnv*, JClass, float x, float y, int64_t time, float pressureValue,
+void PE_ENTRY(OnStylusTouchEnded)(JNIEnv* env, JClass, float x, float y, int64_t time, float pressureValue,
                                   float altitude, float azimuthX, float azimuthY)
 {
     PenSample pen = {pressureValue, altitude, PointMake(azimuthX, azimuthY)};
-    MovedOrEnded("OnTouchEnded", x, y, time, &pen, true);
+    MovedOrEnded(env, "OnTouchEnded", x, y, time, &pen, true);
 }
 
-void PE_ENTRY(Tap)(JNIEnv*, JClass, float x, float y)
+void PE_ENTRY(Tap)(JNIEnv* env, JClass, float x, float y)
 {
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
@@ -240,6 +246,7 @@ void PE_ENTRY(Tap)(JNIEnv*, JClass, float x, float y)
         Log(0, DrawingRendererTag, "Tap: A curve has begun, can't use tap!\n");
         return;
     }
+    StrokeRecorder_RecordTap(env, x, y);
     tap = true;
     stickerPoint = stickerStartPoint = ScreenPoint(x, y);
     tapPoint = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(stickerPoint);
@@ -256,9 +263,26 @@ void PE_ENTRY(Tap)(JNIEnv*, JClass, float x, float y)
 
 // The second finger only turns and scales a floating sticker, which the
 // sticker module drives; without a sticker nothing happens.
-void PE_ENTRY(OnOtherTouchBegan)(JNIEnv*, JClass, float, float, int64_t) {}
-void PE_ENTRY(OnOtherTouchMoved)(JNIEnv*, JClass, float, float, int64_t) {}
-void PE_ENTRY(OnOtherTouchEnded)(JNIEnv*, JClass, float, float, int64_t) {}
+void PE_ENTRY(OnOtherTouchBegan)(JNIEnv*, JClass, float x, float y, int64_t)
+{
+    if (!Sticker_Exists())
+        return;
+    if (!Sticker_HasFirstTouch() && Sticker_HitTest(stickerStartPoint))
+        Sticker_TouchBegan(stickerStartPoint);
+    Sticker_OtherTouchBegan(ScreenPoint(x, y));
+}
+
+void PE_ENTRY(OnOtherTouchMoved)(JNIEnv*, JClass, float x, float y, int64_t)
+{
+    if (Sticker_Exists())
+        Sticker_OtherTouchMoved(ScreenPoint(x, y));
+}
+
+void PE_ENTRY(OnOtherTouchEnded)(JNIEnv*, JClass, float x, float y, int64_t)
+{
+    if (Sticker_Exists())
+        Sticker_OtherTouchEnded(ScreenPoint(x, y));
+}
 
 bool PE_ENTRY(FlushAllEvents)(JNIEnv*, JClass)
 {

@@ -25,8 +25,8 @@
 //  - `clearRenderLayerOnTouchBegan`: a cancel asks the next stroke's render
 //    layer set-up to erase the render layer.
 //
-// The hit tests of the sticker and the text object are installed by their
-// modules; without them nothing is hit.
+// The hit tests are the sticker's and the text object's own (Sticker.h,
+// Text.h) unless a test installs another.
 #pragma once
 
 #include "runtime/Geometry.h"
@@ -52,7 +52,7 @@ extern bool clearRenderLayerOnTouchBegan;
 
 // A hit test at a point in screen points.
 using TouchInputHitTest = bool (*)(Point screenPoint);
-// Null removes the test (nothing is hit).
+// Null puts the module's own test back.
 void TouchInput_SetStickerHitTest(TouchInputHitTest test);
 void TouchInput_SetTextHitTest(TouchInputHitTest test);
 

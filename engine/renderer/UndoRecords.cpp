@@ -2,6 +2,8 @@
 
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
+#include "api/HostHandlers.h"
+#include "api/HostProtocols.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -9,8 +11,11 @@
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
 #include "renderer/StackLayerElement.h"
+#include "renderer/Sticker.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/TouchInput.h"
 #include "runtime/Dictionary.h"
+#include "runtime/HostBridge.h"
 #include "runtime/HostData.h"
 #include "runtime/HostFiles.h"
 #include "runtime/Layer.h"
@@ -164,12 +169,39 @@ struct StackLayerArguments {
     bool redoable;
 };
 
+// The host asks for a snapshot of a layer it is about to change as a
+// whole; whatever dirty rectangle the last stroke left would make its undo
+// partial.
 void CallStackLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<StackLayerArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "CallStackLayer");
+    Rect area = curveArea;
+    curveArea = RectNull;
     DrawingRenderer_StackLayer(arguments->index, arguments->redoable);
+    curveArea = area;
     std::free(arguments);
+}
+
+// Tells a recording that the next record is an undo or a redo. The event
+// holds the record handler that was set at the call (retained), so a
+// recording stopped before the frame still hears of it.
+void SendRecordMethod(DrawingRendererEvent* event, const HostProtocolMethod& notice)
+{
+    auto target = static_cast<HostObject>(event->arguments);
+    HostMethod method = HostCallback_Find(event->environment, target, notice.name, notice.signature, notice.missing);
+    if (method)
+        CallMethod(event->environment, target, method);
+    Release(event->environment, target);
+}
+
+void CallUndoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event, HostProtocolMethods::UndoRecord);
+}
+void CallRedoRecord(DrawingRendererEvent* event)
+{
+    SendRecordMethod(event, HostProtocolMethods::RedoRecord);
 }
 
 void CallUndo(DrawingRendererEvent*)
@@ -191,6 +223,14 @@ void CallCloseGroup(DrawingRendererEvent*)
 void CallUnstackAll(DrawingRendererEvent*)
 {
     DrawingRenderer_CallUndoManager(UndoStack_UnstackAll);
+}
+
+void QueueRecordNotice(DrawingRendererEventHandler handler)
+{
+    if (!recordHandler)
+        return;
+    Retain(nullptr, recordHandler);
+    DrawingRenderer_AddInEventQueue(handler, recordHandler);
 }
 
 void Queue(DrawingRendererEventHandler handler)
@@ -234,18 +274,28 @@ void DrawingRenderer_StackLayer(int32_t layerIndex, bool redoable)
 
 void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
 {
+    // A floating sticker lands first. When that landing was a cancel, it
+    // undid the sticker's own record: an undo asked for has been done, and
+    // a redo would only re-apply the cut without its sticker.
+    bool cancelled = DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "CallUndoManager");
+    if (cancelled && (operation == UndoStack_Undo || operation == UndoStack_Redo))
+        return;
     if (undoStack)
         operation(undoStack);
 }
 
 void PE_ENTRY(Undo)(JNIEnv*, JClass)
 {
-    Queue(CallUndo);
+    EngineLockScope locked;
+    QueueRecordNotice(CallUndoRecord);
+    DrawingRenderer_AddInEventQueue(CallUndo, nullptr);
 }
 void PE_ENTRY(Redo)(JNIEnv*, JClass)
 {
-    Queue(CallRedo);
+    EngineLockScope locked;
+    QueueRecordNotice(CallRedoRecord);
+    DrawingRenderer_AddInEventQueue(CallRedo, nullptr);
 }
 void PE_ENTRY(OpenUndoGroup)(JNIEnv*, JClass)
 {
@@ -276,12 +326,13 @@ bool PE_ENTRY(CanUndo)(JNIEnv*, JClass)
 {
     if (allPoints || stickerTouched || textTouched)
         return false;
-    return undoStack && UndoStack_CanUndo(undoStack);
+    // Undoing with a floating sticker lands (or cancels) it first.
+    return (undoStack && UndoStack_CanUndo(undoStack)) || Sticker_Exists();
 }
 
 bool PE_ENTRY(CanRedo)(JNIEnv*, JClass)
 {
-    if (allPoints || stickerTouched || textTouched)
+    if (allPoints || stickerTouched || textTouched || Sticker_Exists())
         return false;
     return undoStack && UndoStack_CanRedo(undoStack);
 }

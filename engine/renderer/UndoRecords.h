@@ -9,6 +9,12 @@
 // 4294967295) is the alpha layer, -2 (4294967294) the super layer; an index
 // past the layers that is not -2 means the alpha layer.
 //
+// A record is never refused because the writer is still busy (with any
+// renderer, the smudge included): the snapshot waits in memory until the
+// writer gets to it. `PEStackLayer` always snapshots the whole layer.
+// `PEUndo` and `PERedo` first tell a recording ("undoRecord", "redoRecord"
+// on `recordHandler`, "()V") when one is on at the time of the call.
+//
 // Callers (the stroke commit, layer operations) call these inside the frame
 // with the engine lock held; each does nothing while `disableUndoStack` is
 // set. Records land in the innermost open group of `undoStack`.

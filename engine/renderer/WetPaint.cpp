@@ -9,6 +9,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/StrokeCommit.h"
 #include "runtime/Layer.h"
 
@@ -26,6 +27,11 @@ bool DrawingRenderer_IsMainLayerWet()
     return renderLayer && Layer_IsWet(renderLayer);
 }
 
+bool DrawingRenderer_IsWet()
+{
+    return renderLayer && Layer_IsWet(renderLayer);
+}
+
 bool DrawingRenderer_CanUseSuperLayer()
 {
     RendererKind kind = RendererKind_Current();
@@ -37,6 +43,7 @@ void DrawingRenderer_DryIfWet()
 {
     if (!DrawingRenderer_IsWetAndNotEmpty())
         return;
+    DrawingRenderer_ApplyStickerIfExists();
     ColorMap_Clear();
     if (DriesWithDarkening())
         DrawingRenderer_DarkenMainLayerEdges(nullptr);

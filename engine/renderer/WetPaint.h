@@ -10,8 +10,10 @@
 
 // False without a render layer, else the render layer's wet flag.
 bool DrawingRenderer_IsMainLayerWet();
+// The render layer's wet flag (false without one); the dual brush asks it.
+bool DrawingRenderer_IsWet();
 // True when a renderer is installed and it is neither a Brush, a Smudge nor
-// a Pixelator (kinds this engine does not build count as able to).
+// a Pixelator: a DualBrush, an Eraser or an AlphaBrush.
 bool DrawingRenderer_CanUseSuperLayer();
 // When wet paint waits (DrawingRenderer_IsWetAndNotEmpty): empties the wet
 // colour map and dries the paint into the main layer at once.

@@ -14,6 +14,20 @@ namespace {
 
 const char* const GroupNameFormat = "group#%p";
 
+uint64_t lastSerial = 0;
+
+// Lets the owner settle its pending work before the stack changes; a hook
+// that is running is not called again.
+void WillChange(UndoStack* stack)
+{
+    static bool running = false;
+    if (!stack->changeHook.willChange || running)
+        return;
+    running = true;
+    stack->changeHook.willChange(stack->changeHook.context, stack);
+    running = false;
+}
+
 void Report(const UndoStack* stack, const char* event, const char* name)
 {
     if (stack->reportHook.report)
@@ -102,7 +116,8 @@ void UndoStack_UnstackGroup(const UndoStackCallbackArgs* arguments)
 
 UndoStack* UndoStack_Create(int32_t limit)
 {
-    return new UndoStack{limit, Array_Alloc(), Array_Alloc(), nullptr, UndoStackReportHook{nullptr, nullptr}};
+    return new UndoStack{limit, Array_Alloc(), Array_Alloc(), nullptr, UndoStackReportHook{nullptr, nullptr},
+                         UndoStackChangeHook{nullptr, nullptr}};
 }
 
 void UndoStack_Free(UndoStack* stack)
@@ -124,6 +139,7 @@ void UndoStack_SetReportHook(UndoStack* stack, UndoStackReportHook hook)
 void UndoStack_Stack(UndoStack* stack, const char* name, UndoStackPrepareFunction prepare, UndoStackFunction undo,
                      UndoStackFunction redo, UndoStackFunction unstack)
 {
+    WillChange(stack);
     UndoStack* level = InnermostLevel(stack);
     // A new element ends every redo branch.
     UndoStack_UnstackAllElements(level, level->redoList);
@@ -132,13 +148,25 @@ void UndoStack_Stack(UndoStack* stack, const char* name, UndoStackPrepareFunctio
         UndoStack_UnstackElement(level, static_cast<UndoStackElement*>(Array_First(level->undoList)));
         Array_Remove(level->undoList, 0);
     }
-    auto* element = new UndoStackElement{String_Copy(name), undo, redo, unstack, nullptr};
+    auto* element = new UndoStackElement{String_Copy(name), undo, redo, unstack, nullptr, ++lastSerial};
     if (prepare) {
         UndoStackCallbackArgs arguments = {level, element->name, nullptr};
         element->data = prepare(&arguments);
     }
     Report(level, UndoStackStackEvent, element->name);
     Array_AddLast(level->undoList, element);
+}
+
+void UndoStack_SetChangeHook(UndoStack* stack, UndoStackChangeHook hook)
+{
+    stack->changeHook = hook;
+}
+
+uint64_t UndoStack_TopSerial(const UndoStack* stack)
+{
+    const UndoStack* level = InnermostLevel(stack);
+    auto* top = static_cast<UndoStackElement*>(Array_Last(level->undoList));
+    return top ? top->serial : 0;
 }
 
 void UndoStack_Undo(UndoStack* stack)
@@ -165,6 +193,7 @@ bool UndoStack_CanRedo(const UndoStack* stack)
 
 void UndoStack_OpenGroup(UndoStack* stack)
 {
+    WillChange(stack);
     UndoStack* level = InnermostLevel(stack);
     UndoStack* group = UndoStack_Create(-1);
     group->reportHook = level->reportHook;
@@ -173,6 +202,9 @@ void UndoStack_OpenGroup(UndoStack* stack)
 
 void UndoStack_CloseGroup(UndoStack* stack)
 {
+    if (!stack->openGroup)
+        return;
+    WillChange(stack);
     if (!stack->openGroup)
         return;
     // Only the innermost group closes: find the level that holds it.

@@ -27,6 +27,15 @@
 // group element owns its group stack. `UndoStack_Free` drops (and reports)
 // everything first.
 //
+// Serials: every stacked element gets a serial number unique for the
+// process's life, so a caller can tell later whether the element it stacked
+// is still the one on top (an address could be reused after a drop).
+//
+// Change hook: an optional function the root stack calls at the start of
+// every stack, group open and group close, before it changes anything, so
+// that its owner can settle pending work first (the engine commits a
+// floating sticker there). It may undo on the same stack.
+//
 // Not synchronised: every call runs under the engine lock.
 #pragma once
 
@@ -63,6 +72,13 @@ struct UndoStackElement {
     UndoStackFunction redo;
     UndoStackFunction unstack;
     void* data;
+    uint64_t serial; // unique for the process's life, from 1
+};
+
+// Called with the root stack before a stack, group open or group close.
+struct UndoStackChangeHook {
+    void (*willChange)(void* context, UndoStack* stack);
+    void* context;
 };
 
 struct UndoStack {
@@ -71,6 +87,7 @@ struct UndoStack {
     Array* redoList;      // UndoStackElement*, in the order undone
     UndoStack* openGroup; // group open at this level, or null
     UndoStackReportHook reportHook;
+    UndoStackChangeHook changeHook; // only the root's is called
 };
 
 // limit: -1 for no limit or a positive number of elements. Allocates as the
@@ -82,6 +99,12 @@ void UndoStack_Free(UndoStack* stack);
 // Sets where this stack and the groups open in it report; groups opened
 // later take the hook of the level they open in. Set it before stacking.
 void UndoStack_SetReportHook(UndoStack* stack, UndoStackReportHook hook);
+
+// Sets the root's change hook ({null, null} removes it).
+void UndoStack_SetChangeHook(UndoStack* stack, UndoStackChangeHook hook);
+// The serial of the last undo element of the innermost open level; 0 when
+// that level has none.
+uint64_t UndoStack_TopSerial(const UndoStack* stack);
 
 // Stacks a new element at the innermost open level: drops the redo list,
 // drops the oldest element at the limit, runs prepare, reports, appends.

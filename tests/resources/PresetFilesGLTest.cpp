@@ -1,9 +1,11 @@
 // The committed brush presets: each is read by the engine's preset reader
-// without a complaint and builds a brush with its shader, tips and grain on
+// without a complaint and builds a brush (an eraser's inner brush for the
+// eraser presets) with its shader, tips and grain on
 // the headless context; each image it names is a generated one, found in the
 // build tree at its catalogue size.
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
+#include "brushes/Eraser.h"
 #include "brushes/XMLParserDelegate.h"
 #include "imagegen/ImageCatalogue.h"
 #include "renderer/DrawingRendererState.h"
@@ -102,8 +104,10 @@ TEST_F(PresetFilesGL, EveryPresetBuildsItsBrushWithoutAComplaint)
         EXPECT_NE(filter, nullptr);
         EXPECT_NE(animator, nullptr);
         ASSERT_NE(renderer, nullptr);
-        ASSERT_EQ(rendererFree, Brush_Free);
-        Brush* brush = static_cast<Brush*>(renderer);
+        // The eraser presets wrap their brush in an Eraser.
+        ASSERT_TRUE(rendererFree == Brush_Free || rendererFree == Eraser_Free);
+        Brush* brush = rendererFree == Eraser_Free ? Eraser_GetBrush(static_cast<Eraser*>(renderer))
+                                                   : static_cast<Brush*>(renderer);
         EXPECT_NE(Brush_GetShader(reinterpret_cast<Renderer*>(brush)), nullptr);
         ASSERT_GT(Array_Length(brush->tipTextures), 0u);
         for (uint32_t i = 0; i < Array_Length(brush->tipTextures); ++i)

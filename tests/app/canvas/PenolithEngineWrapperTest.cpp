@@ -34,6 +34,7 @@ protected:
     {
         FakePE_Reset();
         wrapper = PenolithEngineWrapper::make();
+        FakePE_TakeCalls(); // the time constant a new wrapper passes on
         modified = Array::Make();
         wrapper->setModifiedLayersProvider([this] { return modified.Get(); });
     }

@@ -2,12 +2,17 @@
 // of them, the reader either refuses them or answers objects of the kinds it
 // builds, and frees everything it made (the sanitizer build checks leaks and
 // memory errors).
+#include "brushes/AlphaBrush.h"
 #include "brushes/Brush.h"
 #include "brushes/Chaikin.h"
 #include "brushes/CompositeAnimator.h"
 #include "brushes/CompositeFilter.h"
+#include "brushes/DualBrush.h"
+#include "brushes/Eraser.h"
 #include "brushes/ImageXMLParserDelegate.h"
 #include "brushes/PT1.h"
+#include "brushes/Pixelator.h"
+#include "brushes/Smudge.h"
 #include "brushes/Speed.h"
 #include "brushes/XMLParserDelegate.h"
 #include "support/LogCapture.h"
@@ -51,6 +56,12 @@ bool KnownFilter(ObjectDeallocator d)
     return d == CompositeFilter_Free || d == Chaikin_Free || d == PT1_Free;
 }
 
+bool KnownRenderer(ObjectDeallocator d)
+{
+    return d == Brush_Free || d == DualBrush_Free || d == Eraser_Free || d == AlphaBrush_Free || d == Smudge_Free ||
+           d == Pixelator_Free;
+}
+
 bool KnownAnimator(ObjectDeallocator d)
 {
     return d == CompositeAnimator_Free || d == Speed_Free;
@@ -77,7 +88,7 @@ TEST(PresetMutation, DamagedPresetsAreRefusedOrBuildKnownObjects)
                     deallocator(filter);
                 }
                 if (void* renderer = XMLParserDelegate_CopyActiveRenderer(reader, &deallocator)) {
-                    EXPECT_EQ(deallocator, Brush_Free) << text;
+                    EXPECT_TRUE(KnownRenderer(deallocator)) << text;
                     deallocator(renderer);
                 }
                 // Every other round the animator stays for the reader to free.

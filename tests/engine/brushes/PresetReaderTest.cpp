@@ -2,6 +2,7 @@
 #include "brushes/Chaikin.h"
 #include "brushes/CompositeAnimator.h"
 #include "brushes/CompositeFilter.h"
+#include "brushes/DualBrush.h"
 #include "brushes/PT1.h"
 #include "brushes/PresetValues.h"
 #include "brushes/Speed.h"
@@ -379,19 +380,21 @@ TEST(PresetReader, SpeedBoundToObjectsWithoutSetterDoesNotCrash)
     LogCapture log;
     Reader reader = ReadFixture("speed-bound-to-dual.xml");
     ObjectDeallocator deallocator = nullptr;
-    // The dual brush is not available: its element is skipped and leaves the
-    // slot empty, so the Brush after it becomes the renderer.
-    EXPECT_TRUE(log.Contains("Dual element skipped"));
-    auto* brush = static_cast<Brush*>(XMLParserDelegate_CopyActiveRenderer(reader.get(), &deallocator));
-    ASSERT_NE(brush, nullptr);
-    EXPECT_EQ(deallocator, Brush_Free);
+    // The dual brush is installed; the Brush after it configures its mask
+    // brush, and a Speed bound to the dual brush gets no setter.
+    EXPECT_FALSE(log.Contains("Dual element skipped"));
+    auto* dualBrush = static_cast<DualBrush*>(XMLParserDelegate_CopyActiveRenderer(reader.get(), &deallocator));
+    ASSERT_NE(dualBrush, nullptr);
+    EXPECT_EQ(deallocator, DualBrush_Free);
+    Brush* brush = DualBrush_GetAlphaBrush(dualBrush);
     auto* composite = static_cast<CompositeAnimator*>(XMLParserDelegate_CopyActiveAnimator(reader.get(), &deallocator));
     ASSERT_NE(composite, nullptr);
     ASSERT_EQ(Array_Length(composite->members), 3u);
     auto* dual = static_cast<Speed*>(MemberAt(composite->members, 0));
     auto* missing = static_cast<Speed*>(MemberAt(composite->members, 1));
     auto* corners = static_cast<Speed*>(MemberAt(composite->members, 2));
-    EXPECT_EQ(dual->object, nullptr);
+    EXPECT_EQ(dual->object, dualBrush);
+    EXPECT_EQ(dual->objectSetter, nullptr);
     EXPECT_EQ(missing->object, nullptr);
     EXPECT_NE(corners->object, nullptr); // a Chaikin: bound, but with no setter
     EXPECT_EQ(corners->objectSetter, nullptr);
@@ -403,8 +406,9 @@ TEST(PresetReader, SpeedBoundToObjectsWithoutSetterDoesNotCrash)
     Animator_AnimateTap(&composite->animator);
     Animator_EndCurve(&composite->animator);
     EXPECT_FLOAT_EQ(Brush_GetBrushWidth(brush), 4);
+    EXPECT_EQ(DualBrush_GetAlphaMode(dualBrush), 2);
     CompositeAnimator_Free(composite);
-    Brush_Free(brush);
+    DualBrush_Free(dualBrush);
 }
 
 TEST(PresetReader, OnlyTheFirstRendererIsInstalled)

@@ -192,17 +192,17 @@ TEST_F(PresetRendererRules, InstallWithoutAttributes)
     EXPECT_FLOAT_EQ(Brush_GetBrushWidth(Installed()->alpha), 7);
 }
 
-TEST_F(PresetRendererRules, KindsNotBuiltAreSkipped)
+TEST_F(PresetRendererRules, EveryRendererElementHasItsKind)
 {
     LogCapture log;
-    const char* elements[] = {"Dual", "Eraser", "AlphaBrush"};
+    const char* elements[] = {"Dual", "Eraser", "AlphaBrush", "Smudge", "Pixelator", "Brush"};
     for (const char* element : elements) {
         const PresetRendererKind* kind = PresetRendererKind_ForElement(element);
         ASSERT_NE(kind, nullptr) << element;
-        Element(element, {"id", element});
-        EXPECT_TRUE(log.Contains(std::string(element) + " element skipped")) << element;
+        EXPECT_NE(kind->allocate, nullptr) << element;
+        EXPECT_NE(kind->deallocate, nullptr) << element;
     }
-    EXPECT_EQ(reader->renderer, nullptr);
+    EXPECT_FALSE(log.Contains("element skipped"));
     EXPECT_EQ(PresetRendererKind_ForElement("Brush")->deallocate, Brush_Free);
     EXPECT_EQ(PresetRendererKind_ForElement("brush"), nullptr);
 }

@@ -505,9 +505,10 @@ std::set<std::string> BuildEveryWrittenProgram()
     return built;
 }
 
-const char* const kProgramsOfThisTree[] = {"colorShader", "basicShader", "maskShader", "basicGrainShader",
-                                           "basicPremultipliedAlphaOnlyShader", "downscaleShader",
-                                           "fillAnimationShader"};
+const char* const kProgramsOfThisTree[] = {"colorShader", "basicShader", "maskShader", "marchingAntShader",
+                                           "textShader", "basicGrainShader", "basicPremultipliedAlphaOnlyShader",
+                                           "downscaleShader", "fillAnimationShader",
+                                           "dualPremultipliedAlphaOnlyShader", "dualPremultipliedAlphaShader"};
 
 TEST_F(ShaderGL, EveryWrittenProgramCompilesAndLinks)
 {

@@ -1,0 +1,235 @@
+// The canvas on screen with the real engine (under xvfb-run): it shows the
+// paper inside the background, keeps its handler through an autorepeated
+// space bar, and keeps drawing into the widget's new framebuffer after the
+// window is resized.
+#include "platform/kit-display/DisplayTest.h"
+
+#include "canvas/PenolithView.h"
+#include "canvas/PenolithViewDelegate.h"
+
+#include "PenolithEngine.h"
+
+#include "foundation/AutoreleasePool.h"
+#include "foundation/String.h"
+#include "foundation/StandardDirectories.h"
+#include "foundation/UserDefaults.h"
+#include "kit/RunLoop.h"
+#include "kit/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using foundation::Ref;
+
+namespace {
+
+// Mesa's shader disk cache off for this program, before any GL context
+// exists: a test must not depend on what earlier runs left in the user's
+// cache, and the cache's writer thread, still busy when the program exits,
+// makes LeakSanitizer's thread tracer crash.
+const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
+
+class ReadyDelegate : public PenolithViewDelegate {
+public:
+    bool isDocumentSetup() override { return true; }
+    void engineReady() override { ++readyCount; }
+    void dryWasEnabled() override {}
+    void dryWasDisabled() override {}
+    void layerWasEdited() override {}
+    void documentWasEdited() override {}
+    void currentFrameWasEdited() override {}
+    bool isBrushEditorHidden() override { return true; }
+    void showBrushEditor(int) override {}
+    void hideBrushEditor() override {}
+    bool isColorPickerHidden() override { return true; }
+    void showColorPicker() override {}
+    void hideColorPicker() override {}
+    kit::Rect cursorRect() override { return kit::Rect{}; }
+    void shiftRuler(bool) override {}
+    void togglePalette() override {}
+    int readyCount = 0;
+};
+
+constexpr double CanvasWidth = 160;
+constexpr double CanvasHeight = 120;
+// The drawing, in pixels: smaller than the view, so it is centred with the
+// background around it.
+constexpr int DrawingWidth = 64;
+constexpr int DrawingHeight = 48;
+
+class PenolithViewDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DisplayTest_Ready())
+            return;
+        defaultsPath = foundation::TemporaryDirectory() + "/canvas-display-defaults.plist";
+        std::remove(defaultsPath.c_str());
+        foundation::UserDefaults::UseStandardFile(defaultsPath);
+        window = foundation::MakeRef<kit::Window>(kit::RectMake(200, 200, CanvasWidth, CanvasHeight),
+                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
+        canvas = PenolithView::make(kit::RectMake(0, 0, CanvasWidth, CanvasHeight));
+        canvas->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
+        canvas->setDelegate(&delegate);
+        canvas->setConfiguredDrawableSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+        window->ContentView()->AddSubview(canvas.Get());
+        window->MakeKeyAndOrderFront();
+        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); });
+    }
+
+    void TearDown() override
+    {
+        if (!canvas)
+            return;
+        // The engine frees this document's GL objects in the canvas's context.
+        canvas->reset();
+        canvas->setDelegate(nullptr);
+        window->OrderOut();
+        canvas->RemoveFromSuperview();
+        canvas = nullptr;
+        window = nullptr;
+        foundation::UserDefaults::UseStandardFile("");
+        std::remove(defaultsPath.c_str());
+    }
+
+    QOpenGLWidget* Widget() const { return static_cast<QOpenGLWidget*>(canvas->Peer()->Widget()); }
+
+    // One frame drawn by the widget into its framebuffer, read back (top row
+    // first).
+    QImage Grab() const { return Widget()->grabFramebuffer(); }
+
+    static bool IsPaper(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255; }
+    // The light appearance's background: 216 / 255 grey.
+    static bool IsBackground(QRgb pixel)
+    {
+        return qRed(pixel) == 216 && qGreen(pixel) == 216 && qBlue(pixel) == 216;
+    }
+
+    // The picture holds the paper exactly on the drawing's frame (backing
+    // pixels from the top left, as the picture's rows).
+    void ExpectPaperAt(const QImage& image, kit::Rect frame)
+    {
+        ASSERT_FALSE(image.isNull());
+        ASSERT_EQ(frame.size.width, DrawingWidth);
+        ASSERT_EQ(frame.size.height, DrawingHeight);
+        int left = static_cast<int>(frame.origin.x);
+        int top = static_cast<int>(frame.origin.y);
+        EXPECT_TRUE(IsPaper(image.pixel(left + 1, top + 1))) << std::hex << image.pixel(left + 1, top + 1);
+        EXPECT_TRUE(IsPaper(image.pixel(left + DrawingWidth - 2, top + DrawingHeight - 2)));
+        EXPECT_TRUE(IsPaper(image.pixel(left + DrawingWidth / 2, top + DrawingHeight / 2)));
+        EXPECT_TRUE(IsBackground(image.pixel(left - 2, top + 1))) << std::hex << image.pixel(left - 2, top + 1);
+        EXPECT_TRUE(IsBackground(image.pixel(left + 1, top - 2)));
+        EXPECT_TRUE(IsBackground(image.pixel(2, 2)));
+        EXPECT_TRUE(IsBackground(image.pixel(image.width() - 2, image.height() - 2)));
+    }
+
+    foundation::AutoreleasePool pool;
+    std::string defaultsPath;
+    ReadyDelegate delegate;
+    Ref<kit::Window> window;
+    Ref<PenolithView> canvas;
+};
+
+TEST_F(PenolithViewDisplayTest, TheCanvasShowsThePaperInsideTheBackground)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    EXPECT_EQ(delegate.readyCount, 1);
+    EXPECT_TRUE(kit::SizeEqual(canvas->backingSize(), kit::SizeMake(CanvasWidth, CanvasHeight)));
+    EXPECT_TRUE(kit::RectEqual(canvas->currentFrame(), kit::RectMake(48, 36, DrawingWidth, DrawingHeight)));
+    ExpectPaperAt(Grab(), canvas->currentFrame());
+    // A synchronous draw answers with a frame too.
+    EXPECT_TRUE(canvas->performDrawRect());
+    EXPECT_EQ(delegate.readyCount, 1);
+}
+
+TEST_F(PenolithViewDisplayTest, AnAutorepeatedSpaceKeepsTheMoveHandler)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(window->MakeFirstResponder(canvas.Get()));
+    canvas->setMode(PenolithViewModeDraw);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", false);
+    QCoreApplication::sendEvent(Widget(), &press);
+    ASSERT_EQ(canvas->mode(), PenolithViewModeMove);
+    PenolithViewEventHandler* move = canvas->eventHandler();
+    ASSERT_NE(move, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+        QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+        QCoreApplication::sendEvent(Widget(), &repeatRelease);
+        QCoreApplication::sendEvent(Widget(), &repeatPress);
+        ASSERT_EQ(canvas->eventHandler(), move) << "repeat " << i;
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", false);
+    QCoreApplication::sendEvent(Widget(), &release);
+    EXPECT_EQ(canvas->mode(), PenolithViewModeDraw);
+}
+
+TEST_F(PenolithViewDisplayTest, AResizedWindowKeepsDrawingIntoTheNewFramebuffer)
+{
+    REQUIRE_DISPLAY();
+    ExpectPaperAt(Grab(), canvas->currentFrame());
+    window->SetFrame(kit::RectMake(200, 200, 260, 200));
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return Widget()->width() == 260 && Widget()->height() == 200; }));
+    QImage image = Grab();
+    EXPECT_EQ(image.width(), 260);
+    EXPECT_EQ(image.height(), 200);
+    // The screen check saw the new size: the 100 % frame is centred anew,
+    // and the drawing stays where it was (the frame is re-applied).
+    EXPECT_TRUE(kit::SizeEqual(canvas->backingSize(), kit::SizeMake(260, 200)));
+    EXPECT_TRUE(kit::RectEqual(canvas->defaultFrame(), kit::RectMake(98, 76, DrawingWidth, DrawingHeight)));
+    EXPECT_TRUE(kit::RectEqual(canvas->currentFrame(), kit::RectMake(48, 36, DrawingWidth, DrawingHeight)));
+    ExpectPaperAt(image, canvas->currentFrame());
+    // Recentred, and drawn into the same new framebuffer.
+    canvas->zoom100Percent();
+    ExpectPaperAt(Grab(), kit::RectMake(98, 76, DrawingWidth, DrawingHeight));
+}
+
+// A mouse stroke through the Qt widget reaches the real engine through the
+// draw handler: ink appears on the paper along the stroke, and only there.
+TEST_F(PenolithViewDisplayTest, AMouseStrokeInksThePaper)
+{
+    REQUIRE_DISPLAY();
+    PELoadPreset(foundation::String::Make("xmls/ink.02.xml").Get(), nullptr);
+    canvas->setColor(kit::Color_MakeSRGB(0, 0, 0));
+    canvas->setMode(PenolithViewModeDraw);
+    ASSERT_TRUE(canvas->eventHandler() && canvas->eventHandler()->isDrawHandler());
+    canvas->performDrawRect(); // the preset loads in this frame
+
+    // Across the middle of the drawing (48, 36, 64 x 48 from the top left).
+    auto send = [this](QEvent::Type type, double x, Qt::MouseButtons buttons) {
+        QPointF local(x, 60);
+        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &event);
+    };
+    send(QEvent::MouseButtonPress, 60, Qt::LeftButton);
+    for (double x = 62; x <= 100; x += 2) {
+        send(QEvent::MouseMove, x, Qt::LeftButton);
+        kit::RunLoop_RunFor(1.0 / 60.0);
+    }
+    send(QEvent::MouseButtonRelease, 100, Qt::NoButton);
+    EXPECT_FALSE(canvas->eventHandler()->isTriggered());
+    canvas->performDrawRect();
+
+    QImage image = Grab();
+    ASSERT_FALSE(image.isNull());
+    int inked = 0;
+    for (int x = 64; x <= 96; ++x)
+        if (qRed(image.pixel(x, 60)) < 200)
+            ++inked;
+    EXPECT_GT(inked, 24) << "ink along the stroke";
+    EXPECT_TRUE(IsPaper(image.pixel(80, 40))) << "paper away from the stroke";
+    EXPECT_TRUE(IsPaper(image.pixel(52, 80)));
+    EXPECT_TRUE(IsBackground(image.pixel(20, 60)));
+}
+
+} // namespace
