@@ -11,6 +11,8 @@
 #include "renderer/FloodFill.h"
 #include "renderer/LayerCopy.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
+#include "renderer/StrokeRecorder.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -201,6 +203,7 @@ void FillAtPosition(const BucketFillArguments* arguments)
 void FillLayerWithColorAtPositionEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<BucketFillArguments*>(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "FillLayerWithColorAtPosition");
     FillAtPosition(arguments);
     FreeBucketFillArguments(arguments);
@@ -235,6 +238,7 @@ void EraseAtPosition(const EraseAtPositionArguments* arguments)
 void EraseLayerAtPositionEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<EraseAtPositionArguments*>(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayerAtPosition");
     EraseAtPosition(arguments);
     std::free(arguments);
@@ -284,12 +288,15 @@ void PE_ENTRY(FillLayerWithColorAtPosition)(JNIEnv* env, JClass, int32_t layerIn
         FreeBucketFillArguments(arguments);
         return;
     }
+    StrokeRecorder_RecordFillAtPosition(env, layerIndex, x, y, opacity, angle, scale, grainNames, grainFactors,
+                                        grainModes);
     DrawingRenderer_AddInEventQueue(FillLayerWithColorAtPositionEvent, arguments);
 }
 
-void PE_ENTRY(EraseLayerAtPosition)(JNIEnv*, JClass, int32_t layerIndex, float x, float y, float value)
+void PE_ENTRY(EraseLayerAtPosition)(JNIEnv* env, JClass, int32_t layerIndex, float x, float y, float value)
 {
     EngineLockScope locked;
+    StrokeRecorder_RecordEraseAtPosition(env, layerIndex, x, y, value);
     auto* arguments = static_cast<EraseAtPositionArguments*>(std::malloc(sizeof(EraseAtPositionArguments)));
     if (!arguments) {
         Log(0, DrawingRendererTag, "EraseLayerAtPosition: out of memory.\n");

@@ -9,6 +9,8 @@
 #include "renderer/EngineLock.h"
 #include "renderer/GaussianBlur.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
+#include "renderer/StrokeRecorder.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -32,6 +34,7 @@ void WholeDocumentArea()
 void FillLayerWithColorEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<FillWithColorArguments*>(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "FillLayerWithColor");
     Layer* target = Layers_Get(arguments->layerIndex);
     if (target) {
@@ -47,6 +50,7 @@ void FillLayerWithColorEvent(DrawingRendererEvent* event)
 void BlurMainLayerEvent(DrawingRendererEvent* event)
 {
     float radius = FloatFromPtr(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Layer* main = DrawingRenderer_GetMainLayer();
     if (!main || !renderLayer)
         return;
@@ -64,8 +68,11 @@ float LayerFill_BlurSigma(float radius)
     return GaussianBlur_Sigma(radius, DrawingRenderer_GetContentScaleFactor());
 }
 
-void PE_ENTRY(FillLayerWithColor)(JNIEnv*, JClass, int32_t layerIndex, float red, float green, float blue)
+void PE_ENTRY(FillLayerWithColor)(JNIEnv* env, JClass, int32_t layerIndex, float red, float green, float blue)
 {
+    // The record goes out before the lock is taken: the host may answer it
+    // at length, and nothing is drawn yet.
+    StrokeRecorder_RecordFillWithColor(env, layerIndex, red, green, blue);
     EngineLockScope locked;
     auto* arguments = static_cast<FillWithColorArguments*>(std::malloc(sizeof(FillWithColorArguments)));
     if (!arguments) {

@@ -26,7 +26,11 @@ namespace {
 constexpr double QuarterTurn = 1.5707963267948966;
 constexpr int32_t AutomaticMode = 5;
 
-StrokeReplayFillEntryPoints fillEntryPoints = {nullptr, nullptr, nullptr};
+// The fill module's own entry points unless a caller installs others.
+const StrokeReplayFillEntryPoints EngineFillEntryPoints = {
+    PE_ENTRY(FillLayerWithColorAtPosition), PE_ENTRY(EraseLayerAtPosition), PE_ENTRY(FillLayerWithColor)};
+
+StrokeReplayFillEntryPoints fillEntryPoints = EngineFillEntryPoints;
 
 // What replaying a record came to.
 enum class Outcome {
@@ -315,7 +319,7 @@ void ReplayRecord(JNIEnv* env, const RecordEventStart& start, const uint8_t* byt
 
 void StrokeReplay_SetFillEntryPoints(const StrokeReplayFillEntryPoints* entryPoints)
 {
-    fillEntryPoints = entryPoints ? *entryPoints : StrokeReplayFillEntryPoints{nullptr, nullptr, nullptr};
+    fillEntryPoints = entryPoints ? *entryPoints : EngineFillEntryPoints;
 }
 
 bool StrokeReplay_IsAcceptedPresetPath(const char* path)

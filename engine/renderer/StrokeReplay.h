@@ -32,9 +32,9 @@
 // load and brush settings run at once); the entry points it calls take it
 // themselves. The replay settings are plain values set without a lock.
 //
-// Fill records reach the fill module's entry points through
-// StrokeReplay_SetFillEntryPoints; until they are installed a fill record
-// is refused with a log line.
+// Fill records reach the fill module's entry points (BucketFill.h,
+// LayerFill.h); StrokeReplay_SetFillEntryPoints installs others, and a fill
+// record whose entry point is null is refused with a log line.
 #pragma once
 
 #include "runtime/HostData.h"
@@ -52,7 +52,7 @@ struct StrokeReplayFillEntryPoints {
     void (*fillWithColor)(JNIEnv* env, JClass cls, int32_t layerIndex, float red, float green, float blue);
 };
 
-// Installs the fill entry points (copied); null removes them.
+// Installs the fill entry points (copied); null restores the fill module's.
 void StrokeReplay_SetFillEntryPoints(const StrokeReplayFillEntryPoints* entryPoints);
 
 // True for a preset path a replayed header may load: non-empty, relative,

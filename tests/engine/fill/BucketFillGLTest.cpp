@@ -226,6 +226,20 @@ TEST_F(LayerFill, TheWholeLayerFillRecoloursEveryPixelKeepingItsAlpha)
     EXPECT_EQ(At(1, 3, 0), Clear);
 }
 
+TEST_F(LayerFill, AFloatingStickerLandsBeforeTheFill)
+{
+    SetPicture(1, {"....", ".RR.", ".RR."}, {{'R', Red}});
+    PECreateStickerFromLayer(1);
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    EXPECT_EQ(At(1, 1, 1)[3], 0) << "lifted";
+    PEFillLayerWithColor(1, 0.0f, 0.0f, 1.0f);
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
+    EXPECT_EQ(At(1, 1, 1), Blue) << "back in the layer, then recoloured";
+    EXPECT_EQ(At(1, 0, 0), Clear);
+}
+
 TEST_F(LayerFill, TheBlurSoftensAnEdgeSymmetricallyAndErasesTheRenderLayer)
 {
     for (float radius : {0.0f, 2.0f}) {

@@ -347,6 +347,8 @@ TEST_F(Replaying, FillRecordsReachTheFillEntryPointsMappedAndBounded)
 {
     LogCapture log;
     Replay(HeaderRecord(PointMake(ViewWidth / 2, ViewHeight / 2)));
+    const StrokeReplayFillEntryPoints none = {nullptr, nullptr, nullptr};
+    StrokeReplay_SetFillEntryPoints(&none);
     EXPECT_EQ(Replay(FillRecord(2, true)), 1600);
     EXPECT_TRUE(log.Contains("no fill entry point is installed"));
 
