@@ -103,10 +103,13 @@ TEST_F(FillAnimationTest, StopsWhenItsSuperlayerGoesOrIsReplaced)
     EXPECT_EQ(animationState, 0);
     EXPECT_FALSE(PEIsAnimating());
 
-    // The animation layer itself counts too.
+    // The animation layer itself counts too; its freer then frees it.
     TapWithAnimation(4, 4);
-    EXPECT_TRUE(FillAnimation_StopIfSuperlayer(animationLayer));
+    Layer* copy = animationLayer;
+    EXPECT_TRUE(FillAnimation_StopIfSuperlayer(copy));
     EXPECT_FALSE(PEIsAnimating());
+    EXPECT_EQ(animationLayer, nullptr);
+    Layer_Free(copy);
     Frame();  // runs the queued fills
 }
 
