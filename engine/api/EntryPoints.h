@@ -269,4 +269,14 @@ PE_API bool PE_ENTRY(TextExists)(JNIEnv* env, JClass cls);
 PE_API bool PE_ENTRY(TextHitTest)(JNIEnv* env, JClass cls, float x, float y);
 PE_API void PE_ENTRY(ApplyText)(JNIEnv* env, JClass cls);
 
+// Lasso closing and contour simplification settings (no lock).
+PE_API float PE_ENTRY(GetTesselatorVisvalingamThresholdArea)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetTesselatorVisvalingamThresholdArea)(JNIEnv* env, JClass cls, float area);
+PE_API bool PE_ENTRY(GetTesselatorCloseWithMidPoint)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetTesselatorCloseWithMidPoint)(JNIEnv* env, JClass cls, bool midPoint);
+PE_API float PE_ENTRY(GetTesselatorCloseRadiusFactor)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetTesselatorCloseRadiusFactor)(JNIEnv* env, JClass cls, float factor);
+PE_API float PE_ENTRY(GetTesselatorCloseMaxRadiusFactor)(JNIEnv* env, JClass cls);
+PE_API void PE_ENTRY(SetTesselatorCloseMaxRadiusFactor)(JNIEnv* env, JClass cls, float factor);
+
 } // extern "C"

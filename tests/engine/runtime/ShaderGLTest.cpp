@@ -505,16 +505,16 @@ std::set<std::string> BuildEveryWrittenProgram()
     return built;
 }
 
-const char* const kProgramsOfThisTree[] = {"colorShader", "basicShader", "maskShader", "marchingAntShader",
-                                           "textShader", "basicGrainShader", "basicPremultipliedAlphaOnlyShader",
-                                           "downscaleShader", "fillAnimationShader",
-                                           "dualPremultipliedAlphaOnlyShader", "dualPremultipliedAlphaShader"};
+// Every program of the table has its sources in the tree.
+void ExpectEveryProgramBuilt(const std::set<std::string>& built)
+{
+    for (int i = 0; i < Shader_TableSize; i++)
+        EXPECT_EQ(built.count(Shader_Table()[i].name), 1u) << Shader_Table()[i].name << " has no sources";
+}
 
 TEST_F(ShaderGL, EveryWrittenProgramCompilesAndLinks)
 {
-    std::set<std::string> built = BuildEveryWrittenProgram();
-    for (const char* name : kProgramsOfThisTree)
-        EXPECT_EQ(built.count(name), 1u) << name << " has no sources";
+    ExpectEveryProgramBuilt(BuildEveryWrittenProgram());
 }
 
 // The same sources on an OpenGL ES 2 host: GLSL ES 1.00, where precision
@@ -528,6 +528,5 @@ TEST_F(ShaderGL, EveryWrittenProgramAlsoBuildsAsGLSLES)
     GLenum glError = GLTestContext_DrainErrors();
     ASSERT_TRUE(GLTestContext_MakeCurrent(&error)) << error;
     EXPECT_EQ(glError, GLenum(GL_NO_ERROR));
-    for (const char* name : kProgramsOfThisTree)
-        EXPECT_EQ(built.count(name), 1u) << name << " has no sources";
+    ExpectEveryProgramBuilt(built);
 }
