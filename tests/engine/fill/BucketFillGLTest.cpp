@@ -78,12 +78,12 @@ TEST_F(BucketFill, MultiplyAndAutomaticModesRecolourThroughTheModeAndKeepAlpha)
         Pixel expected;
         Pixel expectedHalf;
     } cases[] = {
-        // Multiply by 0.5: (200, 100, 40) halves; alpha stays, also where the
-        // paint is half covered.
-        {1, 0.5f, {100, 50, 20, 255}, {0, 0, 0, 128}},
-        {5, 0.5f, {100, 50, 20, 255}, {0, 0, 0, 128}},
+        // Multiply by 0.5: (200, 100, 40) halves; alpha stays, and the
+        // half-covered pixel is recoloured like the opaque ones.
+        {1, 0.5f, {100, 50, 20, 255}, {50, 25, 10, 128}},
+        {5, 0.5f, {100, 50, 20, 255}, {50, 25, 10, 128}},
         // A near-white colour screens: 1 - (1 - a)(1 - b).
-        {1, 0.95f, {252, 247, 244, 255}, {0, 0, 0, 128}},
+        {1, 0.95f, {252, 247, 244, 255}, {127, 124, 123, 128}},
     };
     for (const Case& c : cases) {
         SetPicture(1, {"PPPPP", "PPPPP", "PPHPP", "PPPPP"}, {{'P', {200, 100, 40, 255}}, {'H', {100, 50, 20, 128}}});
@@ -91,7 +91,7 @@ TEST_F(BucketFill, MultiplyAndAutomaticModesRecolourThroughTheModeAndKeepAlpha)
         PESetBrushColor(c.grey, c.grey, c.grey);
         Tap(0, 0);
         EXPECT_PRED3(Near, At(1, 0, 0), c.expected, 2) << "mode " << c.mode << " grey " << c.grey;
-        EXPECT_EQ(At(1, 2, 2)[3], c.expectedHalf[3]) << "mode " << c.mode << " grey " << c.grey;
+        EXPECT_PRED3(Near, At(1, 2, 2), c.expectedHalf, 2) << "mode " << c.mode << " grey " << c.grey;
         EXPECT_EQ(At(1, 6, 0), Clear) << "mode " << c.mode;
     }
 }
