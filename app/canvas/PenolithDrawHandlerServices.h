@@ -4,6 +4,10 @@
 // window controller's ruler palette, and the tool gestures that extend the
 // handler (fill and cutter taps, gradient preview, text and sticker presses).
 //
+// The idle-touch settings come from the current tool's preset file, named by
+// `currentToolPath` (the engine wrapper's): a path relative to the working
+// directory, else to the "assets" folder of the resources.
+//
 // The application fills it once at start-up (PenolithViewEventHandlerDraw::
 // setServices); tests fill what they need. An empty entry means the module
 // is not there, with these answers:
@@ -19,6 +23,7 @@
 #include "kit/Geometry.h"
 
 #include <functional>
+#include <string>
 
 namespace kit {
 class Event;
@@ -26,7 +31,9 @@ class Event;
 class PenolithViewEventHandlerDraw;
 
 struct PenolithDrawHandlerServices {
-    // The engine wrapper: drying and the gradient tool's state.
+    // The engine wrapper: the current tool's preset file, drying and the
+    // gradient tool's state.
+    std::function<std::string()> currentToolPath;
     std::function<bool()> isGradientActive;
     std::function<void()> cancelScheduledDry;
     std::function<void()> scheduleDry;

@@ -160,6 +160,13 @@ void PenolithView::reset()
     symmetryAxesNumber_ = 1;
 }
 
+void PenolithView::OpenGLContextWillBeDestroyed()
+{
+    foundation::ConsoleLog("PenolithView: the GL context goes, the engine frees its document");
+    PEOnSurfaceCreated();
+    ready = false;
+}
+
 void PenolithView::awakeFromNib()
 {
     reset();
@@ -172,6 +179,12 @@ void PenolithView::DrawRect(kit::Rect)
 {
     if (SizeIsZero(configuredDrawableSize_))
         return;
+    // With a display the engine draws only into the canvas's own context:
+    // until the canvas is on screen there is none, and the frame waits.
+    if (kit::Application_HasDisplay() && !Context()) {
+        SetNeedsDisplay(true);
+        return;
+    }
     kit::Window* window = GetWindow();
     if (window && window->GetColorSpace() != kit::ColorSpace::SRGB)
         window->SetColorSpace(kit::ColorSpace::SRGB);
@@ -266,7 +279,14 @@ void PenolithView::appearanceDidChange()
     SetNeedsDisplay(true);
 }
 
-bool PenolithView::performDrawRect() { return Display(); }
+bool PenolithView::performDrawRect()
+{
+    // The context is current for the whole draw, also when the canvas is
+    // not visible and draws without its peer.
+    bool drawn = false;
+    PerformWithContext([this, &drawn] { drawn = Display(); });
+    return drawn;
+}
 
 void PenolithView::markLayerDirty()
 {
@@ -284,8 +304,10 @@ void PenolithView::markDocumentDirty()
 
 void PenolithView::setColor(kit::Color color)
 {
-    color_ = color;
-    PESetBrushColor(RoundedComponent(color.red), RoundedComponent(color.green), RoundedComponent(color.blue));
+    PerformWithContext([&] {
+        color_ = color;
+        PESetBrushColor(RoundedComponent(color.red), RoundedComponent(color.green), RoundedComponent(color.blue));
+    });
 }
 
 void PenolithView::setSymmetry(bool on)
@@ -300,7 +322,10 @@ void PenolithView::setSymmetryAxesNumber(int number)
     updateBrushHandler();
 }
 
-void PenolithView::updateBrushHandler() { PESetBrushHandler(symmetry_ ? symmetryBrushHandler_ : nullptr); }
+void PenolithView::updateBrushHandler()
+{
+    PerformWithContext([this] { PESetBrushHandler(symmetry_ ? symmetryBrushHandler_ : nullptr); });
+}
 
 // --- Input routing and modes ---------------------------------------------
 
@@ -385,40 +410,47 @@ kit::Event* PenolithView::substitutedEvent(kit::Event* event) const
 
 void PenolithView::MouseDown(kit::Event* event)
 {
-    kit::Window* window = GetWindow();
-    if (window && event && event->LocationInWindow().y > window->ContentLayoutRect().size.height) {
-        kit::OpenGLView::MouseDown(event);
-        return;
-    }
-    if (usingTouch_)
-        return;
-    startIdleTimer();
-    updateUsePressureWithEvent(event);
-    drawing_ = true;
-    Ref<PenolithViewEventHandler> handler = eventHandler_;
-    if (handler && !handler->mouseDown(substitutedEvent(event)))
-        kit::OpenGLView::MouseDown(event);
+    // Engine calls outside a frame run with the canvas's context current.
+    PerformWithContext([&] {
+        kit::Window* window = GetWindow();
+        if (window && event && event->LocationInWindow().y > window->ContentLayoutRect().size.height) {
+            kit::OpenGLView::MouseDown(event);
+            return;
+        }
+        if (usingTouch_)
+            return;
+        startIdleTimer();
+        updateUsePressureWithEvent(event);
+        drawing_ = true;
+        Ref<PenolithViewEventHandler> handler = eventHandler_;
+        if (handler && !handler->mouseDown(substitutedEvent(event)))
+            kit::OpenGLView::MouseDown(event);
+    });
 }
 
 void PenolithView::MouseDragged(kit::Event* event)
 {
-    if (usingTouch_)
-        return;
-    Ref<PenolithViewEventHandler> handler = eventHandler_;
-    if (handler && !handler->mouseDragged(substitutedEvent(event)))
-        kit::OpenGLView::MouseDragged(event);
+    PerformWithContext([&] {
+        if (usingTouch_)
+            return;
+        Ref<PenolithViewEventHandler> handler = eventHandler_;
+        if (handler && !handler->mouseDragged(substitutedEvent(event)))
+            kit::OpenGLView::MouseDragged(event);
+    });
 }
 
 void PenolithView::MouseUp(kit::Event* event)
 {
-    if (usingTouch_)
-        return;
-    stopIdleTimer();
-    updateUsePressureWithEvent(event);
-    mouseUp_ = true;
-    Ref<PenolithViewEventHandler> handler = eventHandler_;
-    if (handler && !handler->mouseUp(substitutedEvent(event)))
-        kit::OpenGLView::MouseUp(event);
+    PerformWithContext([&] {
+        if (usingTouch_)
+            return;
+        stopIdleTimer();
+        updateUsePressureWithEvent(event);
+        mouseUp_ = true;
+        Ref<PenolithViewEventHandler> handler = eventHandler_;
+        if (handler && !handler->mouseUp(substitutedEvent(event)))
+            kit::OpenGLView::MouseUp(event);
+    });
 }
 
 void PenolithView::MouseEntered(kit::Event* event) { updateUsePressureWithEvent(event); }
@@ -447,65 +479,73 @@ void PenolithView::sendTouchReleaseToHandler(kit::Event* event)
 
 void PenolithView::TouchesBeganWithEvent(kit::Event* event)
 {
-    absoluteCoordinates_ = event && (event->ModifierFlags() & kit::EventModifierFlagCapsLock);
-    lastTouchEvent_ = foundation::RetainRef(event);
-    if (!drawing_ && eventHandler_ && eventHandler_->isDrawHandler())
-        usingTouch_ = functionDown_;
-    if (usingTouch_) {
-        sendTouchPressToHandler(event);
-        startIdleTimer();
-    }
+    PerformWithContext([&] {
+        absoluteCoordinates_ = event && (event->ModifierFlags() & kit::EventModifierFlagCapsLock);
+        lastTouchEvent_ = foundation::RetainRef(event);
+        if (!drawing_ && eventHandler_ && eventHandler_->isDrawHandler())
+            usingTouch_ = functionDown_;
+        if (usingTouch_) {
+            sendTouchPressToHandler(event);
+            startIdleTimer();
+        }
+    });
 }
 
 void PenolithView::TouchesMovedWithEvent(kit::Event* event)
 {
-    lastTouchEvent_ = foundation::RetainRef(event);
-    if (!usingTouch_)
-        return;
-    if (Ref<PenolithViewEventHandler> handler = eventHandler_)
-        handler->mouseDragged(event);
-    stopIdleTimer();
+    PerformWithContext([&] {
+        lastTouchEvent_ = foundation::RetainRef(event);
+        if (!usingTouch_)
+            return;
+        if (Ref<PenolithViewEventHandler> handler = eventHandler_)
+            handler->mouseDragged(event);
+        stopIdleTimer();
+    });
 }
 
 void PenolithView::TouchesEndedWithEvent(kit::Event* event)
 {
-    lastTouchEvent_ = foundation::RetainRef(event);
-    // `usingTouch` stays until the Function key goes up.
-    if (usingTouch_)
-        sendTouchReleaseToHandler(event);
+    PerformWithContext([&] {
+        lastTouchEvent_ = foundation::RetainRef(event);
+        // `usingTouch` stays until the Function key goes up.
+        if (usingTouch_)
+            sendTouchReleaseToHandler(event);
+    });
 }
 
 void PenolithView::FlagsChanged(kit::Event* event)
 {
-    if (!event)
-        return;
-    const PenolithViewEnvironment& environment = Environment();
-    std::string toolName = environment.currentToolName ? environment.currentToolName() : std::string();
-    uint32_t flags = event->ModifierFlags();
-    bool shift = flags & kit::EventModifierFlagShift;
-    bool function = flags & kit::EventModifierFlagFunction;
-    bool stickerExists = PEStickerExists();
+    PerformWithContext([&] {
+        if (!event)
+            return;
+        const PenolithViewEnvironment& environment = Environment();
+        std::string toolName = environment.currentToolName ? environment.currentToolName() : std::string();
+        uint32_t flags = event->ModifierFlags();
+        bool shift = flags & kit::EventModifierFlagShift;
+        bool function = flags & kit::EventModifierFlagFunction;
+        bool stickerExists = PEStickerExists();
 
-    if (shift != shiftKeyIsDown_) {
-        shiftKeyIsDown_ = shift;
-        if (delegate_)
-            delegate_->shiftRuler(shift);
-    }
-    setMode(PenolithViewModifierMode_ForFlags(flags, stickerExists, toolName));
+        if (shift != shiftKeyIsDown_) {
+            shiftKeyIsDown_ = shift;
+            if (delegate_)
+                delegate_->shiftRuler(shift);
+        }
+        setMode(PenolithViewModifierMode_ForFlags(flags, stickerExists, toolName));
 
-    if (function && !functionDown_) {
-        if (!drawing_ && eventHandler_ && eventHandler_->isDrawHandler() && lastTouchEvent_)
-            usingTouch_ = true;
-        if (usingTouch_)
-            sendTouchPressToHandler(lastTouchEvent_.Get());
-    } else if (!function && functionDown_ && usingTouch_) {
-        usingTouch_ = false;
-        sendTouchReleaseToHandler(lastTouchEvent_.Get());
-    }
-    if (stickerExists)
-        PESetStickerHomoteticScale(!shift);
-    functionDown_ = function;
-    invalidateCursorRects();
+        if (function && !functionDown_) {
+            if (!drawing_ && eventHandler_ && eventHandler_->isDrawHandler() && lastTouchEvent_)
+                usingTouch_ = true;
+            if (usingTouch_)
+                sendTouchPressToHandler(lastTouchEvent_.Get());
+        } else if (!function && functionDown_ && usingTouch_) {
+            usingTouch_ = false;
+            sendTouchReleaseToHandler(lastTouchEvent_.Get());
+        }
+        if (stickerExists)
+            PESetStickerHomoteticScale(!shift);
+        functionDown_ = function;
+        invalidateCursorRects();
+    });
 }
 
 void PenolithView::KeyDown(kit::Event* event)
@@ -609,20 +649,22 @@ void PenolithView::onPresetLoaded(foundation::Object* arguments)
 
 void PenolithView::setCurrentFrame(kit::Rect frame)
 {
-    if (mode_ != PenolithViewModeZoom && mode_ != PenolithViewModeMove && eventHandler_ &&
-        eventHandler_->isTriggered())
-        return;
-    currentFrame_ = constrainFrameWithinBoundaries(frame);
-    currentZoomFactor_ = drawableSize_.width > 0 ? constrainedZoomFactor(currentFrame_.size.width / drawableSize_.width)
-                                                 : constrainedZoomFactor(1.0);
-    PESetDrawingFrame(PenolithViewFrameGeometry_EngineInteger(currentFrame_.origin.x),
-                      PenolithViewFrameGeometry_EngineInteger(currentFrame_.origin.y),
-                      PenolithViewFrameGeometry_EngineInteger(currentFrame_.size.width),
-                      PenolithViewFrameGeometry_EngineInteger(currentFrame_.size.height));
-    if (delegate_)
-        delegate_->currentFrameWasEdited();
-    if (eventHandler_ && eventHandler_->isDrawHandler())
-        invalidateCursorRects();
+    PerformWithContext([&] {
+        if (mode_ != PenolithViewModeZoom && mode_ != PenolithViewModeMove && eventHandler_ &&
+            eventHandler_->isTriggered())
+            return;
+        currentFrame_ = constrainFrameWithinBoundaries(frame);
+        currentZoomFactor_ = drawableSize_.width > 0 ? constrainedZoomFactor(currentFrame_.size.width / drawableSize_.width)
+                                                     : constrainedZoomFactor(1.0);
+        PESetDrawingFrame(PenolithViewFrameGeometry_EngineInteger(currentFrame_.origin.x),
+                          PenolithViewFrameGeometry_EngineInteger(currentFrame_.origin.y),
+                          PenolithViewFrameGeometry_EngineInteger(currentFrame_.size.width),
+                          PenolithViewFrameGeometry_EngineInteger(currentFrame_.size.height));
+        if (delegate_)
+            delegate_->currentFrameWasEdited();
+        if (eventHandler_ && eventHandler_->isDrawHandler())
+            invalidateCursorRects();
+    });
 }
 
 kit::Rect PenolithView::constrainFrameWithinBoundaries(kit::Rect frame) const

@@ -12,7 +12,8 @@
 // YES to `isDocumentSetup` (at once without a delegate). Every draw is
 // exactly one engine frame (PEOnDrawFrame, then a GL flush), after which the
 // wet state is reported and the stroke flags fall. Nothing at all is drawn
-// while `configuredDrawableSize` is zero. `performDrawRect` draws
+// while `configuredDrawableSize` is zero, nor, when there is a display, while
+// the canvas has no GL context yet (it is not on screen). `performDrawRect` draws
 // synchronously: the engine's queued work (layer edits, reads, undo) is done
 // and its callbacks have arrived when it returns.
 //
@@ -82,6 +83,10 @@ class PenolithView : public kit::OpenGLView {
     // --- Surface and frames -------------------------------------------
     void reset();
     void awakeFromNib();
+    // The GL context goes (the canvas leaves its window): the engine frees
+    // the document's GL objects in it, and the next draw sets the surface up
+    // again in the new context.
+    void OpenGLContextWillBeDestroyed() override;
     void DrawRect(kit::Rect dirtyRect) override;
     // Draws now (lock focus, draw the bounds, unlock focus); false when a
     // draw is already running (the canvas is then marked instead).

@@ -1,5 +1,6 @@
 #include "canvas/PenolithViewEventHandlerDraw.h"
 
+#include "canvas/PenolithBrushNameXMLParserDelegate.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/StylusPressureSettings.h"
@@ -8,6 +9,7 @@
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/Number.h"
+#include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
@@ -15,7 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <new>
+#include <sys/stat.h>
+#include <vector>
 
 using foundation::Ref;
 
@@ -85,6 +91,53 @@ int FillPatternMode()
     return services.fillPatternMode ? services.fillPatternMode() : 0;
 }
 
+// Preset files are a few kilobytes; anything beyond this is not one.
+constexpr std::streamoff MaximumPresetBytes = 4 * 1024 * 1024;
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A bundle-relative path: itself when a file is there (relative to the
+// working directory), else under the resources' "assets" folder.
+std::string LocateAsset(const std::string& path)
+{
+    if (IsRegularFile(path))
+        return path;
+    std::string resources = foundation::ResourcesDirectory();
+    std::string inAssets = resources.empty() ? std::string() : resources + "/assets/" + path;
+    return IsRegularFile(inAssets) ? inAssets : std::string();
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>* bytes, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        *error = "cannot be opened";
+        return false;
+    }
+    std::streamoff size = file.tellg();
+    if (size < 0 || size > MaximumPresetBytes) {
+        *error = "is too large for a preset file";
+        return false;
+    }
+    bytes->resize(static_cast<size_t>(size));
+    file.seekg(0);
+    if (size > 0 && !file.read(bytes->data(), size)) {
+        *error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+std::string LastPathComponent(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void Run(const std::function<void()>& action)
 {
     if (action)
@@ -113,6 +166,7 @@ Ref<PenolithViewEventHandlerDraw> PenolithViewEventHandlerDraw::make(PenolithVie
         return nullptr;
     Newest() = handler;
     PESetFillingHandler(handler.Get());
+    handler->loadIdleSettings();
     const PenolithDrawHandlerServices& services = Services();
     if (services.initGradientIfNeeded)
         services.initGradientIfNeeded(handler.Get());
@@ -141,6 +195,34 @@ void PenolithViewEventHandlerDraw::setIdleSettings(double threshold, int count, 
     lastTouchTimeThreshold_ = threshold;
     fakeIdleTouchCount_ = std::max(0, count);
     fakeTouchTimeInterval_ = interval;
+}
+
+Ref<PenolithBrushNameXMLParserDelegate> PenolithViewEventHandlerDraw::brushParserDelegate()
+{
+    const PenolithDrawHandlerServices& services = Services();
+    std::string path = services.currentToolPath ? services.currentToolPath() : std::string();
+    if (path.empty())
+        return nullptr;
+    std::string located = LocateAsset(path);
+    std::vector<char> bytes;
+    std::string error = "no such file";
+    Ref<PenolithBrushNameXMLParserDelegate> summary = PenolithBrushNameXMLParserDelegate::make();
+    if (!located.empty() && ReadWholeFile(located, &bytes, &error) && summary &&
+        summary->parseData(bytes.data(), bytes.size(), &error))
+        return summary;
+    foundation::ConsoleLog("%s: %s", LastPathComponent(path).c_str(), error.c_str());
+    return nullptr;
+}
+
+void PenolithViewEventHandlerDraw::loadIdleSettings()
+{
+    Ref<PenolithBrushNameXMLParserDelegate> summary = brushParserDelegate();
+    if (!summary) {
+        setIdleSettings(1000000.0, 0, 0.0);
+        return;
+    }
+    setIdleSettings(summary->lastTouchTimeThreshold(), summary->fakeIdleTouchCount(),
+                    summary->fakeTouchTimeInterval());
 }
 
 std::string PenolithViewEventHandlerDraw::currentToolName()
@@ -429,6 +511,18 @@ void PenolithViewEventHandlerDraw::scheduleTick()
 }
 
 void PenolithViewEventHandlerDraw::tick(bool final)
+{
+    PenolithView* view = penolithView();
+    // From the run loop, outside any event: the canvas's context current
+    // for the engine.
+    if (view) {
+        view->PerformWithContext([this, final] { tickWithContext(final); });
+        return;
+    }
+    tickWithContext(final);
+}
+
+void PenolithViewEventHandlerDraw::tickWithContext(bool final)
 {
     PenolithView* view = penolithView();
     double now = kit::Clock_SystemUptime();

@@ -34,6 +34,7 @@
 
 #include <string>
 
+class PenolithBrushNameXMLParserDelegate;
 class PenolithViewEventHandlerDrawDelegate;
 struct StylusPressureSettings;
 
@@ -80,6 +81,20 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     // The idle-touch settings of the current preset; defaults (1000000 s, 0,
     // 0) switch idle touches off.
     void setIdleSettings(double lastTouchTimeThreshold, int fakeIdleTouchCount, double fakeTouchTimeInterval);
+    double lastTouchTimeThreshold() const { return lastTouchTimeThreshold_; }
+    int fakeIdleTouchCount() const { return fakeIdleTouchCount_; }
+    double fakeTouchTimeInterval() const { return fakeTouchTimeInterval_; }
+    // Reads them again from the current tool's preset file (the defaults
+    // when it cannot be read); done at creation and at every preset load.
+    void loadIdleSettings();
+    // The engine's preset-loaded arguments are not used: the settings are
+    // read from the file.
+    void onPresetLoaded(foundation::Object* arguments) override { loadIdleSettings(); }
+
+    // The summary of the current tool's preset file, parsed anew at every
+    // call; null (and a logged reason) when there is no path, no file or
+    // the file is malformed.
+    static foundation::Ref<PenolithBrushNameXMLParserDelegate> brushParserDelegate();
 
     kit::Point currentLocation() const { return currentLocation_; }
     kit::Point lineStartPosition() const { return lineStartPosition_; }
@@ -105,6 +120,7 @@ private:
     void sendMove(double time, kit::Point location);
     void updatePressure(kit::Event* event);
     void scheduleTick();
+    void tickWithContext(bool final);
 
     kit::Point currentLocation_;
     kit::Point displayedLocation_;

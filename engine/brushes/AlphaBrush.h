@@ -58,3 +58,9 @@ void AlphaBrush_SetNoisy(AlphaBrush* alphaBrush, bool noisy);
 bool AlphaBrush_IsNoisy(AlphaBrush* alphaBrush);
 // Repeat wrapping and linear filtering on the texture bound now.
 void AlphaBrush_InitTexture();
+
+// Slot 15, the tap (AlphaBrushTap.cpp): the region of the layer under the
+// tap (the render layer's mask layer when it has one, else the main layer),
+// flood-filled into the alpha layer as the mask; dirty rect (0, 0, W, H) of
+// that layer.
+void AlphaBrush_AlphaRenderTap(const RendererTapArguments* arguments);

@@ -279,12 +279,12 @@ void PE_ENTRY(FillLayerWithColorAtPosition)(JNIEnv* env, JClass, int32_t layerIn
 void PE_ENTRY(EraseLayerAtPosition)(JNIEnv* env, JClass, int32_t layerIndex, float x, float y, float value)
 {
     EngineLockScope locked;
-    StrokeRecorder_RecordEraseAtPosition(env, layerIndex, x, y, value);
     auto* arguments = static_cast<EraseAtPositionArguments*>(std::malloc(sizeof(EraseAtPositionArguments)));
     if (!arguments) {
         Log(0, DrawingRendererTag, "EraseLayerAtPosition: out of memory.\n");
         return;
     }
     *arguments = {layerIndex, x, y, value};
+    StrokeRecorder_RecordEraseAtPosition(env, layerIndex, x, y, value);
     DrawingRenderer_AddInEventQueue(EraseLayerAtPositionEvent, arguments);
 }

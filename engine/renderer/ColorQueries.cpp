@@ -3,6 +3,7 @@
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
@@ -115,12 +116,17 @@ void PE_ENTRY(SetColorMixEnabled)(JNIEnv*, JClass, bool enabled)
 bool PE_ENTRY(HasColorMixDefinition)(JNIEnv*, JClass)
 {
     EngineLockScope locked;
+    // A dual brush mixes through its colour brush.
     Brush* brush = RendererKind_CurrentBrush();
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        brush = DualBrush_GetBrush(dual);
     return brush && Brush_HasColorMix(brush);
 }
 
 bool PE_ENTRY(IsColorMixEnabled)(JNIEnv*, JClass)
 {
     Brush* brush = RendererKind_CurrentBrush();
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        brush = DualBrush_GetBrush(dual);
     return brush && Brush_IsColorMixEnabled(brush);
 }

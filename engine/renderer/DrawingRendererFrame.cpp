@@ -135,6 +135,34 @@ void DrawBackgroundTexture()
     }
 }
 
+// A normal-mode layer that is nothing but its pixels under its tint (no
+// superlayer, grain, alpha layer, eraser, mask, auxiliary layer, alpha lock,
+// hard-edged alpha mode or animation) composites exactly as GL's
+// premultiplied "over". Such a layer is blended straight into the composite
+// so far instead of being drawn with that composite into the other target:
+// the pass then costs the layer's own pixels only, not a copy of everything
+// underneath as well.
+bool BlendsInPlace(Layer* layer)
+{
+    return layer->compositingMode == CompositingMode_Normal && !layer->superlayer && !layer->alphaLayer &&
+           !layer->needsEraser && !layer->maskLayer && !layer->auxiliaryLayer && !layer->alphaLocked &&
+           layer->alphaMode != 1 && !layer->animation && !Layer_IsGrainNeeded(layer);
+}
+
+void BlendInPlace(Layer* layer, Layer* composite, const float document[4])
+{
+    Shader* basic = WarmShader("basicShader");
+    if (!basic)
+        return;
+    const float tint[4] = {layer->color[0] * layer->opacity, layer->color[1] * layer->opacity,
+                           layer->color[2] * layer->opacity, layer->opacity};
+    const float coordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    Layer_Use(composite);
+    SetTopDownProjection(document);
+    Context_GlBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawStrip(basic, document, tint, layer->texture, coordinates);
+}
+
 bool IsSkipped(Layer* layer, int32_t index, int32_t mainIndex)
 {
     return Layer_IsHidden(layer) || (index > 0 && index != mainIndex && Layer_IsEmpty(layer));
@@ -195,6 +223,9 @@ Layer* CompositeDocument()
             Layer_SetCompositingMode(compositingLayersTemp, Layer_GetCompositingMode(layer));
             Layer_Use(target);
             RenderOver(compositingLayersTemp, underneath, document, document);
+        } else if (underneath && BlendsInPlace(layer)) {
+            BlendInPlace(layer, underneath, document);
+            continue; // the composite stays where it is
         } else {
             Layer_Use(target);
             RenderOver(layer, underneath, document, document);

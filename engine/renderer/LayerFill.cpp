@@ -70,8 +70,8 @@ float LayerFill_BlurSigma(float radius)
 
 void PE_ENTRY(FillLayerWithColor)(JNIEnv* env, JClass, int32_t layerIndex, float red, float green, float blue)
 {
-    // The record goes out before the lock is taken: the host may answer it
-    // at length, and nothing is drawn yet.
+    // Recorded before the lock is taken: the record handler may hand the
+    // record to a thread that needs the engine.
     StrokeRecorder_RecordFillWithColor(env, layerIndex, red, green, blue);
     EngineLockScope locked;
     auto* arguments = static_cast<FillWithColorArguments*>(std::malloc(sizeof(FillWithColorArguments)));

@@ -4,6 +4,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
+#include "brushes/DualBrush.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -75,9 +76,13 @@ void ApplyPaperLayer(const PaperRequest* request)
     Layer_EraseAll(paper);
 }
 
+// The brush whose grain may follow the paper: a Brush renderer, or a dual
+// brush's mask brush.
 void RefreshBrushPaper()
 {
-    if (Brush* brush = RendererKind_CurrentBrush())
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        Brush_UpdatePaperTexture(DualBrush_GetAlphaBrush(dual));
+    else if (Brush* brush = RendererKind_CurrentBrush())
         Brush_UpdatePaperTexture(brush);
 }
 

@@ -56,6 +56,30 @@ bool ImageFits(int32_t width, int32_t height, GLenum format, int64_t length)
     return static_cast<int64_t>(width) * height * bytes <= length;
 }
 
+// The codec answers grey images as coverage (GL_ALPHA) or as grey with
+// alpha (GL_LUMINANCE_ALPHA, not premultiplied); a pasted image keeps its
+// look, so both become premultiplied RGBA. Null when memory runs out.
+uint8_t* GreyToRGBA(const RawImageData* image)
+{
+    size_t count = static_cast<size_t>(image->width) * image->height;
+    if (count > Textures_MaxDecodedBytes / 4) {
+        Log(0, kTag, "Sticker PNG refused: %u x %u is too large in RGBA.\n", image->width, image->height);
+        return nullptr;
+    }
+    auto* rgba = static_cast<uint8_t*>(std::malloc(count * 4));
+    if (!rgba)
+        return nullptr;
+    bool withAlpha = image->format == GL_LUMINANCE_ALPHA;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t grey = image->pixels[withAlpha ? i * 2 : i];
+        uint8_t alpha = withAlpha ? image->pixels[i * 2 + 1] : 255;
+        auto value = static_cast<uint8_t>((grey * alpha + 127) / 255);
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = value;
+        rgba[i * 4 + 3] = alpha;
+    }
+    return rgba;
+}
+
 Point ScreenPointSize()
 {
     return PointMake(screenSize.x / contentScaleFactor.x, screenSize.y / contentScaleFactor.y);
@@ -160,10 +184,12 @@ bool Sticker_Exists()
     return currentSticker != nullptr;
 }
 
-bool Sticker_Create(const StickerImage* image)
+bool Sticker_Create(const RawImageData* image)
 {
     Sticker_Release();
-    if (!image || !image->pixels || !ImageFits(image->width, image->height, image->format, image->length)) {
+    if (!image || !image->pixels || image->width > Textures_MaxImageSide || image->height > Textures_MaxImageSide ||
+        !ImageFits(static_cast<int32_t>(image->width), static_cast<int32_t>(image->height),
+                   static_cast<GLenum>(image->format), image->length)) {
         Log(0, kTag, "Sticker image refused: no pixels, a bad size or too few bytes.\n");
         return false;
     }
@@ -172,11 +198,12 @@ bool Sticker_Create(const StickerImage* image)
         Log(0, kTag, "No memory for a sticker.\n");
         return false;
     }
-    sticker->textureID = Textures_LoadTexture(kTextureName, image->width, image->height,
-                                              static_cast<int32_t>(image->format), image->pixels,
-                                              TextureMipmapGenerated, 0, 0);
-    sticker->width = static_cast<int32_t>(static_cast<float>(image->width) / contentScaleFactor.x);
-    sticker->height = static_cast<int32_t>(static_cast<float>(image->height) / contentScaleFactor.y);
+    auto width = static_cast<int32_t>(image->width);
+    auto height = static_cast<int32_t>(image->height);
+    sticker->textureID =
+        Textures_LoadTexture(kTextureName, width, height, image->format, image->pixels, TextureMipmapGenerated, 0, 0);
+    sticker->width = static_cast<int32_t>(static_cast<float>(width) / contentScaleFactor.x);
+    sticker->height = static_cast<int32_t>(static_cast<float>(height) / contentScaleFactor.y);
     sticker->blendSrcFactor = GL_ONE;
     sticker->blendDstFactor = GL_ONE_MINUS_SRC_ALPHA;
     sticker->canCancel = true;
@@ -203,11 +230,17 @@ bool Sticker_CreateFromPNG(const uint8_t* bytes, int32_t length)
         Log(0, kTag, "Sticker PNG refused: the bytes do not decode.\n");
         return false;
     }
-    StickerImage sticker = {static_cast<int32_t>(image.width), static_cast<int32_t>(image.height), image.length,
-                            static_cast<GLenum>(image.format), image.pixels};
+    RawImageData sticker = image;
+    uint8_t* rgba = nullptr;
+    if (image.format != GL_RGBA) {
+        rgba = GreyToRGBA(&image);
+        sticker = RawImageData{image.width, image.height, static_cast<int32_t>(image.width * image.height * 4),
+                               GL_RGBA, rgba};
+    }
     bool created = Sticker_Create(&sticker);
     if (created)
         currentSticker->canCancel = false;
+    std::free(rgba);
     Textures_ReleaseRawImageData(&image);
     return created;
 }
@@ -218,7 +251,8 @@ bool Sticker_CreateFromRawData(const uint8_t* pixels, int32_t length, int32_t wi
         Log(0, kTag, "Sticker pixels refused: %d x %d in %d bytes.\n", width, height, length);
         return false;
     }
-    StickerImage whole = {width, height, length, format, pixels};
+    RawImageData whole = {static_cast<uint32_t>(width), static_cast<uint32_t>(height), length,
+                          static_cast<int32_t>(format), const_cast<uint8_t*>(pixels)};
     if (format != GL_RGBA)
         return Sticker_Create(&whole);
     int32_t minX = width, minY = height, maxX = 0, maxY = 0;
@@ -247,7 +281,8 @@ bool Sticker_CreateFromRawData(const uint8_t* pixels, int32_t length, int32_t wi
     }
     for (int32_t y = 0; y < ch; ++y)
         std::memcpy(cropped + y * rowBytes, pixels + (static_cast<size_t>(minY + y) * width + minX) * 4, rowBytes);
-    StickerImage box = {cw, ch, static_cast<int32_t>(rowBytes * ch), GL_RGBA, cropped};
+    RawImageData box = {static_cast<uint32_t>(cw), static_cast<uint32_t>(ch), static_cast<int32_t>(rowBytes * ch),
+                        GL_RGBA, cropped};
     bool created = Sticker_Create(&box);
     std::free(cropped);
     if (!created)

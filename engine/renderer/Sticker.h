@@ -25,6 +25,7 @@
 #pragma once
 
 #include "runtime/Geometry.h"
+#include "runtime/PNGCodec.h"
 
 #include <epoxy/gl.h>
 
@@ -66,22 +67,15 @@ struct Sticker {
 // Null without a sticker.
 extern Sticker* currentSticker;
 
-// A decoded image handed to creation: premultiplied RGBA, rows top-down.
-struct StickerImage {
-    int32_t width;
-    int32_t height;
-    int32_t length;
-    GLenum format;
-    const uint8_t* pixels;  // borrowed
-};
-
 bool Sticker_Exists();
-// Replaces any sticker with one showing the image (copied into the texture):
+// Replaces any sticker with one showing the image (borrowed: premultiplied,
+// rows top-down, copied into the texture):
 // centred on the screen, cancellable, pixel exact, scale (1, 1). Answers
 // false (no sticker) when the image is unusable or memory runs out.
-bool Sticker_Create(const StickerImage* image);
+bool Sticker_Create(const RawImageData* image);
 // Decodes PNG bytes (borrowed, checked by the codec) and creates a sticker
-// that cannot cancel. Undecodable bytes are refused (logged); no sticker.
+// that cannot cancel; grey images become RGBA of the same look. Undecodable
+// bytes are refused (logged); no sticker.
 bool Sticker_CreateFromPNG(const uint8_t* bytes, int32_t length);
 // Crops RGBA pixels (rows top-down, `length` bytes, checked against the
 // size) to their opaque box and creates from it, moving the centre to where

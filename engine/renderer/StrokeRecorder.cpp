@@ -8,7 +8,6 @@
 #include "brushes/BrushSpeed.h"
 #include "renderer/BrushSettings.h"
 #include "renderer/DrawingRenderer.h"
-#include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 

@@ -2,27 +2,29 @@
 //
 // A recording runs from PEStartRecord (with a handler) to PEStopRecord;
 // `recordHandler` (HostHandlers.h) is set meanwhile, and a new surface does
-// not stop it. The input entry points report each call they accept here;
-// the recorder makes one record of it (RecordEvent.h) with its own rand()
-// seed and hands it to the handler's "onAppendData" "([B)V" as a data
-// object of exactly the record's size. Every begin, tap, fill at a position
-// and erase at a position is preceded by the header (DrawingRenderer_SetupRecord:
-// "pushRecord", then the header record with the brush settings needed to
-// replay it); a fill with colour is not. A begin asks "onRecordNeeded" for
-// the record's user data: the handler answers with PERecordHandlerReturn
-// inside the call (an answer that does not come is logged and the record
-// carries none, rather than the engine waiting with its lock held). Undo
-// and redo, while recording, queue "undoRecord" / "redoRecord" ahead of
-// themselves. A handler lacking a method is skipped silently; one lacking
-// "onAppendData" receives no records.
+// not stop it. The touch and tap entry points (TouchInput.cpp) and the fill
+// entry points (BucketFill.cpp, LayerFill.cpp) report each call they accept
+// here; the recorder makes one record of it (RecordEvent.h) with its own
+// rand() seed and hands it to the handler's "onAppendData" "([B)V" as a
+// data object of exactly the record's size. Every begin, tap, fill at a
+// position and erase at a position is preceded by the header
+// (DrawingRenderer_SetupRecord: "pushRecord", then the header record with
+// the brush settings needed to replay it); a fill with colour is not. A
+// begin asks "onRecordNeeded" for the record's user data: the handler
+// answers with PERecordHandlerReturn inside the call (an answer that does
+// not come is logged and the record carries none, rather than the engine
+// waiting with its lock held). Undo and redo, while recording, queue
+// "undoRecord" / "redoRecord" ahead of themselves (UndoRecords.cpp). A
+// handler lacking a method is skipped silently; one lacking "onAppendData"
+// receives no records.
 //
 // Positions come in backing pixels, as the entry points take them, and are
 // recorded in layer points (divided by the content scale, then converted to
 // the current layer's frame).
 //
 // Ownership: the recorder keeps nothing; the record data objects live for
-// the call. Callers hold the engine lock (the fill-with-colour entry point
-// may release it around its record, as it is not drawn yet).
+// the call. Callers hold the engine lock, except the fill-with-colour entry
+// point, which records before it takes the lock.
 #pragma once
 
 #include "renderer/RecordEvent.h"

@@ -26,12 +26,6 @@ namespace {
 constexpr double QuarterTurn = 1.5707963267948966;
 constexpr int32_t AutomaticMode = 5;
 
-// The fill module's own entry points unless a caller installs others.
-const StrokeReplayFillEntryPoints EngineFillEntryPoints = {
-    PE_ENTRY(FillLayerWithColorAtPosition), PE_ENTRY(EraseLayerAtPosition), PE_ENTRY(FillLayerWithColor)};
-
-StrokeReplayFillEntryPoints fillEntryPoints = EngineFillEntryPoints;
-
 // What replaying a record came to.
 enum class Outcome {
     Acted,
@@ -222,32 +216,26 @@ Outcome ReplayTap(JNIEnv* env, const RecordEventStart& start, const uint8_t* byt
     return Outcome::Acted;
 }
 
-Outcome RefuseFill(uint32_t type)
-{
-    Log(0, DrawingRendererTag, "Replay: refused a fill record of type %u: no fill entry point is installed\n", type);
-    return Outcome::Refused;
-}
-
 Outcome ReplayFillAtPosition(JNIEnv* env, const RecordEventStart& start, const uint8_t* bytes)
 {
     RecordFill fill;
     if (!RecordEvent_DecodeFill(bytes, start.size, &fill))
         return RefuseShort(start.type, start.size);
-    if (!fillEntryPoints.fillAtPosition)
-        return RefuseFill(start.type);
     Point at;
     if (!ReplayPoint(fill.point, start.type, &at))
         return Outcome::Refused;
     Begin(start.type, start.seed);
     int32_t count = fill.grainCount;
     HostObject names[RecordEvent_GrainSlots + 1] = {};
-    for (int32_t i = 0; i < count; ++i)
-        names[i] = CreateStringObject(env, fill.grainNames[i], static_cast<int32_t>(std::strlen(fill.grainNames[i]) + 1));
+    for (int32_t i = 0; i < count; ++i) {
+        auto length = static_cast<int32_t>(std::strlen(fill.grainNames[i]) + 1); // with its NUL
+        names[i] = CreateStringObject(env, fill.grainNames[i], length);
+    }
     HostData nameData = CreateData(env, names, static_cast<int32_t>((count + 1) * sizeof(HostObject)));
     HostData factorData = CreateFloatData(env, fill.grainFactors, count * 4);
     HostData modeData = CreateData(env, fill.grainModes, count * 4);
-    fillEntryPoints.fillAtPosition(env, nullptr, fill.layerIndex, nameData, factorData, modeData, at.x, at.y,
-                                   fill.opacity, fill.angle, fill.scale);
+    PE_ENTRY(FillLayerWithColorAtPosition)(env, nullptr, fill.layerIndex, nameData, factorData, modeData, at.x,
+                                           at.y, fill.opacity, fill.angle, fill.scale);
     ReleaseData(env, nameData);
     ReleaseData(env, factorData);
     ReleaseData(env, modeData);
@@ -261,13 +249,11 @@ Outcome ReplayEraseAtPosition(JNIEnv* env, const RecordEventStart& start, const 
     RecordLayerFill erase;
     if (!RecordEvent_DecodeErase(bytes, start.size, &erase))
         return RefuseShort(start.type, start.size);
-    if (!fillEntryPoints.eraseAtPosition)
-        return RefuseFill(start.type);
     Point at;
     if (!ReplayPoint(erase.point, start.type, &at))
         return Outcome::Refused;
     Begin(start.type, start.seed);
-    fillEntryPoints.eraseAtPosition(env, nullptr, erase.layerIndex, at.x, at.y, erase.value);
+    PE_ENTRY(EraseLayerAtPosition)(env, nullptr, erase.layerIndex, at.x, at.y, erase.value);
     return Outcome::Acted;
 }
 
@@ -276,10 +262,8 @@ Outcome ReplayFillWithColor(JNIEnv* env, const RecordEventStart& start, const ui
     RecordLayerFill fill;
     if (!RecordEvent_DecodeFillWithColor(bytes, start.size, &fill))
         return RefuseShort(start.type, start.size);
-    if (!fillEntryPoints.fillWithColor)
-        return RefuseFill(start.type);
     Begin(start.type, start.seed);
-    fillEntryPoints.fillWithColor(env, nullptr, fill.layerIndex, fill.color[0], fill.color[1], fill.color[2]);
+    PE_ENTRY(FillLayerWithColor)(env, nullptr, fill.layerIndex, fill.color[0], fill.color[1], fill.color[2]);
     return Outcome::Acted;
 }
 
@@ -316,11 +300,6 @@ void ReplayRecord(JNIEnv* env, const RecordEventStart& start, const uint8_t* byt
 }
 
 } // namespace
-
-void StrokeReplay_SetFillEntryPoints(const StrokeReplayFillEntryPoints* entryPoints)
-{
-    fillEntryPoints = entryPoints ? *entryPoints : EngineFillEntryPoints;
-}
 
 bool StrokeReplay_IsAcceptedPresetPath(const char* path)
 {

@@ -31,29 +31,7 @@
 // Locking: PEReplay takes the engine lock only for a header (the preset
 // load and brush settings run at once); the entry points it calls take it
 // themselves. The replay settings are plain values set without a lock.
-//
-// Fill records reach the fill module's entry points (BucketFill.h,
-// LayerFill.h); StrokeReplay_SetFillEntryPoints installs others, and a fill
-// record whose entry point is null is refused with a log line.
 #pragma once
-
-#include "runtime/HostData.h"
-
-#include <cstdint>
-
-using JClass = void*;
-
-// The fill entry points a replayed fill record calls, in the entry points'
-// own signatures (EntryPoints.h of the fill module).
-struct StrokeReplayFillEntryPoints {
-    void (*fillAtPosition)(JNIEnv* env, JClass cls, int32_t layerIndex, HostData grainNames, HostData grainFactors,
-                           HostData grainModes, float x, float y, float opacity, float angle, float scale);
-    void (*eraseAtPosition)(JNIEnv* env, JClass cls, int32_t layerIndex, float x, float y, float value);
-    void (*fillWithColor)(JNIEnv* env, JClass cls, int32_t layerIndex, float red, float green, float blue);
-};
-
-// Installs the fill entry points (copied); null restores the fill module's.
-void StrokeReplay_SetFillEntryPoints(const StrokeReplayFillEntryPoints* entryPoints);
 
 // True for a preset path a replayed header may load: non-empty, relative,
 // under "xmls/", and without "." or ".." parts.

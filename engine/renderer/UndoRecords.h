@@ -41,5 +41,9 @@ void DrawingRenderer_StackLayer(int32_t layerIndex, bool redoable);
 // The layer a record's index names (see above).
 Layer* DrawingRenderer_ResolveRecordLayer(uint32_t index);
 
-// Queued handlers behind the undo entry points (the frame runs them).
+// Queued handlers behind the undo entry points (the frame runs them). Each
+// lands a floating sticker first (StickerCommit.h); when that landing was a
+// cancel, which undid the sticker's own cut, an undo or redo stops there:
+// the undo has been done, and a redo would re-apply the cut without its
+// sticker.
 void DrawingRenderer_CallUndoManager(void (*operation)(struct UndoStack* stack));

@@ -27,6 +27,17 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    ~GLSurface() override
+    {
+        // The context goes with the widget: what was made in it is freed in
+        // it, while it is still current.
+        if (context() && context()->isValid()) {
+            makeCurrent();
+            view->OpenGLContextWillBeDestroyed();
+            doneCurrent();
+        }
+    }
+
     // One frame: framebuffer bound, viewport on the backing pixels, DrawRect.
     void Frame()
     {
@@ -107,7 +118,13 @@ const foundation::Class* OpenGLView::StaticClass()
 
 OpenGLView::OpenGLView(Rect frame) : View(frame) {}
 
-OpenGLView::~OpenGLView() = default;
+OpenGLView::~OpenGLView()
+{
+    // The peer goes while this is still an OpenGLView, so the peer's last
+    // call reaches this class's OpenGLContextWillBeDestroyed, not a
+    // subclass's that is gone already.
+    RealizePeers(nullptr);
+}
 
 QSurfaceFormat OpenGLView::SurfaceFormat()
 {

@@ -9,6 +9,9 @@
 // same path; asked for during a frame it is refused and the view marked
 // instead (View.h), so frames never nest.
 //
+// The context lives as long as the peer: while the view is on screen. Before
+// it goes, OpenGLContextWillBeDestroyed runs with it current.
+//
 // Direct GL calls outside a frame (engine calls that touch GL state) go
 // through PerformWithContext, which makes the context current when it is not
 // already (it never rebinds the framebuffer inside a frame). Without a peer
@@ -57,6 +60,11 @@ class OpenGLView : public View {
 
     // Called once the context exists, with it current (first show).
     virtual void PrepareOpenGL() {}
+    // Called with the context current just before it is destroyed: the
+    // peer, and its context with it, goes when the view leaves its window or
+    // the window leaves the screen, so GL objects made in this context must
+    // be freed here. Not called once the view itself is being destroyed.
+    virtual void OpenGLContextWillBeDestroyed() {}
 
     std::unique_ptr<ViewPeer> MakePeer() override;
 

@@ -232,4 +232,42 @@ TEST_F(PenolithViewDisplayTest, AMouseStrokeInksThePaper)
     EXPECT_TRUE(IsBackground(image.pixel(20, 60)));
 }
 
+TEST(PenolithViewOffscreen, ACanvasNotYetOnScreenWaitsForItsContext)
+{
+    REQUIRE_DISPLAY();
+    foundation::AutoreleasePool pool;
+    Ref<kit::Window> window = foundation::MakeRef<kit::Window>(kit::RectMake(300, 300, CanvasWidth, CanvasHeight),
+                                                               kit::WindowStyleTitled);
+    Ref<PenolithView> canvas = PenolithView::make(kit::RectMake(0, 0, CanvasWidth, CanvasHeight));
+    window->ContentView()->AddSubview(canvas.Get());
+    canvas->setConfiguredDrawableSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    EXPECT_TRUE(canvas->performDrawRect());
+    EXPECT_FALSE(canvas->isReady()); // no engine call without the canvas's context
+    window->MakeKeyAndOrderFront();
+    EXPECT_TRUE(DisplayTest_ProcessUntil([&] { return canvas->isReady(); }));
+    canvas->reset();
+    window->OrderOut();
+    canvas->RemoveFromSuperview();
+}
+
+// The shared canvas goes from one document window to the next: its widget,
+// and so its GL context, is made anew in the new window; the reset there
+// starts the engine's new document, which shows its paper.
+TEST_F(PenolithViewDisplayTest, TheCanvasMovesToANewWindowAndShowsTheNewDocument)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    window->OrderOut();
+    canvas->RemoveFromSuperview();
+    Ref<kit::Window> next = foundation::MakeRef<kit::Window>(kit::RectMake(250, 250, CanvasWidth, CanvasHeight),
+                                                             kit::WindowStyleTitled | kit::WindowStyleResizable);
+    canvas->reset();
+    next->ContentView()->AddSubview(canvas.Get());
+    next->MakeKeyAndOrderFront();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); }));
+    EXPECT_EQ(delegate.readyCount, 2);
+    ExpectPaperAt(Grab(), canvas->currentFrame());
+    window = next; // the tear-down closes this one
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // Every test of this program keeps its user defaults in a private file, so
-// that the wrapper's time constant never reaches the user's settings.
+// that the wrapper's time constant never reaches the user's settings. The
+// file is chosen again around each test, since fixtures that use a file of
+// their own return to the standard one when they end.
 #include "foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,16 @@
 
 namespace {
 
+class PrivateDefaultsListener : public ::testing::EmptyTestEventListener {
+public:
+    explicit PrivateDefaultsListener(std::string path) : path(std::move(path)) {}
+    void OnTestStart(const ::testing::TestInfo&) override { foundation::UserDefaults::UseStandardFile(path); }
+    void OnTestEnd(const ::testing::TestInfo&) override { foundation::UserDefaults::UseStandardFile(path); }
+
+private:
+    std::string path;
+};
+
 class PrivateDefaults : public ::testing::Environment {
 public:
     void SetUp() override
@@ -17,7 +29,10 @@ public:
         char pattern[] = "/tmp/penolith-canvas-tests-XXXXXX";
         if (char* made = mkdtemp(pattern))
             folder = made;
-        foundation::UserDefaults::UseStandardFile(folder + "/defaults.plist");
+        std::string path = folder + "/defaults.plist";
+        foundation::UserDefaults::UseStandardFile(path);
+        // The listener list owns and frees the listener.
+        ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateDefaultsListener(path));
     }
     void TearDown() override
     {
@@ -31,7 +46,7 @@ private:
     std::string folder = "/tmp";
 };
 
-// Registered before main runs the tests.
+// Registered before main runs the tests; gtest owns the environment.
 const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new PrivateDefaults());
 
 } // namespace

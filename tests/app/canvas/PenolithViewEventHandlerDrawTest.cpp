@@ -7,7 +7,10 @@
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/StylusPressureSettings.h"
 
+#include "foundation/StandardDirectories.h"
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 using foundation::Ref;
@@ -429,6 +432,62 @@ TEST_F(DrawHandlerTest, ShiftWithAToolThatDrawsNoLinesKeepsDrawing)
     EXPECT_EQ(log.TakeStartingWith({"PEOnTouchMoved", "PECancelCurrentStroke"}),
               (std::vector<std::string>{"PEOnTouchMoved(60, 199, 100000)", "PEOnTouchMoved(70, 199, 100000)"}));
     Up(70, 100);
+}
+
+TEST_F(DrawHandlerTest, IdleSettingsComeFromTheCurrentToolsPresetFile)
+{
+    std::string folder = foundation::TemporaryDirectory();
+    std::string good = folder + "/idle.00.xml";
+    std::string broken = folder + "/broken.00.xml";
+    {
+        std::FILE* file = std::fopen(good.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<Preset><Brush brushName=\"brushDab:round\"/>"
+                   "<PT1 lastTouchTimeThreshold=\"0.2\" fakeIdleTouchCount=\"3\" fakeTouchTimeInterval=\"0.005\"/>"
+                   "</Preset>",
+                   file);
+        std::fclose(file);
+        file = std::fopen(broken.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<Preset><PT1 fakeIdleTouchCount=\"3\"></Preset>", file);
+        std::fclose(file);
+    }
+    struct Case {
+        std::string path;
+        double threshold;
+        int count;
+        double interval;
+        const char* logged; // a console line that must appear, or null
+    } cases[] = {
+        {good, 0.2, 3, 0.005, nullptr},
+        {"xmls/ink.02.xml", 1000000, 0, 0, nullptr}, // under the resources' assets; PT1 without idle values
+        {folder + "/missing.00.xml", 1000000, 0, 0, "missing.00.xml: no such file"},
+        {broken, 1000000, 0, 0, "broken.00.xml: line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        PenolithDrawHandlerServices services;
+        std::string path = c.path;
+        services.currentToolPath = [path] { return path; };
+        PenolithViewEventHandlerDraw::setServices(services);
+        canvas->setMode(PenolithViewModeMove);
+        canvas->setMode(PenolithViewModeDraw); // a new handler reads them
+        auto* made = static_cast<PenolithViewEventHandlerDraw*>(canvas->eventHandler());
+        EXPECT_DOUBLE_EQ(made->lastTouchTimeThreshold(), c.threshold);
+        EXPECT_EQ(made->fakeIdleTouchCount(), c.count);
+        EXPECT_DOUBLE_EQ(made->fakeTouchTimeInterval(), c.interval);
+        if (c.logged)
+            EXPECT_TRUE(console.Contains(c.logged));
+    }
+    // A preset load reads them again.
+    PenolithDrawHandlerServices services;
+    services.currentToolPath = [good] { return good; };
+    PenolithViewEventHandlerDraw::setServices(services);
+    auto* current = static_cast<PenolithViewEventHandlerDraw*>(canvas->eventHandler());
+    canvas->onPresetLoaded(nullptr);
+    EXPECT_EQ(current->fakeIdleTouchCount(), 3);
+    std::remove(good.c_str());
+    std::remove(broken.c_str());
 }
 
 TEST_F(DrawHandlerTest, ARefusedPressDrawsNothing)

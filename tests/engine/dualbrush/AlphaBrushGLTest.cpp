@@ -8,7 +8,9 @@
 
 #include "brushes/AlphaBrush.h"
 #include "renderer/AlphaBrushTexture.h"
+#include "renderer/RenderLayerSetup.h"
 #include "renderer/RendererKind.h"
+#include "renderer/StrokePipeline.h"
 #include "renderer/TouchInput.h"
 #include "runtime/HostData.h"
 #include "runtime/PNGCodec.h"
@@ -253,6 +255,87 @@ TEST_F(AlphaBrushGL, StrokesRevealThePatternUnderThemAndLeaveEarlierStrokesAlone
     EXPECT_TRUE(Same(PixelAt(second, 48, 44), Red));
     EXPECT_TRUE(Same(PixelAt(second, 48, 20), Green)) << "the first stroke is not repainted";
     EXPECT_EQ(PixelAt(second, 48, 32).a, 0);
+}
+
+// The region under a tap becomes the mask: the layer is split by a
+// horizontal line, and a tap above it fills the part above.
+TEST_F(AlphaBrushGL, ATapFloodFillsTheRegionIntoTheMask)
+{
+    ASSERT_TRUE(Load("pen.xml"));
+    Colour(0.0f, 0.0f, 0.0f);
+    Stroke(-20, 116, 32); // across the whole layer
+    ASSERT_TRUE(Load("alpha-brush.xml"));
+    alphaBrush = RendererKind_CurrentAlphaBrush();
+    ASSERT_NE(alphaBrush, nullptr);
+
+    tap = true;
+    tapPoint = PointMake(48, 10);
+    DrawingRenderer_SetupRenderLayer();
+    ASSERT_EQ(Layer_GetAlphalayer(renderLayer), alphaLayer);
+    Layer_UseAlphalayer(renderLayer);
+    Rect rect = RectNull;
+    Renderer_AlphaRenderTap(&alphaBrush->renderer, tapPoint, &rect);
+    tap = false;
+    EXPECT_TRUE(RectEqualToRect(rect, RectMake(0, 0, ViewWidth, ViewHeight)));
+    std::vector<uint8_t> mask = LayerPixels(alphaLayer);
+    for (int x : {2, 48, 93}) {
+        EXPECT_EQ(PixelAt(mask, x, 5).a, 255) << x;
+        EXPECT_EQ(PixelAt(mask, x, 20).a, 255) << x;
+        EXPECT_EQ(PixelAt(mask, x, 32).a, 0) << "the line is not the tapped region";
+        EXPECT_EQ(PixelAt(mask, x, 50).a, 0) << "below the line";
+    }
+}
+
+// A mask layer of another size is flood-filled at its own size and drawn
+// over the whole alpha layer.
+TEST_F(AlphaBrushGL, ATapOnAMaskLayerOfAnotherSizeIsStretchedOverTheAlphaLayer)
+{
+    const int w = ViewWidth / 2, h = ViewHeight / 2;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[(static_cast<size_t>(y) * w + x) * 4] = 255, pixels[(static_cast<size_t>(y) * w + x) * 4 + 3] = 255;
+    const float clear[4] = {0, 0, 0, 0};
+    Layer* maskLayer = Layer_Create(GL_RGBA, clear, pixels.data(), float(w), float(h));
+    ASSERT_NE(maskLayer, nullptr);
+    Layer_SetMaskLayer(renderLayer, maskLayer, true);
+
+    tap = true;
+    tapPoint = PointMake(10, 30);
+    DrawingRenderer_SetupRenderLayer();
+    Layer_UseAlphalayer(renderLayer);
+    Rect rect = RectNull;
+    Renderer_AlphaRenderTap(&alphaBrush->renderer, tapPoint, &rect);
+    tap = false;
+    EXPECT_TRUE(RectEqualToRect(rect, RectMake(0, 0, float(w), float(h))));
+    std::vector<uint8_t> mask = LayerPixels(alphaLayer);
+    Layer_SetMaskLayer(renderLayer, nullptr, false);
+    for (int y : {4, 30, 60}) {
+        EXPECT_EQ(PixelAt(mask, 10, y).a, 255) << y;
+        EXPECT_EQ(PixelAt(mask, 28, y).a, 255) << y;
+        EXPECT_EQ(PixelAt(mask, 40, y).a, 0) << y;
+        EXPECT_EQ(PixelAt(mask, 90, y).a, 0) << y;
+    }
+}
+
+TEST_F(AlphaBrushGL, ATapThroughThePublicFunctionsFillsTheRegionWithThePattern)
+{
+    ASSERT_TRUE(Load("pen.xml"));
+    Colour(0.0f, 0.0f, 0.0f);
+    Stroke(-20, 116, 32);
+    ASSERT_TRUE(Load("alpha-brush.xml"));
+    alphaBrush = RendererKind_CurrentAlphaBrush();
+    ASSERT_NE(alphaBrush, nullptr);
+    constexpr RGBA Green = {0, 255, 0, 255};
+    std::vector<uint8_t> green = Flat(4, Green);
+    SetPattern(green, green.size(), 4, 4, 4, 4);
+    PETap(48, 50);
+    Frame();
+    std::vector<uint8_t> main = LayerPixels(DrawingRenderer_GetMainLayer());
+    EXPECT_TRUE(Same(PixelAt(main, 5, 60), Green));
+    EXPECT_TRUE(Same(PixelAt(main, 90, 45), Green));
+    EXPECT_LT(PixelAt(main, 48, 32).g, 40) << "the line keeps its colour";
+    EXPECT_EQ(PixelAt(main, 48, 10).a, 0) << "the region above the line is not filled";
 }
 
 } // namespace

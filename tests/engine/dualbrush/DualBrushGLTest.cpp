@@ -284,4 +284,35 @@ TEST_F(DualBrushGL, ItDrawsContinuouslyWhenEitherBrushStampsByTime)
     EXPECT_TRUE(PEContinuousDrawing());
 }
 
+TEST_F(DualBrushGL, ADryTapIsPaintedByTheColourBrushWithoutAMask)
+{
+    Colour(0.1f, 0.8f, 0.1f);
+    PETap(48, 32);
+    Frame();
+    std::vector<uint8_t> main = LayerPixels(DrawingRenderer_GetMainLayer());
+    // The colour brush's tap (its tap colour is opaque), 20 wide, far wider
+    // than the mask brush's 6.
+    RGBA centre = PixelAt(main, 48, 32);
+    EXPECT_EQ(centre.a, 255);
+    EXPECT_GT(centre.g, centre.r);
+    EXPECT_EQ(PixelAt(main, 48 + 7, 32).a, 255);
+    EXPECT_EQ(PixelAt(main, 48 + 14, 32).a, 0);
+}
+
+TEST_F(DualBrushGL, ColourMixingIsTheColourBrushs)
+{
+    Brush_SetMixRateIn(DualBrush_GetAlphaBrush(dual), 0.3f);
+    Brush_SetMixRateIn(DualBrush_GetBrush(dual), 0.3f);
+    Brush_SetHasColorMix(DualBrush_GetAlphaBrush(dual), false);
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), true);
+    EXPECT_TRUE(PEHasColorMixDefinition());
+    Brush_SetHasColorMix(DualBrush_GetAlphaBrush(dual), true);
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), false);
+    EXPECT_FALSE(PEHasColorMixDefinition());
+    EXPECT_TRUE(PEIsColorMixEnabled());
+    PESetColorMixEnabled(false);
+    EXPECT_FALSE(PEIsColorMixEnabled());
+    PESetColorMixEnabled(true);
+}
+
 } // namespace

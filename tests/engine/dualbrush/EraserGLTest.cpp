@@ -240,4 +240,12 @@ TEST_F(EraserGL, TheShippedEraserPresetsErase)
     }
 }
 
+TEST_F(EraserGL, TheWidthSlidersReachTheInnerBrush)
+{
+    Brush* brush = Eraser_GetBrush(eraser);
+    EXPECT_FLOAT_EQ(PEGetBrushWidth(), Brush_GetBrushWidth(brush) * (1.0f + Brush_GetPositionJitter(brush) / 2.0f));
+    PESetBrushColor(0.9f, 0.9f, 0.9f);
+    EXPECT_FLOAT_EQ(Brush_GetColor(brush)[0], 0.2f) << "the eraser's colour is its own";
+}
+
 } // namespace

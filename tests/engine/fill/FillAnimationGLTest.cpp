@@ -113,13 +113,13 @@ TEST_F(FillAnimationTest, StopsWhenItsSuperlayerGoesOrIsReplaced)
     EXPECT_EQ(animationState, 0);
     EXPECT_FALSE(PEIsAnimating());
 
-    // The animation layer itself counts too; its freer then frees it.
+    // The animation layer itself counts too; freeing it is then the caller's.
     TapWithAnimation(4, 4);
-    Layer* copy = animationLayer;
-    EXPECT_TRUE(FillAnimation_StopIfSuperlayer(copy));
-    EXPECT_FALSE(PEIsAnimating());
+    Layer* own = animationLayer;
+    EXPECT_TRUE(FillAnimation_StopIfSuperlayer(own));
     EXPECT_EQ(animationLayer, nullptr);
-    Layer_Free(copy);
+    EXPECT_FALSE(PEIsAnimating());
+    Layer_Free(own);
     Frame();  // runs the queued fills
 }
 

@@ -13,8 +13,10 @@ namespace {
 
 uint32_t U32At(const RecordEvent& record, uint32_t offset)
 {
-    return static_cast<uint32_t>(record.bytes[offset]) | static_cast<uint32_t>(record.bytes[offset + 1]) << 8 |
-           static_cast<uint32_t>(record.bytes[offset + 2]) << 16 | static_cast<uint32_t>(record.bytes[offset + 3]) << 24;
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(record.bytes[offset + i]) << (8 * i);
+    return value;
 }
 
 float F32At(const RecordEvent& record, uint32_t offset)

@@ -5,7 +5,6 @@
 #include "RecordingTestSupport.h"
 
 #include "brushes/BrushSpeed.h"
-#include "renderer/StrokeRecorder.h"
 #include "engine/renderer/StrokeTestSupport.h"
 
 #include "support/LogCapture.h"
@@ -196,16 +195,13 @@ TEST_F(Recording, FillRecordsCarryTheirGrainsAndOnlyPositionedFillsAHeader)
     sink.Clear();
     auto grain = foundation::String::Make("grain.png");
     auto paper = foundation::String::Make("paper.png");
-    HostObject names[] = {grain.Get(), nullptr, paper.Get()}; // the list ends at the gap
-    const float factors[] = {0.5f, 0.25f, 0.125f};
-    const int32_t modes[] = {2, 3, 4};
-    auto nameData = foundation::Data::Make(names, sizeof names);
-    auto factorData = foundation::Data::Make(factors, sizeof factors);
-    auto modeData = foundation::Data::Make(modes, 4); // one mode only
-    StrokeRecorder_RecordFillAtPosition(nullptr, 1, 30, 40, 0.5f, 0.25f, 2.0f, nameData.Get(), factorData.Get(),
-                                        modeData.Get());
-    StrokeRecorder_RecordEraseAtPosition(nullptr, 1, 8, 9, 0.75f);
-    StrokeRecorder_RecordFillWithColor(nullptr, 1, 0.1f, 0.2f, 0.3f);
+    HostObject names[] = {grain.Get(), paper.Get(), nullptr};
+    const float factors[] = {0.5f, 0.25f};
+    const int modes[] = {2, 3};
+    PEFillLayerWithColorAtPosition(1, 30, 40, 0.5f, 0.25f, 2.0f, names, factors, modes);
+    PEEraseLayerAtPosition(1, 8, 9, 0.75f);
+    PEFillLayerWithColor(1, 0.1f, 0.2f, 0.3f);
+    Frame();
 
     std::vector<std::string> lines = sink.Lines();
     ASSERT_EQ(lines.size(), 7u);
@@ -215,10 +211,10 @@ TEST_F(Recording, FillRecordsCarryTheirGrainsAndOnlyPositionedFillsAHeader)
     ASSERT_EQ(sink.records.size(), 5u);
     RecordFill fill;
     ASSERT_TRUE(RecordEvent_DecodeFill(sink.records[1].data(), 1600, &fill));
-    EXPECT_EQ(fill.grainCount, 1);
-    EXPECT_STREQ(fill.grainNames[0], "grain.png");
-    EXPECT_EQ(fill.grainFactors[0], 0.5f);
-    EXPECT_EQ(fill.grainModes[0], 2);
+    EXPECT_EQ(fill.grainCount, 2);
+    EXPECT_STREQ(fill.grainNames[1], "paper.png");
+    EXPECT_EQ(fill.grainFactors[1], 0.25f);
+    EXPECT_EQ(fill.grainModes[1], 3);
     EXPECT_EQ(fill.point.x, 30.0f);
     EXPECT_EQ(fill.scale, 2.0f);
     RecordLayerFill erase;

@@ -44,7 +44,6 @@ protected:
     void TearDown() override
     {
         PEStopRecord();
-        StrokeReplay_SetFillEntryPoints(nullptr);
         ResetReplay();
         Brush_Speed = 0.0f;
         StrokeTest::TearDown();
@@ -170,6 +169,56 @@ TEST_F(Replaying, ReplayedPointsAreMappedOntoTheReplayDocument)
     }
 }
 
+TEST_F(Replaying, APenStrokeReplayedWhileRecordingIsRecordedAgainAsItWas)
+{
+    RecordSink first;
+    first.userData = {'p', 'e', 'n'};
+    PEStartRecord(first.Object());
+    PEOnStylusTouchBegan(12, 14, 500, 0.25f, true, 1.0f, 0.6f, 0.8f);
+    Frame();
+    PEOnStylusTouchMoved(22, 16, 516, 0.5f, 1.25f, 0.8f, 0.6f);
+    Frame();
+    PEOnStylusTouchEnded(32, 18, 532, 0.75f, 1.5f, 1.0f, 0.0f);
+    Frame();
+    PEStopRecord();
+
+    NewDocument(ViewWidth, ViewHeight);
+    RecordSink again;
+    again.userData = first.userData;
+    auto replayHandler = RecordingHandler::Make();
+    PEStartRecord(again.Object());
+    ReplayStream(first.Stream(), replayHandler.Get());
+    PEStopRecord();
+    auto inputs = [](const RecordSink& sink) {
+        std::vector<std::string> lines;
+        for (const Bytes& record : sink.records)
+            if (Describe(record).rfind("header", 0) != 0)
+                lines.push_back(Describe(record));
+        return lines;
+    };
+    EXPECT_EQ(inputs(again), inputs(first));
+    EXPECT_EQ(inputs(first).size(), 3u);
+    EXPECT_EQ(replayHandler->lines, std::vector<std::string>{"onReplayNeeded data(3)"});
+}
+
+TEST_F(Replaying, AnEndReplayedInDryAutoModeDriesAndFlushes)
+{
+    Replay(HeaderRecord(PointMake(ViewWidth, ViewHeight), "", Blue));
+    Replay(TouchRecord(RecordEventType_TouchBegan, PointMake(10, 10), 10));
+    Frame();
+    Replay(TouchRecord(RecordEventType_TouchEnded, PointMake(20, 10), 20));
+    EXPECT_FALSE(flushAllEvents); // dry presets leave the flush to the host
+    Frame();
+
+    wetMode = 3;
+    Replay(TouchRecord(RecordEventType_StylusBegan, PointMake(10, 30), 30));
+    Frame();
+    Replay(TouchRecord(RecordEventType_StylusEnded, PointMake(20, 30), 40));
+    EXPECT_TRUE(flushAllEvents);
+    Frame();
+    wetMode = 0;
+}
+
 TEST_F(Replaying, TheHeaderScalesTheWidthAndTurnsTheAngleWithTheReplay)
 {
     PESetBrushAngle(0.25f);
@@ -282,47 +331,6 @@ TEST_F(Replaying, AStreamWithARecordOfSizeZeroStopsTheStepping)
     EXPECT_TRUE(log.Contains("hold no whole record"));
 }
 
-// Test fill entry points: what a replayed fill record asks for.
-struct FillCall {
-    int calls = 0;
-    int32_t layerIndex = -1;
-    Point at = {0, 0};
-    std::vector<std::string> names;
-    bool terminated = false;
-    std::vector<float> factors;
-    float value = 0;
-};
-FillCall fillCall;
-
-void FillAtPosition(JNIEnv*, JClass, int32_t layer, HostData names, HostData factors, HostData, float x, float y,
-                    float, float, float)
-{
-    ++fillCall.calls;
-    fillCall.layerIndex = layer;
-    fillCall.at = PointMake(x, y);
-    int32_t count = GetLength(nullptr, names) / static_cast<int32_t>(sizeof(HostObject));
-    for (int32_t i = 0; i + 1 < count; ++i) {
-        auto* text = foundation::As<foundation::String>(GetObjectArrayAtIndex(nullptr, names, i));
-        fillCall.names.push_back(text ? GetUTF8String(nullptr, text) : "?");
-    }
-    fillCall.terminated = count > 0 && GetObjectArrayAtIndex(nullptr, names, count - 1) == nullptr;
-    const float* f = GetFloats(nullptr, factors);
-    for (int32_t i = 0; f && i < GetLength(nullptr, factors) / 4; ++i)
-        fillCall.factors.push_back(f[i]);
-}
-void EraseAtPosition(JNIEnv*, JClass, int32_t layer, float x, float y, float value)
-{
-    ++fillCall.calls;
-    fillCall.layerIndex = layer;
-    fillCall.at = PointMake(x, y);
-    fillCall.value = value;
-}
-void FillWithColor(JNIEnv*, JClass, int32_t layer, float, float, float)
-{
-    ++fillCall.calls;
-    fillCall.layerIndex = layer;
-}
-
 Bytes FillRecord(int32_t count, bool terminated)
 {
     RecordEvent record;
@@ -330,6 +338,8 @@ Bytes FillRecord(int32_t count, bool terminated)
     RecordFill fill{};
     fill.layerIndex = 1;
     fill.point = PointMake(30, 20);
+    fill.opacity = 1.0f;
+    fill.scale = 1.0f;
     fill.grainCount = 3;
     for (int i = 0; i < 3; ++i) {
         std::snprintf(fill.grainNames[i], sizeof fill.grainNames[i], "grain%d.png", i);
@@ -343,47 +353,78 @@ Bytes FillRecord(int32_t count, bool terminated)
     return bytes;
 }
 
+std::vector<Bytes> Decoded(const RecordSink& sink, uint32_t type)
+{
+    std::vector<Bytes> found;
+    for (const Bytes& record : sink.records) {
+        RecordEventStart start{};
+        if (RecordEvent_ReadStart(record.data(), static_cast<uint32_t>(record.size()), &start) && start.type == type)
+            found.push_back(record);
+    }
+    return found;
+}
+
 TEST_F(Replaying, FillRecordsReachTheFillEntryPointsMappedAndBounded)
 {
-    LogCapture log;
-    Replay(HeaderRecord(PointMake(ViewWidth / 2, ViewHeight / 2)));
-    const StrokeReplayFillEntryPoints none = {nullptr, nullptr, nullptr};
-    StrokeReplay_SetFillEntryPoints(&none);
+    // What the fill entry points are given, seen in what they record again.
+    Replay(HeaderRecord(PointMake(ViewWidth / 2, ViewHeight / 2), "", Blue));
+    RecordSink sink;
+    PEStartRecord(sink.Object());
     EXPECT_EQ(Replay(FillRecord(2, true)), 1600);
-    EXPECT_TRUE(log.Contains("no fill entry point is installed"));
-
-    const StrokeReplayFillEntryPoints entryPoints = {FillAtPosition, EraseAtPosition, FillWithColor};
-    StrokeReplay_SetFillEntryPoints(&entryPoints);
-    fillCall = FillCall{};
-    EXPECT_EQ(Replay(FillRecord(2, true)), 1600);
-    EXPECT_EQ(fillCall.calls, 1);
-    EXPECT_EQ(fillCall.at.x, 60.0f); // twice: the recorded document was half the size
-    EXPECT_EQ(fillCall.at.y, 40.0f);
-    EXPECT_EQ(fillCall.names, (std::vector<std::string>{"grain0.png", "grain1.png"}));
-    EXPECT_TRUE(fillCall.terminated);
-    EXPECT_EQ(fillCall.factors, (std::vector<float>{0.5f, 1.0f}));
-
-    // More than three grains, none of them terminated: three names of 511 bytes.
-    fillCall = FillCall{};
-    EXPECT_EQ(Replay(FillRecord(9, false)), 1600);
-    ASSERT_EQ(fillCall.names.size(), 3u);
-    for (const std::string& name : fillCall.names)
-        EXPECT_EQ(name, std::string(511, 'n'));
-
+    EXPECT_EQ(Replay(FillRecord(9, false)), 1600); // more than three grains, none terminated
     RecordEvent record;
     RecordEvent_Init(&record, RecordEventType_EraseAtPosition, 1);
     RecordEvent_EncodeErase(&record, RecordLayerFill{1, PointMake(5, 6), 0.75f, {0, 0, 0}});
-    fillCall = FillCall{};
     EXPECT_EQ(Replay(Encoded(record)), 28);
-    EXPECT_EQ(fillCall.at.x, 10.0f);
-    EXPECT_EQ(fillCall.value, 0.75f);
     RecordEvent_Init(&record, RecordEventType_FillWithColor, 1);
-    RecordEvent_EncodeFillWithColor(&record, RecordLayerFill{2, PointMake(0, 0), 0, {1, 0, 0}});
-    fillCall = FillCall{};
+    RecordEvent_EncodeFillWithColor(&record, RecordLayerFill{1, PointMake(0, 0), 0, {1, 0, 0}});
     recordDocumentSize = PointMake(0, 0); // a fill with colour maps no point
     EXPECT_EQ(Replay(Encoded(record)), 28);
-    EXPECT_EQ(fillCall.layerIndex, 2);
     EXPECT_EQ(PEGetLastReplayedEvent(), 10);
+    PEStopRecord();
+    Frame();
+    Frame();
+
+    std::vector<Bytes> fills = Decoded(sink, RecordEventType_FillAtPosition);
+    ASSERT_EQ(fills.size(), 2u);
+    RecordFill fill;
+    ASSERT_TRUE(RecordEvent_DecodeFill(fills[0].data(), 1600, &fill));
+    EXPECT_EQ(fill.point.x, 60.0f); // twice: the recorded document was half the size
+    EXPECT_EQ(fill.point.y, 40.0f);
+    ASSERT_EQ(fill.grainCount, 2);
+    EXPECT_STREQ(fill.grainNames[1], "grain1.png");
+    EXPECT_EQ(fill.grainFactors[1], 1.0f);
+    ASSERT_TRUE(RecordEvent_DecodeFill(fills[1].data(), 1600, &fill));
+    ASSERT_EQ(fill.grainCount, 3);
+    for (const auto& name : fill.grainNames)
+        EXPECT_EQ(std::string(name), std::string(511, 'n'));
+
+    std::vector<Bytes> erases = Decoded(sink, RecordEventType_EraseAtPosition);
+    ASSERT_EQ(erases.size(), 1u);
+    RecordLayerFill erase;
+    ASSERT_TRUE(RecordEvent_DecodeErase(erases[0].data(), 28, &erase));
+    EXPECT_EQ(erase.point.x, 10.0f);
+    EXPECT_EQ(erase.point.y, 12.0f);
+    EXPECT_EQ(erase.value, 0.75f);
+    std::vector<Bytes> colours = Decoded(sink, RecordEventType_FillWithColor);
+    ASSERT_EQ(colours.size(), 1u);
+    RecordLayerFill colour;
+    ASSERT_TRUE(RecordEvent_DecodeFillWithColor(colours[0].data(), 28, &colour));
+    EXPECT_EQ(colour.color[0], 1.0f);
+}
+
+TEST_F(Replaying, AReplayedFillPaintsTheLayerInTheRecordedColour)
+{
+    Replay(HeaderRecord(PointMake(ViewWidth, ViewHeight), "", Blue));
+    EXPECT_EQ(Replay(FillRecord(0, true)), 1600);
+    Frame();
+    Frame();
+    std::vector<uint8_t> pixels = LayerPixels(DrawingRenderer_GetMainLayer());
+    size_t at = (static_cast<size_t>(20) * ViewWidth + 30) * 4;
+    EXPECT_NEAR(pixels[at], 51, 1);
+    EXPECT_NEAR(pixels[at + 1], 102, 1);
+    EXPECT_NEAR(pixels[at + 2], 153, 1);
+    EXPECT_EQ(pixels[at + 3], 255);
 }
 
 // Hostile records: each is refused with a log line and changes nothing.

@@ -395,6 +395,44 @@ TEST_F(SurfaceFrame, ADrawingLayerIsCompositedOverThePaperWithItsOpacityUntilHid
     EXPECT_EQ(view->Pixel(10, 10), (RGBA8{255, 255, 255, 255}));
 }
 
+// Plain normal layers are blended straight into the composite; stacked
+// with a layer of another mode between them, each must still give the
+// premultiplied "over" of its tinted, faded pixels, in order.
+TEST_F(SurfaceFrame, StackedLayersCompositeInOrderWhateverPathEachTakes)
+{
+    struct Case {
+        const char* name;
+        int32_t middleMode; // the middle layer's compositing mode
+    };
+    for (Case c : {Case{"all normal", CompositingMode_Normal}, Case{"multiply between", 1}}) {
+        SCOPED_TRACE(c.name);
+        Layer* blue = SolidLayer(RGBA8{0, 0, 128, 128}); // premultiplied half blue
+        Layer* clear = SolidLayer(RGBA8{0, 0, 0, 0});
+        Layer* red = SolidLayer(RGBA8{100, 0, 0, 200});
+        ASSERT_TRUE(blue && clear && red);
+        Layer_SetOpacity(blue, 0.5f);
+        Layer_SetCompositingMode(clear, c.middleMode);
+        const float tint[3] = {1.0f, 0.5f, 1.0f};
+        std::copy(tint, tint + 3, red->color);
+        Layer_SetOpacity(red, 0.8f);
+        for (Layer* layer : {blue, clear, red}) {
+            Layer_SetEmpty(layer, false);
+            Layers_AddLast(layer);
+        }
+        PESetLayerIndex(0); // the paper: none of the three takes the main layer's path
+        Frame();
+        // Blue at 0.5 over white: (191, 191, 255); red at 0.8 over that.
+        RGBA8 pixel = view->Pixel(10, 10);
+        const double keep = 1.0 - 160.0 / 255.0;
+        EXPECT_NEAR(pixel.r, 80 + 191 * keep, 2);
+        EXPECT_NEAR(pixel.g, 0 + 191 * keep, 2);
+        EXPECT_NEAR(pixel.b, 0 + 255 * keep, 2);
+        EXPECT_EQ(pixel.a, 255);
+        for (Layer* layer : {red, clear, blue})
+            Layers_RemoveLayer(layer); // frees it
+    }
+}
+
 TEST_F(SurfaceFrame, TheLayerArrayMovesInsertsAndRemovesByIndexAndIdentity)
 {
     Layer* paper = Layers_Get(0);

@@ -411,6 +411,47 @@ TEST_F(StickerEngine, AnUnmovedCutLooksOnScreenAsTheUncutLayerDid)
     EXPECT_GT(outline, 0);
 }
 
+TEST_F(StickerEngine, AHandleImageIsDrawnOnTheCornerInsteadOfTheMarchingAnts)
+{
+    std::vector<uint8_t> png = EncodePNG(SolidImage(4, 4, 255, 0, 0, 255), 4, 4);
+    HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+    PESetStickerHandleAsset(data, 8.0f, 8.0f);
+    ReleaseData(nullptr, data);
+    Frame();
+    std::vector<uint8_t> before = view->ReadPixels();
+    CutWithMask(1);
+    Frame();
+    std::vector<uint8_t> after = view->ReadPixels();
+    const uint8_t red[4] = {255, 0, 0, 255};
+    EXPECT_TRUE(SamePixel(&after[((CutY + CutH + 2) * W + CutX + CutW + 2) * 4], red, 2));
+    int outline = 0;
+    for (int x = CutX + 2; x < CutX + CutW - 2; ++x)
+        outline += SamePixel(&after[(CutY * W + x) * 4], &before[(CutY * W + x) * 4], 2) ? 0 : 1;
+    EXPECT_EQ(outline, 0);
+    // The handle square beyond the bottom-right corner takes the touch.
+    EXPECT_TRUE(PEStickerHitTest(CutX + CutW + 3, CutY + CutH + 3));
+}
+
+TEST_F(StickerEngine, WithAFloatingStickerUndoIsOfferedAndRedoIsNot)
+{
+    PEDisableUndoStack(true);
+    std::vector<uint8_t> png = EncodePNG(SolidImage(4, 4, 9, 9, 9, 255), 4, 4);
+    HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+    PECreateSticker(data);
+    ReleaseData(nullptr, data);
+    Frame();
+    PEDisableUndoStack(false);
+    ASSERT_TRUE(PEStickerExists());
+    EXPECT_FALSE(UndoStack_CanUndo(undoStack));
+    EXPECT_TRUE(PECanUndo());
+    EXPECT_FALSE(PECanRedo());
+    // The undo lands the sticker and finds nothing else to undo.
+    PEUndo();
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
+    EXPECT_EQ(PixelAt(Layer1(), 47, 31)[0], 9);
+}
+
 TEST_F(StickerEngine, ANewDrawingFrameKeepsTheStickerOverTheSameSpot)
 {
     CutWithMask(1);
@@ -501,6 +542,78 @@ TEST_F(StickerEngine, AHiddenMainLayerStillShowsItsFloatingSticker)
     EXPECT_TRUE(SamePixel(&screen[((CutY + 5) * W + CutX + 5) * 4], blue, 2));
     EXPECT_FALSE(SamePixel(&screen[((CutY + 5) * W + CutX + 25) * 4], blue, 2));
     Layer_SetHidden(Layers_Get(1), false);
+}
+
+// A sticker never scaled or turned lands unresampled; a scaled one is
+// sampled linearly, so the edge between its black and white halves blends.
+TEST_F(StickerEngine, OnlyATransformedStickerIsResampledByTheCommit)
+{
+    std::vector<uint8_t> image = SolidImage(4, 1, 0, 0, 0, 255);
+    for (int x = 2; x < 4; ++x)
+        image[x * 4] = image[x * 4 + 1] = image[x * 4 + 2] = 255;
+    std::vector<uint8_t> png = EncodePNG(image, 4, 1);
+    for (bool scaled : {false, true}) {
+        SetLayerTopDown(Layers_Get(1), SolidImage(W, H, 0, 0, 0, 0));
+        HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+        PECreateSticker(data);
+        ReleaseData(nullptr, data);
+        Frame();
+        ASSERT_TRUE(PEStickerExists());
+        if (scaled) {
+            Sticker_SetScale(PointMake(2.0f, 2.0f));
+            currentSticker->pixelExact = false;
+        }
+        PEApplySticker();
+        Frame();
+        std::vector<uint8_t> now = Layer1();
+        int row = scaled ? 31 : 32;
+        int between = 0;
+        for (int x = 40; x < 56; ++x) {
+            uint8_t red = PixelAt(now, x, row)[0];
+            between += red > 8 && red < 247 ? 1 : 0;
+        }
+        if (scaled)
+            EXPECT_GT(between, 0);
+        else {
+            EXPECT_EQ(between, 0);
+            EXPECT_EQ(PixelAt(now, 47, 32)[0], 0);
+            EXPECT_EQ(PixelAt(now, 48, 32)[0], 255);
+            EXPECT_EQ(PixelAt(now, 48, 32)[3], 255);
+        }
+    }
+}
+
+// This platform has no text back end: every text function answers that no
+// text object exists and changes no pixel.
+TEST_F(StickerEngine, TheTextFunctionsAnswerThatNoTextObjectExists)
+{
+    HostObject text = CreateStringObject(nullptr, "Hello", 5);
+    HostObject font = CreateStringObject(nullptr, "Serif", 5);
+    PECreateText(text, font);
+    Frame();
+    PESetTextFontName(font);
+    PESetTextFontSize(24.0f);
+    PESetTextSize(100, 40);
+    PESetTextRotation(0.5f);
+    PESetTextColor(1.0f, 0.0f, 0.0f);
+    PESetTextString(text);
+    std::vector<uint8_t> png = EncodePNG(SolidImage(4, 4, 255, 0, 0, 255), 4, 4);
+    HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+    PESetTextHandleAsset(data, 8.0f, 8.0f);
+    ReleaseData(nullptr, data);
+    PEApplyText();
+    Frame();
+    EXPECT_FALSE(PETextExists());
+    EXPECT_FALSE(PETextHitTest(10, 10));
+    EXPECT_EQ(PEGetTextWidth(), 0);
+    EXPECT_EQ(PEGetTextHeight(), 0);
+    PEOnTouchBegan(30, 30, 100);
+    EXPECT_FALSE(textTouched);
+    PEOnTouchEnded(30, 30, 116);
+    Frame();
+    ReleaseData(nullptr, text);
+    ReleaseData(nullptr, font);
+    EXPECT_FALSE(PEStickerExists());
 }
 
 TEST_F(StickerEngine, AStrokeCommitsAFloatingStickerFirst)

@@ -7,6 +7,7 @@
 #include "renderer/Sticker.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <vector>
@@ -113,6 +114,32 @@ TEST_F(StickerObject, PixelsShorterThanTheirSizeAreRefused)
     const uint8_t notPNG[] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_FALSE(Sticker_CreateFromPNG(notPNG, sizeof notPNG));
     EXPECT_FALSE(Sticker_Exists());
+}
+
+// A grey PNG is decoded as coverage; as a sticker it keeps its look.
+TEST_F(StickerObject, AGreyPNGBecomesAnOpaqueGreySticker)
+{
+    const uint8_t grey[4] = {0, 90, 180, 255};
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = PNG_FORMAT_GRAY;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, grey, 0, nullptr));
+    std::vector<uint8_t> png(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, grey, 0, nullptr));
+    ASSERT_TRUE(Sticker_CreateFromPNG(png.data(), static_cast<int32_t>(size)));
+    GLTestView view(100, 80);
+    Sticker_Render(true, PointMake(0, 0), PointMake(100, 80), 0.0f);
+    // The sticker covers (49, 39) to (50, 40).
+    const int expected[4][2] = {{49, 39}, {50, 39}, {49, 40}, {50, 40}};
+    for (int i = 0; i < 4; ++i) {
+        RGBA8 pixel = view.Pixel(expected[i][0], expected[i][1]);
+        EXPECT_EQ(pixel.r, grey[i]) << i;
+        EXPECT_EQ(pixel.g, grey[i]) << i;
+        EXPECT_EQ(pixel.a, 255) << i;
+    }
 }
 
 TEST_F(StickerObject, HitTestCountsTheHandleBeyondTheBottomRightNeverBeyondTheTopLeft)

@@ -52,9 +52,18 @@ public:
         FlushBuffer();
         frames.push_back(record);
     }
+    void OpenGLContextWillBeDestroyed() override
+    {
+        goingContexts.push_back(QOpenGLContext::currentContext());
+        if (goingLog)
+            goingLog->push_back("context goes");
+    }
     std::vector<FrameRecord> frames;
     bool askNested = false;
     bool bindOther = false;
+    // The context current at each OpenGLContextWillBeDestroyed.
+    std::vector<QOpenGLContext*> goingContexts;
+    std::vector<std::string>* goingLog = nullptr; // outlives the view
 };
 
 class OpenGLViewTest : public ::testing::Test {
@@ -188,6 +197,42 @@ TEST_F(OpenGLViewTest, WorkOutsideAFrameGetsTheContextMadeCurrent)
     EXPECT_TRUE(canvas->PerformWithContext([&]() { seen = QOpenGLContext::currentContext(); }));
     EXPECT_EQ(seen, canvas->Context());
     EXPECT_NE(OpenGLView::DescribeCurrentContext(), "none");
+}
+
+TEST_F(OpenGLViewTest, LeavingTheWindowFreesWhatTheContextHoldsWithItCurrent)
+{
+    REQUIRE_DISPLAY();
+    QOpenGLContext* context = canvas->Context();
+    ASSERT_NE(context, nullptr);
+    canvas->RemoveFromSuperview();
+    ASSERT_EQ(canvas->goingContexts.size(), 1u);
+    EXPECT_EQ(canvas->goingContexts[0], context);
+    EXPECT_EQ(canvas->Context(), nullptr);
+    // Back in a window: a new context, which goes in turn when the window
+    // leaves the screen.
+    window->ContentView()->AddSubview(canvas.Get());
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return canvas->Context() != nullptr; }));
+    QOpenGLContext* second = canvas->Context();
+    window->OrderOut();
+    ASSERT_EQ(canvas->goingContexts.size(), 2u);
+    EXPECT_EQ(canvas->goingContexts[1], second);
+}
+
+TEST_F(OpenGLViewTest, ReplacingTheContentViewFreesTheContextsOfTheViewsInIt)
+{
+    REQUIRE_DISPLAY();
+    std::vector<std::string> log;
+    Ref<Canvas> inner = MakeRef<Canvas>(RectMake(0, 0, 40, 30));
+    inner->goingLog = &log;
+    Ref<View> content = MakeRef<View>(RectMake(0, 0, 160, 120));
+    content->AddSubview(inner.Get());
+    window->SetContentView(content.Get());
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return inner->Context() != nullptr; }));
+    inner = nullptr;
+    content = nullptr;
+    // The views are still alive when their peers go, and are released after.
+    window->SetContentView(MakeRef<View>(RectMake(0, 0, 160, 120)).Get());
+    EXPECT_EQ(log, std::vector<std::string>{"context goes"});
 }
 
 TEST(OpenGLViewWithoutDisplay, DrawsDirectlyAndRunsWorkWithoutAContext)
