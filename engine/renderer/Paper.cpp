@@ -11,6 +11,7 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
@@ -61,6 +62,7 @@ void StackPaperChange()
     curveArea = RectMake(0.0f, 0.0f, documentSize.x / contentScaleFactor.x, documentSize.y / contentScaleFactor.y);
     UndoStack_OpenGroup(undoStack);
     DrawingRenderer_StackLayer(0, true);
+    DrawingRenderer_StackPaper();
     UndoStack_CloseGroup(undoStack);
 }
 
@@ -76,13 +78,14 @@ void ApplyPaperLayer(const PaperRequest* request)
     Layer_EraseAll(paper);
 }
 
-// The brush whose grain may follow the paper: a Brush renderer, or a dual
-// brush's mask brush.
+// The brush that follows the paper: a Brush renderer, or a DualBrush's
+// alpha brush; other renderers have no paper grain.
 void RefreshBrushPaper()
 {
+    Brush* brush = RendererKind_CurrentBrush();
     if (DualBrush* dual = RendererKind_CurrentDualBrush())
-        Brush_UpdatePaperTexture(DualBrush_GetAlphaBrush(dual));
-    else if (Brush* brush = RendererKind_CurrentBrush())
+        brush = DualBrush_GetAlphaBrush(dual);
+    if (brush)
         Brush_UpdatePaperTexture(brush);
 }
 
