@@ -1,5 +1,7 @@
 #include "renderer/PaperRecord.h"
 
+#include "renderer/Paper.h"
+
 #include "renderer/DrawingRenderer.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
@@ -57,13 +59,7 @@ void DrawingRenderer_UndoSetPaper(const UndoStackCallbackArgs* arguments)
     data->backgroundFileName = previous;
     std::swap(data->alphaGrain, paperAlphaGrain);
     std::swap(data->colorGrain, paperColorGrain);
-    if (renderLayer) {
-        int32_t mode = Layer_GetGrain2Mode(renderLayer);
-        if (mode == 0)
-            Layer_SetGrain2FileName(renderLayer, paperAlphaGrain);
-        else if (mode >= 1 && mode <= 3)
-            Layer_SetGrain2FileName(renderLayer, paperColorGrain);
-    }
+    DrawingRenderer_PaperChanged();
 }
 
 void DrawingRenderer_UnstackSetPaper(const UndoStackCallbackArgs* arguments)
