@@ -44,8 +44,12 @@ void ColourAt(Point point, float acc[4])
     double rowFromTop = static_cast<double>(point.y) * contentScaleFactor.y;
     if (column < 0.0)
         column = 0.0;
-    if (rowFromTop < 0.0)
+    // Kept within the layer before the integer cast: a row past what an
+    // int64 holds (or NaN) is undefined there, and answered the top row.
+    if (!(rowFromTop >= 0.0))
         rowFromTop = 0.0;
+    else if (rowFromTop > static_cast<double>(height))
+        rowFromTop = static_cast<double>(height);
     // Layer rows count from the bottom.
     double row = static_cast<double>(height - 1) - static_cast<double>(static_cast<int64_t>(rowFromTop));
     uint32_t px = PixelCoordinate(column, width);

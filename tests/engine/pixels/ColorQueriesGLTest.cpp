@@ -9,6 +9,7 @@
 #include "brushes/Smudge.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -105,6 +106,12 @@ TEST_F(ColorQueries, PositionsOutsideTheDocumentReadTheNearestEdge)
         {5, -30, 1, 0},            // above: the top row
         {5, Height + 40.0f, 0, 1}, // below: the bottom row, not a wrapped-round top
         {Width + 10.0f, Height - 2.0f, 0, 1},
+        // Far beyond any row an integer holds: still the bottom row.
+        {5, 1e30f, 0, 1},
+        {5, std::numeric_limits<float>::infinity(), 0, 1},
+        {5, -1e30f, 1, 0},
+        // No position at all: the top left pixel.
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
