@@ -1,6 +1,7 @@
 #include "renderer/LayerDelete.h"
 
 #include "api/EntryPoints.h"
+#include "api/HostCallback.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -10,6 +11,7 @@
 #include "renderer/LayerStateRecords.h"
 #include "renderer/Layers.h"
 #include "renderer/UndoRecords.h"
+#include "runtime/Log.h"
 #include "runtime/UndoStack.h"
 
 #include <cstdint>
@@ -20,7 +22,8 @@ namespace {
 bool ParseIndex(const char* name, int32_t* index)
 {
     unsigned parsed = 0;
-    if (std::sscanf(name, "deleteLayer#%u", &parsed) != 1 || parsed >= Layers_Count())
+    // A redo never takes the document's last layer either.
+    if (std::sscanf(name, "deleteLayer#%u", &parsed) != 1 || parsed >= Layers_Count() || Layers_Count() < 2)
         return false;
     *index = static_cast<int32_t>(parsed);
     return true;
@@ -61,6 +64,11 @@ bool DrawingRenderer_StackDeleteLayer(int32_t index)
         return false;
     if (!DrawingRendererState_CheckLayerIndex("DeleteLayer", index, Layers_Count()))
         return false;
+    // A document without layers has nothing to draw a stroke into.
+    if (Layers_Count() < 2) {
+        Log(0, DrawingRendererTag, "DeleteLayer: refused deleting the last layer\n");
+        return false;
+    }
     if (!undoStack) {
         Layers_Remove(index);
         return true;

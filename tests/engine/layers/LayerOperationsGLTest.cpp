@@ -196,6 +196,30 @@ TEST_F(LayerOperations, MergingALayerIntoItselfIsRefused)
     EXPECT_TRUE(ReportsOf("onUndoStackStackEvent").empty());
 }
 
+// A document without layers has nothing to draw into: the first stroke
+// after the host deleted every layer crashed.
+TEST_F(LayerOperations, DeletingTheLastLayerIsRefused)
+{
+    LogCapture log;
+    for (int i = 0; i < 4; ++i)
+        PEDeleteLayer(0);
+    Frame();
+    ASSERT_EQ(Layers_Count(), 1u);
+    EXPECT_EQ(log.Count("DeleteLayer: refused deleting the last layer\n"), 1);
+    Layer* last = Layers_Get(0);
+    PEOnTouchBegan(3, 3, 0);
+    PEOnTouchMoved(10, 10, 1);
+    PEOnTouchEnded(20, 20, 2);
+    Frame();
+    Frame();
+    EXPECT_EQ(Layers_Get(0), last);
+    // Undoing the stroke and the three deletes gives the layers back.
+    for (int i = 0; i < 4; ++i)
+        PEUndo();
+    Frame();
+    EXPECT_EQ(Layers_Count(), 4u);
+}
+
 TEST_F(LayerOperations, MirroringTwiceIsTheIdentityAndKeepsEveryProperty)
 {
     Decorate();
