@@ -248,12 +248,42 @@ void BlendLayerWithRawData(DrawingRendererEvent* event)
     std::free(request);
 }
 
+// GL ignores a blend function with any other value (and flags an error),
+// which would leave the bytes drawn with whatever blend was set before.
+bool IsBlendFactor(int32_t factor)
+{
+    switch (factor) {
+    case GL_ZERO:
+    case GL_ONE:
+    case GL_SRC_COLOR:
+    case GL_ONE_MINUS_SRC_COLOR:
+    case GL_DST_COLOR:
+    case GL_ONE_MINUS_DST_COLOR:
+    case GL_SRC_ALPHA:
+    case GL_ONE_MINUS_SRC_ALPHA:
+    case GL_DST_ALPHA:
+    case GL_ONE_MINUS_DST_ALPHA:
+    case GL_CONSTANT_COLOR:
+    case GL_ONE_MINUS_CONSTANT_COLOR:
+    case GL_CONSTANT_ALPHA:
+    case GL_ONE_MINUS_CONSTANT_ALPHA:
+    case GL_SRC_ALPHA_SATURATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void QueueBlend(int32_t index, HostData data, int32_t mode, int32_t factor, bool linear, int32_t width,
                 int32_t height)
 {
     EngineLockScope locked;
     if (width < 0 || height < 0) {
         Log(0, DrawingRendererTag, "BlendLayerWithRawData: refused size %d x %d\n", width, height);
+        return;
+    }
+    if (!IsBlendFactor(factor)) {
+        Log(0, DrawingRendererTag, "BlendLayerWithRawData: refused the blend factor %d\n", factor);
         return;
     }
     auto* request = static_cast<BlendRequest*>(std::malloc(sizeof(BlendRequest)));
