@@ -10,6 +10,7 @@
 #include "runtime/HostBridge.h"
 #include "runtime/HostData.h"
 #include "runtime/Log.h"
+#include "runtime/PNGCodec.h"
 #include "runtime/String.h"
 
 #include "foundation/AutoreleasePool.h"
@@ -21,6 +22,9 @@ bool AlphaBrushTexture_IsUsable(size_t length, int32_t width, int32_t height, in
                                 int32_t tileHeight)
 {
     if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0)
+        return false;
+    // GL refuses a larger upload, which would leave an empty pattern.
+    if (static_cast<uint32_t>(width) > Textures_MaxImageSide || static_cast<uint32_t>(height) > Textures_MaxImageSide)
         return false;
     // Both factors are below 2^31: the product fits 64 bits.
     uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;

@@ -33,6 +33,7 @@ struct AlphaBrushTextureRequest {
 void DrawingRenderer_SetAlphaBrushTextureFileName(DrawingRendererEvent* event);
 // Argument: an AlphaBrushTextureRequest.
 void DrawingRenderer_SetAlphaBrushTexture(DrawingRendererEvent* event);
-// Whether a raw pattern of length bytes is usable at those sizes.
+// Whether a raw pattern of length bytes is usable at those sizes: positive
+// sizes, sides GL takes (up to Textures_MaxImageSide), bytes for them all.
 bool AlphaBrushTexture_IsUsable(size_t length, int32_t width, int32_t height, int32_t tileWidth,
                                 int32_t tileHeight);

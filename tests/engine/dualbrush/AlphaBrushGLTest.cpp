@@ -176,6 +176,18 @@ TEST_F(AlphaBrushGL, ARawPatternIsRefusedUnlessItsBytesHoldItsPositiveSizes)
         EXPECT_EQ(after, before) << "the old pattern is still drawn";
     }
 
+    // A side no texture may have: GL refused the upload, left an error and
+    // the brush with an empty pattern in place of the old one.
+    const std::vector<uint8_t> tall(4u * 20000u, 255);
+    {
+        LogCapture log;
+        SetPattern(tall, tall.size(), 1, 20000, 1, 1);
+        EXPECT_TRUE(log.Contains("SetAlphaBrushTexture: refused"));
+        EXPECT_EQ(alphaBrush->texture, texture);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(FillFrom(PointMake(20, 20)), before) << "the old pattern is still drawn";
+    }
+
     // Sound bytes replace the pattern; more bytes than needed are fine.
     LogCapture log;
     SetPattern(other, other.size(), 16, 8, 4, 4);
@@ -192,6 +204,8 @@ TEST_F(AlphaBrushGL, UsabilityOfRawPatterns)
     EXPECT_FALSE(AlphaBrushTexture_IsUsable(63, 4, 4, 1, 1));
     EXPECT_FALSE(AlphaBrushTexture_IsUsable(1u << 20, INT32_MAX, INT32_MAX, 1, 1));
     EXPECT_FALSE(AlphaBrushTexture_IsUsable(64, 4, 4, 1, 0));
+    EXPECT_TRUE(AlphaBrushTexture_IsUsable(4u * 16384u, 1, 16384, 1, 1));
+    EXPECT_FALSE(AlphaBrushTexture_IsUsable(4u * 16385u, 16385, 1, 1, 1));
 }
 
 TEST_F(AlphaBrushGL, TheSameAssetNameIsNotLoadedAgain)
