@@ -241,7 +241,12 @@ float PenolithViewEventHandlerDraw::mappedPressure(float eventPressure, const St
     p = std::min(maximum, p);
     if (!(p > minimum))
         p = minimum;
-    return std::pow((p - minimum) / (maximum - minimum), settings.pressureGamma);
+    float mapped = std::pow((p - minimum) / (maximum - minimum), settings.pressureGamma);
+    // A gamma the user's settings made negative or not a number would send
+    // the engine a pressure beyond full, an infinite one or none at all.
+    if (!(mapped >= 0.0f))
+        return 0.0f;
+    return std::min(mapped, 1.0f);
 }
 
 void PenolithViewEventHandlerDraw::updatePressure(kit::Event* event)

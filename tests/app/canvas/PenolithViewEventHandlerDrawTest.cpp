@@ -228,6 +228,8 @@ TEST(DrawHandlerPressure, PenPressureIsMappedThroughTheStylusSettings)
         {10, 70, 1, 0.05f, 0.0f}, {10, 70, 1, 0.10f, 0.0f}, {10, 70, 1, 0.40f, 0.5f}, {10, 70, 1, 0.70f, 1.0f},
         {10, 70, 1, 1.00f, 1.0f}, {10, 70, 2, 0.40f, 0.25f}, {0, 100, 0.5f, 0.25f, 0.5f},
         {50, 50, 1, 0.2f, 1.0f}, // no range: every press is full
+        // A negative or missing gamma stays within 0..1.
+        {10, 70, -1, 0.40f, 1.0f}, {10, 70, -1, 0.05f, 1.0f}, {10, 70, std::nanf(""), 0.40f, 0.0f},
     };
     for (const auto& c : cases) {
         StylusPressureSettings settings{c.minimum, c.maximum, c.gamma};
