@@ -36,7 +36,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +50,8 @@ constexpr int DrawingWidth = 256;
 constexpr int DrawingHeight = 128;
 // The drawing is centred in the view: its top left corner, in widget
 // pixels (y down).
-constexpr int DrawingLeft = (320 - DrawingWidth) / 2;
-constexpr int DrawingTop = (200 - DrawingHeight) / 2;
+constexpr int DrawingLeft = (static_cast<int>(WindowWidth) - DrawingWidth) / 2;
+constexpr int DrawingTop = (static_cast<int>(WindowHeight) - DrawingHeight) / 2;
 
 // The stroke, in widget pixels: left to right across the drawing.
 constexpr double StrokeY = 100;
@@ -65,7 +64,10 @@ constexpr double StrokeStep = 4;
 constexpr double StartPressure = 0.12;
 constexpr double EndPressure = 0.68;
 
-double PressureAt(double x) { return StartPressure + (EndPressure - StartPressure) * (x - StrokeStartX) / (StrokeEndX - StrokeStartX); }
+double PressureAt(double x)
+{
+    return StartPressure + (EndPressure - StartPressure) * (x - StrokeStartX) / (StrokeEndX - StrokeStartX);
+}
 
 // A layer's pixels as the engine reads them back: RGBA, one row after the
 // other; empty when the engine had nothing to send (an empty layer).
@@ -152,29 +154,21 @@ protected:
     }
 
     // The current layer read back from the engine, answered inside a
-    // synchronous frame.
-    std::optional<LayerPixels> ReadCurrentLayer()
+    // synchronous frame (an empty layer is answered with nothing).
+    LayerPixels ReadCurrentLayer()
     {
-        std::optional<LayerPixels> read;
-        bool answered = false;
+        LayerPixels pixels;
         Ref<RecordingHandler> handler = RecordingHandler::Make();
         handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            if (method != "onLayerRawDataReady" || !arguments)
-                return;
-            answered = true;
-            LayerPixels pixels;
-            if (auto* data = foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)))
+            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
+            if (method == "onLayerRawDataReady" && data)
                 pixels.bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-            read = pixels;
         };
         canvas->PerformWithContext([&] {
             PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
         });
         canvas->performDrawRect();
-        // An empty layer is answered with nothing.
-        if (!answered)
-            return LayerPixels{};
-        return read;
+        return pixels;
     }
 
     // The window as it shows now, written as a PNG beside the build's
@@ -251,9 +245,7 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     ASSERT_TRUE(canvas->eventHandler() && canvas->eventHandler()->isDrawHandler());
     auto* handler = static_cast<PenolithViewEventHandlerDraw*>(canvas->eventHandler());
     EXPECT_FALSE(manager->canUndo());
-    std::optional<LayerPixels> before = ReadCurrentLayer();
-    ASSERT_TRUE(before);
-    ASSERT_TRUE(before->Empty());
+    ASSERT_TRUE(ReadCurrentLayer().Empty());
     WrapperEngineTest_ExpectInStep(*wrapper, "before the stroke");
 
     ConsoleLogCapture log;
@@ -275,9 +267,8 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     ASSERT_EQ(modified->Count(), 1u);
     EXPECT_EQ(foundation::As<foundation::Number>(modified->ObjectAtIndex(0))->LongLongValue(), 1);
     WrapperEngineTest_ExpectInStep(*wrapper, "after the stroke");
-    std::optional<LayerPixels> stroked = ReadCurrentLayer();
-    ASSERT_TRUE(stroked);
-    ASSERT_EQ(stroked->bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
+    const LayerPixels stroked = ReadCurrentLayer();
+    ASSERT_EQ(stroked.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
 
     // Ink along the pen's path and nothing far from it. The path in drawing
     // pixels: x from 20 to 236, on the row 64 from the top.
@@ -289,7 +280,7 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     for (int y = 0; y < DrawingHeight; ++y) {
         double ink = 0;
         for (int x = startX; x <= endX; ++x)
-            ink += stroked->Alpha(x, y);
+            ink += stroked.Alpha(x, y);
         if (ink > mostInk) {
             mostInk = ink;
             inkRow = y;
@@ -297,17 +288,17 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     }
     EXPECT_NEAR(inkRow, row, 3) << "the line lies under the pen (rows from the top)";
     for (int x = startX + 8; x <= endX - 8; x += 4)
-        EXPECT_GT(ColumnInk(*stroked, x), 0.5) << "ink under the pen at column " << x;
+        EXPECT_GT(ColumnInk(stroked, x), 0.5) << "ink under the pen at column " << x;
     for (int x = 0; x < DrawingWidth; x += 3)
         for (int y : {4, 20, DrawingHeight - 20, DrawingHeight - 4})
-            EXPECT_EQ(stroked->Alpha(x, y), 0) << "no ink at " << x << ", " << y;
+            EXPECT_EQ(stroked.Alpha(x, y), 0) << "no ink at " << x << ", " << y;
     for (int x : {2, startX - 8, endX + 8, DrawingWidth - 2})
-        EXPECT_EQ(ColumnInk(*stroked, x), 0.0) << "no ink beyond the stroke's ends, column " << x;
+        EXPECT_EQ(ColumnInk(stroked, x), 0.0) << "no ink beyond the stroke's ends, column " << x;
 
     // The pen pressed harder towards the end: the line is wider there.
     const int length = endX - startX;
-    double light = MeanInk(*stroked, startX + length * 15 / 100, startX + length * 35 / 100);
-    double firm = MeanInk(*stroked, startX + length * 65 / 100, startX + length * 85 / 100);
+    double light = MeanInk(stroked, startX + length * 15 / 100, startX + length * 35 / 100);
+    double firm = MeanInk(stroked, startX + length * 65 / 100, startX + length * 85 / 100);
     std::printf("ink per column: %.2f where the pen was light, %.2f where it was firm\n", light, firm);
     EXPECT_GT(firm, light * 1.5);
 
@@ -331,24 +322,25 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     manager->undo();
     EXPECT_FALSE(manager->canUndo());
     EXPECT_TRUE(manager->canRedo());
-    std::optional<LayerPixels> undone = ReadCurrentLayer();
-    ASSERT_TRUE(undone);
-    if (!undone->Empty()) {
+    const LayerPixels undone = ReadCurrentLayer();
+    if (!undone.Empty()) {
         for (int x = startX; x <= endX; ++x)
-            ASSERT_EQ(ColumnInk(*undone, x), 0.0) << "column " << x << " after undo";
+            ASSERT_EQ(ColumnInk(undone, x), 0.0) << "column " << x << " after undo";
     }
     QImage shown = Grab();
     for (double x = StrokeStartX; x <= StrokeEndX; x += 8)
-        EXPECT_TRUE(IsPaper(shown.pixel(static_cast<int>(x), static_cast<int>(StrokeY)))) << "paper at " << x;
+        for (int y = static_cast<int>(StrokeY) - 3; y <= static_cast<int>(StrokeY) + 2; ++y)
+            ASSERT_TRUE(IsPaper(shown.pixel(static_cast<int>(x), y))) << "paper at " << x << ", " << y;
     WrapperEngineTest_ExpectInStep(*wrapper, "after undo");
+    // An undone record may have changed any layer: the document rewrites
+    // them all.
+    EXPECT_EQ(modified->Count(), 2u);
 
     // Redone: the very same ink again.
     manager->redo();
     EXPECT_TRUE(manager->canUndo());
     EXPECT_FALSE(manager->canRedo());
-    std::optional<LayerPixels> redone = ReadCurrentLayer();
-    ASSERT_TRUE(redone);
-    EXPECT_TRUE(redone->bytes == stroked->bytes) << "the redone layer holds the stroke's pixels";
+    EXPECT_TRUE(ReadCurrentLayer().bytes == stroked.bytes) << "the redone layer holds the stroke's pixels";
     EXPECT_LT(qRed(Grab().pixel(200, static_cast<int>(StrokeY))), 128) << "ink on screen again";
     WrapperEngineTest_ExpectInStep(*wrapper, "after redo");
 
