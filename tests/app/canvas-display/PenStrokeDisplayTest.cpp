@@ -142,15 +142,31 @@ protected:
         return event.isAccepted();
     }
 
-    // The stroke: press, a move every 4 pixels at the frame rate, release.
+    // The pen coming near the tablet or leaving it, told to the application
+    // as the window system does.
+    void Proximity(QEvent::Type type)
+    {
+        QTabletEvent event(type, stylus.get(), QPointF(), QPointF(), 0.0, 0.0f, 0.0f, 0.0f, 0.0, 0.0f, Qt::NoModifier,
+                           Qt::NoButton, Qt::NoButton);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    }
+
+    // The stroke as a pen draws it: near the tablet, hovering onto the
+    // start, pressed, a move every 4 pixels at the frame rate, released,
+    // lifted away.
     void DrawPenStroke()
     {
+        Proximity(QEvent::TabletEnterProximity);
+        ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeStartX - 10, 0.0, Qt::NoButton, Qt::NoButton));
+        ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeStartX, 0.0, Qt::NoButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletPress, StrokeStartX, StartPressure, Qt::LeftButton, Qt::LeftButton));
         for (double x = StrokeStartX + StrokeStep; x <= StrokeEndX; x += StrokeStep) {
             ASSERT_TRUE(Pen(QEvent::TabletMove, x, PressureAt(x), Qt::NoButton, Qt::LeftButton));
             kit::RunLoop_RunFor(1.0 / 60.0);
         }
         ASSERT_TRUE(Pen(QEvent::TabletRelease, StrokeEndX, 0.0, Qt::LeftButton, Qt::NoButton));
+        ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeEndX + 10, 0.0, Qt::NoButton, Qt::NoButton));
+        Proximity(QEvent::TabletLeaveProximity);
     }
 
     // The current layer read back from the engine, answered inside a
@@ -255,6 +271,7 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     // The pen reached the handler as a pen, with its pressure; the release
     // ended the gesture.
     EXPECT_TRUE(handler->usesPressure());
+    EXPECT_TRUE(canvas->usePressure());
     EXPECT_FALSE(handler->isTriggered());
     EXPECT_FALSE(canvas->isDrawing());
     EXPECT_EQ(delegate.layerEdits, 1) << "one release, one committed stroke";
