@@ -15,6 +15,7 @@
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Array.h"
 #include "runtime/HostData.h"
@@ -74,7 +75,6 @@ void ApplyPaperLayer(const PaperRequest* request)
     for (int i = 0; i < 4; ++i)
         paper->backgroundColor[i] = request->color[i];
     Layer_SetBackgroundFileName(paper, request->backgroundFile);
-    BrushEnvironment_SetPaperFileName(Layer_GetBackgroundFileName(paper));
     Layer_EraseAll(paper);
 }
 
@@ -103,16 +103,23 @@ void SetPaper(DrawingRendererEvent* event)
     paperAlphaGrain = request->alphaGrain;
     paperColorGrain = request->colorGrain;
     request->alphaGrain = request->colorGrain = nullptr;
-    DrawingRenderer_FollowPaperGrain();
 
     HostMethod found = HostCallback_Find(env, request->handler, "onPaperSet", "()V", HostCallbackMissing::Log);
     if (found)
         CallMethod(env, request->handler, found);
-    RefreshBrushPaper();
+    DrawingRenderer_PaperChanged();
     FreeRequest(env, request);
 }
 
 } // namespace
+
+void DrawingRenderer_PaperChanged()
+{
+    if (Layer* paper = Layers_Get(0))
+        BrushEnvironment_SetPaperFileName(Layer_GetBackgroundFileName(paper));
+    DrawingRenderer_FollowPaperGrain();
+    RefreshBrushPaper();
+}
 
 void DrawingRenderer_FollowPaperGrain()
 {

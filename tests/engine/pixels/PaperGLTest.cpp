@@ -109,6 +109,22 @@ TEST_F(Paper, UndoablePaperChangeIsOneUndoStep)
     EXPECT_NE(ReadGL(Layers_Get(0)), before);
 }
 
+// The brushes read the paper's image for their paper grain: an undone or
+// redone change must hand them the paper it puts back.
+TEST_F(Paper, UndoAndRedoGiveTheBrushesThePaperTheyPutBack)
+{
+    const float white[4] = {1, 1, 1, 1};
+    SetPaper(white, "grains/first.png", "grains/first-colour.png", false, "papers/first.png");
+    SetPaper(white, "grains/second.png", "grains/second-colour.png", true, "papers/second.png");
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/second.png");
+    PEUndo();
+    Frame();
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/first.png");
+    PERedo();
+    Frame();
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/second.png");
+}
+
 TEST_F(Paper, TheBrushFollowsThePaperGrainAndOtherRenderersAreLeftAlone)
 {
     const float white[4] = {1, 1, 1, 1};
