@@ -14,6 +14,7 @@
 #include "renderer/WetPaint.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
+#include "runtime/PNGCodec.h"
 
 #include "foundation/AutoreleasePool.h"
 
@@ -46,6 +47,15 @@ bool ReplayPoint(Point recorded, uint32_t type, Point* pixels)
         Log(0, DrawingRendererTag,
             "Replay: refused a record of type %u: no header gave the recorded document size, or the position "
             "cannot be mapped\n",
+            type);
+        return false;
+    }
+    // No screen reaches this far from a document (its sides are at most
+    // Textures_MaxImageSide); a stroke walked towards such a point in float
+    // steps that stop advancing, and never ended.
+    const float reach = 4.0f * static_cast<float>(Textures_MaxImageSide);
+    if (!(std::fabs(mapped.x) <= reach && std::fabs(mapped.y) <= reach)) {
+        Log(0, DrawingRendererTag, "Replay: refused a record of type %u: its position lies far outside the document\n",
             type);
         return false;
     }

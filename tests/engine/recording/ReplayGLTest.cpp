@@ -476,6 +476,11 @@ TEST_F(Replaying, HostileRecordsAreRefusedWithoutEffect)
         {"tap before any header", tapRecord, false, 20, "no header gave"},
         {"began before any header", TouchRecord(RecordEventType_StylusBegan, PointMake(5, 5), 9), false, 576,
          "no header gave"},
+        // Stamping towards such a point never ended: the walk's float steps
+        // stop advancing long before they reach it.
+        {"a move far beyond any screen", TouchRecord(RecordEventType_TouchMoved, PointMake(3e38f, -3e38f), 9), true,
+         40, "lies far outside the document"},
+        {"a tap far beyond any screen", TapRecord(PointMake(5, 1e9f)), true, 20, "lies far outside the document"},
     };
     for (const HostileCase& test : cases) {
         SCOPED_TRACE(test.fault);
