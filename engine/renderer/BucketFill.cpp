@@ -9,8 +9,8 @@
 #include "renderer/EngineLock.h"
 #include "renderer/FillGrains.h"
 #include "renderer/FloodFill.h"
-#include "renderer/LayerCopy.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/StrokeRecorder.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
@@ -121,29 +121,12 @@ bool TargetPixelTransparent(Layer* target, Point layerPoint)
     return pixel[3] == 0;
 }
 
-// Renders the fill layer onto the target over the target's bounds. A fill
-// that reads the target as its superlayer draws into a copy first (GL does
-// not let a program sample the framebuffer it draws into).
+// Renders the fill layer onto the target over the target's bounds.
 void RenderFill(Layer* fill, Layer* target)
 {
     const float* bounds = Layer_GetBounds(target);
-    if (!Layer_GetSuperlayer(fill)) {
-        Layer_Use(target);
-        Layer_Render(fill, false, bounds, bounds);
-        return;
-    }
-    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    Layer* scratch = Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, Layer_GetWidth(target),
-                                  Layer_GetHeight(target));
-    if (!scratch) {
-        Log(0, DrawingRendererTag, "FillLayerWithColorAtPosition: out of memory for a scratch layer.\n");
-        return;
-    }
-    LayerCopy_Pixels(scratch, target);
-    Layer_Use(scratch);
+    Layer_Use(target);
     Layer_Render(fill, false, bounds, bounds);
-    LayerCopy_Pixels(target, scratch);
-    Layer_Free(scratch);
 }
 
 void FillAtPosition(const BucketFillArguments* arguments)
@@ -185,13 +168,14 @@ void FillAtPosition(const BucketFillArguments* arguments)
 
     bool recolours = !transparent && (compositingMode == 1 || compositingMode == 5);
     if (recolours) {
-        // Multiply (or screen) the region's colours and keep its alpha.
+        // Multiply (or screen) the region's colours and keep its alpha. The
+        // blend does it on the premultiplied layer, so that half-covered
+        // pixels are recoloured like opaque ones: with s the tinted fill,
+        // multiply gives d * s + d * (1 - s.a), screen s * d.a + d * (1 - s).
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        Layer_SetSuperlayer(fill, seed.target);
-        Layer_SetBlendSrcFactor(fill, GL_ONE);
-        Layer_SetBlendDstFactor(fill, GL_ZERO);
         bool nearWhite = color[0] > 0.9f && color[1] > 0.9f && color[2] > 0.9f;
-        Layer_SetCompositingMode(fill, nearWhite ? 2 : 1);
+        Layer_SetBlendSrcFactor(fill, nearWhite ? GL_DST_ALPHA : GL_DST_COLOR);
+        Layer_SetBlendDstFactor(fill, nearWhite ? GL_ONE_MINUS_SRC_COLOR : GL_ONE_MINUS_SRC_ALPHA);
     }
     RenderFill(fill, seed.target);
     Layer_Free(fill);
@@ -202,6 +186,7 @@ void FillAtPosition(const BucketFillArguments* arguments)
 void FillLayerWithColorAtPositionEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<BucketFillArguments*>(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "FillLayerWithColorAtPosition");
     FillAtPosition(arguments);
     FreeBucketFillArguments(arguments);
@@ -236,6 +221,7 @@ void EraseAtPosition(const EraseAtPositionArguments* arguments)
 void EraseLayerAtPositionEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<EraseAtPositionArguments*>(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayerAtPosition");
     EraseAtPosition(arguments);
     std::free(arguments);

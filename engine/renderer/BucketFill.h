@@ -3,8 +3,10 @@
 // erase of such a region.
 //
 // Both entry points (PEFillLayerWithColorAtPosition, PEEraseLayerAtPosition)
-// copy their arguments and queue an event; the frame's drain stacks a layer
-// snapshot ("layer#<index>#1" over the whole document) and does the work.
+// report the call to a running recording (StrokeRecorder.h), copy their
+// arguments and queue an event; the frame's drain commits a floating
+// sticker, stacks a layer snapshot ("layer#<index>#1" over the whole
+// document) and does the work.
 // The region is the flood fill (FloodFill.h) of the reference layer: the
 // render layer's mask layer when one is set, else the target layer. A tap
 // on a transparent area fills behind the existing paint (one pixel under

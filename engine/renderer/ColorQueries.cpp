@@ -79,6 +79,15 @@ void GetColorAtPoint(DrawingRendererEvent* event)
     std::free(request);
 }
 
+// The brush whose mixing counts: a Brush renderer, or a DualBrush's colour
+// brush; null for other renderers or none.
+Brush* MixingBrush()
+{
+    if (DualBrush* dual = RendererKind_CurrentDualBrush())
+        return DualBrush_GetBrush(dual);
+    return RendererKind_CurrentBrush();
+}
+
 } // namespace
 
 void ColorQueries_Blend(float acc[4], const float c[4], uint32_t sourceFactor, uint32_t destinationFactor)
@@ -116,17 +125,12 @@ void PE_ENTRY(SetColorMixEnabled)(JNIEnv*, JClass, bool enabled)
 bool PE_ENTRY(HasColorMixDefinition)(JNIEnv*, JClass)
 {
     EngineLockScope locked;
-    // A dual brush mixes through its colour brush.
-    Brush* brush = RendererKind_CurrentBrush();
-    if (DualBrush* dual = RendererKind_CurrentDualBrush())
-        brush = DualBrush_GetBrush(dual);
+    Brush* brush = MixingBrush();
     return brush && Brush_HasColorMix(brush);
 }
 
 bool PE_ENTRY(IsColorMixEnabled)(JNIEnv*, JClass)
 {
-    Brush* brush = RendererKind_CurrentBrush();
-    if (DualBrush* dual = RendererKind_CurrentDualBrush())
-        brush = DualBrush_GetBrush(dual);
+    Brush* brush = MixingBrush();
     return brush && Brush_IsColorMixEnabled(brush);
 }

@@ -73,7 +73,8 @@ extern GLuint checkerTextureID;
 extern int32_t checkerWidth;
 extern int32_t checkerHeight;
 
-// The fill animation shown in the main layer's place.
+// The fill animation shown in the main layer's place (FillAnimation.h owns
+// them: stop it through FillAnimation_StopIfSuperlayer, never free it here).
 extern Layer* animationLayer;
 extern int32_t animationState;           // 0 none, 1 recording, 2 playing
 

@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -59,6 +60,10 @@ void RecordNewAnimation(float x, float y)
 {
     if (animationState != 0)
         return;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        Log(0, DrawingRendererTag, "RecordNewAnimation: refused the centre (%g, %g).\n", x, y);
+        return;
+    }
     Layer* main = DrawingRenderer_GetMainLayer();
     if (!main)
         return;

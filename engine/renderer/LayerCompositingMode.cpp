@@ -33,23 +33,23 @@ void ApplyRecord(const char* name, bool useNew)
                                                     static_cast<int32_t>(useNew ? newMode : oldMode));
 }
 
-void* PrepareSetCompositingMode(const UndoStackCallbackArgs* arguments)
+void* DrawingRenderer_PrepareSetCompositingMode(const UndoStackCallbackArgs* arguments)
 {
     ApplyRecord(arguments->name, true);
     return nullptr;
 }
 
-void UndoSetCompositingMode(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UndoSetCompositingMode(const UndoStackCallbackArgs* arguments)
 {
     ApplyRecord(arguments->name, false);
 }
 
-void RedoSetCompositingMode(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_RedoSetCompositingMode(const UndoStackCallbackArgs* arguments)
 {
     ApplyRecord(arguments->name, true);
 }
 
-void SetCompositingModeEvent(DrawingRendererEvent* event)
+void DrawingRenderer_SetCompositingMode(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<CompositingModeArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "SetCompositingMode");
@@ -97,7 +97,7 @@ bool DrawingRenderer_StackSetCompositingMode(int32_t index, int32_t mode)
     char name[512] = {};
     std::snprintf(name, sizeof name, "setLayerCompositingMode#%u#%u#%u", static_cast<unsigned>(index),
                   static_cast<unsigned>(Layer_GetCompositingMode(Layers_Get(index))), static_cast<unsigned>(mode));
-    UndoStack_Stack(undoStack, name, PrepareSetCompositingMode, UndoSetCompositingMode, RedoSetCompositingMode,
+    UndoStack_Stack(undoStack, name, DrawingRenderer_PrepareSetCompositingMode, DrawingRenderer_UndoSetCompositingMode, DrawingRenderer_RedoSetCompositingMode,
                     nullptr);
     return true;
 }
@@ -111,5 +111,5 @@ void PE_ENTRY(SetCompositingMode)(JNIEnv*, JClass, int32_t index, int32_t mode)
         return;
     }
     *arguments = CompositingModeArguments{index, mode};
-    DrawingRenderer_AddInEventQueue(SetCompositingModeEvent, arguments);
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_SetCompositingMode, arguments);
 }

@@ -26,7 +26,7 @@ bool ParseIndex(const char* name, int32_t* index)
     return true;
 }
 
-void* PrepareDeleteLayer(const UndoStackCallbackArgs* arguments)
+void* DrawingRenderer_PrepareDeleteLayer(const UndoStackCallbackArgs* arguments)
 {
     int32_t index;
     if (ParseIndex(arguments->name, &index))
@@ -34,7 +34,7 @@ void* PrepareDeleteLayer(const UndoStackCallbackArgs* arguments)
     return nullptr;
 }
 
-void UndoDeleteLayer(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UndoDeleteLayer(const UndoStackCallbackArgs* arguments)
 {
     unsigned index = 0;
     if (std::sscanf(arguments->name, "deleteLayer#%u", &index) != 1 || index > Layers_Count())
@@ -43,12 +43,12 @@ void UndoDeleteLayer(const UndoStackCallbackArgs* arguments)
         Layers_Insert(blank, static_cast<int32_t>(index));
 }
 
-void RedoDeleteLayer(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_RedoDeleteLayer(const UndoStackCallbackArgs* arguments)
 {
-    PrepareDeleteLayer(arguments);
+    DrawingRenderer_PrepareDeleteLayer(arguments);
 }
 
-void DeleteLayerEvent(DrawingRendererEvent* event)
+void DrawingRenderer_DeleteLayer(DrawingRendererEvent* event)
 {
     DrawingRenderer_StackDeleteLayer(static_cast<int32_t>(reinterpret_cast<intptr_t>(event->arguments)));
 }
@@ -70,7 +70,7 @@ bool DrawingRenderer_StackDeleteLayer(int32_t index)
     DrawingRenderer_StackLayerState(index);
     char name[512] = {};
     std::snprintf(name, sizeof name, "deleteLayer#%u", static_cast<unsigned>(index));
-    UndoStack_Stack(undoStack, name, PrepareDeleteLayer, UndoDeleteLayer, RedoDeleteLayer, nullptr);
+    UndoStack_Stack(undoStack, name, DrawingRenderer_PrepareDeleteLayer, DrawingRenderer_UndoDeleteLayer, DrawingRenderer_RedoDeleteLayer, nullptr);
     UndoStack_CloseGroup(undoStack);
     return true;
 }
@@ -78,5 +78,5 @@ bool DrawingRenderer_StackDeleteLayer(int32_t index)
 void PE_ENTRY(DeleteLayer)(JNIEnv*, JClass, int32_t index)
 {
     EngineLockScope locked;
-    DrawingRenderer_AddInEventQueue(DeleteLayerEvent, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_DeleteLayer, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
 }

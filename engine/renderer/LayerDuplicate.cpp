@@ -27,7 +27,7 @@ bool ParseIndex(const char* name, int32_t* index)
     return true;
 }
 
-void* PrepareDuplicateLayer(const UndoStackCallbackArgs* arguments)
+void* DrawingRenderer_PrepareDuplicateLayer(const UndoStackCallbackArgs* arguments)
 {
     int32_t index;
     if (ParseIndex(arguments->name, &index))
@@ -35,19 +35,19 @@ void* PrepareDuplicateLayer(const UndoStackCallbackArgs* arguments)
     return nullptr;
 }
 
-void UndoDuplicateLayer(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UndoDuplicateLayer(const UndoStackCallbackArgs* arguments)
 {
     int32_t index;
     if (ParseIndex(arguments->name, &index))
         Layers_Remove(index + 1);
 }
 
-void RedoDuplicateLayer(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_RedoDuplicateLayer(const UndoStackCallbackArgs* arguments)
 {
-    PrepareDuplicateLayer(arguments);
+    DrawingRenderer_PrepareDuplicateLayer(arguments);
 }
 
-void DuplicateEvent(DrawingRendererEvent* event)
+void DrawingRenderer_Duplicate(DrawingRendererEvent* event)
 {
     Log(0, DrawingRendererTag, "New event: %s\n", "Duplicate");
     DrawingRenderer_StackDuplicateLayer(static_cast<int32_t>(reinterpret_cast<intptr_t>(event->arguments)));
@@ -75,12 +75,12 @@ bool DrawingRenderer_StackDuplicateLayer(int32_t index)
     }
     char name[512] = {};
     std::snprintf(name, sizeof name, "duplicateLayer#%u", static_cast<unsigned>(index));
-    UndoStack_Stack(undoStack, name, PrepareDuplicateLayer, UndoDuplicateLayer, RedoDuplicateLayer, nullptr);
+    UndoStack_Stack(undoStack, name, DrawingRenderer_PrepareDuplicateLayer, DrawingRenderer_UndoDuplicateLayer, DrawingRenderer_RedoDuplicateLayer, nullptr);
     return true;
 }
 
 void PE_ENTRY(Duplicate)(JNIEnv*, JClass, int32_t index)
 {
     EngineLockScope locked;
-    DrawingRenderer_AddInEventQueue(DuplicateEvent, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_Duplicate, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
 }

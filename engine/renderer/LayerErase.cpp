@@ -10,6 +10,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/LayerStateRecords.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -23,9 +24,11 @@ struct EraseArguments {
     bool stack;
 };
 
-void EraseLayerEvent(DrawingRendererEvent* event)
+void DrawingRenderer_EraseLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<EraseArguments*>(event->arguments);
+    // A floating sticker lands first: it never survives a change of pixels.
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayer");
     DrawingRenderer_EraseLayerAt(arguments->index, arguments->stack);
     std::free(arguments);
@@ -54,5 +57,5 @@ void PE_ENTRY(EraseLayer)(JNIEnv*, JClass, int32_t index, bool stack)
         return;
     }
     *arguments = EraseArguments{index, stack};
-    DrawingRenderer_AddInEventQueue(EraseLayerEvent, arguments);
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_EraseLayer, arguments);
 }

@@ -1,7 +1,7 @@
 // LayerErase: emptying a layer.
 //
-// `PEEraseLayer`(index, stack) queues the erase; the frame's drain, with the
-// stack flag, first stacks a redoable whole-layer snapshot ("layer#%u#%u"),
+// `PEEraseLayer`(index, stack) queues the erase; the frame's drain commits
+// a floating sticker, then, with the stack flag, first stacks a redoable whole-layer snapshot ("layer#%u#%u"),
 // then erases the layer (transparent and empty) and starts the wet colour
 // map afresh. Without the flag, and while the undo stack is disabled, the
 // layer is erased with no record. An index naming no layer is logged and

@@ -10,7 +10,6 @@
 #include "renderer/EngineLock.h"
 #include "renderer/LayerPixels.h"
 #include "renderer/Layers.h"
-#include "runtime/Context.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
@@ -179,11 +178,7 @@ void AnswerPreview(JNIEnv* env, PreviewRequest* request, const char* method, Enc
     glCullFace(GL_FRONT);
     DrawPreviewLayers(request->checker);
     glCullFace(GL_BACK);
-    if (!CopyPixels(Layer_GetTextureID(target), pixels, 0)) {
-        Layer_Use(target);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    }
+    LayerPixels_ReadWhole(target, pixels);
     Layer_Free(target);
     HostData data = MakeData(env, pixels, width, height, encoding);
     std::free(pixels);

@@ -9,6 +9,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/GaussianBlur.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/StrokeRecorder.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
@@ -33,6 +34,7 @@ void WholeDocumentArea()
 void FillLayerWithColorEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<FillWithColorArguments*>(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "FillLayerWithColor");
     Layer* target = Layers_Get(arguments->layerIndex);
     if (target) {
@@ -48,6 +50,7 @@ void FillLayerWithColorEvent(DrawingRendererEvent* event)
 void BlurMainLayerEvent(DrawingRendererEvent* event)
 {
     float radius = FloatFromPtr(event->arguments);
+    DrawingRenderer_ApplyStickerIfExists();
     Layer* main = DrawingRenderer_GetMainLayer();
     if (!main || !renderLayer)
         return;

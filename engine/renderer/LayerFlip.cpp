@@ -41,18 +41,31 @@ void ApplyRecord(const char* name)
         Mirror(static_cast<int32_t>(index), LayerReplicaMirror::Vertical);
 }
 
-void* PrepareFlipLayer(const UndoStackCallbackArgs* arguments)
+void* DrawingRenderer_PrepareFlipLayerH(const UndoStackCallbackArgs* arguments)
 {
     ApplyRecord(arguments->name);
     return nullptr;
 }
 
-void UndoFlipLayer(const UndoStackCallbackArgs* arguments)
+void* DrawingRenderer_PrepareFlipLayerV(const UndoStackCallbackArgs* arguments)
+{
+    ApplyRecord(arguments->name);
+    return nullptr;
+}
+
+// The undo functions serve as redo too: a mirror undoes itself.
+void DrawingRenderer_UndoFlipLayerH(const UndoStackCallbackArgs* arguments)
 {
     ApplyRecord(arguments->name);
 }
 
-bool StackFlip(const char* format, int32_t index, LayerReplicaMirror mirror)
+void DrawingRenderer_UndoFlipLayerV(const UndoStackCallbackArgs* arguments)
+{
+    ApplyRecord(arguments->name);
+}
+
+bool StackFlip(const char* format, int32_t index, LayerReplicaMirror mirror, UndoStackPrepareFunction prepare,
+               UndoStackFunction undo)
 {
     if (disableUndoStack)
         return false;
@@ -64,7 +77,7 @@ bool StackFlip(const char* format, int32_t index, LayerReplicaMirror mirror)
     }
     char name[512] = {};
     std::snprintf(name, sizeof name, format, static_cast<unsigned>(index));
-    UndoStack_Stack(undoStack, name, PrepareFlipLayer, UndoFlipLayer, UndoFlipLayer, nullptr);
+    UndoStack_Stack(undoStack, name, prepare, undo, undo, nullptr);
     return true;
 }
 
@@ -73,14 +86,14 @@ int32_t EventIndex(const DrawingRendererEvent* event)
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(event->arguments));
 }
 
-void FlipH(DrawingRendererEvent* event)
+void DrawingRenderer_FlipH(DrawingRendererEvent* event)
 {
     Log(0, DrawingRendererTag, "New event: %s\n", "FlipH");
     DrawingRenderer_StackFlipLayerH(EventIndex(event));
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
 }
 
-void FlipV(DrawingRendererEvent* event)
+void DrawingRenderer_FlipV(DrawingRendererEvent* event)
 {
     Log(0, DrawingRendererTag, "New event: %s\n", "FlipV");
     DrawingRenderer_StackFlipLayerV(EventIndex(event));
@@ -101,16 +114,18 @@ void DrawingRenderer_UndoStackFlipLayerV(int32_t index)
 
 bool DrawingRenderer_StackFlipLayerH(int32_t index)
 {
-    return StackFlip("flipLayerH#%u", index, LayerReplicaMirror::Horizontal);
+    return StackFlip("flipLayerH#%u", index, LayerReplicaMirror::Horizontal, DrawingRenderer_PrepareFlipLayerH,
+                     DrawingRenderer_UndoFlipLayerH);
 }
 
 bool DrawingRenderer_StackFlipLayerV(int32_t index)
 {
-    return StackFlip("flipLayerV#%u", index, LayerReplicaMirror::Vertical);
+    return StackFlip("flipLayerV#%u", index, LayerReplicaMirror::Vertical, DrawingRenderer_PrepareFlipLayerV,
+                     DrawingRenderer_UndoFlipLayerV);
 }
 
 void PE_ENTRY(Flip)(JNIEnv*, JClass, int32_t index, bool horizontal)
 {
     EngineLockScope locked;
-    DrawingRenderer_AddInEventQueue(horizontal ? FlipH : FlipV, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+    DrawingRenderer_AddInEventQueue(horizontal ? DrawingRenderer_FlipH : DrawingRenderer_FlipV, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
 }

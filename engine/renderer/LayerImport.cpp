@@ -11,6 +11,7 @@
 #include "renderer/LayerCopy.h"
 #include "renderer/LayerPixels.h"
 #include "renderer/Layers.h"
+#include "renderer/StickerCommit.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"
@@ -226,6 +227,7 @@ void BlendLayerWithRawData(DrawingRendererEvent* event)
 {
     auto* request = static_cast<BlendRequest*>(event->arguments);
     JNIEnv* env = event->environment;
+    DrawingRenderer_ApplyStickerIfExists();
     Log(0, DrawingRendererTag, "New event: %s\n", "BlendLayerWithRawData");
     int32_t length = GetLength(env, request->data);
     const uint8_t* bytes = GetBytes(env, request->data);

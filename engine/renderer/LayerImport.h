@@ -12,12 +12,12 @@
 // loading its layers goes on, and the layer it could not read stays
 // untouched, so a later save does not write a blank image over the file.
 //
-// PEBlendLayerWithRawData(WH) stacks one redoable "layer#" snapshot of the
-// whole layer, then draws the bytes (width x height, 0 for the document's)
-// onto it with blend one and the given destination factor, straight for
-// mode 0 or through a transparent layer composited in that mode; the wet
-// colour map is emptied. Bytes shorter than the size are refused (logged)
-// before anything is stacked.
+// PEBlendLayerWithRawData(WH) commits a floating sticker, stacks one
+// redoable "layer#" snapshot of the whole layer, then draws the bytes
+// (width x height, 0 for the document's) onto it with blend one and the
+// given destination factor, straight for mode 0 or through a transparent
+// layer composited in that mode; the wet colour map is emptied. Bytes
+// shorter than the size are refused (logged) before anything is stacked.
 //
 // PESetMaskPixels gives the render layer (which owns it) and the alpha layer
 // a mask made of document-sized bytes (refused, logged, at the call when

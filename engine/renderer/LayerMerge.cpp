@@ -49,7 +49,7 @@ bool ParsePair(const char* name, int32_t* a, int32_t* b)
     return true;
 }
 
-void* PrepareMergeLayer(const UndoStackCallbackArgs* arguments)
+void* DrawingRenderer_PrepareMergeLayer(const UndoStackCallbackArgs* arguments)
 {
     int32_t a, b;
     if (ParsePair(arguments->name, &a, &b))
@@ -57,13 +57,13 @@ void* PrepareMergeLayer(const UndoStackCallbackArgs* arguments)
     return nullptr;
 }
 
-void RedoMergeLayer(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_RedoMergeLayer(const UndoStackCallbackArgs* arguments)
 {
-    PrepareMergeLayer(arguments);
+    DrawingRenderer_PrepareMergeLayer(arguments);
 }
 
 // Two blank layers where a and b were; the group's other records refill them.
-void UndoMergeLayer(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UndoMergeLayer(const UndoStackCallbackArgs* arguments)
 {
     int32_t a, b;
     if (!ParsePair(arguments->name, &a, &b) || a == b)
@@ -86,7 +86,7 @@ void UndoMergeLayer(const UndoStackCallbackArgs* arguments)
     Layers_Insert(upper, a);
 }
 
-void MergeEvent(DrawingRendererEvent* event)
+void DrawingRenderer_Merge(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<MergeArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "Merge");
@@ -112,8 +112,8 @@ void DrawingRenderer_UndoStackMerge(int32_t a, int32_t b)
         Layer_Free(temporary);
         return;
     }
-    const float* b4 = Layer_GetBounds(result);
-    const float view[4] = {b4[0], b4[1], b4[2], b4[3]};
+    const float* bounds = Layer_GetBounds(result);
+    const float view[4] = {bounds[0], bounds[1], bounds[2], bounds[3]};
 
     // b with its own mode and opacity into the temporary layer.
     Layer_Use(temporary);
@@ -158,7 +158,7 @@ bool DrawingRenderer_StackMergeLayer(int32_t a, int32_t b)
     DrawingRenderer_StackLayerState(b);
     char name[512] = {};
     std::snprintf(name, sizeof name, "mergeLayer#%u#%u", static_cast<unsigned>(a), static_cast<unsigned>(b));
-    UndoStack_Stack(undoStack, name, PrepareMergeLayer, UndoMergeLayer, RedoMergeLayer, nullptr);
+    UndoStack_Stack(undoStack, name, DrawingRenderer_PrepareMergeLayer, DrawingRenderer_UndoMergeLayer, DrawingRenderer_RedoMergeLayer, nullptr);
     UndoStack_CloseGroup(undoStack);
     return true;
 }
@@ -172,5 +172,5 @@ void PE_ENTRY(Merge)(JNIEnv*, JClass, int32_t a, int32_t b)
         return;
     }
     *arguments = MergeArguments{a, b};
-    DrawingRenderer_AddInEventQueue(MergeEvent, arguments);
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_Merge, arguments);
 }

@@ -52,7 +52,7 @@ struct MoveArguments {
     int32_t to;
 };
 
-void MoveEvent(DrawingRendererEvent* event)
+void DrawingRenderer_Move(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<MoveArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "Move");
@@ -90,5 +90,5 @@ void PE_ENTRY(Move)(JNIEnv*, JClass, int32_t from, int32_t to)
         return;
     }
     *arguments = MoveArguments{from, to};
-    DrawingRenderer_AddInEventQueue(MoveEvent, arguments);
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_Move, arguments);
 }

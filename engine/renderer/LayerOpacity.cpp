@@ -64,7 +64,7 @@ struct OpacityArguments {
     float opacity;
 };
 
-void SetOpacityEvent(DrawingRendererEvent* event)
+void DrawingRenderer_SetOpacity(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<OpacityArguments*>(event->arguments);
     Log(0, DrawingRendererTag, "New event: %s\n", "SetOpacity");
@@ -113,5 +113,5 @@ void PE_ENTRY(SetOpacity)(JNIEnv*, JClass, int32_t index, float opacity, bool co
         return;
     }
     *arguments = OpacityArguments{index, opacity};
-    DrawingRenderer_AddInEventQueue(SetOpacityEvent, arguments);
+    DrawingRenderer_AddInEventQueue(DrawingRenderer_SetOpacity, arguments);
 }

@@ -12,18 +12,15 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-const float Transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-
-// Reads the bound framebuffer's lower-left width x height block.
-void ReadBound(int32_t width, int32_t height, uint8_t* pixels)
+void LayerPixels_ReadWhole(Layer* layer, uint8_t* pixels)
 {
+    if (CopyPixels(Layer_GetTextureID(layer), pixels, 0))
+        return;
+    Layer_Use(layer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glReadPixels(0, 0, static_cast<GLsizei>(Layer_GetWidth(layer)), static_cast<GLsizei>(Layer_GetHeight(layer)),
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
-
-} // namespace
 
 int64_t LayerPixels_ByteCount(const char* entryPoint, int32_t width, int32_t height)
 {
@@ -96,10 +93,7 @@ bool DrawingRenderer_ReadPixels(Layer* layer, int32_t width, int32_t height, uin
         return false;
     }
     DrawingRenderer_CopyLayer(scaled, layer, true);
-    if (!CopyPixels(Layer_GetTextureID(scaled), pixels, 0)) {
-        Layer_Use(scaled);
-        ReadBound(width, height, pixels);
-    }
+    LayerPixels_ReadWhole(scaled, pixels);
     Layer_Free(scaled);
     return true;
 }
@@ -116,10 +110,7 @@ Layer* DrawingRenderer_CreateLayerFromRenderLayer()
     int32_t renderMode = Layer_GetCompositingMode(renderLayer);
 
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    if (!CopyPixels(Layer_GetTextureID(main), pixels.data(), 0)) {
-        Layer_Use(main);
-        ReadBound(width, height, pixels.data());
-    }
+    LayerPixels_ReadWhole(main, pixels.data());
     Layer* merged = Layer_Create(GL_RGBA, Layer_GetBackgroundColor(main), pixels.data(), static_cast<float>(width),
                                  static_cast<float>(height));
     if (!merged) {

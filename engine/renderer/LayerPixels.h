@@ -29,6 +29,10 @@ int64_t LayerPixels_ByteCount(const char* entryPoint, int32_t width, int32_t hei
 // "<entryPoint>: refused %d bytes for a %d x %d image\n" and answers false.
 bool LayerPixels_HoldsImage(const char* entryPoint, int32_t length, int32_t width, int32_t height);
 
+// Reads the whole layer as GL keeps it (bottom row first) into `pixels`
+// (width x height x 4 bytes of the layer's size, the caller's).
+void LayerPixels_ReadWhole(Layer* layer, uint8_t* pixels);
+
 // Renders source over destination's whole bounds with blending one and
 // zero at full opacity (source's blend factors and opacity are given back),
 // nearest-neighbour; source is scaled to destination's size. With flip the

@@ -11,9 +11,11 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
+#include "renderer/PaperRecord.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Array.h"
 #include "runtime/HostData.h"
@@ -61,6 +63,7 @@ void StackPaperChange()
     curveArea = RectMake(0.0f, 0.0f, documentSize.x / contentScaleFactor.x, documentSize.y / contentScaleFactor.y);
     UndoStack_OpenGroup(undoStack);
     DrawingRenderer_StackLayer(0, true);
+    DrawingRenderer_StackPaper();
     UndoStack_CloseGroup(undoStack);
 }
 
@@ -72,17 +75,17 @@ void ApplyPaperLayer(const PaperRequest* request)
     for (int i = 0; i < 4; ++i)
         paper->backgroundColor[i] = request->color[i];
     Layer_SetBackgroundFileName(paper, request->backgroundFile);
-    BrushEnvironment_SetPaperFileName(Layer_GetBackgroundFileName(paper));
     Layer_EraseAll(paper);
 }
 
-// The brush whose grain may follow the paper: a Brush renderer, or a dual
-// brush's mask brush.
+// The brush that follows the paper: a Brush renderer, or a DualBrush's
+// alpha brush; other renderers have no paper grain.
 void RefreshBrushPaper()
 {
+    Brush* brush = RendererKind_CurrentBrush();
     if (DualBrush* dual = RendererKind_CurrentDualBrush())
-        Brush_UpdatePaperTexture(DualBrush_GetAlphaBrush(dual));
-    else if (Brush* brush = RendererKind_CurrentBrush())
+        brush = DualBrush_GetAlphaBrush(dual);
+    if (brush)
         Brush_UpdatePaperTexture(brush);
 }
 
@@ -100,16 +103,23 @@ void SetPaper(DrawingRendererEvent* event)
     paperAlphaGrain = request->alphaGrain;
     paperColorGrain = request->colorGrain;
     request->alphaGrain = request->colorGrain = nullptr;
-    DrawingRenderer_FollowPaperGrain();
 
     HostMethod found = HostCallback_Find(env, request->handler, "onPaperSet", "()V", HostCallbackMissing::Log);
     if (found)
         CallMethod(env, request->handler, found);
-    RefreshBrushPaper();
+    DrawingRenderer_PaperChanged();
     FreeRequest(env, request);
 }
 
 } // namespace
+
+void DrawingRenderer_PaperChanged()
+{
+    if (Layer* paper = Layers_Get(0))
+        BrushEnvironment_SetPaperFileName(Layer_GetBackgroundFileName(paper));
+    DrawingRenderer_FollowPaperGrain();
+    RefreshBrushPaper();
+}
 
 void DrawingRenderer_FollowPaperGrain()
 {

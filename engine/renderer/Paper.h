@@ -21,6 +21,11 @@
 // under the engine lock.
 #pragma once
 
+// Tells whoever follows the paper of a new paper (a change or its undo): the
+// brushes' paper image, the render layer's grain slot 2 and the current
+// brush's paper grain.
+void DrawingRenderer_PaperChanged();
+
 // Gives the render layer's grain slot 2 the paper grain its mode follows:
 // the alpha grain in grain mode 0, the colour grain in modes 1 to 3; other
 // modes keep their file. Nothing without a render layer.

@@ -1,10 +1,13 @@
 #include "renderer/PaperRecord.h"
 
+#include "renderer/Paper.h"
+
 #include "renderer/DrawingRenderer.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Layer.h"
+#include "runtime/String.h"
 #include "runtime/UndoStack.h"
 
 #include <cstdlib>
@@ -20,12 +23,14 @@ struct PaperUndoData {
     float backgroundColor[4];
 };
 
+// The paper module owns its grain names as String copies; the record's
+// copies are swapped with them, so they are made and freed the same way.
 char* Copy(const char* text)
 {
-    return text ? strdup(text) : nullptr;
+    return text ? String_Copy(text) : nullptr;
 }
 
-void* PrepareSetPaper(const UndoStackCallbackArgs*)
+void* DrawingRenderer_PrepareSetPaper(const UndoStackCallbackArgs*)
 {
     Layer* paper = Layers_Get(0);
     auto* data = static_cast<PaperUndoData*>(std::calloc(1, sizeof(PaperUndoData)));
@@ -40,7 +45,7 @@ void* PrepareSetPaper(const UndoStackCallbackArgs*)
     return data;
 }
 
-void UndoSetPaper(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UndoSetPaper(const UndoStackCallbackArgs* arguments)
 {
     auto* data = static_cast<PaperUndoData*>(*arguments->data);
     Layer* paper = Layers_Get(0);
@@ -50,27 +55,21 @@ void UndoSetPaper(const UndoStackCallbackArgs* arguments)
         std::swap(data->backgroundColor[i], paper->backgroundColor[i]);
     char* previous = Copy(Layer_GetBackgroundFileName(paper));
     Layer_SetBackgroundFileName(paper, data->backgroundFileName);
-    std::free(data->backgroundFileName);
+    String_Free(data->backgroundFileName);
     data->backgroundFileName = previous;
     std::swap(data->alphaGrain, paperAlphaGrain);
     std::swap(data->colorGrain, paperColorGrain);
-    if (renderLayer) {
-        int32_t mode = Layer_GetGrain2Mode(renderLayer);
-        if (mode == 0)
-            Layer_SetGrain2FileName(renderLayer, paperAlphaGrain);
-        else if (mode >= 1 && mode <= 3)
-            Layer_SetGrain2FileName(renderLayer, paperColorGrain);
-    }
+    DrawingRenderer_PaperChanged();
 }
 
-void UnstackSetPaper(const UndoStackCallbackArgs* arguments)
+void DrawingRenderer_UnstackSetPaper(const UndoStackCallbackArgs* arguments)
 {
     auto* data = static_cast<PaperUndoData*>(*arguments->data);
     if (!data)
         return;
-    std::free(data->backgroundFileName);
-    std::free(data->alphaGrain);
-    std::free(data->colorGrain);
+    String_Free(data->backgroundFileName);
+    String_Free(data->alphaGrain);
+    String_Free(data->colorGrain);
     std::free(data);
     *arguments->data = nullptr;
 }
@@ -81,5 +80,5 @@ void DrawingRenderer_StackPaper()
 {
     if (disableUndoStack || !undoStack)
         return;
-    UndoStack_Stack(undoStack, "paper", PrepareSetPaper, UndoSetPaper, UndoSetPaper, UnstackSetPaper);
+    UndoStack_Stack(undoStack, "paper", DrawingRenderer_PrepareSetPaper, DrawingRenderer_UndoSetPaper, DrawingRenderer_UndoSetPaper, DrawingRenderer_UnstackSetPaper);
 }

@@ -8,6 +8,7 @@
 #include "renderer/LayerCopy.h"
 #include "renderer/LayerFill.h"
 #include "runtime/HostData.h"
+#include "runtime/Shader.h"
 #include "runtime/Textures.h"
 #include "support/LogCapture.h"
 
@@ -77,12 +78,12 @@ TEST_F(BucketFill, MultiplyAndAutomaticModesRecolourThroughTheModeAndKeepAlpha)
         Pixel expected;
         Pixel expectedHalf;
     } cases[] = {
-        // Multiply by 0.5: (200, 100, 40) halves; alpha stays, also where the
-        // paint is half covered.
-        {1, 0.5f, {100, 50, 20, 255}, {0, 0, 0, 128}},
-        {5, 0.5f, {100, 50, 20, 255}, {0, 0, 0, 128}},
+        // Multiply by 0.5: (200, 100, 40) halves; alpha stays, and the
+        // half-covered pixel is recoloured like the opaque ones.
+        {1, 0.5f, {100, 50, 20, 255}, {50, 25, 10, 128}},
+        {5, 0.5f, {100, 50, 20, 255}, {50, 25, 10, 128}},
         // A near-white colour screens: 1 - (1 - a)(1 - b).
-        {1, 0.95f, {252, 247, 244, 255}, {0, 0, 0, 128}},
+        {1, 0.95f, {252, 247, 244, 255}, {127, 124, 123, 128}},
     };
     for (const Case& c : cases) {
         SetPicture(1, {"PPPPP", "PPPPP", "PPHPP", "PPPPP"}, {{'P', {200, 100, 40, 255}}, {'H', {100, 50, 20, 128}}});
@@ -90,7 +91,7 @@ TEST_F(BucketFill, MultiplyAndAutomaticModesRecolourThroughTheModeAndKeepAlpha)
         PESetBrushColor(c.grey, c.grey, c.grey);
         Tap(0, 0);
         EXPECT_PRED3(Near, At(1, 0, 0), c.expected, 2) << "mode " << c.mode << " grey " << c.grey;
-        EXPECT_EQ(At(1, 2, 2)[3], c.expectedHalf[3]) << "mode " << c.mode << " grey " << c.grey;
+        EXPECT_PRED3(Near, At(1, 2, 2), c.expectedHalf, 2) << "mode " << c.mode << " grey " << c.grey;
         EXPECT_EQ(At(1, 6, 0), Clear) << "mode " << c.mode;
     }
 }
@@ -225,6 +226,20 @@ TEST_F(LayerFill, TheWholeLayerFillRecoloursEveryPixelKeepingItsAlpha)
     EXPECT_EQ(At(1, 3, 0), Clear);
 }
 
+TEST_F(LayerFill, AFloatingStickerLandsBeforeTheFill)
+{
+    SetPicture(1, {"....", ".RR.", ".RR."}, {{'R', Red}});
+    PECreateStickerFromLayer(1);
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    EXPECT_EQ(At(1, 1, 1)[3], 0) << "lifted";
+    PEFillLayerWithColor(1, 0.0f, 0.0f, 1.0f);
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
+    EXPECT_EQ(At(1, 1, 1), Blue) << "back in the layer, then recoloured";
+    EXPECT_EQ(At(1, 0, 0), Clear);
+}
+
 TEST_F(LayerFill, TheBlurSoftensAnEdgeSymmetricallyAndErasesTheRenderLayer)
 {
     for (float radius : {0.0f, 2.0f}) {
@@ -246,6 +261,21 @@ TEST_F(LayerFill, TheBlurSoftensAnEdgeSymmetricallyAndErasesTheRenderLayer)
     for (uint8_t value : render)
         ASSERT_EQ(value, 0);
     EXPECT_NEAR(LayerFill_BlurSigma(0.0f), 0.30f, 0.01f);
+}
+
+TEST_F(LayerFill, TheLowBlurSwitchChoosesTheLowQualitySourcesAndBack)
+{
+    PEUseLowBlurShader(true);
+    EXPECT_TRUE(Shader_LowBlur);
+    const char* vertexFile = nullptr;
+    const char* fragmentFile = nullptr;
+    for (int i = 0; i < Shader_TableSize; ++i)
+        if (std::string(Shader_Table()[i].name) == "horizontalGaussianBlurShader")
+            Shader_GetSourceFiles(&Shader_Table()[i], &vertexFile, &fragmentFile);
+    ASSERT_NE(fragmentFile, nullptr);
+    EXPECT_STREQ(fragmentFile, "gauss-h~low.fsh");
+    PEUseLowBlurShader(false);
+    EXPECT_FALSE(Shader_LowBlur);
 }
 
 } // namespace

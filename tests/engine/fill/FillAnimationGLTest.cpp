@@ -5,8 +5,11 @@
 
 #include "renderer/FillAnimation.h"
 #include "runtime/Shader.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace fill_test {
 namespace {
@@ -89,6 +92,13 @@ TEST_F(FillAnimationTest, RecordingShowsTheLayerAsItWasAndIsNotAnimating)
     EXPECT_EQ(animationLayer, nullptr);
     Frame();
     EXPECT_EQ(Shown(4, 4), ShownRed);
+
+    // A centre that is not a number has no disc to grow.
+    LogCapture log;
+    PERecordNewAnimation(NAN, 4);
+    EXPECT_EQ(animationLayer, nullptr);
+    EXPECT_EQ(animationState, 0);
+    EXPECT_TRUE(log.Contains("RecordNewAnimation: refused the centre (nan, 4).\n"));
 }
 
 TEST_F(FillAnimationTest, StopsWhenItsSuperlayerGoesOrIsReplaced)

@@ -4,7 +4,10 @@
 #include "LayersTestSupport.h"
 
 #include "api/EntryPoints.h"
+#include "brushes/DualBrush.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/RendererKind.h"
+#include "runtime/HostData.h"
 #include "runtime/UndoStack.h"
 
 #include "support/LogCapture.h"
@@ -46,6 +49,15 @@ std::vector<std::string> ReadLines(const std::string& fixture)
         if (!line.empty())
             lines.push_back(line);
     return lines;
+}
+
+// The host's name for a layer object (GetUniqueIdentifier).
+std::string Identity(int32_t index)
+{
+    HostObject identity = PE_ENTRY(GetUniqueIdentifier)(nullptr, nullptr, index);
+    std::string text = identity ? GetUTF8String(nullptr, identity) : "";
+    ReleaseData(nullptr, identity);
+    return text;
 }
 
 class LayerOperations : public LayersTest {
@@ -195,10 +207,12 @@ TEST_F(LayerOperations, MirroringTwiceIsTheIdentityAndKeepsEveryProperty)
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
         Layer* old = Layers_Get(3);
+        std::string oldIdentity = Identity(3);
         PEFlip(3, horizontal);
         Frame();
         Layer* mirrored = Layers_Get(3);
-        EXPECT_NE(mirrored, old); // a new identifier
+        EXPECT_NE(mirrored, old);
+        EXPECT_NE(Identity(3), oldIdentity);
         Pixels pixels = Read(mirrored);
         // The bar at x 10..49, rows 10..19 from the bottom.
         if (horizontal) {
@@ -317,15 +331,26 @@ TEST_F(LayerOperations, EraseWithTheStackFlagIsUndoable)
     Frame();
     EXPECT_TRUE(Layer_IsEmpty(Layers_Get(1)));
     EXPECT_TRUE(handler->lines.empty());
+
+    // A floating sticker lands before an erase, which then erases it too.
+    Paint(Layers_Get(2), 0, 0, Width, Height, 0.0f, 1.0f, 0.0f, 1.0f);
+    PECreateStickerFromLayer(2);
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    PEEraseLayer(1, false);
+    Frame();
+    EXPECT_FALSE(PEStickerExists());
 }
 
 TEST_F(LayerOperations, MoveThroughThePublicFunction)
 {
     Layer* first = Layers_Get(1);
     Layer* second = Layers_Get(2);
+    std::string identity = Identity(1);
     PEMove(1, 3);
     Frame();
     EXPECT_EQ(Layers_Get(3), first);
+    EXPECT_EQ(Identity(3), identity); // the identity follows the layer
     EXPECT_EQ(Layers_Get(1), second);
     PEUndo();
     Frame();
@@ -365,17 +390,25 @@ TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)
     PELoadPreset(foundation::String::Make(PENOLITH_TEST_FIXTURES_DIR "/dualbrush/dual-wet.xml").Get(), nullptr);
     Frame();
     ASSERT_TRUE(currentRendererIsDual);
+    DualBrush* dual = RendererKind_CurrentDualBrush();
+    ASSERT_NE(dual, nullptr);
     PESetLayerIndex(1);
     ASSERT_TRUE(Layer_IsWet(renderLayer));
+    const int32_t presetMode = DualBrush_GetAlphaMode(dual);
+    ASSERT_NE(presetMode, 0);
     PESetAlphaLocked(2, true);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), presetMode);
     PESetAlphaLocked(1, true);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0);
     PESetAlphaLocked(1, false);
     EXPECT_TRUE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), presetMode);
     // Choosing a locked layer as the main layer applies the same rule.
     PESetLayerIndex(2);
     EXPECT_FALSE(Layer_IsWet(renderLayer));
+    EXPECT_EQ(DualBrush_GetAlphaMode(dual), 0);
     PESetAlphaLocked(2, false);
     Layer_SetWet(renderLayer, false);
 }

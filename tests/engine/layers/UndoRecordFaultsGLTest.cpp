@@ -14,11 +14,13 @@
 #include "runtime/Array.h"
 #include "runtime/HostFiles.h"
 #include "runtime/Semaphore.h"
+#include "runtime/String.h"
 #include "runtime/UndoStack.h"
 
 #include "support/LogCapture.h"
 
 #include "foundation/StandardDirectories.h"
+#include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
@@ -177,17 +179,17 @@ TEST_F(UndoRecordFaults, TheHostsSnapshotCoversTheWholeLayer)
 TEST_F(UndoRecordFaults, PaperRecordSwapsThePaperSettings)
 {
     Layer* paper = Layers_Get(0);
-    std::free(paperAlphaGrain);
-    std::free(paperColorGrain);
-    paperAlphaGrain = strdup("alpha-before.png");
-    paperColorGrain = strdup("colour-before.png");
+    String_Free(paperAlphaGrain);
+    String_Free(paperColorGrain);
+    paperAlphaGrain = String_Copy("alpha-before.png");
+    paperColorGrain = String_Copy("colour-before.png");
     const float* colour = Layer_GetBackgroundColor(paper);
     const float old[4] = {colour[0], colour[1], colour[2], colour[3]};
     DrawingRenderer_StackPaper();
     // The paper change itself.
-    std::free(paperAlphaGrain);
-    paperAlphaGrain = strdup("alpha-after.png");
-    std::free(paperColorGrain);
+    String_Free(paperAlphaGrain);
+    paperAlphaGrain = String_Copy("alpha-after.png");
+    String_Free(paperColorGrain);
     paperColorGrain = nullptr;
     paper->backgroundColor[0] = 0.25f;
 
@@ -203,9 +205,38 @@ TEST_F(UndoRecordFaults, PaperRecordSwapsThePaperSettings)
     EXPECT_EQ(paperColorGrain, nullptr);
     EXPECT_EQ(Layer_GetBackgroundColor(paper)[0], 0.25f);
     EXPECT_EQ(ReportsOf("onUndoStackRedoEvent"), std::vector<std::string>{"paper"});
-    std::free(paperAlphaGrain);
+    String_Free(paperAlphaGrain);
     paperAlphaGrain = nullptr;
     // Dropping the record frees its copies (the sanitizer build checks).
+}
+
+// The host's undoable paper change: one step of the paper layer's pixels and
+// the paper record, so undo also gives back the grains and the colour.
+TEST_F(UndoRecordFaults, AnUndoablePaperChangeGivesBackThePaperSettings)
+{
+    foundation::Ref<RecordingHandler> answers = RecordingHandler::Make();
+    auto text = [](const char* value) { return foundation::String::Make(value); };
+    const float white[4] = {1, 1, 1, 1};
+    const float green[4] = {0.0f, 0.6f, 0.2f, 1.0f};
+    PESetPaper(nullptr, white, text("grains/first.png").Get(), text("grains/first-colour.png").Get(),
+               answers.Get(), false);
+    Frame();
+    Pixels before = Read(Layers_Get(0));
+    PESetPaper(nullptr, green, text("grains/second.png").Get(), text("grains/second-colour.png").Get(),
+               answers.Get(), true);
+    Frame();
+    EXPECT_EQ(ReportsOf("onUndoStackStackEvent"),
+              (std::vector<std::string>{"layer#0#1", "paper", "group#<address>"}));
+    PEUndo();
+    Frame();
+    EXPECT_EQ(Read(Layers_Get(0)), before);
+    EXPECT_STREQ(paperAlphaGrain, "grains/first.png");
+    EXPECT_STREQ(paperColorGrain, "grains/first-colour.png");
+    EXPECT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 1.0f);
+    PERedo();
+    Frame();
+    EXPECT_STREQ(paperAlphaGrain, "grains/second.png");
+    EXPECT_FLOAT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 0.6f);
 }
 
 TEST_F(UndoRecordFaults, ARecordingHearsOfEachUndoAndRedoFirst)
@@ -244,10 +275,10 @@ TEST_F(UndoRecordFaults, AFillAnimationStopsWhenItsLayerGoes)
         SCOPED_TRACE(c.name);
         PESetLayerIndex(2);
         Layer* main = Layers_Get(2);
-        const float clear[4] = {0, 0, 0, 0};
-        animationLayer = Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, Width, Height);
-        Layer_SetSuperlayer(animationLayer, main);
-        animationState = 1; // recording: shown in the main layer's place, not advanced
+        PERecordNewAnimation(10, 10);
+        PEStopRecordCurrentAnimation();
+        ASSERT_NE(animationLayer, nullptr);
+        ASSERT_EQ(animationState, 2);
         c.operation();
         Frame();
         EXPECT_EQ(animationLayer == nullptr, c.stops);

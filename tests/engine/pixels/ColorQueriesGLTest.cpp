@@ -5,6 +5,7 @@
 #include "PixelsTestEngine.h"
 
 #include "brushes/Brush.h"
+#include "brushes/DualBrush.h"
 #include "brushes/Smudge.h"
 
 #include <cstring>
@@ -29,6 +30,8 @@ protected:
         return colour;
     }
 
+    void ExpectEachBlend(float x, float y);
+
     std::vector<float> PickAt(float x, float y)
     {
         PEGetColorAtPoint(x, y, handler.Get());
@@ -37,14 +40,16 @@ protected:
     }
 };
 
-TEST_F(ColorQueries, EachLayerBlendsWithItsOwnFactorsOverThePaper)
+// Picks over a paper of grey 0.5 under a layer of (0.2, 0.4, 0, 0.5)
+// premultiplied, with each of the three plain blends, at a point inside the
+// document; a hidden and an empty layer above change nothing.
+void ColorQueries::ExpectEachBlend(float x, float y)
 {
     struct Case {
         const char* name;
         GLenum source, destination;
         float expected[4];
     };
-    // Paper grey 0.5; layer (0.2, 0.4, 0, 0.5) premultiplied.
     const Case cases[] = {
         {"normal", GL_ONE, GL_ONE_MINUS_SRC_ALPHA, {0.45f, 0.65f, 0.25f, 1.0f}},
         {"multiply", GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, {0.35f, 0.45f, 0.25f, 1.0f}},
@@ -56,19 +61,35 @@ TEST_F(ColorQueries, EachLayerBlendsWithItsOwnFactorsOverThePaper)
     PEAddLayer(false);
     Frame();
     Paint(Layers_Get(2), 0, 0, Width, Height, 1, 0, 0, 1);
-    Layer_SetHidden(Layers_Get(2), true); // hidden: left out
+    Layer_SetHidden(Layers_Get(2), true);
     Layer_SetBlendSrcFactor(Layers_Get(3), GL_ONE);
-    Layer_SetBlendDstFactor(Layers_Get(3), GL_ZERO); // empty: left out, whatever it would replace
+    Layer_SetBlendDstFactor(Layers_Get(3), GL_ZERO); // would replace everything if it were drawn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Layer_SetBlendSrcFactor(Layers_Get(1), c.source);
         Layer_SetBlendDstFactor(Layers_Get(1), c.destination);
-        std::vector<float> colour = PickAt(20, 20);
+        std::vector<float> colour = PickAt(x, y);
         ASSERT_EQ(colour.size(), 4u);
         // 8-bit layers: each component is within a step or two of 1/255.
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(colour[k], c.expected[k], 0.01f) << k;
     }
+}
+
+TEST_F(ColorQueries, EachLayerBlendsWithItsOwnFactorsOverThePaper)
+{
+    ExpectEachBlend(20, 20);
+}
+
+TEST_F(ColorQueries, OnePixelLayersBlendAlike)
+{
+    // The 3 x 3 mean is cut to a layer smaller than its block.
+    PEOnSurfaceCreated();
+    PEOnSurfaceChanged(1, 1, 1.0f, 1.0f);
+    PESetScreenSize(1, 1, 1.0f, 1.0f);
+    Frame();
+    ASSERT_EQ(Layer_GetWidth(Layers_Get(0)), 1.0f);
+    ExpectEachBlend(0, 0);
 }
 
 TEST_F(ColorQueries, PositionsOutsideTheDocumentReadTheNearestEdge)
@@ -125,6 +146,22 @@ TEST_F(ColorQueries, MixingSwitchesAnswerForABrushOnly)
     Brush_SetHasColorMix(brush, false);
     EXPECT_FALSE(PEHasColorMixDefinition());
     Brush_Free(brush);
+
+    // A dual brush mixes through its colour brush, not its mask brush.
+    DualBrush* dual = DualBrush_Alloc();
+    ASSERT_NE(dual, nullptr);
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), true);
+    Brush_SetMixRateIn(DualBrush_GetBrush(dual), 0.5f);
+    currentRenderer = reinterpret_cast<Renderer*>(dual);
+    rendererDeallocator = DualBrush_Free;
+    PESetColorMixEnabled(true);
+    EXPECT_TRUE(PEIsColorMixEnabled());
+    EXPECT_TRUE(PEHasColorMixDefinition());
+    Brush_SetHasColorMix(DualBrush_GetBrush(dual), false);
+    Brush_SetHasColorMix(DualBrush_GetAlphaBrush(dual), true);
+    Brush_SetMixRateIn(DualBrush_GetAlphaBrush(dual), 0.5f);
+    EXPECT_FALSE(PEHasColorMixDefinition());
+    DualBrush_Free(dual);
 
     Smudge* smudge = Smudge_Alloc();
     ASSERT_NE(smudge, nullptr);

@@ -231,6 +231,19 @@ TEST_F(LayerImport, BlendInAnotherModeCompositesOnlyWhereTheBytesLie)
     EXPECT_EQ(ReadGL(Layers_Get(1)), before);
 }
 
+TEST_F(LayerImport, BlendCommitsAFloatingStickerFirst)
+{
+    auto sticker = Data(EncodePNG(Solid(8, 8, RGBA8{0, 255, 0, 255}), 8, 8));
+    PECreateSticker(sticker.Get());
+    Frame();
+    ASSERT_TRUE(PEStickerExists());
+    PEDisableUndoStack(true); // no snapshot either, which would commit it on its own
+    auto data = Data(Solid(Width, Height, RGBA8{0, 0, 0, 0}));
+    PEBlendLayerWithRawData(1, data.Get(), 0, GL_ONE_MINUS_SRC_ALPHA, false);
+    Frame();
+    EXPECT_FALSE(PEStickerExists()) << "no sticker survives a change of a layer's pixels";
+}
+
 TEST_F(LayerImport, BlendKeepsTheWholeLayerIndex)
 {
     // Index 257 would name layer 1 if it were kept in one byte.

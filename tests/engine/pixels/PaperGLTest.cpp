@@ -90,10 +90,39 @@ TEST_F(Paper, UndoablePaperChangeIsOneUndoStep)
     EXPECT_NE(ReadGL(Layers_Get(0)), before);
     ASSERT_TRUE(PECanUndo());
 
+    EXPECT_EQ(Reports("onUndoStackStackEvent text(paper)"), 1);
+
+    Layer_SetGrainMode(renderLayer, 2, 0);
     PEUndo();
     Frame();
     EXPECT_EQ(ReadGL(Layers_Get(0)), before);
     EXPECT_FALSE(PECanUndo()) << "one step took the whole change back";
+    EXPECT_FLOAT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 1.0f);
+    EXPECT_STREQ(paperAlphaGrain, "grains/first.png");
+    EXPECT_STREQ(paperColorGrain, "grains/first-colour.png");
+    EXPECT_STREQ(Layer_GetGrain2FileName(renderLayer), "grains/first.png");
+
+    PERedo();
+    Frame();
+    EXPECT_FLOAT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 0.6f);
+    EXPECT_STREQ(paperAlphaGrain, "grains/second.png");
+    EXPECT_NE(ReadGL(Layers_Get(0)), before);
+}
+
+// The brushes read the paper's image for their paper grain: an undone or
+// redone change must hand them the paper it puts back.
+TEST_F(Paper, UndoAndRedoGiveTheBrushesThePaperTheyPutBack)
+{
+    const float white[4] = {1, 1, 1, 1};
+    SetPaper(white, "grains/first.png", "grains/first-colour.png", false, "papers/first.png");
+    SetPaper(white, "grains/second.png", "grains/second-colour.png", true, "papers/second.png");
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/second.png");
+    PEUndo();
+    Frame();
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/first.png");
+    PERedo();
+    Frame();
+    EXPECT_STREQ(BrushEnvironment_GetPaperFileName(), "papers/second.png");
 }
 
 TEST_F(Paper, TheBrushFollowsThePaperGrainAndOtherRenderersAreLeftAlone)
