@@ -8,7 +8,7 @@
 #include "runtime/AssetManager.h"
 #include "runtime/PNGCodec.h"
 
-#include "engine/renderer/QueueReset.h"
+#include "support/QueueReset.h"
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
 #include "support/RecordingHandler.h"

@@ -13,7 +13,7 @@
 #include "renderer/TouchState.h"
 #include "runtime/Layer.h"
 
-#include "QueueReset.h"
+#include "support/QueueReset.h"
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
 
