@@ -14,6 +14,7 @@
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
 #include "kit/Screen.h"
+#include "kit/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,9 @@ constexpr float DirectionThreshold = 0.9848f;
 // A straight line is re-sent as at most this many moves (a minute of them):
 // a line speed near zero must not flood the engine.
 constexpr int MaximumLineMoves = 3600;
+// Backing pixels per second of a straight line when the engine answers no
+// usable speed (0, negative or not a number).
+constexpr float DefaultMagicLineSpeed = 1000.0f;
 
 PenolithDrawHandlerServices& Services()
 {
@@ -241,7 +245,12 @@ float PenolithViewEventHandlerDraw::mappedPressure(float eventPressure, const St
     p = std::min(maximum, p);
     if (!(p > minimum))
         p = minimum;
-    return std::pow((p - minimum) / (maximum - minimum), settings.pressureGamma);
+    float mapped = std::pow((p - minimum) / (maximum - minimum), settings.pressureGamma);
+    // A gamma the user's settings made negative or not a number would send
+    // the engine a pressure beyond full, an infinite one or none at all.
+    if (!(mapped >= 0.0f))
+        return 0.0f;
+    return std::min(mapped, 1.0f);
 }
 
 void PenolithViewEventHandlerDraw::updatePressure(kit::Event* event)
@@ -653,8 +662,13 @@ void PenolithViewEventHandlerDraw::drawLine(double time)
     float dx = static_cast<float>(currentLocation_.x - lineStartPosition_.x);
     float dy = static_cast<float>(currentLocation_.y - lineStartPosition_.y);
     float length = std::sqrt(dx * dx + dy * dy);
-    foundation::Ref<kit::Screen> mainScreen = kit::Screen::Main();
-    double screenScale = mainScreen ? mainScreen->BackingScaleFactor() : 1.0;
+    // The scale of the screen the canvas is on, not of the main screen.
+    foundation::Ref<kit::Screen> screen;
+    if (view && view->GetWindow())
+        screen = view->GetWindow()->GetScreen();
+    if (!screen)
+        screen = kit::Screen::Main();
+    double screenScale = screen ? screen->BackingScaleFactor() : 1.0;
     double zoom = view && view->drawableSize().width > 0
                       ? view->currentFrame().size.width / view->drawableSize().width
                       : 1.0;
@@ -662,7 +676,9 @@ void PenolithViewEventHandlerDraw::drawLine(double time)
     if (k > 0 && std::isfinite(k))
         length /= k;
     float speed = PEGetMagicLineSpeed();
-    double duration = speed > 0 ? static_cast<double>(length / speed) : 0.0;
+    if (!(speed > 0) || !std::isfinite(speed))
+        speed = DefaultMagicLineSpeed; // a preset without a usable speed
+    double duration = static_cast<double>(length / speed);
     if (!std::isfinite(duration) || duration < 0)
         duration = 0.0;
     int count = static_cast<int>(std::min(std::max(60.0 * duration, 2.0), static_cast<double>(MaximumLineMoves)));

@@ -53,8 +53,8 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     static void setServices(PenolithDrawHandlerServices services);
     static const PenolithDrawHandlerServices& services();
 
-    // The pen pressure (0..1) mapped through the settings; a minimum not
-    // below the maximum maps every pressure to 1.
+    // The pen pressure mapped through the settings, always within 0..1; a
+    // minimum not below the maximum maps every pressure to 1.
     static float mappedPressure(float eventPressure, const StylusPressureSettings& settings);
 
     bool mouseDown(kit::Event* event) override;

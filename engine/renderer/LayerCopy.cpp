@@ -56,20 +56,48 @@ void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool without
     if (!target || !layer)
         return;
     CopyBox box = BoxFor(target);
+    if (box.width <= 0 || box.height <= 0)
+        return; // nothing of the target may change
+    // The scratch covers the box only: a stroke's commit then costs its own
+    // area, not a layer-sized texture made, filled and copied every time.
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    Layer* scratch =
-        Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, Layer_GetWidth(target), Layer_GetHeight(target));
+    Layer* scratch = Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, static_cast<float>(box.width),
+                                  static_cast<float>(box.height));
     if (!scratch) {
         Log(0, DrawingRendererTag, "Out of memory: no scratch layer to render onto a layer.\n");
         return;
     }
-    // The scratch starts as the target, so that the layer's own blending
-    // sees the same destination it would have seen.
-    CopyBoxInto(scratch, target, box);
+    bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+
+    // The scratch starts as the target's box, so that the layer's own
+    // blending sees the same destination it would have seen.
+    Layer_Use(target);
+    glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(scratch));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box.x, box.y, box.width, box.height);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+
+    // Drawn as if onto the whole target: the viewport keeps the target's
+    // mapping, shifted so that the box lands on the scratch.
+    Layer_Use(scratch);
+    glViewport(-box.x, -box.y, static_cast<GLsizei>(Layer_GetWidth(target)),
+               static_cast<GLsizei>(Layer_GetHeight(target)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, box.width, box.height);
     if (withoutAlphaLayer)
         Layer_RenderColor(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
     else
         Layer_Render(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
-    CopyBoxInto(target, scratch, box);
+
+    glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(target));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, 0, 0, box.width, box.height);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissor)
+        glDisable(GL_SCISSOR_TEST);
+    Layer_Use(target);
     Layer_Free(scratch);
 }

@@ -4,8 +4,9 @@
 //
 // GL forbids sampling the texture attached to the bound framebuffer, so a
 // layer composited over its superlayer and written back into that superlayer
-// is first rendered into a scratch layer, whose pixels are then copied in.
-// Scratch layers are made and freed per call; nothing is kept. Engine thread,
+// is first rendered into a scratch layer the size of the copied box, whose
+// pixels are then copied in. Scratch layers are made and freed per call;
+// nothing is kept. Engine thread,
 // GL context current.
 #pragma once
 

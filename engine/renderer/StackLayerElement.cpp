@@ -47,8 +47,24 @@ void FreeElement(StackLayerElement* element)
         std::free(element->fileName);
     }
     std::free(element->pixels);
+    std::free(element->droppedPixels);
     std::free(element);
 }
+
+// Frees a buffer the element no longer holds, unless the writer is still
+// reading it: it then frees it itself after the write.
+void DropBuffer(StackLayerElement* element, uint8_t* buffer)
+{
+    if (buffer && buffer == element->writingPixels) {
+        std::free(element->droppedPixels);
+        element->droppedPixels = buffer;
+        return;
+    }
+    std::free(buffer);
+}
+
+// A write is under way (the element left the queue but is not finished).
+bool writing = false;
 
 } // namespace
 
@@ -110,7 +126,7 @@ void StackLayerElement_Restore(StackLayerElement* element, const StackLayerResto
         // A record that is not redoable restores the same region on every
         // undo: it stays in memory until the writer has it in its file.
         if (memory && !keepMemory && element->pixels != memory)
-            std::free(memory);
+            DropBuffer(element, memory);
     }
     ReleaseData(nullptr, fileData);
     Lock_Unlock(UndoStackLayer_Lock);
@@ -190,7 +206,7 @@ bool UndoStackLayer_IsBusy()
     if (!UndoStackLayer_Queue)
         return false;
     Lock_Lock(UndoStackLayer_Lock);
-    bool busy = Array_Length(UndoStackLayer_Queue) > 0;
+    bool busy = Array_Length(UndoStackLayer_Queue) > 0 || writing;
     Lock_Unlock(UndoStackLayer_Lock);
     return busy;
 }
@@ -208,12 +224,21 @@ void DrawingRenderer_UndoStackLayer_ThreadRunloop(void*)
     if (element->fileName && element->pixels) {
         char* name = strdup(element->fileName);
         size_t bytes = StackLayerElement_RegionBytes(element);
-        HostData data = bytes <= INT32_MAX ? CreateData(nullptr, element->pixels, static_cast<int32_t>(bytes))
-                                           : nullptr;
+        // The buffer is read where it lies; a restore meanwhile hands it
+        // back through `droppedPixels` instead of freeing it.
+        HostData data = bytes <= INT32_MAX
+                            ? CreateDataNoCopy(nullptr, element->pixels, static_cast<int32_t>(bytes))
+                            : nullptr;
+        element->writingPixels = element->pixels;
+        writing = true;
         Lock_Unlock(UndoStackLayer_Lock);
         bool written = data && (writeFunction ? writeFunction(data, name) : WriteDataInTemp(nullptr, data, name));
         ReleaseData(nullptr, data);
         Lock_Lock(UndoStackLayer_Lock);
+        writing = false;
+        element->writingPixels = nullptr;
+        std::free(element->droppedPixels);
+        element->droppedPixels = nullptr;
         bool current = element->fileName && std::strcmp(element->fileName, name) == 0;
         if (!written) {
             // The region stays in memory: a failed write must not lose it.

@@ -8,8 +8,14 @@
 // The writer runs only while its queue holds work: queueing starts it, the
 // pass that finds the queue empty stops it.
 //
+// The writer compresses `pixels` in place, without a copy and without the
+// lock: a restore that drops that buffer meanwhile leaves it in
+// `droppedPixels` for the writer to free once done, so the engine thread
+// never waits for a region to be copied.
+//
 // Locking: `UndoStackLayer_Lock` guards the queue and, in every element,
-// `pixels`, `fileName`, `pendingWrites` and `destroyRequested`. Callers take
+// `pixels`, `fileName`, `pendingWrites`, `destroyRequested`, `writingPixels`
+// and `droppedPixels`. Callers take
 // the engine lock before it, never after; the writer never takes the engine
 // lock and never holds its own while it compresses or writes.
 //
@@ -38,6 +44,8 @@ struct StackLayerElement {
     bool redoable;
     int32_t pendingWrites;       // queued for the writer and not yet finished
     bool destroyRequested;       // dropped while pendingWrites was positive
+    const uint8_t* writingPixels; // the buffer the writer is compressing, or null
+    uint8_t* droppedPixels;      // a buffer let go while the writer read it; the writer frees it
 };
 
 // The writer's lock, queue (StackLayerElement*) and thread: made on first
@@ -85,7 +93,7 @@ struct StackLayerRestoreTarget {
 // logged under `name`; an empty region swaps only the flag. Takes
 // UndoStackLayer_Lock for the whole restore.
 void StackLayerElement_Restore(StackLayerElement* element, const StackLayerRestoreTarget* target, const char* name);
-// True when the writer has queued work.
+// True while the writer has queued work or a write under way.
 bool UndoStackLayer_IsBusy();
 
 // How the writer stores a region: WriteDataInTemp unless replaced (tests

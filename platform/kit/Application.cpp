@@ -2,6 +2,7 @@
 
 #include "kit/EventTranslator.h"
 #include "kit/KitLog.h"
+#include "kit/QtEventConversion.h"
 #include "kit/QtRunLoopDriver.h"
 #include "kit/RunLoop.h"
 
@@ -20,13 +21,17 @@ struct ModalRun {
     long code;
 };
 
-// Watches the application for palette changes.
+// Watches the application for palette changes, and for the pen's
+// proximity, which the toolkit tells only the application.
 class AppearanceWatcher : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && observer)
+        if (watched != QCoreApplication::instance())
+            return false;
+        if (event->type() == QEvent::ApplicationPaletteChange && observer)
             observer();
+        QtEventConversion_DeliverProximity(event);
         return false;
     }
     std::function<void()> observer;

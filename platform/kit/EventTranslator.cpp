@@ -140,8 +140,13 @@ foundation::Ref<Event> EventTranslator::TranslatePointer(const RawPointer& raw, 
         // The pen coming near or leaving is remembered for the next
         // entered event; it is no event of its own here.
         penInProximity = raw.phase == RawPointerPhase::ProximityEnter;
-        if (!penInProximity)
+        if (!penInProximity && penDown) {
+            // Gone while down: its release went astray. The left button it
+            // held is free again, or the mouse's next press would be taken
+            // for a second one.
             penDown = false;
+            leftDown = false;
+        }
         return nullptr;
     }
     return Stamp(fields, window);

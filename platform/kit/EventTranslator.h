@@ -7,6 +7,9 @@
 //     events that the toolkit synthesises from the pen (or that arrive while
 //     the pen is down) are dropped;
 //   - pen events carry subtype TabletPoint, pressure and tilt (degrees / 60);
+//   - the pen's proximity: entered events while the pen is near the tablet
+//     carry subtype TabletPoint; a pen that leaves while down counts as
+//     lifted (its release went astray), and the left button with it;
 //   - key autorepeat: repeated presses come as key-downs with isARepeat,
 //     repeated releases are dropped;
 //   - modifier keys become one flags-changed event with the new flags (only

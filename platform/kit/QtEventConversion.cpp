@@ -315,6 +315,16 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
     return true;
 }
 
+bool QtEventConversion_DeliverProximity(const QEvent* event)
+{
+    if (event->type() != QEvent::TabletEnterProximity && event->type() != QEvent::TabletLeaveProximity)
+        return false;
+    RawPointer raw;
+    QtEventConversion_Pointer(event, Point{}, &raw);
+    EventTranslator::Shared()->TranslatePointer(raw, nullptr);
+    return true;
+}
+
 bool QtEventConversion_DeliverDrag(QEvent* event, View* view)
 {
     QEvent::Type type = event->type();

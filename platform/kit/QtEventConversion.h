@@ -40,6 +40,12 @@ Point QtEventConversion_Location(const QWidget* widget, double x, double y, cons
 // translator and sends the result to `window`; true when the event was an
 // input event the kit took (delivered or deliberately dropped).
 bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window);
+// The pen coming near the tablet or leaving it: the toolkit sends these
+// only to the application object, never to a widget. The shared translator
+// remembers them (the subtype of the next entered event; a pen that leaves
+// is no longer down, even when its release went astray). True when `event`
+// was one of them.
+bool QtEventConversion_DeliverProximity(const QEvent* event);
 // Drag enter, move and drop events on a view's widget: asks the view
 // (DraggingEntered, PerformDragOperation) and answers the toolkit; true when
 // `event` was one of them.

@@ -2,62 +2,22 @@
 // paper inside the background, keeps its handler through an autorepeated
 // space bar, and keeps drawing into the widget's new framebuffer after the
 // window is resized.
-#include "platform/kit-display/DisplayTest.h"
-
-#include "canvas/PenolithView.h"
-#include "canvas/PenolithViewDelegate.h"
+#include "app/canvas-display/CanvasDisplayTest.h"
 
 #include "PenolithEngine.h"
 
-#include "foundation/AutoreleasePool.h"
 #include "foundation/String.h"
-#include "foundation/StandardDirectories.h"
-#include "foundation/UserDefaults.h"
 #include "kit/RunLoop.h"
-#include "kit/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 using foundation::Ref;
 
 namespace {
-
-// Mesa's shader disk cache off for this program, before any GL context
-// exists: a test must not depend on what earlier runs left in the user's
-// cache, and the cache's writer thread, still busy when the program exits,
-// makes LeakSanitizer's thread tracer crash.
-const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
-
-class ReadyDelegate : public PenolithViewDelegate {
-public:
-    bool isDocumentSetup() override { return true; }
-    void engineReady() override { ++readyCount; }
-    void dryWasEnabled() override {}
-    void dryWasDisabled() override {}
-    void layerWasEdited() override {}
-    void documentWasEdited() override {}
-    void currentFrameWasEdited() override {}
-    bool isBrushEditorHidden() override { return true; }
-    void showBrushEditor(int) override {}
-    void hideBrushEditor() override {}
-    bool isColorPickerHidden() override { return true; }
-    void showColorPicker() override {}
-    void hideColorPicker() override {}
-    kit::Rect cursorRect() override { return kit::Rect{}; }
-    void shiftRuler(bool) override {}
-    void togglePalette() override {}
-    int readyCount = 0;
-};
 
 constexpr double CanvasWidth = 160;
 constexpr double CanvasHeight = 120;
@@ -66,52 +26,11 @@ constexpr double CanvasHeight = 120;
 constexpr int DrawingWidth = 64;
 constexpr int DrawingHeight = 48;
 
-class PenolithViewDisplayTest : public ::testing::Test {
+class PenolithViewDisplayTest : public CanvasDisplayTest {
 protected:
-    void SetUp() override
+    PenolithViewDisplayTest()
+        : CanvasDisplayTest(kit::SizeMake(CanvasWidth, CanvasHeight), kit::SizeMake(DrawingWidth, DrawingHeight))
     {
-        if (!DisplayTest_Ready())
-            return;
-        defaultsPath = foundation::TemporaryDirectory() + "/canvas-display-defaults.plist";
-        std::remove(defaultsPath.c_str());
-        foundation::UserDefaults::UseStandardFile(defaultsPath);
-        window = foundation::MakeRef<kit::Window>(kit::RectMake(200, 200, CanvasWidth, CanvasHeight),
-                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
-        canvas = PenolithView::make(kit::RectMake(0, 0, CanvasWidth, CanvasHeight));
-        canvas->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
-        canvas->setDelegate(&delegate);
-        canvas->setConfiguredDrawableSize(kit::SizeMake(DrawingWidth, DrawingHeight));
-        window->ContentView()->AddSubview(canvas.Get());
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); });
-    }
-
-    void TearDown() override
-    {
-        if (!canvas)
-            return;
-        // The engine frees this document's GL objects in the canvas's context.
-        canvas->reset();
-        canvas->setDelegate(nullptr);
-        window->OrderOut();
-        canvas->RemoveFromSuperview();
-        canvas = nullptr;
-        window = nullptr;
-        foundation::UserDefaults::UseStandardFile("");
-        std::remove(defaultsPath.c_str());
-    }
-
-    QOpenGLWidget* Widget() const { return static_cast<QOpenGLWidget*>(canvas->Peer()->Widget()); }
-
-    // One frame drawn by the widget into its framebuffer, read back (top row
-    // first).
-    QImage Grab() const { return Widget()->grabFramebuffer(); }
-
-    static bool IsPaper(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255; }
-    // The light appearance's background: 216 / 255 grey.
-    static bool IsBackground(QRgb pixel)
-    {
-        return qRed(pixel) == 216 && qGreen(pixel) == 216 && qBlue(pixel) == 216;
     }
 
     // The picture holds the paper exactly on the drawing's frame (backing
@@ -131,12 +50,6 @@ protected:
         EXPECT_TRUE(IsBackground(image.pixel(2, 2)));
         EXPECT_TRUE(IsBackground(image.pixel(image.width() - 2, image.height() - 2)));
     }
-
-    foundation::AutoreleasePool pool;
-    std::string defaultsPath;
-    ReadyDelegate delegate;
-    Ref<kit::Window> window;
-    Ref<PenolithView> canvas;
 };
 
 TEST_F(PenolithViewDisplayTest, TheCanvasShowsThePaperInsideTheBackground)

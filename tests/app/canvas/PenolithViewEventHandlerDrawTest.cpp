@@ -228,6 +228,8 @@ TEST(DrawHandlerPressure, PenPressureIsMappedThroughTheStylusSettings)
         {10, 70, 1, 0.05f, 0.0f}, {10, 70, 1, 0.10f, 0.0f}, {10, 70, 1, 0.40f, 0.5f}, {10, 70, 1, 0.70f, 1.0f},
         {10, 70, 1, 1.00f, 1.0f}, {10, 70, 2, 0.40f, 0.25f}, {0, 100, 0.5f, 0.25f, 0.5f},
         {50, 50, 1, 0.2f, 1.0f}, // no range: every press is full
+        // A negative or missing gamma stays within 0..1.
+        {10, 70, -1, 0.40f, 1.0f}, {10, 70, -1, 0.05f, 1.0f}, {10, 70, std::nanf(""), 0.40f, 0.0f},
     };
     for (const auto& c : cases) {
         StylusPressureSettings settings{c.minimum, c.maximum, c.gamma};
@@ -339,9 +341,12 @@ TEST_F(DrawHandlerTest, APauseTurnsTheStrokeIntoAStraightLineExceptForSomeTools)
 TEST_F(DrawHandlerTest, AStraightLineIsResentAtTheMagicLineSpeed)
 {
     // 300 backing pixels on a 2x screen at zoom 1, speed 1000: 0.15 s, nine
-    // steps, ten moves ending at the drag's time.
-    Ref<kit::Screen> screen2x = kit::Screen::Make(4, kit::RectMake(0, 0, 1280, 1024), kit::RectMake(0, 0, 1280, 1000), 2);
-    kit::Screen::SetScreens({screen2x});
+    // steps, ten moves ending at the drag's time. The canvas's window is on
+    // the 2x screen; the main screen is 1x.
+    Ref<kit::Screen> screen1x = kit::Screen::Make(3, kit::RectMake(0, 0, 1280, 1024), kit::RectMake(0, 0, 1280, 1000), 1);
+    Ref<kit::Screen> screen2x = kit::Screen::Make(4, kit::RectMake(1280, 0, 1280, 1024), kit::RectMake(1280, 0, 1280, 1000), 2);
+    kit::Screen::SetScreens({screen1x, screen2x});
+    ASSERT_EQ(kit::Screen::Main().Get(), screen1x.Get());
     window->SetScreen(screen2x.Get());
     canvas->performDrawRect();
     canvas->zoom100Percent();
@@ -406,20 +411,23 @@ TEST_F(DrawHandlerTest, ShiftDuringAStrokeStartsAStraightLine)
 
 TEST_F(DrawHandlerTest, AStraightLineWithoutAUsableSpeedStaysBounded)
 {
-    struct Case {
-        double speed;
-        size_t moves;
-    } cases[] = {{0, 3}, {-5, 3}, {1e-9, 3601}};
+    // No usable speed draws at the default speed; a tiny one is capped.
     canvas->setDrawLine(true);
-    for (const auto& c : cases) {
-        FakePE_SetAnswer("PEGetMagicLineSpeed", {c.speed});
+    auto moves = [&](double speed) {
+        FakePE_SetAnswer("PEGetMagicLineSpeed", {speed});
         Down(50, 100);
         Drag(52, 100);
         log.Take();
         Drag(150, 100);
-        EXPECT_EQ(log.TakeStartingWith({"PEOnTouchMoved"}).size(), c.moves) << c.speed;
+        size_t count = log.TakeStartingWith({"PEOnTouchMoved"}).size();
         Up(150, 100);
-    }
+        return count;
+    };
+    const size_t atDefault = moves(1000);
+    EXPECT_GT(atDefault, 3u);
+    for (double speed : {0.0, -5.0, std::nan("")})
+        EXPECT_EQ(moves(speed), atDefault) << speed;
+    EXPECT_EQ(moves(1e-9), 3601u);
 }
 
 TEST_F(DrawHandlerTest, ShiftWithAToolThatDrawsNoLinesKeepsDrawing)

@@ -8,13 +8,12 @@
 
 #include "PenolithEngine.h"
 #include "renderer/Layers.h"
-#include "renderer/StackLayerElement.h"
 #include "runtime/Layer.h"
-#include "runtime/Thread.h"
 #include "runtime/UndoStack.h"
 
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
+#include "support/WrapperEngineTest.h"
 
 #include "foundation/Array.h"
 #include "foundation/AutoreleasePool.h"
@@ -23,13 +22,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using foundation::Ref;
@@ -70,17 +67,6 @@ private:
     GLTestView* view;
     bool needsDisplay = false;
 };
-
-// Bounded poll: the undo writer stops itself once its queue is empty.
-bool WaitForWriter()
-{
-    for (int i = 0; i < 5000; ++i) {
-        if (!UndoStackLayer_Thread || !Thread_IsStarted(UndoStackLayer_Thread))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
 
 class WrapperOverEngine : public EngineGLTest {
 protected:
@@ -125,7 +111,7 @@ protected:
             PESetUndoStackHandler(nullptr);
             wrapper->setViewToRefresh(nullptr);
         }
-        WaitForWriter();
+        WrapperEngineTest_WaitForUndoWriter();
         PEOnSurfaceCreated();
         manager.reset();
         wrapper.Reset();
@@ -139,21 +125,7 @@ protected:
         EngineGLTest::TearDown();
     }
 
-    // The wrapper's layer information against the engine's layers: count,
-    // hidden flag, opacity and compositing mode of each, and the current
-    // layer (the engine clamps its index to the top layer when it reads it).
-    void ExpectInStep(const std::string& step)
-    {
-        SCOPED_TRACE(step);
-        ASSERT_EQ(wrapper->numberOfLayers(), Layers_Count());
-        for (uint32_t i = 0; i < Layers_Count(); ++i) {
-            Layer* layer = Layers_Get(static_cast<int32_t>(i));
-            EXPECT_EQ(wrapper->isLayerHiddenAtIndex(i), Layer_IsHidden(layer)) << "layer " << i;
-            EXPECT_NEAR(wrapper->layerOpacityAtIndex(i), Layer_GetOpacity(layer) * 100.0, 1e-3) << "layer " << i;
-            EXPECT_EQ(wrapper->layerBlendModeAtIndex(i), Layer_GetCompositingMode(layer)) << "layer " << i;
-        }
-        EXPECT_EQ(static_cast<long>(wrapper->currentLayerIndex()), PEGetLayerIndex());
-    }
+    void ExpectInStep(const std::string& step) { WrapperEngineTest_ExpectInStep(*wrapper, step); }
 
     foundation::AutoreleasePool pool;
     std::string defaultsFolder;
@@ -227,20 +199,10 @@ TEST_F(WrapperOverEngine, LayerInformationStaysInStepThroughOperationsUndoAndRed
     // until the end.
     for (int i = static_cast<int>(std::size(steps)) - 1; i >= 0; --i) {
         ASSERT_TRUE(PECanUndo()) << steps[i].name;
-        ASSERT_TRUE(WaitForWriter());
+        ASSERT_TRUE(WrapperEngineTest_WaitForUndoWriter());
         manager->undo();
         canvas->DrawIfNeeded();
-        ASSERT_EQ(wrapper->numberOfLayers(), Layers_Count()) << "undo " << steps[i].name;
-        for (uint32_t layer = 0; layer < Layers_Count(); ++layer) {
-            EXPECT_EQ(wrapper->isLayerHiddenAtIndex(layer), Layer_IsHidden(Layers_Get(static_cast<int32_t>(layer))))
-                << "undo " << steps[i].name << " layer " << layer;
-            EXPECT_NEAR(wrapper->layerOpacityAtIndex(layer), Layer_GetOpacity(Layers_Get(static_cast<int32_t>(layer))) * 100.0,
-                        1e-3)
-                << "undo " << steps[i].name << " layer " << layer;
-            EXPECT_EQ(wrapper->layerBlendModeAtIndex(layer),
-                      Layer_GetCompositingMode(Layers_Get(static_cast<int32_t>(layer))))
-                << "undo " << steps[i].name << " layer " << layer;
-        }
+        WrapperEngineTest_ExpectInStep(*wrapper, std::string("undo ") + steps[i].name, false);
     }
     EXPECT_EQ(Layers_Count(), 4u);
     EXPECT_FALSE(wrapper->isLayerHiddenAtIndex(2));

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -42,6 +43,7 @@ public:
     void MouseDown(Event* e) override { Keep("down", e); }
     void MouseDragged(Event* e) override { Keep("dragged", e); }
     void MouseUp(Event* e) override { Keep("up", e); }
+    void MouseEntered(Event* e) override { Keep("entered", e); }
     void KeyDown(Event* e) override { Keep(e->IsARepeat() ? "key repeat" : "key", e); }
     void KeyUp(Event* e) override { Keep("keyup", e); }
     void FlagsChanged(Event* e) override { Keep("flags", e); }
@@ -138,6 +140,48 @@ TEST_F(PeerTest, APenPressIsDeliveredOnceWithPressure)
     EXPECT_FLOAT_EQ(view->events[0]->Pressure(), 0.6f);
     EXPECT_DOUBLE_EQ(view->events[0]->Tilt().x, 0.2);
     EXPECT_DOUBLE_EQ(view->events[0]->Tilt().y, -0.1);
+}
+
+// The toolkit tells only the application object that the pen came near the
+// tablet or left it; the kit still hears of it: a view entered while the pen
+// is near is entered by the pen, and a pen that leaves while down (its
+// release gone astray) no longer holds the mouse back.
+TEST_F(PeerTest, ThePensProximityIsHeardThroughTheApplication)
+{
+    REQUIRE_DISPLAY();
+    QPointingDevice stylus("test stylus", 4243, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    auto proximity = [&](QEvent::Type type) {
+        QTabletEvent event(type, &stylus, QPointF(), QPointF(), 0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton,
+                           Qt::NoButton);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    };
+    QPointF local(20, 20);
+    QPointF global = Widget()->mapToGlobal(local);
+    auto enter = [&] {
+        QEnterEvent event(local, local, global);
+        QCoreApplication::sendEvent(Widget(), &event);
+    };
+    proximity(QEvent::TabletEnterProximity);
+    enter();
+    QTabletEvent press(QEvent::TabletPress, &stylus, local, global, 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::sendEvent(Widget(), &press);
+    EXPECT_TRUE(EventTranslator::Shared()->PenIsDown());
+    proximity(QEvent::TabletLeaveProximity);
+    EXPECT_FALSE(EventTranslator::Shared()->PenIsDown());
+    enter();
+    QMouseEvent mousePress(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent mouseRelease(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                             Qt::NoModifier);
+    QCoreApplication::sendEvent(Widget(), &mousePress);
+    QCoreApplication::sendEvent(Widget(), &mouseRelease);
+
+    ASSERT_EQ(view->names, (std::vector<std::string>{"entered", "down", "entered", "down", "up"}));
+    EXPECT_EQ(view->events[0]->Subtype(), EventSubtype::TabletPoint);
+    EXPECT_EQ(view->events[1]->Subtype(), EventSubtype::TabletPoint);
+    EXPECT_EQ(view->events[2]->Subtype(), EventSubtype::MouseEvent);
+    EXPECT_EQ(view->events[3]->Subtype(), EventSubtype::MouseEvent);
 }
 
 TEST_F(PeerTest, AHeldSpaceRepeatsItsKeyDownAndReleasesOnce)

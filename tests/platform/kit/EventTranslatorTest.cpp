@@ -138,6 +138,21 @@ TEST_F(EventTranslatorTest, EnteringWithThePenNearGivesTheTabletSubtype)
     EXPECT_EQ(entered->Subtype(), EventSubtype::MouseEvent);
 }
 
+TEST_F(EventTranslatorTest, APenLeavingWhileDownLeavesTheMouseFree)
+{
+    ASSERT_TRUE(translator.TranslatePointer(Pointer(RawPointerPhase::Press, RawPointerSource::Tablet), nullptr));
+    // The pen's release went astray; then it leaves the tablet.
+    translator.TranslatePointer(Pointer(RawPointerPhase::ProximityLeave, RawPointerSource::Tablet), nullptr);
+    EXPECT_FALSE(translator.PenIsDown());
+    Ref<Event> down = translator.TranslatePointer(Pointer(RawPointerPhase::Press, RawPointerSource::Mouse), nullptr);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->Type(), EventType::LeftMouseDown);
+    EXPECT_EQ(down->Subtype(), EventSubtype::MouseEvent);
+    Ref<Event> up = translator.TranslatePointer(Pointer(RawPointerPhase::Release, RawPointerSource::Mouse), nullptr);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->Type(), EventType::LeftMouseUp);
+}
+
 TEST_F(EventTranslatorTest, AutorepeatComesAsRepeatedKeyDownsOnly)
 {
     Ref<Event> first = translator.TranslateKey(Key(" ", true), nullptr);
