@@ -17,8 +17,10 @@
 #include "support/RecordingHandler.h"
 
 #include "foundation/Ref.h"
+#include "foundation/StandardDirectories.h"
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
@@ -37,6 +39,10 @@ protected:
 
     // The undo reports, group addresses replaced by "group#<address>".
     std::vector<std::string> Reports() const;
+
+    // The names of the snapshot writer's files ("stack#...") in the
+    // temporary directory, in directory order.
+    static std::vector<std::string> SnapshotFiles();
 
     foundation::Ref<RecordingHandler> undoReports;
 };
@@ -78,4 +84,15 @@ inline std::vector<std::string> EngineUndoDocumentTest::Reports() const
     for (const std::string& line : undoReports->lines)
         lines.push_back(std::regex_replace(line, group, "group#<address>"));
     return lines;
+}
+
+inline std::vector<std::string> EngineUndoDocumentTest::SnapshotFiles()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(foundation::TemporaryDirectory())) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("stack#", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
 }

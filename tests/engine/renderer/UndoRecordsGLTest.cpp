@@ -45,17 +45,6 @@ std::string TempPath(const std::string& name)
     return foundation::TemporaryDirectory() + "/" + name;
 }
 
-std::vector<std::string> SnapshotFiles()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(foundation::TemporaryDirectory())) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("stack#", 0) == 0)
-            names.push_back(name);
-    }
-    return names;
-}
-
 std::vector<std::string> ReadLines(const std::string& fixture)
 {
     std::ifstream in(std::string(PENOLITH_TEST_FIXTURES_DIR) + "/undo-records/" + fixture);
