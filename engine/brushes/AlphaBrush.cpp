@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "brushes/WrappedRenderer.h"
 #include "renderer/BrushSettings.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
@@ -36,22 +37,11 @@ float RandomFraction()
     return static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
 }
 
-void BeginCurve(Renderer* renderer)
-{
-    Renderer_BeginCurve(Inner(renderer));
-}
-
 void RenderLine(const RendererLineArguments* a)
 {
     Brush_SetUnit(0);
     if (a->dirty)
         *a->dirty = RectNull;
-}
-
-bool Flush(const RendererFlushArguments* a)
-{
-    Brush_SetUnit(0);
-    return Renderer_Flush(Inner(a->renderer), false, a->dirty);
 }
 
 void RenderTap(const RendererTapArguments* a)
@@ -61,51 +51,9 @@ void RenderTap(const RendererTapArguments* a)
         *a->dirty = RectNull;
 }
 
-void EndCurve(Renderer* renderer)
-{
-    Renderer_EndCurve(Inner(renderer));
-}
-
-void SetShader(const RendererShaderArguments* a)
-{
-    Renderer_SetShader(Inner(a->renderer), a->name);
-}
-
-Shader* GetShader(Renderer* renderer)
-{
-    return Renderer_GetShader(Inner(renderer));
-}
-
-void SetState(const RendererStateArguments* a)
-{
-    Renderer_SetState(Inner(a->renderer), a->state);
-}
-
-Array* GetState(Renderer* renderer)
-{
-    return Renderer_GetState(Inner(renderer));
-}
-
-Array* GetDependencies(Renderer* renderer)
-{
-    return Renderer_GetDependencies(Inner(renderer));
-}
-
 uint8_t AlphaMode(const RendererAlphaModeArguments*)
 {
     return 2;
-}
-
-void AlphaRenderLine(const RendererLineArguments* a)
-{
-    Brush_SetUnit(0);
-    Renderer_RenderLine(Inner(a->renderer), a->from, a->to, a->share, a->dirty);
-}
-
-bool AlphaFlush(const RendererFlushArguments* a)
-{
-    Brush_SetUnit(0);
-    return Renderer_Flush(Inner(a->renderer), false, a->dirty);
 }
 
 // The pattern over the whole layer, one tile's corner where the tile
@@ -147,21 +95,21 @@ bool CanRelyOnScissor(Renderer*)
 }
 
 const RendererOperations alphaBrushOperations = {
-    .BeginCurve = BeginCurve,
+    .BeginCurve = WrappedRenderer_BeginCurve<Inner>,
     .RenderLine = RenderLine,
-    .Flush = Flush,
+    .Flush = WrappedRenderer_AlphaFlush<Inner>,
     .RenderTap = RenderTap,
-    .EndCurve = EndCurve,
-    .SetShader = SetShader,
-    .GetShader = GetShader,
-    .SetState = SetState,
-    .GetState = GetState,
-    .GetDependencies = GetDependencies,
+    .EndCurve = WrappedRenderer_EndCurve<Inner>,
+    .SetShader = WrappedRenderer_SetShader<Inner>,
+    .GetShader = WrappedRenderer_GetShader<Inner>,
+    .SetState = WrappedRenderer_SetState<Inner>,
+    .GetState = WrappedRenderer_GetState<Inner>,
+    .GetDependencies = WrappedRenderer_GetDependencies<Inner>,
     .AlphaMode = AlphaMode,
     .AlphaModeLevel = nullptr,
     .AlphaModeWetOpacity = nullptr,
-    .AlphaRenderLine = AlphaRenderLine,
-    .AlphaFlush = AlphaFlush,
+    .AlphaRenderLine = WrappedRenderer_AlphaRenderLine<Inner>,
+    .AlphaFlush = WrappedRenderer_AlphaFlush<Inner>,
     .AlphaRenderTap = AlphaBrush_AlphaRenderTap,
     .WillRenderOnLayer = WillRenderOnLayer,
     .IsEraserNeeded = IsEraserNeeded,

@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "brushes/BrushStamping.h"
+#include "brushes/WrappedRenderer.h"
 #include "renderer/DrawingRenderer.h"
 #include "runtime/Layer.h"
 
@@ -59,51 +60,9 @@ void RenderTap(const RendererTapArguments* a)
         SetNull(a->dirty);
 }
 
-void EndCurve(Renderer* renderer)
-{
-    Renderer_EndCurve(Inner(renderer));
-}
-
-void SetShader(const RendererShaderArguments* a)
-{
-    Renderer_SetShader(Inner(a->renderer), a->name);
-}
-
-Shader* GetShader(Renderer* renderer)
-{
-    return Renderer_GetShader(Inner(renderer));
-}
-
-void SetState(const RendererStateArguments* a)
-{
-    Renderer_SetState(Inner(a->renderer), a->state);
-}
-
-Array* GetState(Renderer* renderer)
-{
-    return Renderer_GetState(Inner(renderer));
-}
-
-Array* GetDependencies(Renderer* renderer)
-{
-    return Renderer_GetDependencies(Inner(renderer));
-}
-
 uint8_t AlphaMode(const RendererAlphaModeArguments* a)
 {
     return AsEraser(a->renderer)->erasesDrawingLayer ? 0 : 2;
-}
-
-void AlphaRenderLine(const RendererLineArguments* a)
-{
-    Brush_SetUnit(0);
-    Renderer_RenderLine(Inner(a->renderer), a->from, a->to, a->share, a->dirty);
-}
-
-bool AlphaFlush(const RendererFlushArguments* a)
-{
-    Brush_SetUnit(0);
-    return Renderer_Flush(Inner(a->renderer), false, a->dirty);
 }
 
 void AlphaRenderTap(const RendererTapArguments* a)
@@ -142,17 +101,17 @@ const RendererOperations eraserOperations = {
     .RenderLine = RenderLine,
     .Flush = Flush,
     .RenderTap = RenderTap,
-    .EndCurve = EndCurve,
-    .SetShader = SetShader,
-    .GetShader = GetShader,
-    .SetState = SetState,
-    .GetState = GetState,
-    .GetDependencies = GetDependencies,
+    .EndCurve = WrappedRenderer_EndCurve<Inner>,
+    .SetShader = WrappedRenderer_SetShader<Inner>,
+    .GetShader = WrappedRenderer_GetShader<Inner>,
+    .SetState = WrappedRenderer_SetState<Inner>,
+    .GetState = WrappedRenderer_GetState<Inner>,
+    .GetDependencies = WrappedRenderer_GetDependencies<Inner>,
     .AlphaMode = AlphaMode,
     .AlphaModeLevel = nullptr,
     .AlphaModeWetOpacity = nullptr,
-    .AlphaRenderLine = AlphaRenderLine,
-    .AlphaFlush = AlphaFlush,
+    .AlphaRenderLine = WrappedRenderer_AlphaRenderLine<Inner>,
+    .AlphaFlush = WrappedRenderer_AlphaFlush<Inner>,
     .AlphaRenderTap = AlphaRenderTap,
     .WillRenderOnLayer = WillRenderOnLayer,
     .IsEraserNeeded = IsEraserNeeded,

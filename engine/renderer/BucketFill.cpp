@@ -129,17 +129,26 @@ void RenderFill(Layer* fill, Layer* target)
     Layer_Render(fill, false, bounds, bounds);
 }
 
+// The region under the point on the layer, once the layer is stacked for
+// undo: the seed and the mask (owned by the caller, std::free), or null
+// when the point seeds nothing or the mask cannot be made.
+uint32_t* SeededMask(int32_t layerIndex, float x, float y, BucketFillSeed* seed, int32_t* width, int32_t* height,
+                     bool* transparent)
+{
+    if (!BucketFill_Seed(layerIndex, PointMake(x, y), seed))
+        return nullptr;
+    StackWholeLayer(layerIndex);
+    glDisable(GL_SCISSOR_TEST);
+    return FillMask(*seed, width, height, transparent);
+}
+
 void FillAtPosition(const BucketFillArguments* arguments)
 {
     BucketFillSeed seed;
-    if (!BucketFill_Seed(arguments->layerIndex, PointMake(arguments->x, arguments->y), &seed))
-        return;
-    StackWholeLayer(arguments->layerIndex);
-    glDisable(GL_SCISSOR_TEST);
     int32_t width = 0;
     int32_t height = 0;
     bool transparent = false;
-    uint32_t* mask = FillMask(seed, &width, &height, &transparent);
+    uint32_t* mask = SeededMask(arguments->layerIndex, arguments->x, arguments->y, &seed, &width, &height, &transparent);
     if (!mask)
         return;
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -195,14 +204,10 @@ void FillLayerWithColorAtPositionEvent(DrawingRendererEvent* event)
 void EraseAtPosition(const EraseAtPositionArguments* arguments)
 {
     BucketFillSeed seed;
-    if (!BucketFill_Seed(arguments->layerIndex, PointMake(arguments->x, arguments->y), &seed))
-        return;
-    StackWholeLayer(arguments->layerIndex);
-    glDisable(GL_SCISSOR_TEST);
     int32_t width = 0;
     int32_t height = 0;
     bool transparent = false;
-    uint32_t* mask = FillMask(seed, &width, &height, &transparent);
+    uint32_t* mask = SeededMask(arguments->layerIndex, arguments->x, arguments->y, &seed, &width, &height, &transparent);
     if (!mask)
         return;
     GLuint texture = Textures_LoadTexture("mask", width, height, GL_RGBA, mask, 0, 0, 0);

@@ -8,19 +8,15 @@
 #include "runtime/AssetManager.h"
 #include "runtime/PNGCodec.h"
 
-#include "engine/renderer/QueueReset.h"
-#include "support/EngineGLTest.h"
-#include "support/GLTestView.h"
+#include "support/EngineDocumentTest.h"
 #include "support/RecordingHandler.h"
 
-#include "foundation/AutoreleasePool.h"
 #include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,18 +72,15 @@ int DarkRows(const std::vector<uint8_t>& pixels, int x, int band)
     return rows;
 }
 
-class PresetStrokesApi : public EngineGLTest {
+class PresetStrokesApi : public EngineDocumentTest {
 protected:
+    PresetStrokesApi() : EngineDocumentTest(kWidth, kBand * 3) {}
+
     void SetUp() override
     {
-        EngineGLTest::SetUp();
+        EngineDocumentTest::SetUp();
         if (HasFatalFailure())
             return;
-        view = std::make_unique<GLTestView>(kWidth, kBand * 3);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(kWidth, kBand * 3, 1.0f, 1.0f);
-        PESetScreenSize(kWidth, kBand * 3, 1.0f, 1.0f);
         Frame();
     }
     void TearDown() override
@@ -95,15 +88,7 @@ protected:
         PECancelCurrentStroke();
         Frame();
         usePressure = usePencil = false;
-        QueueReset();
-        PEOnSurfaceCreated();
-        view.reset();
-        EngineGLTest::TearDown();
-    }
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
+        EngineDocumentTest::TearDown();
     }
 
     bool Load(const char* preset)
@@ -134,9 +119,6 @@ protected:
         Frame();
         return pixels;
     }
-
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
 };
 
 std::string WritePicture(const std::vector<uint8_t>& pixels)

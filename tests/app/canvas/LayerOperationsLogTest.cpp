@@ -9,6 +9,7 @@
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithUndoManager.h"
 
+#include "LayersInfoLog.h"
 #include "RecordingCanvas.h"
 #include "fakepe/FakePE.h"
 
@@ -20,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -36,21 +35,6 @@ using foundation::Ref;
 namespace {
 
 using Names = std::vector<std::string>;
-
-std::string DoubleText(double value)
-{
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Scenario {
 public:
@@ -169,18 +153,11 @@ private:
         for (size_t i = 0; i < info->Count(); ++i) {
             auto* entry = foundation::As<Dictionary>(info->ObjectAtIndex(i));
             auto* name = foundation::As<Number>(entry->ObjectForKey(std::string_view("name")));
-            auto* hidden = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoHiddenKey));
-            auto* opacity = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoOpacityKey));
-            auto* mode = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoBlendModeKey));
             log << " " << i << "[" << (name ? "L" + std::to_string(name->LongLongValue()) + " " : "new ")
-                << (hidden && hidden->BoolValue() ? "hidden" : "visible") << " "
-                << (opacity ? DoubleText(opacity->DoubleValue()) : "?") << "% mode "
-                << (mode ? std::to_string(mode->LongLongValue()) : "?") << "]";
+                << LayersInfoLog_Entry(entry) << "]";
         }
-        log << "\n  current: " << wrapper->currentLayerIndex() << "\n  modified:";
-        for (const Ref<foundation::Object>& number : *modified)
-            log << " " << foundation::As<Number>(number.Get())->LongLongValue();
-        log << "\n";
+        log << "\n  current: " << wrapper->currentLayerIndex() << "\n  modified:" << LayersInfoLog_Modified(modified.Get())
+            << "\n";
     }
 
     CanvasJournal journal;
@@ -264,7 +241,7 @@ TEST(LayerOperationsLog, MatchesTheExpectedScenarios)
     Scenario scenario;
     Scenarios(scenario);
     std::string path = std::string(PENOLITH_TEST_FIXTURES_DIR) + "/canvas/layer-operations.txt";
-    std::string expected = ReadFile(path);
+    std::string expected = LayersInfoLog_ReadFile(path);
     if (expected != scenario.Log()) {
         std::string actualPath = ::testing::TempDir() + "layer-operations.actual.txt";
         std::ofstream(actualPath) << scenario.Log();

@@ -3,7 +3,7 @@
 #include "canvas/ActivityIndicatorWindow.h"
 #include "canvas/PenolithEngineWrapper.h"
 
-#include "RecordingCanvas.h"
+#include "WrapperVirtualTimeTest.h"
 #include "fakepe/FakePE.h"
 
 #include "foundation/Number.h"
@@ -25,26 +25,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class WrapperDryingTest : public ::testing::Test {
+class WrapperDryingTest : public WrapperVirtualTimeTest {
 protected:
+    WrapperDryingTest() : WrapperVirtualTimeTest(10.0) {}
+
     void SetUp() override
     {
-        FakePE_Reset();
-        kit::RunLoop_Reset();
-        kit::Clock_UseVirtualTime(10.0);
-        wrapper = PenolithEngineWrapper::make();
-        wrapper->setViewToRefresh(&canvas);
-        canvas.onDraw = [this](const std::string&) {
-            journal.Note(wrapper->activityIndicator() ? "(activity window shown)" : "(no activity window)");
-        };
+        WrapperVirtualTimeTest::SetUp();
+        RefreshCanvasNotingActivity();
         FakePE_TakeCalls();
-    }
-    void TearDown() override
-    {
-        wrapper->setViewToRefresh(nullptr);
-        kit::RunLoop_Reset();
-        kit::Clock_UseRealTime();
-        FakePE_Reset();
     }
 
     // True when the journal holds a drying of the main layer.
@@ -52,10 +41,6 @@ protected:
     {
         return std::find(calls.begin(), calls.end(), "PEDryMainLayer()") != calls.end();
     }
-
-    CanvasJournal journal;
-    RecordingCanvas canvas{&journal};
-    Ref<PenolithEngineWrapper> wrapper;
 };
 
 TEST_F(WrapperDryingTest, TimeConstantComesFromTheDefaultsOrIs3Hundredths)

@@ -3,7 +3,7 @@
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithPresetPath.h"
 
-#include "RecordingCanvas.h"
+#include "WrapperVirtualTimeTest.h"
 #include "fakepe/FakePE.h"
 #include "support/ConsoleLogCapture.h"
 
@@ -78,32 +78,16 @@ TEST(PenolithPresetPathTest, WhichLoadsRunBehindTheIndicator)
         EXPECT_EQ(PenolithPresetPath_LoadShowsIndicator(c.path, c.wet), c.shows) << c.path << " wet " << c.wet;
 }
 
-class WrapperToolsTest : public ::testing::Test {
+class WrapperToolsTest : public WrapperVirtualTimeTest {
 protected:
+    WrapperToolsTest() : WrapperVirtualTimeTest(100.0) {}
+
     void SetUp() override
     {
-        FakePE_Reset();
-        kit::RunLoop_Reset();
-        kit::Clock_UseVirtualTime(100.0);
-        wrapper = PenolithEngineWrapper::make();
-        wrapper->setViewToRefresh(&canvas);
-        // Whether the activity window is up when the canvas draws.
-        canvas.onDraw = [this](const std::string&) {
-            journal.Note(wrapper->activityIndicator() ? "(activity window shown)" : "(no activity window)");
-        };
+        WrapperVirtualTimeTest::SetUp();
+        RefreshCanvasNotingActivity();
         FakePE_TakeCalls();
     }
-    void TearDown() override
-    {
-        wrapper->setViewToRefresh(nullptr);
-        kit::RunLoop_Reset();
-        kit::Clock_UseRealTime();
-        FakePE_Reset();
-    }
-
-    CanvasJournal journal;
-    RecordingCanvas canvas{&journal};
-    Ref<PenolithEngineWrapper> wrapper;
 };
 
 const Lines LoadChecks = {"PEStickerExists()", "PEDryMainLayerUsesEdgeDarkening()"};

@@ -2,7 +2,7 @@
 // document's change count and the delayed drying up to date, in order.
 #include "canvas/PenolithUndoManager.h"
 
-#include "RecordingCanvas.h"
+#include "WrapperVirtualTimeTest.h"
 #include "fakepe/FakePE.h"
 #include "support/ConsoleLogCapture.h"
 
@@ -22,14 +22,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PenolithUndoManagerTest : public ::testing::Test {
+class PenolithUndoManagerTest : public WrapperVirtualTimeTest {
 protected:
+    PenolithUndoManagerTest() : WrapperVirtualTimeTest(0.0) {}
+
     void SetUp() override
     {
-        FakePE_Reset();
-        kit::RunLoop_Reset();
-        kit::Clock_UseVirtualTime(0.0);
-        wrapper = PenolithEngineWrapper::make();
+        WrapperVirtualTimeTest::SetUp();
         modified = foundation::Array::Make();
         wrapper->setModifiedLayersProvider([this] { return modified.Get(); });
         wrapper->setReady(true);
@@ -39,16 +38,7 @@ protected:
             [this](int kind) { journal.Note("document change " + std::to_string(kind)); });
         FakePE_TakeCalls();
     }
-    void TearDown() override
-    {
-        kit::RunLoop_Reset();
-        kit::Clock_UseRealTime();
-        FakePE_Reset();
-    }
 
-    CanvasJournal journal;
-    RecordingCanvas canvas{&journal};
-    Ref<PenolithEngineWrapper> wrapper;
     Ref<foundation::Array> modified;
     std::unique_ptr<PenolithUndoManager> manager;
 };

@@ -12,6 +12,7 @@
 // to `layersInfo` directly).
 #include "canvas/PenolithEngineWrapper.h"
 
+#include "LayersInfoLog.h"
 #include "fakepe/FakePE.h"
 #include "support/ConsoleLogCapture.h"
 
@@ -21,10 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -35,21 +34,6 @@ using foundation::Number;
 using foundation::Ref;
 
 namespace {
-
-std::string DoubleText(double value)
-{
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The bit pattern of a float opacity as the engine writes it in a record.
 uint32_t Bits(float opacity)
@@ -177,19 +161,11 @@ private:
         Array* info = wrapper->layersInfo();
         for (size_t i = 0; i < info->Count(); ++i) {
             auto* entry = foundation::As<Dictionary>(info->ObjectAtIndex(i));
-            auto* hidden = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoHiddenKey));
-            auto* opacity = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoOpacityKey));
-            auto* mode = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoBlendModeKey));
             auto* locked = foundation::As<Number>(entry->ObjectForKey(PenolithLayerInfoAlphaLockedKey));
-            log << " " << i << "[" << (hidden && hidden->BoolValue() ? "hidden" : "visible") << " "
-                << (opacity ? DoubleText(opacity->DoubleValue()) : "?") << "% mode "
-                << (mode ? std::to_string(mode->LongLongValue()) : "?")
+            log << " " << i << "[" << LayersInfoLog_Entry(entry)
                 << (locked ? (locked->BoolValue() ? " locked" : " unlocked") : "") << "]";
         }
-        log << "\n  modified:";
-        for (const Ref<foundation::Object>& number : *modified)
-            log << " " << foundation::As<Number>(number.Get())->LongLongValue();
-        log << "\n";
+        log << "\n  modified:" << LayersInfoLog_Modified(modified.Get()) << "\n";
     }
 
     Ref<PenolithEngineWrapper> wrapper;
@@ -446,7 +422,7 @@ TEST(UndoStackEventsLog, MatchesTheExpectedScenarios)
 
     std::string actual = s.Log();
     std::string expectedPath = PENOLITH_TEST_FIXTURES_DIR "/canvas/undo-stack-events.txt";
-    std::string expected = ReadFile(expectedPath);
+    std::string expected = LayersInfoLog_ReadFile(expectedPath);
     if (actual != expected) {
         std::string actualPath = ::testing::TempDir() + "undo-stack-events.actual.txt";
         std::ofstream(actualPath, std::ios::binary) << actual;

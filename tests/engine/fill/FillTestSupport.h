@@ -9,17 +9,13 @@
 #include "renderer/Layers.h"
 #include "runtime/Layer.h"
 
-#include "../renderer/QueueReset.h"
-#include "support/EngineGLTest.h"
-#include "support/GLTestView.h"
-
-#include "foundation/AutoreleasePool.h"
+#include "support/QueueReset.h"
+#include "support/EngineDocumentTest.h"
 
 #include <epoxy/gl.h>
 
 #include <array>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,18 +26,15 @@ using Pixel = std::array<uint8_t, 4>;
 constexpr int Width = 24;
 constexpr int Height = 16;
 
-class FillTest : public EngineGLTest {
+class FillTest : public EngineDocumentTest {
 protected:
+    FillTest() : EngineDocumentTest(Width, Height) {}
+
     void SetUp() override
     {
-        EngineGLTest::SetUp();
+        EngineDocumentTest::SetUp();
         if (HasFatalFailure())
             return;
-        view = std::make_unique<GLTestView>(Width, Height);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(Width, Height, 1.0f, 1.0f);
-        PESetScreenSize(Width, Height, 1.0f, 1.0f);
         PESetLayerIndex(1);
         PESetBrushCompositingMode(0);
         Frame();
@@ -50,15 +43,7 @@ protected:
     {
         QueueReset();
         PESetBrushCompositingMode(0);
-        PEOnSurfaceCreated();
-        view.reset();
-        EngineGLTest::TearDown();
-    }
-
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
+        EngineDocumentTest::TearDown();
     }
 
     // Sets a layer from a picture (rows top first) whose characters name
@@ -89,14 +74,7 @@ protected:
         return pixel;
     }
 
-    static std::vector<uint8_t> Read(int32_t index)
-    {
-        std::vector<uint8_t> pixels(static_cast<size_t>(Width) * Height * 4);
-        Layer_Use(Layers_Get(index));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
+    static std::vector<uint8_t> Read(int32_t index) { return EngineDocumentTest::Read(Layers_Get(index)); }
 
     // The bucket fill of the fill tool at a point (backing pixels).
     void Tap(float x, float y, float opacity = 1.0f)
@@ -104,9 +82,6 @@ protected:
         PEFillLayerWithColorAtPosition(1, x, y, opacity, 0.0f, 1.0f, nullptr, nullptr, nullptr);
         Frame();
     }
-
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
 };
 
 inline bool Near(const Pixel& a, const Pixel& b, int tolerance)

@@ -31,7 +31,7 @@ struct LayerState {
 
     static LayerState Of(Layer* layer)
     {
-        return LayerState{Read(layer), Layer_GetOpacity(layer), Layer_IsHidden(layer), Layer_GetCompositingMode(layer),
+        return LayerState{EngineDocumentTest::Read(layer), Layer_GetOpacity(layer), Layer_IsHidden(layer), Layer_GetCompositingMode(layer),
                           Layer_GetBlendSrcFactor(layer), Layer_GetBlendDstFactor(layer)};
     }
     bool operator==(const LayerState& other) const
@@ -76,7 +76,7 @@ protected:
         Frame();
         PEInitUndoManager();
         Frame();
-        handler->lines.clear();
+        undoReports->lines.clear();
     }
 };
 
@@ -300,7 +300,7 @@ TEST_F(LayerOperations, PreviewOpacityIsClampedCommittedOpacityIsNot)
         EXPECT_FLOAT_EQ(Layer_GetOpacity(Layers_Get(1)), c.shown) << c.given;
         EXPECT_FLOAT_EQ(PE_ENTRY(GetOpacity)(nullptr, nullptr, 1), c.shown);
     }
-    EXPECT_TRUE(handler->lines.empty()); // a preview stacks nothing
+    EXPECT_TRUE(undoReports->lines.empty()); // a preview stacks nothing
     PESetOpacity(1, 0.0f, true);
     EXPECT_FLOAT_EQ(Layer_GetOpacity(Layers_Get(1)), 0.4f); // queued
     Frame();
@@ -350,11 +350,11 @@ TEST_F(LayerOperations, EraseWithTheStackFlagIsUndoable)
     EXPECT_EQ(Read(Layers_Get(1)), before);
     EXPECT_FALSE(Layer_IsEmpty(Layers_Get(1)));
 
-    handler->lines.clear();
+    undoReports->lines.clear();
     PEEraseLayer(1, false);
     Frame();
     EXPECT_TRUE(Layer_IsEmpty(Layers_Get(1)));
-    EXPECT_TRUE(handler->lines.empty());
+    EXPECT_TRUE(undoReports->lines.empty());
 
     // A floating sticker lands before an erase, which then erases it too.
     Paint(Layers_Get(2), 0, 0, Width, Height, 0.0f, 1.0f, 0.0f, 1.0f);
@@ -398,7 +398,7 @@ TEST_F(LayerOperations, OperationsWhileTheUndoStackIsDisabledDoNothing)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Layers_Get(i), before[i]);
     EXPECT_EQ(Layer_GetCompositingMode(Layers_Get(1)), 0);
-    EXPECT_TRUE(handler->lines.empty());
+    EXPECT_TRUE(undoReports->lines.empty());
 }
 
 TEST_F(LayerOperations, AlphaLockAndTheDualBrushRule)

@@ -36,17 +36,6 @@ namespace {
 
 using namespace layers_test;
 
-std::vector<std::string> SnapshotFiles()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(foundation::TemporaryDirectory())) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("stack#", 0) == 0)
-            names.push_back(name);
-    }
-    return names;
-}
-
 using UndoRecordFaults = LayersTest;
 
 // The first write tells the test it has begun and waits for its go; later

@@ -83,7 +83,7 @@ TEST_F(LayerImport, PNGIsScaledToTheLayerWithItsTopRowAtTheTop)
     PESetLayerBasePNG(1, png.Get(), handler.Get());
     Frame();
 
-    Pixels layer = ReadGL(Layers_Get(1));
+    Pixels layer = Read(Layers_Get(1));
     for (int x = 0; x < Width; x += 9) {
         EXPECT_EQ(GLAt(layer, x, Height - 1), Red) << x;
         EXPECT_EQ(GLAt(layer, x, 0), Blue) << x;
@@ -125,8 +125,8 @@ TEST_F(LayerImport, GreyPNGsBecomePremultipliedRGBA)
     PESetLayerBasePNG(2, translucent.Get(), handler.Get());
     Frame();
 
-    EXPECT_EQ(GLAt(ReadGL(Layers_Get(1)), 30, 20), (RGBA8{100, 100, 100, 255}));
-    ExpectNear(GLAt(ReadGL(Layers_Get(2)), 30, 20), RGBA8{100, 100, 100, 128}, 1, "grey and alpha");
+    EXPECT_EQ(GLAt(Read(Layers_Get(1)), 30, 20), (RGBA8{100, 100, 100, 255}));
+    ExpectNear(GLAt(Read(Layers_Get(2)), 30, 20), RGBA8{100, 100, 100, 128}, 1, "grey and alpha");
 }
 
 TEST_F(LayerImport, BytesThatAreNoPNGLeaveTheLayerAsItWasAndAreStillAnswered)
@@ -144,8 +144,8 @@ TEST_F(LayerImport, BytesThatAreNoPNGLeaveTheLayerAsItWasAndAreStillAnswered)
     Paint(Layers_Get(1), 0, 0, Width / 2, Height, 0, 1, 0, 1);
     PEAddLayer(false);
     Frame();
-    Pixels painted = ReadGL(Layers_Get(1));
-    Pixels blank = ReadGL(Layers_Get(2));
+    Pixels painted = Read(Layers_Get(1));
+    Pixels blank = Read(Layers_Get(2));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         handler->lines.clear();
@@ -154,8 +154,8 @@ TEST_F(LayerImport, BytesThatAreNoPNGLeaveTheLayerAsItWasAndAreStillAnswered)
         PESetLayerBasePNG(1, data.Get(), handler.Get());
         PESetLayerBasePNG(2, data.Get(), handler.Get());
         Frame();
-        EXPECT_EQ(ReadGL(Layers_Get(1)), painted);
-        EXPECT_EQ(ReadGL(Layers_Get(2)), blank);
+        EXPECT_EQ(Read(Layers_Get(1)), painted);
+        EXPECT_EQ(Read(Layers_Get(2)), blank);
         EXPECT_FALSE(Layer_IsEmpty(Layers_Get(1)));
         EXPECT_TRUE(Layer_IsEmpty(Layers_Get(2))) << "a layer that could not be read stays empty";
         std::string size = std::to_string(c.bytes.size());
@@ -167,7 +167,7 @@ TEST_F(LayerImport, BytesThatAreNoPNGLeaveTheLayerAsItWasAndAreStillAnswered)
 TEST_F(LayerImport, RawBytesOfAnotherSizeThanTheLayerAreRefused)
 {
     Paint(Layers_Get(1), 0, 0, Width, Height / 2, 0, 1, 0, 1);
-    Pixels before = ReadGL(Layers_Get(1));
+    Pixels before = Read(Layers_Get(1));
     const size_t full = static_cast<size_t>(Width) * Height * 4;
     for (size_t length : {full - 4, full - 1, full / 4, size_t(4)}) {
         SCOPED_TRACE(length);
@@ -176,7 +176,7 @@ TEST_F(LayerImport, RawBytesOfAnotherSizeThanTheLayerAreRefused)
         LogCapture log;
         PESetLayerBaseRawData(1, data.Get(), handler.Get());
         Frame();
-        EXPECT_EQ(ReadGL(Layers_Get(1)), before);
+        EXPECT_EQ(Read(Layers_Get(1)), before);
         EXPECT_TRUE(log.Contains("SetLayerBaseRawData: refused " + std::to_string(length) + " bytes for a 64 x 48 image"));
         EXPECT_EQ(handler->lines, (std::vector<std::string>{"onLayerBaseRawDataSet 1"}));
     }
@@ -188,18 +188,18 @@ TEST_F(LayerImport, NoBytesEraseTheLayer)
     PESetLayerBasePNG(1, nullptr, nullptr);
     Frame();
     EXPECT_TRUE(Layer_IsEmpty(Layers_Get(1)));
-    EXPECT_EQ(ReadGL(Layers_Get(1)), Solid(Width, Height, RGBA8{0, 0, 0, 0}));
+    EXPECT_EQ(Read(Layers_Get(1)), Solid(Width, Height, RGBA8{0, 0, 0, 0}));
 }
 
 TEST_F(LayerImport, BlendInModeZeroDrawsStraightAndUndoesAsOneStep)
 {
     Paint(Layers_Get(1), 0, 0, Width, Height / 2, 0, 0, 1, 1); // blue at the bottom
-    Pixels before = ReadGL(Layers_Get(1));
+    Pixels before = Read(Layers_Get(1));
     auto data = Data(Solid(Width, Height, RGBA8{128, 0, 0, 128}));
     PEBlendLayerWithRawData(1, data.Get(), 0, GL_ONE_MINUS_SRC_ALPHA, false);
     Frame();
 
-    Pixels after = ReadGL(Layers_Get(1));
+    Pixels after = Read(Layers_Get(1));
     // Source over destination: red at half coverage over blue, and alone.
     ExpectNear(GLAt(after, 10, 5), RGBA8{128, 0, 127, 255}, 1, "over blue");
     ExpectNear(GLAt(after, 10, Height - 5), RGBA8{128, 0, 0, 128}, 1, "over nothing");
@@ -207,19 +207,19 @@ TEST_F(LayerImport, BlendInModeZeroDrawsStraightAndUndoesAsOneStep)
 
     PEUndo();
     Frame();
-    EXPECT_EQ(ReadGL(Layers_Get(1)), before);
+    EXPECT_EQ(Read(Layers_Get(1)), before);
 }
 
 TEST_F(LayerImport, BlendInAnotherModeCompositesOnlyWhereTheBytesLie)
 {
     Paint(Layers_Get(1), 0, 0, Width, Height, 200.0f / 255, 100.0f / 255, 50.0f / 255, 1);
-    Pixels before = ReadGL(Layers_Get(1));
+    Pixels before = Read(Layers_Get(1));
     // A quarter-size image: it covers the top-left quarter of the document.
     auto data = Data(Solid(Width / 2, Height / 2, RGBA8{128, 128, 255, 255}));
     PEBlendLayerWithRawDataWH(1, data.Get(), 1, GL_ONE_MINUS_SRC_ALPHA, false, Width / 2, Height / 2);
     Frame();
 
-    Pixels after = ReadGL(Layers_Get(1));
+    Pixels after = Read(Layers_Get(1));
     // Multiply of two opaque colours: s x d.
     ExpectNear(GLAt(after, 5, Height - 5), RGBA8{100, 50, 50, 255}, 2, "top left, multiplied");
     EXPECT_EQ(GLAt(after, Width - 5, 5), GLAt(before, Width - 5, 5)) << "bottom right, untouched";
@@ -228,7 +228,7 @@ TEST_F(LayerImport, BlendInAnotherModeCompositesOnlyWhereTheBytesLie)
 
     PEUndo();
     Frame();
-    EXPECT_EQ(ReadGL(Layers_Get(1)), before);
+    EXPECT_EQ(Read(Layers_Get(1)), before);
 }
 
 TEST_F(LayerImport, BlendCommitsAFloatingStickerFirst)
@@ -255,16 +255,16 @@ TEST_F(LayerImport, BlendKeepsTheWholeLayerIndex)
     PEBlendLayerWithRawData(257, data.Get(), 0, GL_ONE_MINUS_SRC_ALPHA, false);
     Frame();
     EXPECT_FALSE(Layer_IsEmpty(Layers_Get(257)));
-    EXPECT_EQ(GLAt(ReadGL(Layers_Get(257)), 3, 3), Red);
+    EXPECT_EQ(GLAt(Read(Layers_Get(257)), 3, 3), Red);
     EXPECT_TRUE(Layer_IsEmpty(Layers_Get(1)));
-    EXPECT_EQ(GLAt(ReadGL(Layers_Get(1)), 3, 3), (RGBA8{0, 0, 0, 0}));
+    EXPECT_EQ(GLAt(Read(Layers_Get(1)), 3, 3), (RGBA8{0, 0, 0, 0}));
     EXPECT_EQ(StackReports("layer#257#1"), 1);
 }
 
 TEST_F(LayerImport, BlendOfTooFewBytesIsRefusedBeforeAnythingIsStacked)
 {
     Paint(Layers_Get(1), 0, 0, Width, Height, 0, 1, 0, 1);
-    Pixels before = ReadGL(Layers_Get(1));
+    Pixels before = Read(Layers_Get(1));
     const size_t full = static_cast<size_t>(Width) * Height * 4;
     auto shortData = Data(Pixels(full - 4, 255));
     auto quarter = Data(Pixels(full / 4, 255));
@@ -273,7 +273,7 @@ TEST_F(LayerImport, BlendOfTooFewBytesIsRefusedBeforeAnythingIsStacked)
     PEBlendLayerWithRawDataWH(1, quarter.Get(), 0, GL_ONE_MINUS_SRC_ALPHA, false, Width, Height / 2);
     PEBlendLayerWithRawDataWH(1, quarter.Get(), 0, GL_ONE_MINUS_SRC_ALPHA, false, -Width, Height);
     Frame();
-    EXPECT_EQ(ReadGL(Layers_Get(1)), before);
+    EXPECT_EQ(Read(Layers_Get(1)), before);
     EXPECT_TRUE(log.Contains("BlendLayerWithRawData: refused " + std::to_string(full - 4) + " bytes for a 64 x 48 image"));
     EXPECT_TRUE(log.Contains("BlendLayerWithRawData: refused " + std::to_string(full / 4) + " bytes for a 64 x 24 image"));
     EXPECT_TRUE(log.Contains("BlendLayerWithRawData: refused size -64 x 48"));

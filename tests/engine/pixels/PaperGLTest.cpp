@@ -47,7 +47,7 @@ TEST_F(Paper, SetsThePaperLayerAndTheGrainsAndAnswers)
     const float* background = Layer_GetBackgroundColor(Layers_Get(0));
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(background[i], colour[i]) << i;
-    Pixels paper = ReadGL(Layers_Get(0));
+    Pixels paper = Read(Layers_Get(0));
     RGBA8 pixel = At(paper, Width, 10, 10);
     EXPECT_NEAR(pixel.r, 128, 1);
     EXPECT_NEAR(pixel.g, 64, 1);
@@ -80,14 +80,14 @@ TEST_F(Paper, UndoablePaperChangeIsOneUndoStep)
 {
     const float white[4] = {1, 1, 1, 1};
     SetPaper(white, "grains/first.png", "grains/first-colour.png", false);
-    Pixels before = ReadGL(Layers_Get(0));
+    Pixels before = Read(Layers_Get(0));
     undoReports->lines.clear();
 
     const float green[4] = {0.0f, 0.6f, 0.2f, 1.0f};
     SetPaper(green, "grains/second.png", "grains/second-colour.png", true);
     EXPECT_EQ(Reports("onUndoStackStackEvent text(group#"), 1);
     EXPECT_EQ(Reports("onUndoStackStackEvent text(layer#0#1)"), 1);
-    EXPECT_NE(ReadGL(Layers_Get(0)), before);
+    EXPECT_NE(Read(Layers_Get(0)), before);
     ASSERT_TRUE(PECanUndo());
 
     EXPECT_EQ(Reports("onUndoStackStackEvent text(paper)"), 1);
@@ -95,7 +95,7 @@ TEST_F(Paper, UndoablePaperChangeIsOneUndoStep)
     Layer_SetGrainMode(renderLayer, 2, 0);
     PEUndo();
     Frame();
-    EXPECT_EQ(ReadGL(Layers_Get(0)), before);
+    EXPECT_EQ(Read(Layers_Get(0)), before);
     EXPECT_FALSE(PECanUndo()) << "one step took the whole change back";
     EXPECT_FLOAT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 1.0f);
     EXPECT_STREQ(paperAlphaGrain, "grains/first.png");
@@ -106,7 +106,7 @@ TEST_F(Paper, UndoablePaperChangeIsOneUndoStep)
     Frame();
     EXPECT_FLOAT_EQ(Layer_GetBackgroundColor(Layers_Get(0))[1], 0.6f);
     EXPECT_STREQ(paperAlphaGrain, "grains/second.png");
-    EXPECT_NE(ReadGL(Layers_Get(0)), before);
+    EXPECT_NE(Read(Layers_Get(0)), before);
 }
 
 // The brushes read the paper's image for their paper grain: an undone or

@@ -2,8 +2,9 @@
 // import and export, paper and colour tests, driven through the public
 // functions, with a recording handler whose data arguments are kept.
 //
-// Layer pixels are painted and read straight through GL (rows from the
-// bottom, as GL keeps them); what the engine sends is top row first.
+// Layer pixels are painted and read straight through GL (Paint and Read of
+// EngineDocumentTest, rows from the bottom, as GL keeps them); what the
+// engine sends is top row first.
 #pragma once
 
 #include "api/PenolithEngine.h"
@@ -13,26 +14,21 @@
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"
 #include "runtime/Lock.h"
-#include "runtime/Thread.h"
 #include "runtime/UndoStack.h"
 #include "renderer/StackLayerElement.h"
 
-#include "support/EngineGLTest.h"
+#include "support/EngineUndoDocumentTest.h"
 #include "support/GLTestView.h"
 #include "support/LogCapture.h"
 #include "support/RecordingHandler.h"
 
-#include "foundation/AutoreleasePool.h"
 #include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using Pixels = std::vector<uint8_t>;
@@ -44,78 +40,21 @@ struct Answer {
     Pixels bytes;
 };
 
-class PixelsTest : public EngineGLTest {
+class PixelsTest : public EngineUndoDocumentTest {
 protected:
     static constexpr int Width = 64;
     static constexpr int Height = 48;
 
+    PixelsTest() : EngineUndoDocumentTest(Width, Height) {}
+
     void SetUp() override
     {
-        EngineGLTest::SetUp();
+        EngineUndoDocumentTest::SetUp();
         if (HasFatalFailure())
             return;
-        view = std::make_unique<GLTestView>(Width, Height);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(Width, Height, 1.0f, 1.0f);
-        PESetScreenSize(Width, Height, 1.0f, 1.0f);
-        undoReports = RecordingHandler::Make();
-        PESetUndoStackHandler(undoReports.Get());
         handler = RecordingHandler::Make();
         handler->onCall = [this](const std::string&, foundation::Array* arguments) { Keep(arguments); };
         Frame();
-    }
-
-    void TearDown() override
-    {
-        PEDisableUndoStack(false);
-        PEInitUndoManager();
-        Frame();
-        PESetUndoStackHandler(nullptr);
-        WaitForWriter();
-        PEOnSurfaceCreated();
-        view.reset();
-        EngineGLTest::TearDown();
-    }
-
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
-    }
-
-    static bool WaitForWriter()
-    {
-        for (int i = 0; i < 5000; ++i) {
-            if (!UndoStackLayer_Thread || !Thread_IsStarted(UndoStackLayer_Thread))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
-    // Paints a rectangle of layer pixels (x, y from the bottom left, as GL).
-    static void Paint(Layer* layer, int x, int y, int w, int h, float r, float g, float b, float a)
-    {
-        Layer_Use(layer);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
-        glClearColor(r, g, b, a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        Layer_SetEmpty(layer, false);
-    }
-
-    // The layer's pixels as GL keeps them: bottom row first.
-    static Pixels ReadGL(Layer* layer)
-    {
-        auto w = static_cast<int>(Layer_GetWidth(layer));
-        auto h = static_cast<int>(Layer_GetHeight(layer));
-        Pixels pixels(static_cast<size_t>(w) * h * 4);
-        Layer_Use(layer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 
     // Rows turned over: bottom-first GL rows to top-first rows and back.
@@ -178,9 +117,6 @@ protected:
         answers.push_back(answer);
     }
 
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
-    foundation::Ref<RecordingHandler> undoReports;
     foundation::Ref<RecordingHandler> handler;
     std::vector<Answer> answers;
 };

@@ -9,7 +9,7 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/EngineLock.h"
 
-#include "QueueReset.h"
+#include "support/QueueReset.h"
 #include "support/LogCapture.h"
 #include "support/RecordingHandler.h"
 

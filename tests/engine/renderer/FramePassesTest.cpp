@@ -4,7 +4,7 @@
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/FramePasses.h"
 
-#include "QueueReset.h"
+#include "support/QueueReset.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -11,17 +11,13 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/PresetLoading.h"
 
-#include "QueueReset.h"
-#include "support/EngineGLTest.h"
-#include "support/GLTestView.h"
+#include "support/EngineDocumentTest.h"
 #include "support/RecordingHandler.h"
 
-#include "foundation/AutoreleasePool.h"
 #include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,35 +55,17 @@ inline PresetLoadedCall PresetLoadedCall_Parse(const RecordingHandler& handler)
     return call;
 }
 
-class PresetTestEngine : public EngineGLTest {
+class PresetTestEngine : public EngineDocumentTest {
 protected:
     static constexpr int ViewWidth = 64;
     static constexpr int ViewHeight = 48;
 
-    void SetUp() override
-    {
-        EngineGLTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        view = std::make_unique<GLTestView>(ViewWidth, ViewHeight);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
-        PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
-    }
+    PresetTestEngine() : EngineDocumentTest(ViewWidth, ViewHeight) {}
+
     void TearDown() override
     {
         Frame();
-        QueueReset();
-        PEOnSurfaceCreated();
-        view.reset();
-        EngineGLTest::TearDown();
-    }
-
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
+        EngineDocumentTest::TearDown();
     }
 
     PresetLoadedCall Load(const std::string& name)
@@ -97,7 +75,4 @@ protected:
         Frame();
         return PresetLoadedCall_Parse(*handler);
     }
-
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
 };

@@ -13,15 +13,10 @@
 #include "renderer/TouchState.h"
 #include "runtime/Layer.h"
 
-#include "QueueReset.h"
-#include "support/EngineGLTest.h"
-#include "support/GLTestView.h"
-
-#include "foundation/AutoreleasePool.h"
+#include "support/EngineDocumentTest.h"
 
 #include <epoxy/gl.h>
 
-#include <memory>
 #include <vector>
 
 namespace stroke_test {
@@ -73,18 +68,15 @@ inline int CoveredRows(const std::vector<uint8_t>& pixels, int width, int height
     return rows;
 }
 
-class StrokeTest : public EngineGLTest {
+class StrokeTest : public EngineDocumentTest {
 protected:
+    StrokeTest() : EngineDocumentTest(ViewWidth, ViewHeight) {}
+
     void SetUp() override
     {
-        EngineGLTest::SetUp();
+        EngineDocumentTest::SetUp();
         if (HasFatalFailure())
             return;
-        view = std::make_unique<GLTestView>(ViewWidth, ViewHeight);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
-        PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
         // Strokes commit onto the drawing layer, not the opaque paper.
         PESetLayerIndex(1);
         Frame();
@@ -103,16 +95,9 @@ protected:
         Layer_Free(brushTaperOutLayer);
         brushTaperOutLayer = nullptr;
         TouchInput_SetStickerHitTest(nullptr);
-        QueueReset();
-        PEOnSurfaceCreated(); // frees the installed renderer, filter and animator
-        view.reset();
-        EngineGLTest::TearDown();
-    }
-
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
+        // The surface's re-creation frees the installed renderer, filter and
+        // animator.
+        EngineDocumentTest::TearDown();
     }
 
     // A round hard brush of the given width in opaque colour, as the renderer.
@@ -141,9 +126,6 @@ protected:
         color[1] = rgb[1];
         color[2] = rgb[2];
     }
-
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
 };
 
 } // namespace stroke_test

@@ -15,8 +15,8 @@
 #include "runtime/Layer.h"
 #include "runtime/UndoStack.h"
 
-#include "QueueReset.h"
-#include "support/EngineGLTest.h"
+#include "support/QueueReset.h"
+#include "support/EngineDocumentTest.h"
 #include "support/GLTestView.h"
 #include "support/LogCapture.h"
 #include "support/RecordingHandler.h"
@@ -35,19 +35,10 @@ namespace {
 constexpr int ViewWidth = 64;
 constexpr int ViewHeight = 48;
 
-class SurfaceFrame : public EngineGLTest {
+class SurfaceFrame : public EngineDocumentTest {
 protected:
-    void SetUp() override
-    {
-        EngineGLTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        view = std::make_unique<GLTestView>(ViewWidth, ViewHeight);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
-        PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
-    }
+    SurfaceFrame() : EngineDocumentTest(ViewWidth, ViewHeight) {}
+
     void TearDown() override
     {
         QueueReset();
@@ -57,15 +48,7 @@ protected:
         PESetBackgroundTexture(nullptr, 0, 0);
         PESetBackgroundTextureVeil(0.0f);
         Frame();
-        PEOnSurfaceCreated();
-        view.reset();
-        EngineGLTest::TearDown();
-    }
-
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
+        EngineDocumentTest::TearDown();
     }
 
     // Pixels of one colour, as a host data object.
@@ -74,9 +57,6 @@ protected:
         std::vector<RGBA8> texels(static_cast<size_t>(width) * height, colour);
         return foundation::Data::Make(texels.data(), texels.size() * sizeof(RGBA8));
     }
-
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
 };
 
 TEST_F(SurfaceFrame, SetUpGivesTwoLayersWithThePaperAsMainLayer)

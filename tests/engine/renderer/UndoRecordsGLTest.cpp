@@ -20,25 +20,17 @@
 #include "runtime/Thread.h"
 #include "runtime/UndoStack.h"
 
-#include "QueueReset.h"
-#include "support/EngineGLTest.h"
-#include "support/GLTestView.h"
+#include "support/EngineUndoDocumentTest.h"
 #include "support/LogCapture.h"
-#include "support/RecordingHandler.h"
-
-#include "foundation/AutoreleasePool.h"
 #include "foundation/StandardDirectories.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -53,17 +45,6 @@ std::string TempPath(const std::string& name)
     return foundation::TemporaryDirectory() + "/" + name;
 }
 
-std::vector<std::string> SnapshotFiles()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(foundation::TemporaryDirectory())) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("stack#", 0) == 0)
-            names.push_back(name);
-    }
-    return names;
-}
-
 std::vector<std::string> ReadLines(const std::string& fixture)
 {
     std::ifstream in(std::string(PENOLITH_TEST_FIXTURES_DIR) + "/undo-records/" + fixture);
@@ -74,81 +55,24 @@ std::vector<std::string> ReadLines(const std::string& fixture)
     return lines;
 }
 
-class UndoRecords : public EngineGLTest {
+class UndoRecords : public EngineUndoDocumentTest {
 protected:
+    UndoRecords() : EngineUndoDocumentTest(Width, Height) {}
+
     void SetUp() override
     {
-        EngineGLTest::SetUp();
+        EngineUndoDocumentTest::SetUp();
         if (HasFatalFailure())
             return;
-        view = std::make_unique<GLTestView>(Width, Height);
-        view->Bind();
-        PEOnSurfaceCreated();
-        PEOnSurfaceChanged(Width, Height, 1.0f, 1.0f);
-        PESetScreenSize(Width, Height, 1.0f, 1.0f);
-        handler = RecordingHandler::Make();
-        PESetUndoStackHandler(handler.Get());
         Frame();
     }
-    void TearDown() override
-    {
-        QueueReset();
-        PEDisableUndoStack(false);
-        PEInitUndoManager();
-        Frame();
-        PESetUndoStackHandler(nullptr);
-        WaitForWriter();
-        PEOnSurfaceCreated();
-        view.reset();
-        EngineGLTest::TearDown();
-    }
 
-    void Frame()
-    {
-        view->Bind();
-        PEOnDrawFrame();
-    }
-
-    // Paints a rectangle of layer pixels (rows from the bottom).
     static void Paint(int32_t index, int x, int y, int w, int h, float r, float g, float b, float a)
     {
-        Layer_Use(Layers_Get(index));
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
-        glClearColor(r, g, b, a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        Layer_SetEmpty(Layers_Get(index), false);
+        EngineDocumentTest::Paint(Layers_Get(index), x, y, w, h, r, g, b, a);
     }
 
-    static Pixels Read(int32_t index)
-    {
-        Pixels pixels(static_cast<size_t>(Width) * Height * 4);
-        Layer_Use(Layers_Get(index));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
-    // Bounded poll: the writer stops itself once its queue is empty.
-    static bool WaitForWriter()
-    {
-        for (int i = 0; i < 5000; ++i) {
-            if (!UndoStackLayer_Thread || !Thread_IsStarted(UndoStackLayer_Thread))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
-    std::vector<std::string> Reports() const
-    {
-        std::vector<std::string> lines;
-        static const std::regex group("group#0x[0-9a-f]+");
-        for (const std::string& line : handler->lines)
-            lines.push_back(std::regex_replace(line, group, "group#<address>"));
-        return lines;
-    }
+    static Pixels Read(int32_t index) { return EngineDocumentTest::Read(Layers_Get(index)); }
 
     void StackWholeLayerInGroup(int32_t index)
     {
@@ -158,10 +82,6 @@ protected:
         PECloseUndoGroup();
         Frame();
     }
-
-    foundation::AutoreleasePool pool;
-    std::unique_ptr<GLTestView> view;
-    foundation::Ref<RecordingHandler> handler;
 };
 
 TEST(UndoRegion, RegionTable)
@@ -364,7 +284,7 @@ TEST_F(UndoRecords, DisabledUndoStacksNothing)
     EXPECT_FALSE(PEIsUndoStackUnable());
     PEStackLayer(1, true);
     Frame();
-    EXPECT_TRUE(handler->lines.empty());
+    EXPECT_TRUE(undoReports->lines.empty());
     EXPECT_FALSE(PECanUndo());
     PEDisableUndoStack(false);
     EXPECT_TRUE(PEIsUndoStackUnable());
@@ -436,7 +356,7 @@ TEST_F(LayerRecords, WhileDisabledNoRecordAndNoOperation)
     EXPECT_EQ(Layers_Get(1), first);
     EXPECT_FALSE(Layer_IsHidden(first));
     EXPECT_FLOAT_EQ(Layer_GetOpacity(first), 1.0f);
-    EXPECT_TRUE(handler->lines.empty());
+    EXPECT_TRUE(undoReports->lines.empty());
 }
 
 } // namespace
