@@ -20,9 +20,11 @@
 #include "runtime/Array.h"
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
+#include "runtime/PNGCodec.h"
 
 #include "foundation/AutoreleasePool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -53,9 +55,33 @@ struct PenSample {
     Point azimuth;
 };
 
+// No screen reaches further than this from a document (its sides are at
+// most Textures_MaxImageSide): a stroke walked in float steps towards a point
+// beyond it would place millions of stamps, or stop advancing and never end.
+constexpr float kTouchReach = 4.0f * static_cast<float>(Textures_MaxImageSide);
+
+// Backing pixels to screen points, kept within kTouchReach layer points of
+// the document (a drag far off the canvas still draws up to there).
 Point ScreenPoint(float x, float y)
 {
-    return PointMake(x / contentScaleFactor.x, y / contentScaleFactor.y);
+    Point screen = PointMake(x / contentScaleFactor.x, y / contentScaleFactor.y);
+    Point layer = DrawingRenderer_ConvertPointFromScreenToCurrentLayerFrame(screen);
+    bool mapped = std::isfinite(layer.x) && std::isfinite(layer.y); // not without a drawing frame
+    if (!mapped || (std::fabs(layer.x) <= kTouchReach && std::fabs(layer.y) <= kTouchReach))
+        return screen;
+    layer.x = std::clamp(layer.x, -kTouchReach, kTouchReach);
+    layer.y = std::clamp(layer.y, -kTouchReach, kTouchReach);
+    return DrawingRenderer_ConvertPointFromCurrentLayerFrameToScreen(layer);
+}
+
+// Positions that are not numbers are refused (logged): nothing can be drawn
+// towards them.
+bool Usable(const char* name, float x, float y)
+{
+    if (std::isfinite(x) && std::isfinite(y))
+        return true;
+    Log(0, DrawingRendererTag, "%s: refused a position that is not a number\n", name);
+    return false;
 }
 
 bool StrokeLive()
@@ -107,6 +133,8 @@ void Record(JNIEnv* env, uint32_t mouseType, uint32_t penType, float x, float y,
 
 void Began(JNIEnv* env, float x, float y, int64_t time, const PenSample* pen, bool pencil)
 {
+    if (!Usable("OnTouchBegan", x, y))
+        return;
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
     if (StrokeLive()) {
@@ -144,6 +172,8 @@ void Began(JNIEnv* env, float x, float y, int64_t time, const PenSample* pen, bo
 
 void MovedOrEnded(JNIEnv* env, const char* name, float x, float y, int64_t time, const PenSample* pen, bool ended)
 {
+    if (!Usable(name, x, y))
+        return;
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
     if (!StrokeLive() && !Dragging()) {
@@ -240,6 +270,8 @@ void PE_ENTRY(OnStylusTouchEnded)(JNIEnv* env, JClass, float x, float y, int64_t
 
 void PE_ENTRY(Tap)(JNIEnv* env, JClass, float x, float y)
 {
+    if (!Usable("Tap", x, y))
+        return;
     foundation::AutoreleasePool pool;
     EngineLockScope locked;
     if (StrokeLive()) {

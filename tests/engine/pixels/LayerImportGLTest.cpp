@@ -286,14 +286,14 @@ TEST_F(LayerImport, BlendOfTooFewBytesIsRefusedBeforeAnythingIsStacked)
 TEST_F(LayerImport, BlendWithAValueThatIsNoBlendFactorIsRefused)
 {
     Paint(Layers_Get(1), 0, 0, Width, Height, 0, 1, 0, 1);
-    Pixels before = ReadGL(Layers_Get(1));
+    Pixels before = Read(Layers_Get(1));
     auto data = Data(Pixels(static_cast<size_t>(Width) * Height * 4, 255));
     LogCapture log;
     PEBlendLayerWithRawData(1, data.Get(), 0, 12345, false);
     PEBlendLayerWithRawDataWH(1, data.Get(), 1, -1, false, Width, Height);
     Frame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(ReadGL(Layers_Get(1)), before);
+    EXPECT_EQ(Read(Layers_Get(1)), before);
     EXPECT_EQ(log.Count("BlendLayerWithRawData: refused the blend factor 12345\n"), 1);
     EXPECT_EQ(log.Count("BlendLayerWithRawData: refused the blend factor -1\n"), 1);
     EXPECT_EQ(StackReports("layer#1#1"), 0);
