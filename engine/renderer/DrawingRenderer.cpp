@@ -415,6 +415,8 @@ void PE_ENTRY(OnSurfaceChanged)(JNIEnv*, JClass, int32_t width, int32_t height, 
         Log(0, DrawingRendererTag, "OnSurfaceChanged: refused surface size %d x %d\n", width, height);
         return;
     }
+    if (!DrawingRendererState_CheckScale("OnSurfaceChanged", scaleX, scaleY))
+        return;
     BuildDocument(width, height, scaleX, scaleY);
 }
 

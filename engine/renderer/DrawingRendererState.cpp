@@ -5,6 +5,8 @@
 #include "renderer/EngineLock.h"
 #include "runtime/Log.h"
 
+#include <cmath>
+
 Point documentSize = {1.0f, 1.0f};
 Point screenSize = {1.0f, 1.0f};
 Point contentScaleFactor = {1.0f, 1.0f};
@@ -29,8 +31,19 @@ bool DrawingRendererState_CheckLayerIndex(const char* entryPoint, int32_t index,
     return false;
 }
 
+bool DrawingRendererState_CheckScale(const char* entryPoint, float scaleX, float scaleY)
+{
+    if (scaleX > 0 && scaleY > 0 && std::isfinite(scaleX) && std::isfinite(scaleY))
+        return true;
+    Log(0, DrawingRendererTag, "%s: refused content scale %g x %g\n", entryPoint, static_cast<double>(scaleX),
+        static_cast<double>(scaleY));
+    return false;
+}
+
 void PE_ENTRY(SetScreenSize)(JNIEnv*, JClass, int32_t width, int32_t height, float scaleX, float scaleY)
 {
+    if (!DrawingRendererState_CheckScale("SetScreenSize", scaleX, scaleY))
+        return;
     screenSize = PointMake(static_cast<float>(width), static_cast<float>(height));
     backgroundTextureFrame = RectMake(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     contentScaleFactor = PointMake(scaleX, scaleY);

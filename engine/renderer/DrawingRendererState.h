@@ -32,3 +32,8 @@ int32_t DrawingRendererState_ClampLayerIndex(int32_t index, uint32_t count);
 // True when index names one of `count` layers; otherwise logs
 // "<entryPoint>: refused layer index %d (%u layers)\n" and answers false.
 bool DrawingRendererState_CheckLayerIndex(const char* entryPoint, int32_t index, uint32_t count);
+
+// True when both content scale factors are positive numbers; otherwise logs
+// "<entryPoint>: refused content scale %g x %g\n" and answers false (every
+// conversion between pixels and points divides by them).
+bool DrawingRendererState_CheckScale(const char* entryPoint, float scaleX, float scaleY);

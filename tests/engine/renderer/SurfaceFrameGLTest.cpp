@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,35 @@ TEST_F(SurfaceFrame, ASecondSurfaceChangeChangesNothing)
     EXPECT_EQ(Layers_Get(0), paper);
     EXPECT_FLOAT_EQ(documentSize.x, ViewWidth);
     EXPECT_FLOAT_EQ(contentScaleFactor.x, 1.0f);
+}
+
+// Every conversion between pixels and points divides by the content scale:
+// a scale that is not a positive number is refused and the one in use stays.
+TEST_F(SurfaceFrame, AContentScaleThatIsNoPositiveNumberIsRefused)
+{
+    for (float bad : {0.0f, -2.0f, std::nanf(""), INFINITY}) {
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        PESetScreenSize(320, 200, bad, 1.0f);
+        PESetScreenSize(320, 200, 1.0f, bad);
+        EXPECT_FLOAT_EQ(contentScaleFactor.x, 1.0f);
+        EXPECT_FLOAT_EQ(contentScaleFactor.y, 1.0f);
+        EXPECT_FLOAT_EQ(screenSize.x, ViewWidth);
+        ASSERT_EQ(log.Messages().size(), 2u);
+        EXPECT_NE(log.Messages()[0].find("SetScreenSize: refused content scale"), std::string::npos);
+    }
+    PESetScreenSize(ViewWidth, ViewHeight, 2.0f, 2.0f);
+    EXPECT_FLOAT_EQ(contentScaleFactor.x, 2.0f);
+    PESetScreenSize(ViewWidth, ViewHeight, 1.0f, 1.0f);
+
+    // A new surface with such a scale builds no document.
+    PEOnSurfaceCreated();
+    LogCapture log;
+    PEOnSurfaceChanged(ViewWidth, ViewHeight, 0.0f, 1.0f);
+    EXPECT_EQ(PEGetLayerCount(), 0);
+    EXPECT_EQ(log.Messages().size(), 1u);
+    PEOnSurfaceChanged(ViewWidth, ViewHeight, 1.0f, 1.0f);
+    EXPECT_EQ(PEGetLayerCount(), 2);
 }
 
 TEST_F(SurfaceFrame, OutOfRangeMainIndicesReadAsTheTopLayer)
