@@ -87,6 +87,17 @@ void RecordNewAnimation(float x, float y)
     animationState = 1;
 }
 
+// Ends the animation; its layer is freed unless the caller frees it.
+void EndAnimation(bool freeLayer)
+{
+    Layer* stopped = animationLayer;
+    animationLayer = nullptr;
+    animationState = 0;
+    if (freeLayer)
+        Layer_Free(stopped);
+    ReleaseAnimationShader();
+}
+
 } // namespace
 
 LayerAnimation* FillAnimation_Alloc(Layer*, float centerX, float centerY)
@@ -124,11 +135,7 @@ int FillAnimation_Apply(LayerAnimation* animation, Layer* layer)
 
 void FillAnimation_Stop()
 {
-    Layer* stopped = animationLayer;
-    animationLayer = nullptr;
-    animationState = 0;
-    Layer_Free(stopped);
-    ReleaseAnimationShader();
+    EndAnimation(true);
 }
 
 bool FillAnimation_StopIfSuperlayer(Layer* layer)
@@ -137,14 +144,7 @@ bool FillAnimation_StopIfSuperlayer(Layer* layer)
         return false;
     if (Layer_GetSuperlayer(animationLayer) != layer && animationLayer != layer)
         return false;
-    if (animationLayer == layer) {
-        // The caller is freeing the animation layer itself: only let go of it.
-        animationLayer = nullptr;
-        animationState = 0;
-        ReleaseAnimationShader();
-        return true;
-    }
-    FillAnimation_Stop();
+    EndAnimation(animationLayer != layer); // the caller frees the animation layer itself
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
-#include "renderer/LayerAlphaLock.h"
 #include "renderer/Layers.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"

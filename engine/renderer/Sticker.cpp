@@ -3,6 +3,7 @@
 #include "renderer/Sticker.h"
 
 #include "renderer/DrawingRendererState.h"
+#include "renderer/LayerPixels.h"
 #include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/PNGCodec.h"
@@ -54,30 +55,6 @@ bool ImageFits(int32_t width, int32_t height, GLenum format, int64_t length)
     if (bytes == 0 || width <= 0 || height <= 0)
         return false;
     return static_cast<int64_t>(width) * height * bytes <= length;
-}
-
-// The codec answers grey images as coverage (GL_ALPHA) or as grey with
-// alpha (GL_LUMINANCE_ALPHA, not premultiplied); a pasted image keeps its
-// look, so both become premultiplied RGBA. Null when memory runs out.
-uint8_t* GreyToRGBA(const RawImageData* image)
-{
-    size_t count = static_cast<size_t>(image->width) * image->height;
-    if (count > Textures_MaxDecodedBytes / 4) {
-        Log(0, kTag, "Sticker PNG refused: %u x %u is too large in RGBA.\n", image->width, image->height);
-        return nullptr;
-    }
-    auto* rgba = static_cast<uint8_t*>(std::malloc(count * 4));
-    if (!rgba)
-        return nullptr;
-    bool withAlpha = image->format == GL_LUMINANCE_ALPHA;
-    for (size_t i = 0; i < count; ++i) {
-        uint8_t grey = image->pixels[withAlpha ? i * 2 : i];
-        uint8_t alpha = withAlpha ? image->pixels[i * 2 + 1] : 255;
-        auto value = static_cast<uint8_t>((grey * alpha + 127) / 255);
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = value;
-        rgba[i * 4 + 3] = alpha;
-    }
-    return rgba;
 }
 
 Point ScreenPointSize()
@@ -230,17 +207,14 @@ bool Sticker_CreateFromPNG(const uint8_t* bytes, int32_t length)
         Log(0, kTag, "Sticker PNG refused: the bytes do not decode.\n");
         return false;
     }
-    RawImageData sticker = image;
-    uint8_t* rgba = nullptr;
-    if (image.format != GL_RGBA) {
-        rgba = GreyToRGBA(&image);
-        sticker = RawImageData{image.width, image.height, static_cast<int32_t>(image.width * image.height * 4),
-                               GL_RGBA, rgba};
+    // A pasted grey image keeps its look: premultiplied RGBA like any other.
+    if (!LayerPixels_ExpandToRGBA(&image)) {
+        Log(0, kTag, "Sticker PNG refused: its pixels cannot be had as RGBA.\n");
+        return false;
     }
-    bool created = Sticker_Create(&sticker);
+    bool created = Sticker_Create(&image);
     if (created)
         currentSticker->canCancel = false;
-    std::free(rgba);
     Textures_ReleaseRawImageData(&image);
     return created;
 }
