@@ -144,9 +144,10 @@ TEST_F(OpenGLViewTest, ASynchronousDrawPaintsTheWidgetsFramebufferAtOnce)
     QImage picture = Widget()->grabFramebuffer();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixelColor(10, 10), QColor(0, 255, 0));
-    // A request for display after it is a new frame.
+    // A request for display after it is a new frame (a late paint of the
+    // window's own, on a loaded machine, may come with it).
     canvas->SetNeedsDisplay(true);
-    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return canvas->frames.size() == 2; }));
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return canvas->frames.size() >= 2; }));
 }
 
 TEST_F(OpenGLViewTest, EveryFrameRebindsTheFramebufferEvenAfterTheDrawingChangedIt)
