@@ -53,6 +53,7 @@
 
 #include <string>
 
+class PenolithSymmetryAxesView;
 class PenolithViewDelegate;
 
 extern const char* const PenolithPressureDisabledKey; // "PN_DRAW_HANDLER_PRESSURE_DISABLED_KEY"
@@ -121,6 +122,10 @@ class PenolithView : public kit::OpenGLView {
     // is on; none before the overlay exists. Borrowed.
     foundation::Object* symmetryBrushHandler() const { return symmetryBrushHandler_; }
     void setSymmetryBrushHandler(foundation::Object* handler) { symmetryBrushHandler_ = handler; }
+    // The symmetry overlay, made at the first draw with symmetry on and kept
+    // (shown, or hidden while a stroke is drawn or symmetry is off); null
+    // before. Owned by the canvas (a subview).
+    PenolithSymmetryAxesView* symmetryAxes() const;
 
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
@@ -209,6 +214,8 @@ private:
     void reportWetState();
     void updateBackgroundColor();
     void updateBrushHandler();
+    // Shows, updates or hides the symmetry overlay after a frame.
+    void updateSymmetryAxes();
     void startIdleTimer();
     void stopIdleTimer();
     // The event a mouse event is replaced by (the kept touch while Caps Lock
@@ -237,6 +244,7 @@ private:
     bool symmetry_ = false;
     int symmetryAxesNumber_ = 1;
     foundation::Object* symmetryBrushHandler_ = nullptr;
+    foundation::Ref<kit::View> symmetryAxes_;
 
     bool usePressure_ = false;
     bool drawing_ = false;
