@@ -110,7 +110,10 @@ void RenderDotScreen(uint8_t* rgba, int width, int height, const PenolithGradien
             double u = dx * cosAngle + dy * sinAngle;
             double v = dy * cosAngle - dx * sinAngle;
             double screen = 0.5 + 0.25 * (std::cos(u * frequency) + std::cos(v * frequency));
-            double mask = Unit((level - screen) / softness + 0.5);
+            // The threshold keeps half the softness from either end, so the
+            // ramp's black end is all dots and its white end has none.
+            double threshold = softness * 0.5 + screen * (1.0 - softness);
+            double mask = Unit((level - threshold) / softness + 0.5);
             WriteMasked(pixel, dots, paper, mask);
         }
     }
