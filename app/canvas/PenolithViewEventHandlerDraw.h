@@ -64,6 +64,10 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     bool mouseDragged(kit::Event* event) override;
     bool mouseUp(kit::Event* event) override;
     bool isDrawHandler() const override { return true; }
+    // With a floating sticker or a wet layer (PenolithViewEventHandlerDraw-
+    // TextAndStickers.h).
+    bool performReturnAction() override;
+    bool performEscapeAction() override;
 
     // The stroke tick; `final` (a number, or null for NO) runs a last tick
     // without posting the next.
