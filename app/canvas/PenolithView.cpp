@@ -103,6 +103,9 @@ PenolithView::~PenolithView()
         eventHandler_->setPenolithView(nullptr);
     PenolithViewEventHandlerDraw::forgetView(this);
     stopIdleTimer();
+    // The outline's timer holds the outline view.
+    if (marchingAnts_)
+        marchingAnts_->stopAnimating();
 }
 
 Ref<PenolithView> PenolithView::make(kit::Rect frame)
