@@ -23,7 +23,7 @@ public:
         viewport()->setAutoFillBackground(false);
         setStyleSheet("QTextEdit { background: transparent; }");
         connect(this, &QTextEdit::textChanged, this, [this] {
-            if (!syncing)
+            if (!syncing && this->view)
                 this->view->PeerTextDidChange(toPlainText().toStdString());
         });
     }
@@ -50,6 +50,10 @@ public:
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (!view) {
+            event->ignore();
+            return;
+        }
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -65,13 +69,23 @@ public:
         }
     }
 
-    TextView* view; // borrowed: the view owns the peer
+    TextView* view; // borrowed: the view owns the peer; null once the peer is gone
     bool syncing = false;
 };
 
 TextViewPeer::TextViewPeer(TextView* view) : editor(std::make_unique<Editor>(view)) { editor->Sync(); }
 
-TextViewPeer::~TextViewPeer() = default;
+TextViewPeer::~TextViewPeer()
+{
+    // The editor may be going from inside one of its own key events (Escape
+    // cancels, and the view leaves its window): it is hidden, cut loose and
+    // deleted by the event loop once that event is over.
+    Editor* widget = editor.release();
+    widget->view = nullptr;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
 
 QWidget* TextViewPeer::Widget() { return editor.get(); }
 
