@@ -2,6 +2,7 @@
 
 #include "canvas/PenolithSymmetryAxesView.h"
 #include "canvas/PenolithViewDelegate.h"
+#include "canvas/PenolithViewEventHandlerColorEyedropper.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/PenolithViewEventHandlerMove.h"
@@ -103,6 +104,9 @@ PenolithView::~PenolithView()
         eventHandler_->setPenolithView(nullptr);
     PenolithViewEventHandlerDraw::forgetView(this);
     stopIdleTimer();
+    // The outline's timer holds the outline view.
+    if (marchingAnts_)
+        marchingAnts_->stopAnimating();
 }
 
 Ref<PenolithView> PenolithView::make(kit::Rect frame)
@@ -398,7 +402,10 @@ void PenolithView::setMode(int mode)
         eventHandler_ = nullptr;
         break;
     case PenolithViewModeColorEyedropper:
-        eventHandler_ = environment.makeEyedropperHandler ? environment.makeEyedropperHandler(this) : nullptr;
+        if (environment.makeEyedropperHandler)
+            eventHandler_ = environment.makeEyedropperHandler(this);
+        else
+            eventHandler_ = PenolithViewEventHandlerColorEyedropper::make(this);
         break;
     default:
         // Not a mode: the current handler stays.

@@ -40,6 +40,8 @@
 // thread only.
 #pragma once
 
+#include "canvas/PenolithBezierPath.h"
+#include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithViewEnvironment.h"
 #include "canvas/PenolithViewEventHandler.h"
 #include "canvas/PenolithViewMode.h"
@@ -203,6 +205,18 @@ class PenolithView : public kit::OpenGLView {
     kit::Point centerForZoomFromViewPoint(kit::Point point) const;
     kit::Point centerForZoomFromEvent(kit::Event* event) const;
 
+    // --- Selection outline of a floating sticker -----------------------
+    // The outline view while a sticker is outlined (none before); whoever
+    // shows the outline sets it and clears it when the sticker is gone.
+    PenolithMarchingAntsView* marchingAnts() const { return marchingAnts_.Get(); }
+    void setMarchingAnts(PenolithMarchingAntsView* view);
+    // An outline waiting to be shown, in drawing pixels (y downwards).
+    PenolithBezierPath* marchingAntsPath() const { return marchingAntsPath_.Get(); }
+    void setMarchingAntsPath(PenolithBezierPath* path);
+    // addMarchingAntsWithPath: stores the path as the waiting outline when
+    // no outline view exists; ignored while one does.
+    void addMarchingAntsWithPath(PenolithBezierPath* path);
+
     ~PenolithView() override;
 
 protected:
@@ -245,6 +259,9 @@ private:
     int symmetryAxesNumber_ = 1;
     foundation::Object* symmetryBrushHandler_ = nullptr;
     foundation::Ref<kit::View> symmetryAxes_;
+
+    foundation::Ref<PenolithMarchingAntsView> marchingAnts_;
+    foundation::Ref<PenolithBezierPath> marchingAntsPath_;
 
     bool usePressure_ = false;
     bool drawing_ = false;

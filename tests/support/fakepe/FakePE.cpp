@@ -41,6 +41,7 @@ struct FakeState {
     std::map<std::string, Answer> answers;
     std::map<std::string, std::deque<std::vector<double>>> onceAnswers;
     std::map<std::string, std::function<void(const FakePERequest&)>> scripts;
+    std::map<std::string, std::function<void(const FakePERequest&)>> observers;
     std::vector<FrameItem> queue;
     Ref<Object> handlers[4];
     Ref<Object> brushHandlerAnswer;
@@ -336,6 +337,17 @@ void FakePECall_Log(const std::string& line)
     State().calls.push_back(line);
 }
 
+void FakePECall_Observe(const FakePERequest& call)
+{
+    FakeState& state = State();
+    auto observer = state.observers.find(call.function);
+    if (observer == state.observers.end())
+        return;
+    // A copy: the observer may replace itself.
+    std::function<void(const FakePERequest&)> observe = observer->second;
+    observe(call);
+}
+
 void FakePECall_Queue(FakePERequest call)
 {
     FrameItem item;
@@ -417,6 +429,7 @@ void FakePE_Reset()
     state.answers.clear();
     state.onceAnswers.clear();
     state.scripts.clear();
+    state.observers.clear();
     std::vector<FrameItem> queue = std::exchange(state.queue, {});
     queue.clear();
     for (Ref<Object>& handler : state.handlers)
@@ -452,6 +465,15 @@ void FakePE_QueueAnswer(const std::string& key, std::vector<double> numbers)
 void FakePE_SetRequestScript(const std::string& function, std::function<void(const FakePERequest&)> script)
 {
     State().scripts[function] = std::move(script);
+}
+
+void FakePE_SetCallObserver(const std::string& function, std::function<void(const FakePERequest& call)> observer)
+{
+    FakeState& state = State();
+    if (observer)
+        state.observers[function] = std::move(observer);
+    else
+        state.observers.erase(function);
 }
 
 void FakePE_ScriptFrameAction(std::function<void()> action)

@@ -85,6 +85,11 @@ FAKEPE_API void FakePE_QueueAnswer(const std::string& key, std::vector<double> n
 // earlier script for it), before the request's callback.
 FAKEPE_API void FakePE_SetRequestScript(const std::string& function,
                                         std::function<void(const FakePERequest& request)> script);
+// Runs whenever that function is called, at the call (queued or not), with
+// its arguments (objects retained in the request); an empty observer
+// removes it. For the bytes a call carries, such as a host answer's data.
+FAKEPE_API void FakePE_SetCallObserver(const std::string& function,
+                                       std::function<void(const FakePERequest& call)> observer);
 // Queues an action for the next frame, after the work queued so far.
 FAKEPE_API void FakePE_ScriptFrameAction(std::function<void()> action);
 // Queues an undo-stack event for the next frame.
