@@ -25,12 +25,15 @@ const foundation::Class* PenolithArrowView::StaticClass()
 
 Ref<PenolithArrowView> PenolithArrowView::arrowViewWithText(const std::string& text)
 {
-    Ref<kit::Label> label = kit::Label::Make(text, LabelFontSize);
+    Ref<kit::TextView> label = foundation::MakeRef<kit::TextView>();
     if (!label)
         return nullptr;
+    label->SetEditable(false);
+    label->SetStringValue(text);
+    label->SetFont(kit::Font_System(LabelFontSize));
     label->SetTextColor(kit::Color_MakeWhite(1.0));
-    label->SizeToFit();
-    kit::Size fitted = label->Frame().size;
+    kit::Size fitted = label->NaturalSize();
+    label->SetFrameSize(fitted);
     Ref<PenolithArrowView> arrow = Ref<PenolithArrowView>::Adopt(new (std::nothrow) PenolithArrowView(
         kit::RectMake(0, 0, fitted.width + 2 * LabelX - CornerWidth, fitted.height + 2 * LabelY)));
     if (!arrow)

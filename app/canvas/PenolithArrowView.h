@@ -3,8 +3,9 @@
 // hint next to a tool palette button).
 //
 // The callout builds and draws itself only; its maker places it, adds it
-// and shows or hides it. Layout: the label (system font, 16 points, white,
-// sized to its text: wl x hl) sits at (40, 15) in a callout of
+// and shows or hides it. Layout: the label (a non-editable text view in the
+// system font, 16 points, white, sized to its text: wl x hl) sits at
+// (40, 15) in a callout of
 // (wl + 60) x (hl + 30) points: the body starts 20 points from the left
 // edge and keeps 20 points of margin left and right of the label, 15 above
 // and below. The callout owns its label (its one subview).
@@ -12,7 +13,7 @@
 
 #include "foundation/Ref.h"
 #include "kit/Color.h"
-#include "kit/Label.h"
+#include "kit/TextView.h"
 #include "kit/View.h"
 
 #include <string>
@@ -26,7 +27,7 @@ class PenolithArrowView : public kit::View {
     // Null when memory runs out.
     static foundation::Ref<PenolithArrowView> arrowViewWithText(const std::string& text);
 
-    kit::Label* label() const { return label_; }
+    kit::TextView* label() const { return label_; }
 
     // Fills the pointed corner, the triangle (0, h), (20, h), (20, h - 20),
     // and the body (20, 0, w - 20, h) of the rectangle being drawn.
@@ -34,5 +35,5 @@ class PenolithArrowView : public kit::View {
 
 private:
     explicit PenolithArrowView(kit::Rect frame) : kit::View(frame) {}
-    kit::Label* label_ = nullptr; // a subview
+    kit::TextView* label_ = nullptr; // a subview
 };

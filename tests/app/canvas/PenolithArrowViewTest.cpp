@@ -14,13 +14,15 @@ TEST(PenolithArrowView, TheCalloutWrapsItsLabelWithTheCornerOnTheLeft)
     for (const char* text : {"NEW!", "", "a longer hint"}) {
         Ref<PenolithArrowView> arrow = PenolithArrowView::arrowViewWithText(text);
         ASSERT_TRUE(arrow) << text;
-        kit::Label* label = arrow->label();
+        kit::TextView* label = arrow->label();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->Superview(), arrow.Get());
-        EXPECT_EQ(label->Text(), text);
-        EXPECT_DOUBLE_EQ(label->PointSize(), 16.0);
+        EXPECT_EQ(label->StringValue(), text);
+        EXPECT_FALSE(label->IsEditable());
+        EXPECT_TRUE(kit::Font_IsSystem(label->GetFont()));
+        EXPECT_DOUBLE_EQ(label->GetFont().size, 16.0);
         EXPECT_TRUE(kit::Color_Equal(label->TextColor(), kit::Color_MakeWhite(1.0)));
-        kit::Size fitted = label->FittingSize();
+        kit::Size fitted = label->NaturalSize();
         EXPECT_TRUE(kit::SizeEqual(label->Frame().size, fitted)) << text;
         EXPECT_TRUE(kit::PointEqual(label->Frame().origin, kit::PointMake(40, 15))) << text;
         EXPECT_TRUE(kit::RectEqual(arrow->Frame(), kit::RectMake(0, 0, fitted.width + 60, fitted.height + 30))) << text;
