@@ -15,6 +15,7 @@
 #include "renderer/FrameMapping.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/SnapshotReadback.h"
 #include "renderer/StackLayerElement.h"
 #include "renderer/StickerCommit.h"
 #include "renderer/StickerFrame.h"
@@ -182,6 +183,9 @@ void TearDownDocument()
     UndoStack* oldStack = undoStack;
     undoStack = nullptr;
     FreeUndoStack(oldStack);
+    // Records the host still holds (a stack retired while it reports) get
+    // their whole snapshots before the copies go with the surface.
+    SnapshotReadback_TearDown();
     FreeWithDeallocator(&currentFilter, &filterDeallocator);
     FreeWithDeallocator(&currentRenderer, &rendererDeallocator);
     FreeWithDeallocator(&currentAnimator, &animatorDeallocator);

@@ -9,6 +9,7 @@
 #include "renderer/FrameInput.h"
 #include "renderer/FramePasses.h"
 #include "renderer/RenderLayerScissor.h"
+#include "renderer/SnapshotReadback.h"
 #include "renderer/Sticker.h"
 #include "renderer/StickerFrame.h"
 #include "renderer/Layers.h"
@@ -393,6 +394,9 @@ void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass)
         return;
     // The view's framebuffer may change between frames (a resized widget).
     InitDefaultFramebuffer();
+    // A bounded slice of the undo snapshots still on the GPU, before this
+    // frame's own work.
+    SnapshotReadback_Advance();
     if (flushAllEvents)
         FrameInput_EndStrokeForFlush();
     FramePasses_Run(env, flushAllEvents, Pass, nullptr);
