@@ -9,8 +9,9 @@
 // define them; this header lists the ones the engine has.
 //
 // Locking: entry points that change renderer state take the engine lock;
-// plain getters, single-value setters, the screen-size setter and the
-// answer functions a host calls from inside a callback take none.
+// so do the answer functions a host calls from inside a callback (the lock
+// is recursive; a late answer from another thread waits for the engine);
+// plain getters, single-value setters and the screen-size setter take none.
 #pragma once
 
 #include "api/PenolithEngine.h"

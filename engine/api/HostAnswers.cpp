@@ -1,6 +1,7 @@
 #include "api/HostAnswers.h"
 
 #include "api/EntryPoints.h"
+#include "renderer/EngineLock.h"
 #include "runtime/Semaphore.h"
 #include "runtime/String.h"
 
@@ -134,6 +135,7 @@ void PE_ENTRY(TesselationHandlerReturn)(JNIEnv* env, JClass, bool willErase, boo
                                         HostData pathsInfo, HostObject edgePreset, HostData grainNames,
                                         HostData grainFactors, HostData grainModes)
 {
+    EngineLockScope lock;
     StoreSettings(willErase, alphaLocked, opacity, angle, scale, edgePreset);
     tesselationPathCount = pathCount;
     Keep(&tesselationPathsPoints, pathsPoints);
@@ -157,6 +159,7 @@ void PE_ENTRY(FillingHandlerReturn)(JNIEnv*, JClass, HostData pixels, bool willE
                                     HostObject edgePreset, const HostObject* grainNames, const float* grainFactors,
                                     const int32_t* grainModes)
 {
+    EngineLockScope lock;
     Keep(&fillingData, pixels);
     Keep(&fillingEdgePoints, edgePoints);
     StoreSettings(willErase, alphaLocked, opacity, angle, scale, edgePreset);
@@ -178,11 +181,13 @@ HostData PE_ENTRY(GetBrushHandlerData)(JNIEnv*, JClass)
 
 void PE_ENTRY(BrushHandlerReturn)(JNIEnv*, JClass, HostData positions)
 {
+    EngineLockScope lock;
     Keep(&brushPositionData, positions);
 }
 
 void PE_ENTRY(RecordHandlerReturn)(JNIEnv*, JClass, HostData userData)
 {
+    EngineLockScope lock;
     Keep(&recordUserData, userData);
     Semaphore_Signal(HostAnswers_RecordSemaphore());
 }

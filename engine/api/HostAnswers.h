@@ -16,8 +16,10 @@
 // consumer (the lasso fill, the recorder) takes what it uses and clears the
 // slot. A new answer replaces the previous one without leaking it.
 //
-// The answer functions take no lock: they run inside the callback, on the
-// thread that holds the engine lock while it waits for them.
+// The answer functions take the engine lock. Inside a callback that is the
+// lock the asking thread already holds (it is recursive); an answer that
+// comes late, from another thread, waits until the engine has finished with
+// the slot it would replace instead of releasing data that is being read.
 #pragma once
 
 #include "runtime/HostData.h"

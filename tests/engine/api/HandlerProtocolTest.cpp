@@ -5,6 +5,7 @@
 #include "api/HostCallback.h"
 #include "api/HostHandlers.h"
 #include "api/PenolithEngine.h"
+#include "renderer/EngineLock.h"
 #include "runtime/HostData.h"
 #include "runtime/UndoStack.h"
 
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using foundation::Ref;
 
@@ -185,6 +189,36 @@ TEST_F(HandlerProtocol, ATesselationAnswerGivenInsideTheCallbackIsStored)
     EXPECT_FLOAT_EQ(fillingGrainFactors[1], 0.0f);
     EXPECT_EQ(fillingGrainModes[0], 2);
     EXPECT_EQ(fillingGrainModes[1], 3);
+}
+
+// The lasso fill reads the tessellated paths while it holds the engine lock.
+// A second answer sent late from another thread replaces (and releases) the
+// stored paths, so it has to wait until the engine lets go of them.
+TEST_F(HandlerProtocol, ALateAnswerFromAnotherThreadWaitsForTheEngine)
+{
+    Ref<foundation::Data> first = Floats({0, 0, 10, 0, 10, 10});
+    Ref<foundation::Data> second = Floats({5, 5, 6, 5, 6, 6});
+    int64_t info[2] = {0, 3};
+    Ref<foundation::Data> paths = foundation::Data::Make(info, sizeof info);
+    PETesselationHandlerReturn(false, false, 1, first.Get(), paths.Get(), nullptr, 1.0f, 0.0f, 1.0f, nullptr,
+                               nullptr, nullptr);
+    ASSERT_EQ(tesselationPathsPoints, first.Get());
+
+    std::atomic<bool> answered{false};
+    EngineLock_Lock();
+    std::thread late([&] {
+        PETesselationHandlerReturn(false, false, 1, second.Get(), paths.Get(), nullptr, 1.0f, 0.0f, 1.0f, nullptr,
+                                   nullptr, nullptr);
+        answered = true;
+    });
+    // However long the engine keeps the lock, the slot it reads stays put.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered.load());
+    EXPECT_EQ(tesselationPathsPoints, first.Get());
+    EngineLock_Unlock();
+    late.join();
+    EXPECT_TRUE(answered.load());
+    EXPECT_EQ(tesselationPathsPoints, second.Get());
 }
 
 // A handler that has the method but never answers must not hang the thread
