@@ -235,20 +235,23 @@ void PenolithViewEventHandlerDraw::fillTap(kit::Point position)
 void PenolithViewEventHandlerDraw::fillAtPosition(kit::Point position)
 {
     PenolithView* view = penolithView();
+    // The canvas went while the ring played: no document to fill, and no
+    // context to fill it in.
+    if (!view)
+        return;
     PenolithFillSettings settings = FillSettings();
     HostObject names[PenolithFillGrains::Count + 1];
     PenolithFillGrains_NameObjects(settings.grains, names);
     float x = static_cast<float>(position.x);
     float y = static_cast<float>(position.y);
-    WithContext(view, [&] {
+    view->PerformWithContext([&] {
         PERecordNewAnimation(x, y);
         PEFillLayerWithColorAtPosition(PEGetLayerIndex(), x, y, settings.opacity, settings.angle, settings.scale,
                                        names, settings.grains.factors, settings.grains.modes);
         PEStopRecordCurrentAnimation();
         animate(nullptr);
     });
-    if (view)
-        view->markLayerDirty();
+    view->markLayerDirty();
 }
 
 void PenolithViewEventHandlerDraw::animate(foundation::Object*)

@@ -248,6 +248,51 @@ TEST_F(FillCutterDisplayTest, ALassoOfTheCutterLiftsItsInsideIntoAnOutlinedStick
     EXPECT_NEAR(outline.size.height, LassoBottom - LassoTop, 8);
 }
 
+TEST_F(FillCutterDisplayTest, AFillTapFillsAroundTheTappedPointOnceTheRingHasPlayed)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    ASSERT_TRUE(wrapper);
+    // A red square to fill around.
+    UseTool("fill");
+    canvas->setColor(kit::Color_MakeSRGB(1, 0, 0));
+    DrawLasso();
+    canvas->performDrawRect();
+
+    // The bucket: a tap outside the square, in fill mode.
+    PenolithDrawHandlerServices services = PenolithViewEventHandlerDraw::services();
+    services.fillPatternMode = [] { return 0; };
+    PenolithViewEventHandlerDraw::setServices(services);
+    canvas->setColor(kit::Color_MakeSRGB(0, 0, 1));
+    Mouse(QEvent::MouseButtonPress, 50, 60, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 50, 60, Qt::NoButton);
+    LayerPixels before = ReadCurrentLayer();
+    ASSERT_EQ(before.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
+    EXPECT_EQ(before.Alpha(X(50), Y(60)), 0) << "nothing filled while the ring plays";
+
+    // The ring takes half a second; the engine then reveals the fill.
+    kit::RunLoop_RunFor(0.6);
+    bool animating = true;
+    for (int frame = 0; frame < 600 && animating; ++frame) {
+        kit::RunLoop_RunFor(1.0 / 60.0);
+        canvas->performDrawRect();
+        canvas->PerformWithContext([&] { animating = PEIsAnimating(); });
+    }
+    EXPECT_FALSE(animating);
+    LayerPixels after = ReadCurrentLayer();
+    ASSERT_EQ(after.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
+    for (auto [x, y] : {std::pair{50, 60}, std::pair{40, 40}, std::pair{280, 160}, std::pair{150, 50}}) {
+        const uint8_t* pixel = after.At(X(x), Y(y));
+        EXPECT_EQ(pixel[3], 255) << "filled at " << x << ", " << y;
+        EXPECT_GT(pixel[2], 240) << "blue at " << x << ", " << y;
+        EXPECT_LT(pixel[0], 15) << "blue at " << x << ", " << y;
+    }
+    // The square keeps its red.
+    const uint8_t* inside = after.At(X(150), Y(100));
+    EXPECT_GT(inside[0], 240);
+    EXPECT_LT(inside[2], 15);
+}
+
 TEST_F(FillCutterDisplayTest, ACutterTapLiftsTheWholeLayerWithItsVisibleBox)
 {
     REQUIRE_DISPLAY();

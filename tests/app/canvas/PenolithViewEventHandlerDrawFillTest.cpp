@@ -567,6 +567,21 @@ TEST_F(DrawFillTest, AFillTapShowsTheRingAndFillsHalfASecondLater)
                   "PEStopRecordCurrentAnimation()", "PEIsAnimating()", "PEOnDrawFrame()", "layerWasEdited"}));
 }
 
+TEST_F(DrawFillTest, AFillTapWhoseCanvasGoesWhileTheRingPlaysFillsNothing)
+{
+    UseTool("fill");
+    patternMode = 0;
+    Tap(100, 150);
+    ASSERT_NE(Ring(), nullptr);
+    canvas->setDelegate(nullptr);
+    canvas->RemoveFromSuperview();
+    canvas = nullptr;
+    log.Take();
+    kit::RunLoop_RunFor(0.6);
+    EXPECT_EQ(log.TakeStartingWith({"PERecordNewAnimation", "PEFillLayer", "PEOnDrawFrame"}),
+              std::vector<std::string>{});
+}
+
 TEST_F(DrawFillTest, TheFillAnimationTicksWhileTheEngineAnimatesUntilAPress)
 {
     UseTool("fill");
