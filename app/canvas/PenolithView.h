@@ -55,6 +55,7 @@
 
 #include <string>
 
+class PenolithSymmetryAxesView;
 class PenolithViewDelegate;
 
 extern const char* const PenolithPressureDisabledKey; // "PN_DRAW_HANDLER_PRESSURE_DISABLED_KEY"
@@ -123,6 +124,10 @@ class PenolithView : public kit::OpenGLView {
     // is on; none before the overlay exists. Borrowed.
     foundation::Object* symmetryBrushHandler() const { return symmetryBrushHandler_; }
     void setSymmetryBrushHandler(foundation::Object* handler) { symmetryBrushHandler_ = handler; }
+    // The symmetry overlay, made at the first draw with symmetry on and kept
+    // (shown, or hidden while a stroke is drawn or symmetry is off); null
+    // before. Owned by the canvas (a subview).
+    PenolithSymmetryAxesView* symmetryAxes() const;
 
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
@@ -223,6 +228,8 @@ private:
     void reportWetState();
     void updateBackgroundColor();
     void updateBrushHandler();
+    // Shows, updates or hides the symmetry overlay after a frame.
+    void updateSymmetryAxes();
     void startIdleTimer();
     void stopIdleTimer();
     // The event a mouse event is replaced by (the kept touch while Caps Lock
@@ -251,6 +258,8 @@ private:
     bool symmetry_ = false;
     int symmetryAxesNumber_ = 1;
     foundation::Object* symmetryBrushHandler_ = nullptr;
+    foundation::Ref<kit::View> symmetryAxes_;
+
     foundation::Ref<PenolithMarchingAntsView> marchingAnts_;
     foundation::Ref<PenolithBezierPath> marchingAntsPath_;
 

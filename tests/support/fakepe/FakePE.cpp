@@ -44,6 +44,7 @@ struct FakeState {
     std::map<std::string, std::function<void(const FakePERequest&)>> observers;
     std::vector<FrameItem> queue;
     Ref<Object> handlers[4];
+    Ref<Object> brushHandlerAnswer;
 };
 
 FakeState& State()
@@ -433,6 +434,7 @@ void FakePE_Reset()
     queue.clear();
     for (Ref<Object>& handler : state.handlers)
         handler.Reset();
+    state.brushHandlerAnswer.Reset();
 }
 
 const std::vector<std::string>& FakePE_Calls()
@@ -551,4 +553,25 @@ std::string FakePE_Describe(const Object* object)
         return text + "]";
     }
     return ClassText(object);
+}
+
+void FakePECall_KeepBrushHandlerAnswer(HostData positions)
+{
+    State().brushHandlerAnswer = Ref<Object>::Retain(positions);
+}
+
+Object* FakePE_BrushHandlerAnswer()
+{
+    return State().brushHandlerAnswer.Get();
+}
+
+void FakePE_SendRenderAtPoint(float x, float y)
+{
+    Object* handler = FakePE_BrushHandler();
+    if (!handler)
+        return;
+    // As the engine asks: the position's two floats in one data object.
+    const float position[2] = {x, y};
+    Ref<Object> data = Ref<Object>::Adopt(CreateFloatData(nullptr, position, static_cast<int32_t>(sizeof position)));
+    SendCallback(handler, "onRenderAtPoint", "([F)V", "[" + FakePE_Describe(data.Get()) + "]", data.Get());
 }

@@ -111,3 +111,12 @@ FAKEPE_API foundation::Object* FakePE_RecordHandler();
 // The text the fake records for a boxed value or argument array (an array
 // as "[a, b]"). Useful to tests that record callbacks of their own.
 FAKEPE_API std::string FakePE_Describe(const foundation::Object* object);
+
+// The brush handler's answers. FakePE_SendRenderAtPoint sends
+// "onRenderAtPoint" to the registered brush handler as the engine does for a
+// stamp (one data object holding the position's two 32-bit floats; nothing
+// without a handler). FakePE_BrushHandlerAnswer is the data last handed to
+// PEBrushHandlerReturn, kept as the engine keeps it (borrowed; null after a
+// reset or before any answer).
+FAKEPE_API void FakePE_SendRenderAtPoint(float x, float y);
+FAKEPE_API foundation::Object* FakePE_BrushHandlerAnswer();

@@ -87,3 +87,6 @@ void FakePECall_RunFrame();
 // Text of one scalar as the log writes it.
 std::string FakePECall_Text(double value);
 std::string FakePECall_Text(float value);
+
+// Keeps the brush handler's answer (retained, replacing the previous one).
+void FakePECall_KeepBrushHandlerAnswer(HostData positions);
