@@ -9,6 +9,7 @@
 #include "canvas/PenolithFillSettings.h"
 #include "canvas/PenolithLassoPaths.h"
 #include "canvas/PenolithLayerPixels.h"
+#include "canvas/PenolithSymmetryAxesView.h"
 #include "canvas/PenolithTesselationAnswer.h"
 #include "canvas/PenolithView.h"
 
@@ -71,9 +72,11 @@ private:
 std::vector<PenolithLassoPath> LassoPaths(PenolithView* view, PenolithLassoPath outline)
 {
     const PenolithDrawHandlerServices& services = PenolithViewEventHandlerDraw::services();
-    if (view && view->symmetry() && services.symmetricFillPaths)
+    if (!view || !view->symmetry())
+        return {std::move(outline)};
+    if (services.symmetricFillPaths)
         return services.symmetricFillPaths(view, outline);
-    return {std::move(outline)};
+    return PenolithSymmetryAxesView_FillPathsForCanvas(view, outline);
 }
 
 // A size of the canvas as whole pixels for the engine; 0 for what is no
