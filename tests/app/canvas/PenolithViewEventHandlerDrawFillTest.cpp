@@ -342,6 +342,34 @@ TEST_F(DrawFillTest, WithSymmetryOnTheMirrorImagesFollowThePathInOneAnswer)
     EXPECT_EQ(answers[0].infos, (std::vector<int64_t>{0, 5}));
 }
 
+TEST_F(DrawFillTest, TheCanvasesSymmetryAxesMirrorTheLasso)
+{
+    UseTool("fill");
+    canvas->setSymmetryAxesNumber(1);
+    canvas->setSymmetry(true);
+    canvas->performDrawRect(); // the overlay comes with the first draw with symmetry on
+    ASSERT_NE(canvas->symmetryBrushHandler(), nullptr);
+    const std::vector<float> outline = Square(3);
+    RequestTesselation(outline);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].infos, (std::vector<int64_t>{0, 3, 3, 3}));
+    ASSERT_EQ(answers[0].points.size(), 12u);
+    // The path first, then its image across one vertical line (the axes
+    // place it; they centre on the shared canvas), its points in reverse
+    // order.
+    EXPECT_EQ(std::vector<float>(answers[0].points.begin(), answers[0].points.begin() + 6), outline);
+    const float line = answers[0].points[0] + answers[0].points[6 + 4];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        float x = answers[0].points[2 * i];
+        float y = answers[0].points[2 * i + 1];
+        float mirroredX = answers[0].points[6 + 2 * (2 - i)];
+        float mirroredY = answers[0].points[6 + 2 * (2 - i) + 1];
+        EXPECT_NEAR(x + mirroredX, line, 1e-3);
+        EXPECT_FLOAT_EQ(y, mirroredY);
+    }
+}
+
 TEST_F(DrawFillTest, TheCutterAnswersNoShapesThenCutsTheSamePathsAndOutlinesTheSticker)
 {
     UseTool("cutter");
@@ -565,6 +593,21 @@ TEST_F(DrawFillTest, AFillTapShowsTheRingAndFillsHalfASecondLater)
                   "PEFillLayerWithColorAtPosition(2, 200, 299, 0.5, 0.25, 2, [\"patterns/a.xml:patterns/b.xml\", "
                   "\"patterns/c.xml\"], [0.5, 0.75], [0, 0])",
                   "PEStopRecordCurrentAnimation()", "PEIsAnimating()", "PEOnDrawFrame()", "layerWasEdited"}));
+}
+
+TEST_F(DrawFillTest, AFillTapWhoseCanvasGoesWhileTheRingPlaysFillsNothing)
+{
+    UseTool("fill");
+    patternMode = 0;
+    Tap(100, 150);
+    ASSERT_NE(Ring(), nullptr);
+    canvas->setDelegate(nullptr);
+    canvas->RemoveFromSuperview();
+    canvas = nullptr;
+    log.Take();
+    kit::RunLoop_RunFor(0.6);
+    EXPECT_EQ(log.TakeStartingWith({"PERecordNewAnimation", "PEFillLayer", "PEOnDrawFrame"}),
+              std::vector<std::string>{});
 }
 
 TEST_F(DrawFillTest, TheFillAnimationTicksWhileTheEngineAnimatesUntilAPress)
