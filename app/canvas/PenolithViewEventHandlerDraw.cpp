@@ -137,6 +137,9 @@ const foundation::Class* PenolithViewEventHandlerDraw::StaticClass()
 {
     static const foundation::Class type("PenolithViewEventHandlerDraw", PenolithViewEventHandler::StaticClass(), {
         foundation::Method("display:", &PenolithViewEventHandlerDraw::display),
+        foundation::Method("onTesselationNeeded:", &PenolithViewEventHandlerDraw::onTesselationNeeded),
+        foundation::Method("onLayerRawDataReady:", &PenolithViewEventHandlerDraw::onLayerRawDataReady),
+        foundation::Method("animate", &PenolithViewEventHandlerDraw::animate),
     });
     return &type;
 }
@@ -434,11 +437,10 @@ bool PenolithViewEventHandlerDraw::mouseUp(kit::Event* event)
         if (delegate_)
             delegate_->drawingDidBeginAt(position);
         if (tool == "fill") {
-            if (!GradientActive() && services.fillTap)
-                services.fillTap(this, position);
+            if (!GradientActive())
+                services.fillTap ? services.fillTap(this, position) : fillTap(position);
         } else if (tool == "cutter") {
-            if (services.cutterTap)
-                services.cutterTap(this, position);
+            services.cutterTap ? services.cutterTap(this, position) : cutterTap(position);
         } else {
             PETap(static_cast<float>(position.x), static_cast<float>(position.y));
         }
