@@ -74,7 +74,6 @@ struct PenolithDrawHandlerServices {
     // a canvas point (points, y up).
     std::function<void(kit::Point)> showTextEditorAt;
 
-
     // The fill and the cutter. The symmetry axes (the canvas's
     // `symmetryBrushHandler`, modifyFillPathPoints:): a closed lasso path,
     // in engine positions, and its mirror images, the path first; asked
