@@ -40,6 +40,8 @@
 // thread only.
 #pragma once
 
+#include "canvas/PenolithBezierPath.h"
+#include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithViewEnvironment.h"
 #include "canvas/PenolithViewEventHandler.h"
 #include "canvas/PenolithViewMode.h"
@@ -53,6 +55,7 @@
 
 #include <string>
 
+class PenolithSymmetryAxesView;
 class PenolithViewDelegate;
 
 extern const char* const PenolithPressureDisabledKey; // "PN_DRAW_HANDLER_PRESSURE_DISABLED_KEY"
@@ -121,6 +124,10 @@ class PenolithView : public kit::OpenGLView {
     // is on; none before the overlay exists. Borrowed.
     foundation::Object* symmetryBrushHandler() const { return symmetryBrushHandler_; }
     void setSymmetryBrushHandler(foundation::Object* handler) { symmetryBrushHandler_ = handler; }
+    // The symmetry overlay, made at the first draw with symmetry on and kept
+    // (shown, or hidden while a stroke is drawn or symmetry is off); null
+    // before. Owned by the canvas (a subview).
+    PenolithSymmetryAxesView* symmetryAxes() const;
 
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
@@ -198,6 +205,18 @@ class PenolithView : public kit::OpenGLView {
     kit::Point centerForZoomFromViewPoint(kit::Point point) const;
     kit::Point centerForZoomFromEvent(kit::Event* event) const;
 
+    // --- Selection outline of a floating sticker -----------------------
+    // The outline view while a sticker is outlined (none before); whoever
+    // shows the outline sets it and clears it when the sticker is gone.
+    PenolithMarchingAntsView* marchingAnts() const { return marchingAnts_.Get(); }
+    void setMarchingAnts(PenolithMarchingAntsView* view);
+    // An outline waiting to be shown, in drawing pixels (y downwards).
+    PenolithBezierPath* marchingAntsPath() const { return marchingAntsPath_.Get(); }
+    void setMarchingAntsPath(PenolithBezierPath* path);
+    // addMarchingAntsWithPath: stores the path as the waiting outline when
+    // no outline view exists; ignored while one does.
+    void addMarchingAntsWithPath(PenolithBezierPath* path);
+
     ~PenolithView() override;
 
 protected:
@@ -209,6 +228,8 @@ private:
     void reportWetState();
     void updateBackgroundColor();
     void updateBrushHandler();
+    // Shows, updates or hides the symmetry overlay after a frame.
+    void updateSymmetryAxes();
     void startIdleTimer();
     void stopIdleTimer();
     // The event a mouse event is replaced by (the kept touch while Caps Lock
@@ -237,6 +258,10 @@ private:
     bool symmetry_ = false;
     int symmetryAxesNumber_ = 1;
     foundation::Object* symmetryBrushHandler_ = nullptr;
+    foundation::Ref<kit::View> symmetryAxes_;
+
+    foundation::Ref<PenolithMarchingAntsView> marchingAnts_;
+    foundation::Ref<PenolithBezierPath> marchingAntsPath_;
 
     bool usePressure_ = false;
     bool drawing_ = false;
