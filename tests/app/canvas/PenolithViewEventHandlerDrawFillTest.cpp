@@ -499,8 +499,11 @@ TEST_F(DrawFillTest, ACutterTapReadsTheLayerAtOnceAndLiftsIt)
                   "begin 50,199", "PEStickerExists()",
                   "PEGetLayerCurrentRawData(2, <PenolithViewEventHandlerDraw>, 200, 100, false)", "PEOnDrawFrame()",
                   "-> <PenolithViewEventHandlerDraw> onLayerRawDataReady: [2, data(80000)]",
-                  "PECreateStickerFromLayer(2)", "end 50,199",
+                  "PECreateStickerFromLayer(2)",
+                  "PEStickerExists()", // the frame's outline step: the path waits for a sticker
+                  "end 50,199",
                   "PEOnDrawFrame()", // the release's frame: the sticker is made
+                  "PEStickerExists()",
               }));
     ASSERT_NE(canvas->marchingAntsPath(), nullptr);
     EXPECT_TRUE(kit::RectEqual(canvas->marchingAntsPath()->Bounds(), kit::RectMake(5, 7, 1, 1)));
