@@ -317,4 +317,131 @@ TEST_F(PenolithViewStickersTest, DropsThatDoNotDecodeOrAreTooLargeAreRefusedWith
     EXPECT_TRUE(console.Contains("is too large (20000 x 20000)"));
 }
 
+// The outline: the canvas is 400 x 300 points at 1x and the 200 x 100
+// drawing lies centred, so its frame in view points is (100, 100, 200, 100).
+class StickerOutlineTest : public PenolithViewStickersTest {
+protected:
+    void Sticker(double x, double y, double scaleX = 1, double scaleY = 1, double rotation = 0)
+    {
+        FakePE_SetAnswer("PEStickerExists", {1});
+        FakePE_SetAnswer("PEGetStickerPosition", {x, y});
+        FakePE_SetAnswer("PEGetStickerScale", {scaleX, scaleY});
+        FakePE_SetAnswer("PEGetStickerRotation", {rotation});
+    }
+    void NoSticker() { FakePE_SetAnswer("PEStickerExists", {0}); }
+    void WaitingOutline()
+    {
+        path = PenolithBezierPath::MakeRect(kit::RectMake(20, 10, 40, 30));
+        canvas->addMarchingAntsWithPath(path.Get());
+    }
+    static ::testing::AssertionResult FrameIs(kit::Rect frame, kit::Rect expected)
+    {
+        auto near = [](double a, double b) { return std::fabs(a - b) < 1e-9; };
+        if (near(frame.origin.x, expected.origin.x) && near(frame.origin.y, expected.origin.y) &&
+            near(frame.size.width, expected.size.width) && near(frame.size.height, expected.size.height))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "frame " << frame.origin.x << "," << frame.origin.y << " "
+                                             << frame.size.width << "x" << frame.size.height;
+    }
+
+    Ref<PenolithBezierPath> path;
+};
+
+TEST_F(StickerOutlineTest, AWaitingOutlineIsShownAtTheFirstFrameWithASticker)
+{
+    WaitingOutline();
+    canvas->performDrawRect();
+    EXPECT_EQ(canvas->marchingAnts(), nullptr);
+    EXPECT_EQ(canvas->marchingAntsPath(), path.Get());
+    Sticker(150, 130);
+    canvas->performDrawRect();
+    PenolithMarchingAntsView* outline = canvas->marchingAnts();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->Superview(), canvas.Get());
+    EXPECT_TRUE(FrameIs(outline->frame(), kit::RectMake(100, 100, 200, 100)));
+    EXPECT_TRUE(FrameIs(outline->pathBounds(), kit::RectMake(0, 0, 200, 100)));
+    EXPECT_EQ(outline->path(), path.Get());
+    // The sticker's position as fractions of the drawing's frame, y up.
+    EXPECT_DOUBLE_EQ(outline->anchorPoint().x, 0.25);
+    EXPECT_DOUBLE_EQ(outline->anchorPoint().y, 0.7);
+    ASSERT_NE(outline->animationTimer(), nullptr);
+    EXPECT_TRUE(outline->animationTimer()->IsValid());
+    EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
+    EXPECT_TRUE(FrameIs(canvas->marchingAntsFrame(), kit::RectMake(100, 100, 200, 100)));
+    // A path handed in now is ignored.
+    canvas->addMarchingAntsWithPath(PenolithBezierPath::MakeRect(kit::RectMake(0, 0, 5, 5)).Get());
+    EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
+}
+
+TEST_F(StickerOutlineTest, TheOutlineFollowsTheStickersTravelScaleAndRotation)
+{
+    WaitingOutline();
+    Sticker(150, 130);
+    canvas->performDrawRect();
+    PenolithMarchingAntsView* outline = canvas->marchingAnts();
+    ASSERT_NE(outline, nullptr);
+    struct Case {
+        double x, y, scaleX, scaleY, rotation;
+        kit::Rect frame;
+    } cases[] = {
+        // 10 points right and 5 down: +10 and -5 in view points (y up).
+        {160, 135, 1, 1, 0, kit::RectMake(110, 95, 200, 100)},
+        // Twice the start scale, about the anchor (0.25, 0.7).
+        {150, 130, 2, 2, 0, kit::RectMake(50, 30, 400, 200)},
+        {150, 130, 0.5, 1, 0, kit::RectMake(125, 100, 100, 100)},
+        {150, 130, 1, 1, 0.5, kit::RectMake(100, 100, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " scale " << c.scaleX << "," << c.scaleY);
+        Sticker(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+        canvas->performDrawRect();
+        ASSERT_EQ(canvas->marchingAnts(), outline);
+        EXPECT_TRUE(FrameIs(outline->frame(), c.frame));
+        EXPECT_DOUBLE_EQ(outline->rotation(), c.rotation);
+    }
+    // Relative to the scale at the start: a sticker made at 2x and left
+    // there keeps its outline.
+    NoSticker();
+    canvas->performDrawRect();
+    WaitingOutline();
+    Sticker(200, 150, 2, 2);
+    canvas->performDrawRect();
+    ASSERT_NE(canvas->marchingAnts(), nullptr);
+    canvas->performDrawRect();
+    EXPECT_TRUE(FrameIs(canvas->marchingAnts()->frame(), kit::RectMake(100, 100, 200, 100)));
+}
+
+TEST_F(StickerOutlineTest, TheOutlineHidesWhileTheStickerIsTouched)
+{
+    WaitingOutline();
+    Sticker(200, 150);
+    canvas->performDrawRect();
+    ASSERT_NE(canvas->marchingAnts(), nullptr);
+    Ref<ScriptedHandler> handler = ScriptedHandler::make(canvas.Get(), &log, true);
+    canvas->setEventHandler(handler.Get());
+    handler->mouseDown(MakeEvent(kit::EventType::LeftMouseDown, kit::PointMake(200, 150)).Get());
+    canvas->performDrawRect();
+    EXPECT_TRUE(canvas->marchingAnts()->IsHidden());
+    handler->mouseUp(MakeEvent(kit::EventType::LeftMouseUp, kit::PointMake(200, 150)).Get());
+    canvas->performDrawRect();
+    EXPECT_FALSE(canvas->marchingAnts()->IsHidden());
+}
+
+TEST_F(StickerOutlineTest, TheFirstFrameWithoutAStickerRemovesTheOutlineAndTheSelection)
+{
+    WaitingOutline();
+    Sticker(200, 150);
+    canvas->performDrawRect();
+    Ref<PenolithMarchingAntsView> outline = foundation::RetainRef(canvas->marchingAnts());
+    ASSERT_TRUE(outline);
+    Ref<kit::Image> selection = kit::Image::Make(Picture(4, 4, QRect(0, 0, 4, 4)));
+    canvas->setSelection(selection.Get());
+    NoSticker();
+    canvas->performDrawRect();
+    EXPECT_EQ(canvas->marchingAnts(), nullptr);
+    EXPECT_EQ(outline->Superview(), nullptr);
+    EXPECT_EQ(outline->animationTimer(), nullptr);
+    EXPECT_EQ(canvas->selection(), nullptr);
+}
+
 } // namespace
