@@ -428,14 +428,27 @@ TEST_F(DrawFillTest, TheStickerOutlineScalesWithTheCanvasAndItsZoom)
     EXPECT_DOUBLE_EQ(kit::RectMidY(bounds), (240 - frame.origin.y) / 2);
 }
 
-TEST_F(DrawFillTest, AnAnswerWithoutDataIsIgnoredAndTheOutlineFlagStays)
+// An empty layer is answered with the null marker: a sticker imported onto
+// it, or cut out of all its ink, is outlined all the same. A call without
+// arguments is no answer and leaves the flag set.
+TEST_F(DrawFillTest, AnAnswerWithoutPixelsStillOutlinesTheStickerAndNoAnswerIsIgnored)
 {
     draw->setCreateMarchingAntsFromSticker(true);
+    draw->onLayerRawDataReady(nullptr);
+    EXPECT_TRUE(draw->createMarchingAntsFromSticker());
+    EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
+    EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}), std::vector<std::string>{});
+
     Ref<foundation::Array> nothing =
         Arguments({foundation::Number::MakeInt(2).Get(), foundation::Null::Get()});
     draw->onLayerRawDataReady(nothing.Get());
-    draw->onLayerRawDataReady(nullptr);
-    EXPECT_TRUE(draw->createMarchingAntsFromSticker());
+    EXPECT_FALSE(draw->createMarchingAntsFromSticker());
+    EXPECT_NE(canvas->marchingAntsPath(), nullptr);
+    EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}),
+              (std::vector<std::string>{"PEGetStickerPosition()", "PEGetStickerSize()"}));
+    // Without the flag a null marker lifts nothing.
+    canvas->setMarchingAntsPath(nullptr);
+    draw->onLayerRawDataReady(nothing.Get());
     EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
     EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}), std::vector<std::string>{});
 }
