@@ -17,7 +17,9 @@
 //   isGradientActive                 NO
 //   every action                     nothing is done
 // A text press without `textPress` is taken and draws nothing; a sticker
-// check without `stickerPressAllows` allows the press.
+// check without `stickerPressAllows` allows the press. Without
+// `showTextEditorAt` (no current view controller) a text press opens
+// nothing.
 #pragma once
 
 #include "kit/Geometry.h"
@@ -55,4 +57,7 @@ struct PenolithDrawHandlerServices {
     std::function<void(PenolithViewEventHandlerDraw*, kit::Point)> gradientBegin;
     std::function<void(PenolithViewEventHandlerDraw*, kit::Point)> gradientMove;
     std::function<void(PenolithViewEventHandlerDraw*, kit::Point)> gradientEnd;
+    // The text tool: the current view controller opens the text editor at
+    // a canvas point (points, y up).
+    std::function<void(kit::Point)> showTextEditorAt;
 };

@@ -1,6 +1,8 @@
 #include "canvas/PenolithViewEventHandlerDraw.h"
 
+#include "canvas/PenolithAssetLookup.h"
 #include "canvas/PenolithBrushNameXMLParserDelegate.h"
+#include "canvas/PenolithGradientTool.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/StylusPressureSettings.h"
@@ -9,7 +11,6 @@
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/Number.h"
-#include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <sys/stat.h>
 #include <vector>
 
 using foundation::Ref;
@@ -97,23 +97,6 @@ int FillPatternMode()
 
 // Preset files are a few kilobytes; anything beyond this is not one.
 constexpr std::streamoff MaximumPresetBytes = 4 * 1024 * 1024;
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// A bundle-relative path: itself when a file is there (relative to the
-// working directory), else under the resources' "assets" folder.
-std::string LocateAsset(const std::string& path)
-{
-    if (IsRegularFile(path))
-        return path;
-    std::string resources = foundation::ResourcesDirectory();
-    std::string inAssets = resources.empty() ? std::string() : resources + "/assets/" + path;
-    return IsRegularFile(inAssets) ? inAssets : std::string();
-}
 
 bool ReadWholeFile(const std::string& path, std::vector<char>* bytes, std::string* error)
 {
@@ -207,7 +190,7 @@ Ref<PenolithBrushNameXMLParserDelegate> PenolithViewEventHandlerDraw::brushParse
     std::string path = services.currentToolPath ? services.currentToolPath() : std::string();
     if (path.empty())
         return nullptr;
-    std::string located = LocateAsset(path);
+    std::string located = PenolithAssetLookup_Locate(path);
     std::vector<char> bytes;
     std::string error = "no such file";
     Ref<PenolithBrushNameXMLParserDelegate> summary = PenolithBrushNameXMLParserDelegate::make();

@@ -32,9 +32,12 @@
 #include "kit/Event.h"
 #include "kit/Geometry.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class PenolithBrushNameXMLParserDelegate;
+class PenolithGradientTool;
 class PenolithViewEventHandlerDrawDelegate;
 struct StylusPressureSettings;
 
@@ -61,6 +64,10 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     bool mouseDragged(kit::Event* event) override;
     bool mouseUp(kit::Event* event) override;
     bool isDrawHandler() const override { return true; }
+    // With a floating sticker or a wet layer (PenolithViewEventHandlerDraw-
+    // TextAndStickers.h).
+    bool performReturnAction() override;
+    bool performEscapeAction() override;
 
     // The stroke tick; `final` (a number, or null for NO) runs a last tick
     // without posting the next.
@@ -110,6 +117,20 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     kit::Point locationOfEvent(kit::Event* event) const;
     static std::string currentToolName();
 
+    // The gradient mode's buffers and positions (PenolithGradientTool.h),
+    // made on first use and owned by the handler; null only when memory
+    // runs out.
+    PenolithGradientTool* gradientTool();
+
+    // The current preset's tip and the cursor of the draw modes
+    // (PenolithBrushCursor.h): the summary's brush name, the tip image's ink
+    // extent (1 for a procedural tip), and the brush outline or a system
+    // cursor.
+    static std::optional<std::string> brushName();
+    static double brushMultiplier();
+    static kit::Cursor* cursor(PenolithView* view);
+    kit::Cursor* classCursor(PenolithView* view) const override { return cursor(view); }
+
 protected:
     ~PenolithViewEventHandlerDraw() override;
 
@@ -143,4 +164,5 @@ private:
     int fakeIdleTouchCount_ = 0;
     double fakeTouchTimeInterval_ = 0.0;
     PenolithViewEventHandlerDrawDelegate* delegate_ = nullptr;
+    std::unique_ptr<PenolithGradientTool> gradientTool_;
 };
