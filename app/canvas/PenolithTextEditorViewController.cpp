@@ -1,6 +1,7 @@
 #include "canvas/PenolithTextEditorViewController.h"
 
-#include "canvas/PenolithTextEditorBoxView.h"
+#include "canvas/PenolithBezierPath.h"
+#include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithTextEditorHandleView.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEnvironment.h"
@@ -13,6 +14,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -58,6 +61,8 @@ PenolithTextEditorViewController::PenolithTextEditorViewController() = default;
 
 PenolithTextEditorViewController::~PenolithTextEditorViewController()
 {
+    if (antView_)
+        antView_->stopAnimating();
     if (view_)
         view_->setDelegate(nullptr);
     if (textField_)
@@ -88,12 +93,6 @@ PenolithTextEditorHandleView* PenolithTextEditorViewController::handleView()
     return handleView_.Get();
 }
 
-PenolithTextEditorBoxView* PenolithTextEditorViewController::boxView()
-{
-    view();
-    return boxView_.Get();
-}
-
 void PenolithTextEditorViewController::viewDidLoad()
 {
     view_ = foundation::MakeRef<PenolithTextEditorBackgroundView>();
@@ -117,18 +116,32 @@ void PenolithTextEditorViewController::viewWillAppear()
     textField_->SetFont(getFontWithSize(ShownFontSize));
     textField_->SetStringValue(PlaceholderText);
     // A fresh outline under the field and the handle.
-    if (boxView_)
-        boxView_->RemoveFromSuperview();
-    boxView_ = foundation::MakeRef<PenolithTextEditorBoxView>(view_->Bounds());
-    boxView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
-    std::vector<Ref<kit::View>> above(view_->Subviews());
-    view_->AddSubview(boxView_.Get());
-    for (const Ref<kit::View>& child : above)
-        view_->AddSubview(child.Get()); // moved back on top, handle last
+    if (antView_) {
+        antView_->stopAnimating();
+        antView_->RemoveFromSuperview();
+    }
+    kit::Rect bounds = view_->Bounds();
+    antView_ = PenolithMarchingAntsView::make(bounds);
+    if (antView_) {
+        antView_->setPathBounds(kit::RectMake(0, 0, bounds.size.width, bounds.size.height));
+        antView_->setAnchorPoint(kit::PointMake(0.5, 0.5));
+        std::vector<Ref<kit::View>> above(view_->Subviews());
+        view_->AddSubview(antView_.Get());
+        for (const Ref<kit::View>& child : above)
+            view_->AddSubview(child.Get()); // moved back on top, handle last
+    }
     updateTextFieldFrame();
+    if (antView_)
+        antView_->startAnimating();
 }
 
 void PenolithTextEditorViewController::viewDidAppear() { startTextfieldEditing(); }
+
+void PenolithTextEditorViewController::viewWillDisappear()
+{
+    if (antView_)
+        antView_->stopAnimating();
+}
 
 void PenolithTextEditorViewController::setCenter(kit::Point center)
 {
@@ -170,10 +183,16 @@ void PenolithTextEditorViewController::updateTextFieldFrame()
     bool typing = editMode_ == PenolithTextEditModeTyping;
     double shown = typing ? 0.0 : rotation_;
     textField_->SetFrameCenterRotation(shown);
-    if (boxView_) {
-        boxView_->setCorners({Turned(center_, -width / 2, height / 2, shown), Turned(center_, width / 2, height / 2, shown),
-                              Turned(center_, width / 2, -height / 2, shown),
-                              Turned(center_, -width / 2, -height / 2, shown)});
+    if (antView_) {
+        // The box in the ants' path space: y runs down from the editor's top.
+        QTransform place;
+        place.translate(center_.x, view_->Bounds().size.height - center_.y);
+        place.rotate(-shown);
+        QPainterPath box;
+        box.addPolygon(place.map(QPolygonF(QRectF(-width / 2, -height / 2, width, height))));
+        box.closeSubpath();
+        antView_->setPath(PenolithBezierPath::Make(box).Get());
+        antView_->SetNeedsDisplay(true);
     }
     handleView_->setCenter(Turned(center_, width / 2, height / 2, shown));
 }

@@ -6,8 +6,8 @@
 //
 // Views: the root view (`view`, a PenolithTextEditorBackgroundView, made at
 // the first call) covers the canvas and coincides with it; inside it the
-// text field (kit::TextView), the outline (PenolithTextEditorBoxView) and
-// the handle, on top. The controller is the delegate of the root view and
+// marching ants (PenolithMarchingAntsView, animated while the editor shows),
+// the text field (kit::TextView) and the handle, on top. The controller is the delegate of the root view and
 // of the field.
 //
 // Box layout (updateTextFieldFrame): the field is 1.2 times as wide as its
@@ -45,7 +45,7 @@
 
 #include <string>
 
-class PenolithTextEditorBoxView;
+class PenolithMarchingAntsView;
 class PenolithTextEditorHandleView;
 class PenolithTextEditorViewController;
 class PenolithView;
@@ -77,11 +77,13 @@ class PenolithTextEditorViewController final : public foundation::Object,
     PenolithTextEditorBackgroundView* view();
     kit::TextView* textField();
     PenolithTextEditorHandleView* handleView();
-    PenolithTextEditorBoxView* boxView();
+    // The outline of the box; null before the editor was first shown. Its
+    // path lies in the ants' top-down path space (the editor's size).
+    PenolithMarchingAntsView* antView() const { return antView_.Get(); }
 
     void viewWillAppear();
     void viewDidAppear();
-    void viewWillDisappear() {}
+    void viewWillDisappear();
 
     PenolithTextEditorViewControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(PenolithTextEditorViewControllerDelegate* delegate) { delegate_ = delegate; }
@@ -139,7 +141,7 @@ private:
     foundation::Ref<PenolithTextEditorBackgroundView> view_;
     foundation::Ref<kit::TextView> textField_;
     foundation::Ref<PenolithTextEditorHandleView> handleView_;
-    foundation::Ref<PenolithTextEditorBoxView> boxView_;
+    foundation::Ref<PenolithMarchingAntsView> antView_;
     PenolithTextEditorViewControllerDelegate* delegate_ = nullptr;
     std::string fontName_ = "Standard";
     std::string fontFileName_;

@@ -67,8 +67,8 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     bool mouseDragged(kit::Event* event) override;
     bool mouseUp(kit::Event* event) override;
     bool isDrawHandler() const override { return true; }
-    // With a floating sticker or a wet layer (PenolithViewEventHandlerDraw-
-    // TextAndStickers.h).
+    // Return and Escape with a floating sticker or a wet layer; see
+    // PenolithViewEventHandlerDrawTextAndStickers.h.
     bool performReturnAction() override;
     bool performEscapeAction() override;
 

@@ -5,7 +5,8 @@
 // canvas with no drawing, which must not be handed a buffer.
 #include "CanvasViewTestSupport.h"
 
-#include "canvas/PenolithTextEditorBoxView.h"
+#include "canvas/PenolithBezierPath.h"
+#include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithTextEditorHandleView.h"
 #include "canvas/PenolithTextEditorPresenter.h"
 #include "canvas/PenolithTextEditorViewController.h"
@@ -69,6 +70,13 @@ protected:
     // Ends typing with a click far from the box (the top left corner).
     void EndTyping() { Click(5, WindowHeight - 5); }
     static kit::Point Center(kit::Rect r) { return kit::PointMake(kit::RectMidX(r), kit::RectMidY(r)); }
+    static void ExpectRectNear(kit::Rect a, kit::Rect b)
+    {
+        EXPECT_NEAR(a.origin.x, b.origin.x, 1e-6);
+        EXPECT_NEAR(a.origin.y, b.origin.y, 1e-6);
+        EXPECT_NEAR(a.size.width, b.size.width, 1e-6);
+        EXPECT_NEAR(a.size.height, b.size.height, 1e-6);
+    }
 
     std::unique_ptr<PenolithTextEditorPresenter> presenter;
 };
@@ -95,9 +103,14 @@ TEST_F(TextEditorTest, OpeningTypesOverThePlaceholderInALevelBoxAtTheClick)
     // The box: 1.2 times the text's width, centred on the click.
     double width = 1.2 * EstimatedWidth(9, 80);
     EXPECT_TRUE(kit::RectEqual(field->Frame(), kit::RectMake(120 - width / 2, 80 - 48, width, 96)));
-    ASSERT_EQ(editor->boxView()->corners().size(), 4u);
-    EXPECT_NEAR(editor->boxView()->corners()[0].x, 120 - width / 2, 1e-9);
-    EXPECT_NEAR(editor->boxView()->corners()[0].y, 80 + 48, 1e-9);
+    // The marching ants outline it over the whole editor, in their top-down
+    // path space, and march.
+    PenolithMarchingAntsView* ants = editor->antView();
+    ASSERT_TRUE(ants && ants->path());
+    ExpectRectNear(ants->frame(), editor->view()->Bounds());
+    EXPECT_TRUE(kit::SizeEqual(ants->pathBounds().size, editor->view()->Bounds().size));
+    EXPECT_TRUE(ants->animationTimer());
+    ExpectRectNear(ants->path()->Bounds(), kit::RectMake(120 - width / 2, (WindowHeight - 80) - 48, width, 96));
 
     // Typing replaces it, and the box follows the text.
     field->InsertText("Hi");
@@ -310,6 +323,10 @@ TEST_F(TextEditorTest, ADoubleClickOnTheTextTypesAgainInALevelBoxAndTheTurnComes
     Press(EventType::LeftMouseDragged, centre.x - (handle.y - centre.y), centre.y + (handle.x - centre.x));
     Press(EventType::LeftMouseUp, 0, 0);
     ASSERT_NEAR(editor->rotation(), 90.0, 1e-3);
+    kit::Rect box = editor->textField()->Frame();
+    kit::Rect turned = editor->antView()->path()->Bounds();
+    EXPECT_NEAR(turned.size.width, box.size.height, 1e-3) << "the ants turn with the box";
+    EXPECT_NEAR(turned.size.height, box.size.width, 1e-3);
 
     // The turned box is hit where it shows: above the centre, not beside it.
     Click(centre.x, centre.y + 55);
@@ -317,6 +334,7 @@ TEST_F(TextEditorTest, ADoubleClickOnTheTextTypesAgainInALevelBoxAndTheTurnComes
     Press(EventType::LeftMouseDown, centre.x, centre.y + 55, 2);
     EXPECT_EQ(editor->editMode(), PenolithTextEditModeTyping);
     EXPECT_EQ(editor->textField()->FrameCenterRotation(), 0.0) << "level while typing";
+    EXPECT_NEAR(editor->antView()->path()->Bounds().size.width, box.size.width, 1e-3);
     EXPECT_NEAR(editor->rotation(), 90.0, 1e-3);
     EXPECT_TRUE(editor->handleView()->IsHidden());
     Press(EventType::LeftMouseUp, centre.x, centre.y + 55, 2);
