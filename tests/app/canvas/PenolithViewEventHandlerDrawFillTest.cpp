@@ -249,12 +249,15 @@ TEST_F(DrawFillTest, TheAreaFillAnswersItsPathAndEverySetting)
     // The area fill queues nothing of its own.
     EXPECT_EQ(log.TakeStartingWith({"PEEraseLayerWithPaths", "PEGetLayerCurrentRawData"}), std::vector<std::string>{});
 
-    // Without an edge preset, argument 6 is none.
+    // Without an edge preset, or with an empty name, argument 6 is none.
     wrapper->setFillingEdgePreset(std::nullopt);
     RequestTesselation(outline);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].line, "PETesselationHandlerReturn(true, true, 1, data(24), data(16), null, 0.5, 0.25, 2, "
-                               "data(32), data(12), data(12))");
+    wrapper->setFillingEdgePreset(std::string());
+    RequestTesselation(outline);
+    ASSERT_EQ(answers.size(), 3u);
+    for (size_t i : {1, 2})
+        EXPECT_EQ(answers[i].line, "PETesselationHandlerReturn(true, true, 1, data(24), data(16), null, 0.5, 0.25, 2, "
+                                   "data(32), data(12), data(12))");
 }
 
 TEST_F(DrawFillTest, AnOutlineWithoutPointsIsAnsweredOnceWithNoShapes)
