@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 using foundation::Ref;
 using kit::EventType;
@@ -343,6 +344,22 @@ TEST_F(DrawFillTest, WithSymmetryOnTheMirrorImagesFollowThePathInOneAnswer)
     RequestTesselation(outline);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].infos, (std::vector<int64_t>{0, 5}));
+}
+
+TEST_F(DrawFillTest, AFailureWhileMirroringStillAnswersOnceWithNoShapes)
+{
+    UseTool("cutter");
+    canvas->setSymmetry(true);
+    services.symmetricFillPaths = [](PenolithView*, const std::vector<kit::Point>&) -> std::vector<std::vector<kit::Point>> {
+        throw std::runtime_error("no memory for the images");
+    };
+    UseServices();
+    RequestTesselation(Square(4));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].line.rfind("PETesselationHandlerReturn(true, false, 0, null, null, null, ", 0), 0u)
+        << answers[0].line;
+    EXPECT_TRUE(console.Contains("Lasso: no memory for the images; nothing is filled"));
+    EXPECT_EQ(log.TakeStartingWith({"PEEraseLayerWithPaths", "PEGetLayerCurrentRawData"}), std::vector<std::string>{});
 }
 
 TEST_F(DrawFillTest, TheCanvasesSymmetryAxesMirrorTheLasso)
