@@ -77,7 +77,6 @@ struct PenolithDrawHandlerServices {
     // a canvas point (points, y up).
     std::function<void(kit::Point)> showTextEditorAt;
 
-
     // The fill and the cutter. Mirror images of a closed lasso path, in
     // engine positions, the path first, in place of the symmetry axes'
     // (modifyFillPathPoints:); asked only while the canvas's symmetry is on.

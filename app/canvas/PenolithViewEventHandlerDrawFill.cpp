@@ -159,14 +159,17 @@ void PenolithViewEventHandlerDraw::onTesselationNeeded(foundation::Object* argum
 void PenolithViewEventHandlerDraw::onLayerRawDataReady(foundation::Object* arguments)
 {
     auto* list = foundation::As<foundation::Array>(arguments);
-    auto* pixels = list ? foundation::As<foundation::Data>(list->ObjectAtIndex(1)) : nullptr;
-    if (!pixels)
-        return;
-    if (createMarchingAntsFromSticker_) {
+    // The outline needs only the answer, not the pixels: a layer left empty
+    // (an image imported onto an empty layer, a cut of all its ink) is
+    // answered with the null marker and still has a sticker to outline.
+    if (list && createMarchingAntsFromSticker_) {
         outlineSticker();
         createMarchingAntsFromSticker_ = false;
         return;
     }
+    auto* pixels = list ? foundation::As<foundation::Data>(list->ObjectAtIndex(1)) : nullptr;
+    if (!pixels)
+        return;
     liftLayer(pixels);
 }
 

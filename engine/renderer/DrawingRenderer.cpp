@@ -13,8 +13,10 @@
 #include "renderer/EngineLock.h"
 #include "renderer/FillAnimation.h"
 #include "renderer/FrameMapping.h"
+#include "renderer/KeptComposite.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/SnapshotReadback.h"
 #include "renderer/StackLayerElement.h"
 #include "renderer/StickerCommit.h"
 #include "renderer/StickerFrame.h"
@@ -169,6 +171,7 @@ void TearDownDocument()
     Layers_RemoveAll();
     Array_Free(layers);
     layers = nullptr;
+    KeptComposite_Forget();
     DrawingRenderer_FreeBoundLayers();
     currentLayer = nullptr;
     FreeLayer(&renderLayer);
@@ -182,6 +185,9 @@ void TearDownDocument()
     UndoStack* oldStack = undoStack;
     undoStack = nullptr;
     FreeUndoStack(oldStack);
+    // Records the host still holds (a stack retired while it reports) get
+    // their whole snapshots before the copies go with the surface.
+    SnapshotReadback_TearDown();
     FreeWithDeallocator(&currentFilter, &filterDeallocator);
     FreeWithDeallocator(&currentRenderer, &rendererDeallocator);
     FreeWithDeallocator(&currentAnimator, &animatorDeallocator);

@@ -11,6 +11,7 @@
 #include "app/canvas-display/CanvasDisplayTest.h"
 
 #include "canvas/PenolithEngineWrapper.h"
+#include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
 #include "canvas/PenolithViewWrapperCanvas.h"
 
@@ -108,6 +109,15 @@ protected:
         wrapper.Reset();
         CanvasDisplayTest::TearDown();
         adapter.reset();
+    }
+
+    // The sticker's outline path: still waiting for a frame, or already
+    // shown by the frame's outline step.
+    PenolithBezierPath* StickerOutline() const
+    {
+        if (canvas->marchingAntsPath())
+            return canvas->marchingAntsPath();
+        return canvas->marchingAnts() ? canvas->marchingAnts()->path() : nullptr;
     }
 
     void UseTool(const std::string& name)
@@ -240,8 +250,8 @@ TEST_F(FillCutterDisplayTest, ALassoOfTheCutterLiftsItsInsideIntoAnOutlinedStick
 
     // The canvas was handed the sticker's outline: the lasso's rectangle in
     // drawing pixels, give or take the trace.
-    ASSERT_NE(canvas->marchingAntsPath(), nullptr);
-    kit::Rect outline = canvas->marchingAntsPath()->Bounds();
+    ASSERT_NE(StickerOutline(), nullptr);
+    kit::Rect outline = StickerOutline()->Bounds();
     EXPECT_NEAR(kit::RectMidX(outline), X((LassoLeft + LassoRight) / 2), 4);
     EXPECT_NEAR(kit::RectMidY(outline), Y((LassoTop + LassoBottom) / 2), 4);
     EXPECT_NEAR(outline.size.width, LassoRight - LassoLeft, 8);
@@ -326,8 +336,8 @@ TEST_F(FillCutterDisplayTest, ACutterTapLiftsTheWholeLayerWithItsVisibleBox)
     ASSERT_NE(canvas->selection(), nullptr);
     EXPECT_EQ(canvas->selection()->Pixels().width(), maxX - minX + 1);
     EXPECT_EQ(canvas->selection()->Pixels().height(), maxY - minY + 1);
-    ASSERT_NE(canvas->marchingAntsPath(), nullptr);
-    EXPECT_TRUE(kit::RectEqual(canvas->marchingAntsPath()->Bounds(),
+    ASSERT_NE(StickerOutline(), nullptr);
+    EXPECT_TRUE(kit::RectEqual(StickerOutline()->Bounds(),
                                kit::RectMake(minX, minY, maxX - minX + 1, maxY - minY + 1)));
 }
 

@@ -476,14 +476,27 @@ TEST_F(DrawFillTest, TheStickerOutlineScalesWithTheCanvasAndItsZoom)
     EXPECT_DOUBLE_EQ(kit::RectMidY(bounds), (240 - frame.origin.y) / 2);
 }
 
-TEST_F(DrawFillTest, AnAnswerWithoutDataIsIgnoredAndTheOutlineFlagStays)
+// An empty layer is answered with the null marker: a sticker imported onto
+// it, or cut out of all its ink, is outlined all the same. A call without
+// arguments is no answer and leaves the flag set.
+TEST_F(DrawFillTest, AnAnswerWithoutPixelsStillOutlinesTheStickerAndNoAnswerIsIgnored)
 {
     draw->setCreateMarchingAntsFromSticker(true);
+    draw->onLayerRawDataReady(nullptr);
+    EXPECT_TRUE(draw->createMarchingAntsFromSticker());
+    EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
+    EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}), std::vector<std::string>{});
+
     Ref<foundation::Array> nothing =
         Arguments({foundation::Number::MakeInt(2).Get(), foundation::Null::Get()});
     draw->onLayerRawDataReady(nothing.Get());
-    draw->onLayerRawDataReady(nullptr);
-    EXPECT_TRUE(draw->createMarchingAntsFromSticker());
+    EXPECT_FALSE(draw->createMarchingAntsFromSticker());
+    EXPECT_NE(canvas->marchingAntsPath(), nullptr);
+    EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}),
+              (std::vector<std::string>{"PEGetStickerPosition()", "PEGetStickerSize()"}));
+    // Without the flag a null marker lifts nothing.
+    canvas->setMarchingAntsPath(nullptr);
+    draw->onLayerRawDataReady(nothing.Get());
     EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
     EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}), std::vector<std::string>{});
 }
@@ -547,8 +560,11 @@ TEST_F(DrawFillTest, ACutterTapReadsTheLayerAtOnceAndLiftsIt)
                   "begin 50,199", "PEStickerExists()",
                   "PEGetLayerCurrentRawData(2, <PenolithViewEventHandlerDraw>, 200, 100, false)", "PEOnDrawFrame()",
                   "-> <PenolithViewEventHandlerDraw> onLayerRawDataReady: [2, data(80000)]",
-                  "PECreateStickerFromLayer(2)", "end 50,199",
+                  "PECreateStickerFromLayer(2)",
+                  "PEStickerExists()", // the frame's outline step: the path waits for a sticker
+                  "end 50,199",
                   "PEOnDrawFrame()", // the release's frame: the sticker is made
+                  "PEStickerExists()",
               }));
     ASSERT_NE(canvas->marchingAntsPath(), nullptr);
     EXPECT_TRUE(kit::RectEqual(canvas->marchingAntsPath()->Bounds(), kit::RectMake(5, 7, 1, 1)));
