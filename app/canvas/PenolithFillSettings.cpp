@@ -11,7 +11,8 @@ PenolithFillSettings PenolithFillSettings_Read(const PenolithEngineWrapper* wrap
     settings.opacity = static_cast<float>(wrapper->fillingOpacity());
     settings.angle = static_cast<float>(wrapper->fillingAngle());
     settings.scale = static_cast<float>(wrapper->fillingScale());
-    if (wrapper->fillingEdgePreset())
+    // An empty name names no preset.
+    if (wrapper->fillingEdgePreset() && !wrapper->fillingEdgePreset()->empty())
         settings.edgePreset = foundation::String::Make("xmls/" + *wrapper->fillingEdgePreset() + ".xml");
     settings.grains = PenolithFillGrains_Make(wrapper->fillingImageNames(), wrapper->fillingImageFactors());
     return settings;

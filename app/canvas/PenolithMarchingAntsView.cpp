@@ -76,6 +76,9 @@ kit::Point PenolithMarchingAntsView::inset() const
 
 void PenolithMarchingAntsView::startAnimating()
 {
+    // One timer per view: a second one would be lost to stopAnimating and
+    // hold the view for ever.
+    stopAnimating();
     animationTimer_ = kit::Timer::ScheduleWithTarget(TickInterval, this, "animation:", nullptr, true);
 }
 

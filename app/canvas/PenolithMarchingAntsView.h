@@ -16,8 +16,9 @@
 //
 // Animation. `startAnimating` schedules a repeating 0.25 s timer (default
 // mode of the main run loop) that advances `phase` by one point, modulo 8,
-// and asks for display; it does not stop an earlier timer. The timer holds
-// the view: users call `stopAnimating` before they let the view go. None of
+// and asks for display; a timer already running is stopped first, so the
+// view has one at most. The timer holds the view: users call
+// `stopAnimating` before they let the view go. None of
 // the setters redraws; users ask for display, or the next tick does.
 //
 // The view never takes mouse events (hit testing answers no view). It holds

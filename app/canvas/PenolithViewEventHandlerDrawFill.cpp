@@ -23,6 +23,7 @@
 #include "kit/Window.h"
 
 #include <cmath>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -116,33 +117,41 @@ void WithContext(PenolithView* view, Work work)
 void PenolithViewEventHandlerDraw::onTesselationNeeded(foundation::Object* arguments)
 {
     AnswerOnce answer(FillSettings());
-    auto* list = foundation::As<foundation::Array>(arguments);
-    auto* outlineData = list ? foundation::As<foundation::Data>(list->ObjectAtIndex(0)) : nullptr;
-    PenolithLassoPath outline = PenolithLassoPaths_PointsFromData(outlineData);
-    if (outline.empty()) {
-        answer.Send(PenolithTesselationAnswer_MakeEmpty(answer.Settings()));
-        return;
-    }
-    bool cutting = currentToolName() == "cutter";
-    foundation::ConsoleLog("Fill with cutting: %d", cutting ? 1 : 0);
-    PenolithView* view = penolithView();
-    PenolithLassoPaths paths = PenolithLassoPaths_Make(LassoPaths(view, std::move(outline)));
-    if (!cutting) {
-        answer.Send(PenolithTesselationAnswer_MakeFill(answer.Settings(), std::move(paths)));
-        return;
-    }
+    // Nothing may leave this callback unanswered or escape into the
+    // engine's frame: a failure answers the empty answer and is logged.
+    try {
+        [&] {
+            auto* list = foundation::As<foundation::Array>(arguments);
+            auto* outlineData = list ? foundation::As<foundation::Data>(list->ObjectAtIndex(0)) : nullptr;
+            PenolithLassoPath outline = PenolithLassoPaths_PointsFromData(outlineData);
+            if (outline.empty()) {
+                answer.Send(PenolithTesselationAnswer_MakeEmpty(answer.Settings()));
+                return;
+            }
+            bool cutting = currentToolName() == "cutter";
+            foundation::ConsoleLog("Fill with cutting: %d", cutting ? 1 : 0);
+            PenolithView* view = penolithView();
+            PenolithLassoPaths paths = PenolithLassoPaths_Make(LassoPaths(view, std::move(outline)));
+            if (!cutting) {
+                answer.Send(PenolithTesselationAnswer_MakeFill(answer.Settings(), std::move(paths)));
+                return;
+            }
 
-    answer.Send(PenolithTesselationAnswer_MakeCut(answer.Settings()));
-    // Nothing enclosed, nothing to cut: no sticker will come to outline.
-    if (paths.pathCount == 0)
-        return;
-    long layer = PEGetLayerIndex();
-    PEEraseLayerWithPaths(layer, paths.pathCount, paths.points.Get(), paths.infos.Get());
-    if (!view)
-        return;
-    createMarchingAntsFromSticker_ = true;
-    kit::Size size = view->drawableSize();
-    PEGetLayerCurrentRawData(layer, this, WholePixels(size.width), WholePixels(size.height), false);
+            answer.Send(PenolithTesselationAnswer_MakeCut(answer.Settings()));
+            // Nothing enclosed, nothing to cut: no sticker will come to outline.
+            if (paths.pathCount == 0)
+                return;
+            long layer = PEGetLayerIndex();
+            PEEraseLayerWithPaths(layer, paths.pathCount, paths.points.Get(), paths.infos.Get());
+            if (!view)
+                return;
+            createMarchingAntsFromSticker_ = true;
+            kit::Size size = view->drawableSize();
+            PEGetLayerCurrentRawData(layer, this, WholePixels(size.width), WholePixels(size.height), false);
+        }();
+    } catch (const std::exception& error) {
+        foundation::ConsoleLog("Lasso: %s; nothing is filled", error.what());
+    }
 }
 
 // --- Layer reads ----------------------------------------------------------

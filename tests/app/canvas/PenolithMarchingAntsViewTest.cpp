@@ -186,13 +186,19 @@ TEST_F(MarchingAntsTest, TheAntsMoveOnePointEveryQuarterSecondAndComeBackAfterTw
         phases.push_back(view->phase());
     }
     EXPECT_EQ(phases, (std::vector<double>{2, 3, 4, 5, 6, 7, 0}));
+    // Started again: still one step a tick, and one stop ends it.
+    Ref<kit::Timer> first = foundation::RetainRef(view->animationTimer());
+    view->startAnimating();
+    EXPECT_FALSE(first->IsValid());
+    kit::RunLoop_RunFor(0.26);
+    EXPECT_EQ(view->phase(), 1);
     kit::Timer* timer = view->animationTimer();
     Ref<kit::Timer> kept = foundation::RetainRef(timer);
     view->stopAnimating();
     EXPECT_EQ(view->animationTimer(), nullptr);
     EXPECT_FALSE(kept->IsValid());
     kit::RunLoop_RunFor(1.0);
-    EXPECT_EQ(view->phase(), 0);
+    EXPECT_EQ(view->phase(), 1);
 }
 
 TEST_F(MarchingAntsTest, TheOutlineIsDashedFourOnFourOffFromThePhase)

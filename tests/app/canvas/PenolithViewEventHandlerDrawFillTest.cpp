@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 using foundation::Ref;
 using kit::EventType;
@@ -249,12 +250,15 @@ TEST_F(DrawFillTest, TheAreaFillAnswersItsPathAndEverySetting)
     // The area fill queues nothing of its own.
     EXPECT_EQ(log.TakeStartingWith({"PEEraseLayerWithPaths", "PEGetLayerCurrentRawData"}), std::vector<std::string>{});
 
-    // Without an edge preset, argument 6 is none.
+    // Without an edge preset, or with an empty name, argument 6 is none.
     wrapper->setFillingEdgePreset(std::nullopt);
     RequestTesselation(outline);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].line, "PETesselationHandlerReturn(true, true, 1, data(24), data(16), null, 0.5, 0.25, 2, "
-                               "data(32), data(12), data(12))");
+    wrapper->setFillingEdgePreset(std::string());
+    RequestTesselation(outline);
+    ASSERT_EQ(answers.size(), 3u);
+    for (size_t i : {1, 2})
+        EXPECT_EQ(answers[i].line, "PETesselationHandlerReturn(true, true, 1, data(24), data(16), null, 0.5, 0.25, 2, "
+                                   "data(32), data(12), data(12))");
 }
 
 TEST_F(DrawFillTest, AnOutlineWithoutPointsIsAnsweredOnceWithNoShapes)
@@ -340,6 +344,22 @@ TEST_F(DrawFillTest, WithSymmetryOnTheMirrorImagesFollowThePathInOneAnswer)
     RequestTesselation(outline);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].infos, (std::vector<int64_t>{0, 5}));
+}
+
+TEST_F(DrawFillTest, AFailureWhileMirroringStillAnswersOnceWithNoShapes)
+{
+    UseTool("cutter");
+    canvas->setSymmetry(true);
+    services.symmetricFillPaths = [](PenolithView*, const std::vector<kit::Point>&) -> std::vector<std::vector<kit::Point>> {
+        throw std::runtime_error("no memory for the images");
+    };
+    UseServices();
+    RequestTesselation(Square(4));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].line.rfind("PETesselationHandlerReturn(true, false, 0, null, null, null, ", 0), 0u)
+        << answers[0].line;
+    EXPECT_TRUE(console.Contains("Lasso: no memory for the images; nothing is filled"));
+    EXPECT_EQ(log.TakeStartingWith({"PEEraseLayerWithPaths", "PEGetLayerCurrentRawData"}), std::vector<std::string>{});
 }
 
 TEST_F(DrawFillTest, TheCanvasesSymmetryAxesMirrorTheLasso)
