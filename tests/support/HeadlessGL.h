@@ -9,7 +9,7 @@
 // host view. No GoogleTest here, so benchmarks link it too.
 //
 // llvmpipe's thread count comes from LP_NUM_THREADS when the environment
-// sets it before the first call; tests leave it unset (0 threads).
+// sets it before the first call (scripts/test sets 0: no rasteriser threads).
 #pragma once
 
 #include <epoxy/gl.h>
