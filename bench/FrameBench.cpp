@@ -3,6 +3,9 @@
 // 16 points per frame on the top one. Counters: the median and the worst
 // frame while the pen moves, and the median of the frame after the pen
 // lifts, which commits the stroke; the iteration time is the whole stroke.
+// Idle frame: the same document, a frame with nothing changed since the
+// last one (the host redraws its view): the kept composite drawn through
+// the drawing frame.
 #include "BenchDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +38,27 @@ void FrameDuringStroke(benchmark::State& state)
     state.SetLabel("llvmpipe threads " + bench::LlvmpipeThreads());
 }
 
+void IdleFrame(benchmark::State& state)
+{
+    bench::Document document(kSide, 1920, 1080, kLayers);
+    document.SetBrushWidth(64);
+    for (int layer = 1; layer <= kLayers; ++layer) {
+        document.SelectLayer(layer);
+        document.Stroke(64, kSide - 64, 200.0f + 300.0f * static_cast<float>(layer), 16, 1);
+    }
+    document.Frame();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        double seconds = document.Frame();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    state.counters["median_frame_ms"] = bench::Median(frames) * 1000;
+    state.counters["worst_frame_ms"] = bench::Worst(frames) * 1000;
+    state.SetLabel("llvmpipe threads " + bench::LlvmpipeThreads());
+}
+
 } // namespace
 
+BENCHMARK(IdleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 BENCHMARK(FrameDuringStroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -17,7 +17,10 @@
 //   isGradientActive                 NO
 //   fillTap, cutterTap               the handler's own taps (fillTap,
 //                                    cutterTap of the draw handler)
-//   symmetricFillPaths               the lasso path alone (no mirroring)
+//   symmetricFillPaths               the canvas's symmetry axes
+//                                    (PenolithSymmetryAxesView_
+//                                    FillPathsForCanvas: the path alone
+//                                    without an axes overlay)
 //   readLayerRawData                 the handler queues the read itself and
 //                                    draws the canvas at once, as the
 //                                    document does
@@ -74,11 +77,9 @@ struct PenolithDrawHandlerServices {
     // a canvas point (points, y up).
     std::function<void(kit::Point)> showTextEditorAt;
 
-
-    // The fill and the cutter. The symmetry axes (the canvas's
-    // `symmetryBrushHandler`, modifyFillPathPoints:): a closed lasso path,
-    // in engine positions, and its mirror images, the path first; asked
-    // only while the canvas's symmetry is on.
+    // The fill and the cutter. Mirror images of a closed lasso path, in
+    // engine positions, the path first, in place of the symmetry axes'
+    // (modifyFillPathPoints:); asked only while the canvas's symmetry is on.
     std::function<std::vector<std::vector<kit::Point>>(PenolithView*, const std::vector<kit::Point>&)>
         symmetricFillPaths;
     // The current document's read of one layer for a handler

@@ -204,6 +204,7 @@ void PenolithView::DrawRect(kit::Rect)
     PEOnDrawFrame();
     FlushBuffer();
     reportWetState();
+    updateStickerOutline();
     updateSymmetryAxes();
     if (mouseUp_) {
         drawing_ = false;

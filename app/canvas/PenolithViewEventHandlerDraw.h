@@ -142,7 +142,7 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     // the cutter answers none, then cuts the paths out of the current layer
     // into a floating sticker and asks for the layer to outline the sticker.
     // With the canvas's symmetry on, the paths are the outline and its
-    // mirror images (services().symmetricFillPaths).
+    // mirror images (the symmetry axes' modifyFillPathPoints:).
     void onTesselationNeeded(foundation::Object* arguments);
     // The engine's answer to a layer read: [layer index, RGBA data or the
     // null marker]. With createMarchingAntsFromSticker set it outlines the

@@ -9,6 +9,7 @@
 #include "canvas/PenolithFillSettings.h"
 #include "canvas/PenolithLassoPaths.h"
 #include "canvas/PenolithLayerPixels.h"
+#include "canvas/PenolithSymmetryAxesView.h"
 #include "canvas/PenolithTesselationAnswer.h"
 #include "canvas/PenolithView.h"
 
@@ -71,9 +72,11 @@ private:
 std::vector<PenolithLassoPath> LassoPaths(PenolithView* view, PenolithLassoPath outline)
 {
     const PenolithDrawHandlerServices& services = PenolithViewEventHandlerDraw::services();
-    if (view && view->symmetry() && services.symmetricFillPaths)
+    if (!view || !view->symmetry())
+        return {std::move(outline)};
+    if (services.symmetricFillPaths)
         return services.symmetricFillPaths(view, outline);
-    return {std::move(outline)};
+    return PenolithSymmetryAxesView_FillPathsForCanvas(view, outline);
 }
 
 // A size of the canvas as whole pixels for the engine; 0 for what is no
@@ -147,14 +150,17 @@ void PenolithViewEventHandlerDraw::onTesselationNeeded(foundation::Object* argum
 void PenolithViewEventHandlerDraw::onLayerRawDataReady(foundation::Object* arguments)
 {
     auto* list = foundation::As<foundation::Array>(arguments);
-    auto* pixels = list ? foundation::As<foundation::Data>(list->ObjectAtIndex(1)) : nullptr;
-    if (!pixels)
-        return;
-    if (createMarchingAntsFromSticker_) {
+    // The outline needs only the answer, not the pixels: a layer left empty
+    // (an image imported onto an empty layer, a cut of all its ink) is
+    // answered with the null marker and still has a sticker to outline.
+    if (list && createMarchingAntsFromSticker_) {
         outlineSticker();
         createMarchingAntsFromSticker_ = false;
         return;
     }
+    auto* pixels = list ? foundation::As<foundation::Data>(list->ObjectAtIndex(1)) : nullptr;
+    if (!pixels)
+        return;
     liftLayer(pixels);
 }
 
@@ -235,20 +241,23 @@ void PenolithViewEventHandlerDraw::fillTap(kit::Point position)
 void PenolithViewEventHandlerDraw::fillAtPosition(kit::Point position)
 {
     PenolithView* view = penolithView();
+    // The canvas went while the ring played: no document to fill, and no
+    // context to fill it in.
+    if (!view)
+        return;
     PenolithFillSettings settings = FillSettings();
     HostObject names[PenolithFillGrains::Count + 1];
     PenolithFillGrains_NameObjects(settings.grains, names);
     float x = static_cast<float>(position.x);
     float y = static_cast<float>(position.y);
-    WithContext(view, [&] {
+    view->PerformWithContext([&] {
         PERecordNewAnimation(x, y);
         PEFillLayerWithColorAtPosition(PEGetLayerIndex(), x, y, settings.opacity, settings.angle, settings.scale,
                                        names, settings.grains.factors, settings.grains.modes);
         PEStopRecordCurrentAnimation();
         animate(nullptr);
     });
-    if (view)
-        view->markLayerDirty();
+    view->markLayerDirty();
 }
 
 void PenolithViewEventHandlerDraw::animate(foundation::Object*)

@@ -191,3 +191,20 @@ bool PenolithPackageFolder_Read(const std::string& path, PenolithPackageFolderFi
         ReadFolder(quickLook, &files->quickLookFiles, nullptr, &entries, nullptr);
     return true;
 }
+
+bool PenolithPackageFolder_IsMetadataFileName(const std::string& name)
+{
+    return name == PenolithPackagePropertiesFileName || name == PenolithPackageLegacyPropertiesFileName;
+}
+
+const PenolithPackageFile* PenolithPackageFolder_MetadataFile(const PenolithPackageFolderFiles& files)
+{
+    const PenolithPackageFile* legacy = nullptr;
+    for (const PenolithPackageFile& file : files.files) {
+        if (file.name == PenolithPackagePropertiesFileName)
+            return &file;
+        if (file.name == PenolithPackageLegacyPropertiesFileName)
+            legacy = &file;
+    }
+    return legacy;
+}

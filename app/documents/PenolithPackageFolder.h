@@ -14,8 +14,8 @@
 // (and logs) symbolic links, other folders, names that are not safe, files
 // larger than PenolithPackageMaximumFileSize and entries beyond
 // PenolithPackageMaximumEntries. The metadata files (Properties.plist and the
-// legacy PenolithFileManagerCachePaths.plist) are among the files: the
-// reader of the metadata picks them out.
+// legacy PenolithFileManagerCachePaths.plist) are among the files;
+// `PenolithPackageFolder_MetadataFile` picks the one to read.
 //
 // Ownership: contents and results hold their bytes through Refs; nothing is
 // borrowed past a call. Not synchronised.
@@ -55,3 +55,11 @@ struct PenolithPackageFolderFiles {
 };
 
 bool PenolithPackageFolder_Read(const std::string& path, PenolithPackageFolderFiles* files, std::string* error);
+
+// The metadata file of a package read: Properties.plist, or the legacy
+// PenolithFileManagerCachePaths.plist when that is the only one (a package
+// holding both reads the same whatever the listing order). Null when there
+// is none; borrowed from `files`.
+const PenolithPackageFile* PenolithPackageFolder_MetadataFile(const PenolithPackageFolderFiles& files);
+// Whether a top-level file is one of the two metadata files.
+bool PenolithPackageFolder_IsMetadataFileName(const std::string& name);

@@ -13,6 +13,7 @@
 #include "renderer/EngineLock.h"
 #include "renderer/FillAnimation.h"
 #include "renderer/FrameMapping.h"
+#include "renderer/KeptComposite.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
 #include "renderer/SnapshotReadback.h"
@@ -170,6 +171,7 @@ void TearDownDocument()
     Layers_RemoveAll();
     Array_Free(layers);
     layers = nullptr;
+    KeptComposite_Forget();
     DrawingRenderer_FreeBoundLayers();
     currentLayer = nullptr;
     FreeLayer(&renderLayer);

@@ -8,6 +8,7 @@
 #include "renderer/FillAnimation.h"
 #include "renderer/FrameInput.h"
 #include "renderer/FramePasses.h"
+#include "renderer/KeptComposite.h"
 #include "renderer/RenderLayerScissor.h"
 #include "renderer/SnapshotReadback.h"
 #include "renderer/Sticker.h"
@@ -236,34 +237,50 @@ Layer* CompositeDocument()
     return underneath;
 }
 
-// Redraws the view within the pass's dirty rectangle (layer points); an
-// empty one redraws the whole view.
-void CompositeScreen(Rect dirty)
+// Composites the document where the kept composite is out of date (all of
+// it, a rectangle, or nothing), then draws the view: whole, or only the
+// rectangle when nothing but that rectangle changed.
+void CompositeScreen()
 {
+    KeptCompositeArea area = KeptComposite_Pending();
+    Rect rect = area == KeptCompositeArea_Rectangle ? KeptComposite_Rectangle() : RectNull;
+    Layer* document = KeptComposite_Layer();
+    glDisable(GL_SCISSOR_TEST);
+    if (area != KeptCompositeArea_None) {
+        DrawingRenderer_BeginScissor(false, rect);
+        document = CompositeDocument();
+        DrawingRenderer_EndScissor(rect);
+        if (area == KeptCompositeArea_Rectangle && document != KeptComposite_Layer()) {
+            // The stack ended in the other layer of the pair, which holds
+            // the kept composite nowhere outside the rectangle.
+            rect = RectNull;
+            document = CompositeDocument();
+        }
+        KeptComposite_Keep(document);
+    }
+    // The screen is drawn whole unless only the rectangle changed.
+    bool screenChanged = KeptComposite_ScreenChanged();
+    if (area != KeptCompositeArea_Rectangle || screenChanged)
+        rect = RectNull;
+
     BindDefaultFramebuffer();
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
-    glDisable(GL_SCISSOR_TEST);
-    DrawingRenderer_BeginScissor(true, dirty);
+    DrawingRenderer_BeginScissor(true, rect);
     glEnable(GL_CULL_FACE);
     glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawBackgroundTexture();
-
-    DrawingRenderer_EndScissor(dirty);
-    DrawingRenderer_BeginScissor(false, dirty);
-    Layer* document = CompositeDocument();
-    DrawingRenderer_EndScissor(dirty);
     Layer* main = DrawingRenderer_GetMainLayer();
-    if (!document || !main)
-        return;
-    BindDefaultFramebuffer();
-    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
-    DrawingRenderer_BeginScissor(true, dirty);
-    const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
-    Layer_Render(document, true, screen, Layer_GetFrame(main));
-    DrawingRenderer_RenderStickerOverlay();
-    DrawingRenderer_EndScissor(dirty);
+    if (document && main) {
+        BindDefaultFramebuffer();
+        glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+        const float screen[4] = {0.0f, 0.0f, screenSize.x, screenSize.y};
+        Layer_Render(document, true, screen, Layer_GetFrame(main));
+        DrawingRenderer_RenderStickerOverlay();
+    }
+    DrawingRenderer_EndScissor(rect);
+    KeptComposite_Seal();
 }
 
 bool DocumentExists()
@@ -273,19 +290,33 @@ bool DocumentExists()
 
 FramePassResult Pass(JNIEnv* env, void*)
 {
+    // Whatever changed since the last composite, outside any frame.
+    KeptComposite_CheckSignature();
     Rect dirty = RectMake(0.0f, 0.0f, -1.0f, -1.0f);
     FrameInputResult input = FrameInput_Advance(env, &dirty);
     if (!input.handled) {
-        DrawingRenderer_ManageEventQueue(env);
+        if (DrawingRenderer_ManageEventQueue(env) > 0)
+            KeptComposite_MarkWhole();
         // A host callback during the drain may have torn the document down.
         if (!DocumentExists())
             return FramePassResult{false};
         if (!usingRenderLayer)
             currentLayer = DrawingRenderer_IsWetAndNotEmpty() ? renderLayer : DrawingRenderer_GetMainLayer();
+        KeptComposite_CheckSignature();
+    } else {
+        // A stroke or tap changed what it drew (a drag, or a renderer that
+        // cannot tell, leaves the rectangle null: the whole).
+        KeptComposite_MarkRect(dirty);
     }
-    if (input.commit)
+    if (input.commit) {
         FrameInput_Commit(env);
-    CompositeScreen(dirty);
+        // The commit settles the stroke into its layer over `curveArea`.
+        KeptComposite_MarkRect(curveArea);
+    }
+    // A floating sticker and a fill animation change without a rectangle.
+    if (Sticker_Exists() || animationState != 0)
+        KeptComposite_MarkWhole();
+    CompositeScreen();
     return FramePassResult{FrameInput_Pending()};
 }
 

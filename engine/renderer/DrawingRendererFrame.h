@@ -4,13 +4,14 @@
 // slice of the pending undo snapshots back (SnapshotReadback.h), then runs
 // its passes (FramePasses.h); a pass advances a pending sticker drag, stroke or tap
 // (FrameInput.h), or, when none is pending, drains the event queue and picks
-// the layer strokes go to, then composites onto the view's framebuffer (the
-// one bound when the frame starts), scissored to what the pass drew: the
-// background colour,
-// the background texture and its veil, the layer stack bottom first at
-// document resolution into two ping-pong layers (the paper's checker where
-// the paper is hidden, the fill animation in the main layer's place), and
-// last the document through the drawing frame, the only place pan and zoom
+// the layer strokes go to. It then composites the layer stack bottom first
+// at document resolution into two ping-pong layers (the paper's checker
+// where the paper is hidden, the fill animation in the main layer's place),
+// only where the composite kept from earlier frames is out of date
+// (KeptComposite.h: nothing, the rectangle a stroke drew, or all of it), and
+// draws onto the view's framebuffer (the one bound when the frame starts)
+// the background colour, the background texture and its veil, and last the
+// kept composite through the drawing frame, the only place pan and zoom
 // apply.
 //
 // A frame before the first surface change has no layers: it does nothing

@@ -221,6 +221,8 @@ int32_t WetFromString(const char* text)
 
 namespace {
 
+uint64_t lastWriteStamp = 0;
+
 Layer* AllocLayer(GLenum format, const float backgroundColor[4], float width, float height)
 {
     Layer* layer = static_cast<Layer*>(calloc(1, sizeof(Layer)));
@@ -245,6 +247,7 @@ Layer* AllocLayer(GLenum format, const float backgroundColor[4], float width, fl
     SetRect(layer->frame, 0.0f, 0.0f, width, height);
     layer->empty = true;
     layer->shader = Shader_Create("basicShader");
+    Layer_MarkWritten(layer);
     return layer;
 }
 
@@ -303,8 +306,19 @@ void Layer_Free(Layer* layer)
     free(layer);
 }
 
+uint64_t Layer_GetWriteStamp(Layer* layer)
+{
+    return layer->writeStamp;
+}
+
+void Layer_MarkWritten(Layer* layer)
+{
+    layer->writeStamp = ++lastWriteStamp;
+}
+
 void Layer_Use(Layer* layer)
 {
+    Layer_MarkWritten(layer);
     glBindFramebuffer(GL_FRAMEBUFFER, layer->framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(layer->width), static_cast<GLsizei>(layer->height));
     glEnable(GL_CULL_FACE);
@@ -313,11 +327,13 @@ void Layer_Use(Layer* layer)
 
 void Layer_BindTexture(Layer* layer)
 {
+    Layer_MarkWritten(layer);
     Context_GlBindTexture(layer->texture, nullptr);
 }
 
 void Layer_SetData(Layer* layer, const void* pixels)
 {
+    Layer_MarkWritten(layer);
     layer->empty = false;
     Context_GlBindTexture(layer->texture, nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -328,6 +344,9 @@ void Layer_SetData(Layer* layer, const void* pixels)
 
 void Layer_UseAlphalayer(Layer* layer)
 {
+    Layer_MarkWritten(layer);
+    if (layer->alphaLayer)
+        Layer_MarkWritten(layer->alphaLayer);
     if (layer->alphaLayer)
         glBindFramebuffer(GL_FRAMEBUFFER, layer->alphaLayer->framebuffer);
 }
@@ -567,8 +586,19 @@ void Layer_SetWet(Layer* layer, bool wet) { layer->wet = wet; }
 float Layer_GetWidth(Layer* layer) { return layer->width; }
 float Layer_GetHeight(Layer* layer) { return layer->height; }
 GLenum Layer_GetFormat(Layer* layer) { return layer->format; }
-GLuint Layer_GetTextureID(Layer* layer) { return layer->texture; }
-GLuint Layer_GetTextureFrameBuffer(Layer* layer) { return layer->framebuffer; }
+// A caller with the name may draw into it.
+GLuint Layer_GetTextureID(Layer* layer)
+{
+    Layer_MarkWritten(layer);
+    return layer->texture;
+}
+
+GLuint Layer_GetTextureFrameBuffer(Layer* layer)
+{
+    Layer_MarkWritten(layer);
+    return layer->framebuffer;
+}
+
 const float* Layer_GetBounds(Layer* layer) { return layer->bounds; }
 const float* Layer_GetFrame(Layer* layer) { return layer->frame; }
 void Layer_SetFrame(Layer* layer, const float frame[4]) { memcpy(layer->frame, frame, sizeof layer->frame); }

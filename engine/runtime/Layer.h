@@ -115,6 +115,9 @@ struct Layer {
     Layer* auxiliaryLayer;  // borrowed
     int32_t auxiliaryLayerBlendMode;
     float auxiliaryLayerOffset[2];  // points
+    // Changes with every operation that may write the pixels or hand the
+    // texture out for writing (see Layer_GetWriteStamp).
+    uint64_t writeStamp;
 };
 
 // Enumeration words of presets (exact, case-sensitive; others give 0).
@@ -136,6 +139,14 @@ void Layer_Use(Layer* layer);  // binds its framebuffer, viewport, back-face cul
 void Layer_BindTexture(Layer* layer);  // texture on unit 0, no shader
 void Layer_SetData(Layer* layer, const void* pixels);  // re-specifies level 0
 void Layer_UseAlphalayer(Layer* layer);
+// A process-wide increasing stamp, renewed whenever the layer's pixels may
+// have changed: binding its framebuffer (its own or its alpha layer's),
+// binding or handing out its texture or framebuffer name, re-specifying,
+// erasing or filling it. A new layer starts with a stamp no other layer had,
+// so two reads that answer the same stamp saw the same pixels. Reads renew it
+// too (a false change, never a missed one).
+uint64_t Layer_GetWriteStamp(Layer* layer);
+void Layer_MarkWritten(Layer* layer);
 
 // Links (none takes ownership except the mask).
 void Layer_SetSuperlayer(Layer* layer, Layer* superlayer);

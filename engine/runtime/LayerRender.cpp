@@ -426,6 +426,7 @@ void Layer_RenderRotatedTexture(Layer* layer, GLuint texture, const float color[
 
 void Layer_Erase(Layer* layer, bool withAlphaLayer)
 {
+    Layer_MarkWritten(layer);
     layer->empty = true;
     if (layer->backgroundTexture) {
         Layer_RenderTexture(layer, layer->backgroundTexture, layer->backgroundColor, layer->backgroundRect);

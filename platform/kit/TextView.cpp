@@ -123,7 +123,23 @@ bool TextView::DoCommandBySelector(const std::string& selector)
 void TextView::SetFrameCenterRotation(double degrees)
 {
     rotation = std::isfinite(degrees) ? degrees : 0.0;
+    SyncPeerGeometry();
+    if (TextViewPeer* peer = PeerOf(this))
+        peer->Sync();
     SetNeedsDisplay(true);
+}
+
+Rect TextView::PeerFrame() const
+{
+    Rect frame = Frame();
+    if (rotation == 0.0)
+        return frame;
+    double a = rotation * Pi / 180.0;
+    double c = std::fabs(std::cos(a));
+    double s = std::fabs(std::sin(a));
+    double width = frame.size.width * c + frame.size.height * s;
+    double height = frame.size.width * s + frame.size.height * c;
+    return RectMake(RectMidX(frame) - width / 2, RectMidY(frame) - height / 2, width, height);
 }
 
 Size TextView::NaturalSize() const { return TextLayout_NaturalSize(text, font); }

@@ -18,8 +18,10 @@
 // DoCommandBySelector.
 //
 // Rotation. FrameCenterRotation (degrees, counter-clockwise) turns the box
-// about the centre of its frame: hit testing and DrawText follow it. On
-// screen the peer shows the text unrotated (toolkit widgets do not turn).
+// about the centre of its frame: hit testing follows it, and on screen the
+// peer covers the turned box's bounding rectangle (PeerFrame) and draws the
+// text turned; the toolkit's editor itself, which cannot turn, shows only
+// while the box is level.
 //
 // Ownership: the delegate is borrowed (its owner clears it before going).
 // Main thread only.
@@ -83,6 +85,7 @@ class TextView : public View {
     void SetDelegate(TextViewDelegate* value) { delegate = value; }
 
     bool AcceptsFirstResponder() override { return editable; }
+    Rect PeerFrame() const override;
     // While editable, presses inside the box are the editing's own (the
     // peer places the caret); otherwise they go to the superview.
     void MouseDown(Event* event) override;

@@ -1,10 +1,12 @@
-// TextViewPeer: the on-screen peer of a TextView: a toolkit rich-text
-// editor set up for plain text with the kit's text layout (no frame, no
-// margins, no scroll bars, a transparent background, lines centred). It
-// shows the view's text, font and colour, edits while the view is editable
-// (taking keys and the mouse inside it) and reports typing back to the view;
-// while the view is not editable it is read-only, takes no focus and lets
-// the mouse through. Owned by its view.
+// TextViewPeer: the on-screen peer of a TextView: a widget over the turned
+// box's bounding rectangle that paints the text turned, holding (and giving
+// its focus to) a toolkit rich-text editor over the level box, shown while
+// the box is level. The editor is set up for plain text with the kit's text
+// layout (no frame, no margins, no scroll bars, a transparent background,
+// lines centred); it shows the view's text, font and colour, edits while the
+// view is editable (taking keys and the mouse inside it) and reports typing
+// back to the view. While the view is not editable the peer is read-only,
+// takes no focus and lets the mouse through. Owned by its view.
 #pragma once
 
 #include "kit/ViewPeer.h"
@@ -30,8 +32,8 @@ public:
     void InsertText(const std::string& typed);
 
 private:
-    class Editor;
-    std::unique_ptr<Editor> editor;
+    class Surface;
+    std::unique_ptr<Surface> surface;
 };
 
 } // namespace kit

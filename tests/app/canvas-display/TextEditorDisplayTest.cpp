@@ -141,7 +141,7 @@ protected:
         PenolithTextEditorViewController* editor = presenter->editor();
         if (!presenter->isEditorOpen() || !editor->textField()->Peer())
             return nullptr;
-        TypeInto(editor->textField()->Peer()->Widget(), word);
+        TypeInto(editor->textField()->Peer()->Widget()->focusProxy(), word);
         editor->textField()->SetFont(kit::Font_Named("DejaVu Sans", 40));
         editor->updateTextFieldFrame();
         return editor;
@@ -199,7 +199,7 @@ TEST_F(TextEditorDisplayTest, AWordTypedIntoTheEditorLandsOnTheLayerWhereItsBoxW
     EXPECT_EQ(editor->editMode(), PenolithTextEditModeTyping);
     EXPECT_EQ(field->GetFont().family, "DejaVu Sans") << "the picked font, installed with the build's packages";
     ASSERT_TRUE(field->Peer());
-    QWidget* typing = field->Peer()->Widget();
+    QWidget* typing = field->Peer()->Widget()->focusProxy(); // the toolkit's editor
 
     // The word replaces the selected placeholder.
     TypeInto(typing, "Ink");
@@ -359,7 +359,7 @@ TEST_F(TextEditorDisplayTest, ReturnBreaksTheLineWhileTypingAndEscapeCancelsWith
     ASSERT_TRUE(canvas->isReady());
     PenolithTextEditorViewController* editor = OpenAndType(QPointF(160, 100), "a");
     ASSERT_TRUE(editor);
-    QWidget* typing = editor->textField()->Peer()->Widget();
+    QWidget* typing = editor->textField()->Peer()->Widget()->focusProxy();
     double oneLine = editor->textField()->Frame().size.height;
     Key(typing, Qt::Key_Return, "\r");
     TypeInto(typing, "b");

@@ -93,7 +93,8 @@ TEST(GradientRenderer, TwoColoursBlendAndArePremultiplied)
     // Components beyond 0..1 are clamped.
     drawing.c0 = kit::Color_MakeSRGB(2, -1, 0, 3);
     drawing.c1 = drawing.c0;
-    const uint8_t* clamped = Render(drawing).At(50, 5);
+    Buffer clampedBuffer = Render(drawing);
+    const uint8_t* clamped = clampedBuffer.At(50, 5);
     EXPECT_EQ(clamped[0], 255);
     EXPECT_EQ(clamped[1], 0);
     EXPECT_EQ(clamped[3], 255);

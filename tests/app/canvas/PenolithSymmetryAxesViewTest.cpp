@@ -320,6 +320,25 @@ TEST_F(PenolithSymmetryAxesViewTest, AScreenWithoutAScaleLeavesTheCentresFinite)
     ExpectPoints(Answer(600, 450), {{600, 450}, {400, 450}, {600, 350}, {400, 350}}, 1e-3, "scale 0");
 }
 
+TEST_F(PenolithSymmetryAxesViewTest, OnARetinaScreenTheOverlayAndTheCentresAreInPoints)
+{
+    // The same 1000 x 800 backing pixels on a 2x screen: a 500 x 400 point
+    // view, the drawing's centre at (250, 200) points, its own centre at
+    // (50, 25).
+    Ref<kit::Screen> retina =
+        kit::Screen::Make(2, kit::RectMake(0, 0, 1280, 1024), kit::RectMake(0, 0, 1280, 1000), 2.0);
+    kit::Screen::SetScreens({retina});
+    window->SetScreen(retina.Get());
+    window->SetFrame(kit::RectMake(100, 100, 500, 400));
+    PenolithSymmetryAxesView* axes = DrawSymmetric(1);
+    ASSERT_TRUE(kit::RectEqual(canvas->currentFrame(), kit::RectMake(400, 350, 200, 100)));
+    EXPECT_TRUE(kit::RectEqual(axes->Frame(), kit::RectMake(200, 175, 100, 50)));
+    ExpectPoints(Answer(300, 225), {{300, 225}, {200, 225}}, 1e-3, "2x");
+    std::vector<PenolithPath> paths = axes->modifyFillPathPoints({{60, 30}, {70, 30}, {65, 40}});
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(SamePath(paths[1], PenolithPath{{35, 40}, {30, 30}, {40, 30}}));
+}
+
 TEST_F(PenolithSymmetryAxesViewTest, ClicksPassThroughTheOverlayToTheCanvas)
 {
     PenolithSymmetryAxesView* axes = DrawSymmetric(1);

@@ -162,6 +162,19 @@ TEST_F(PenolithSymmetryPickerTest, AClickTellsTheDelegateAndHighlightsOnlyThatBu
     picker->hideWindow();
 }
 
+TEST_F(PenolithSymmetryPickerTest, ASenderThatIsNoneOfItsButtonsSelectsNothing)
+{
+    picker->showWindow();
+    Click(picker->choiceButtons()[1].Get());
+    Ref<kit::Button> stranger = kit::Button::Make(kit::RectMake(0, 0, 10, 10));
+    picker->selectSymmetry(stranger.Get());
+    picker->selectSymmetry(nullptr);
+    EXPECT_EQ(pickerDelegate.axes, std::vector<int>{2});
+    EXPECT_EQ(picker->selectedSymmetry(), picker->symmetryChoices()[1].Get());
+    EXPECT_EQ(stranger->BackgroundPattern(), nullptr);
+    picker->hideWindow();
+}
+
 TEST_F(PenolithSymmetryPickerTest, SelectingByAxesNumberIsSilentAndShowsAtTheNextShowing)
 {
     picker->showWindow();
@@ -203,6 +216,25 @@ TEST_F(PenolithSymmetryPickerTest, AStoredFrameIsRestoredOnlyWhileTheScreenHolds
     current = kit::Screen::Make(12, kit::RectMake(1280, -100, 800, 600), kit::RectMake(1280, -100, 800, 580), 1.0);
     picker->addPaletteInCurrentScreen();
     EXPECT_TRUE(kit::PointEqual(picker->window()->Frame().origin, kit::PointMake(1440, -40)));
+}
+
+TEST_F(PenolithSymmetryPickerTest, AStoredEntryThatIsNoFrameIsDroppedAndThePaletteGoesToItsDefaultPlace)
+{
+    const std::vector<Ref<foundation::Object>> entries = {foundation::String::Make("{{1, 2}}"),
+                                                          foundation::Dictionary::Make()};
+    for (const Ref<foundation::Object>& entry : entries) {
+        Ref<foundation::Dictionary> frames = foundation::Dictionary::Make();
+        frames->SetObjectForKey(entry.Get(), "11");
+        Defaults()->SetObjectForKey(frames.Get(), FrameKey);
+        picker->window()->SetFrame(kit::RectMake(500, 500, 212, 56));
+        picker->addPaletteInCurrentScreen();
+        EXPECT_TRUE(kit::PointEqual(picker->window()->Frame().origin, kit::PointMake(160, 60)));
+        Ref<foundation::Dictionary> stored = Defaults()->DictionaryForKey(FrameKey);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Count(), 0u);
+        // What the store had handed out is left as it was.
+        EXPECT_EQ(frames->Count(), 1u);
+    }
 }
 
 TEST_F(PenolithSymmetryPickerTest, AMoveStoresTheFrameAndAResetForgetsIt)

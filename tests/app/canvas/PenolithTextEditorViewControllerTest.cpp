@@ -193,6 +193,31 @@ TEST_F(TextEditorTest, ReopeningStartsAfreshButKeepsFontNameAndColour)
     EXPECT_TRUE(kit::PointEqual(editor->center(), kit::PointMake(60, 60)));
 }
 
+TEST_F(TextEditorTest, ThePanelsColourAndFontReachTheEditorAndAPickedFontOpensItAtTheCentre)
+{
+    PenolithTextEditorPresenterHooks hooks;
+    hooks.textColor = [] { return kit::Color_MakeSRGB(0, 0, 1); };
+    hooks.selectedFont = [] { return std::make_pair(std::string("Serif Sample"), std::string("serif.ttf")); };
+    presenter = std::make_unique<PenolithTextEditorPresenter>(canvas.Get(), hooks);
+    PenolithTextEditorViewController* editor = Open();
+    EXPECT_TRUE(kit::Color_Equal(editor->textField()->TextColor(), kit::Color_MakeSRGB(0, 0, 1)));
+    EXPECT_EQ(editor->fontName(), "Serif Sample");
+    EXPECT_EQ(editor->fontFileName(), "serif.ttf");
+    // Open: a picked font only changes the font, not the place.
+    presenter->fontWasSelected("systemFont", "");
+    EXPECT_EQ(editor->fontName(), "systemFont");
+    EXPECT_TRUE(kit::PointEqual(editor->center(), kit::PointMake(120, 80)));
+    editor->view()->undo();
+
+    // Closed: a picked font opens the editor at the canvas's centre.
+    presenter = std::make_unique<PenolithTextEditorPresenter>(canvas.Get());
+    presenter->fontWasSelected("Mono Sample", "mono.ttf");
+    ASSERT_TRUE(presenter->isEditorOpen());
+    EXPECT_EQ(presenter->editor()->fontName(), "Mono Sample");
+    EXPECT_EQ(presenter->editor()->fontFileName(), "mono.ttf");
+    EXPECT_TRUE(kit::PointEqual(presenter->editor()->center(), kit::PointMake(WindowWidth / 2, WindowHeight / 2)));
+}
+
 TEST_F(TextEditorTest, DraggingTheTextMovesItByTheMouseTravel)
 {
     PenolithTextEditorViewController* editor = Open();

@@ -342,6 +342,34 @@ TEST_F(DrawFillTest, WithSymmetryOnTheMirrorImagesFollowThePathInOneAnswer)
     EXPECT_EQ(answers[0].infos, (std::vector<int64_t>{0, 5}));
 }
 
+TEST_F(DrawFillTest, TheCanvasesSymmetryAxesMirrorTheLasso)
+{
+    UseTool("fill");
+    canvas->setSymmetryAxesNumber(1);
+    canvas->setSymmetry(true);
+    canvas->performDrawRect(); // the overlay comes with the first draw with symmetry on
+    ASSERT_NE(canvas->symmetryBrushHandler(), nullptr);
+    const std::vector<float> outline = Square(3);
+    RequestTesselation(outline);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].infos, (std::vector<int64_t>{0, 3, 3, 3}));
+    ASSERT_EQ(answers[0].points.size(), 12u);
+    // The path first, then its image across one vertical line (the axes
+    // place it; they centre on the shared canvas), its points in reverse
+    // order.
+    EXPECT_EQ(std::vector<float>(answers[0].points.begin(), answers[0].points.begin() + 6), outline);
+    const float line = answers[0].points[0] + answers[0].points[6 + 4];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        float x = answers[0].points[2 * i];
+        float y = answers[0].points[2 * i + 1];
+        float mirroredX = answers[0].points[6 + 2 * (2 - i)];
+        float mirroredY = answers[0].points[6 + 2 * (2 - i) + 1];
+        EXPECT_NEAR(x + mirroredX, line, 1e-3);
+        EXPECT_FLOAT_EQ(y, mirroredY);
+    }
+}
+
 TEST_F(DrawFillTest, TheCutterAnswersNoShapesThenCutsTheSamePathsAndOutlinesTheSticker)
 {
     UseTool("cutter");
@@ -428,14 +456,27 @@ TEST_F(DrawFillTest, TheStickerOutlineScalesWithTheCanvasAndItsZoom)
     EXPECT_DOUBLE_EQ(kit::RectMidY(bounds), (240 - frame.origin.y) / 2);
 }
 
-TEST_F(DrawFillTest, AnAnswerWithoutDataIsIgnoredAndTheOutlineFlagStays)
+// An empty layer is answered with the null marker: a sticker imported onto
+// it, or cut out of all its ink, is outlined all the same. A call without
+// arguments is no answer and leaves the flag set.
+TEST_F(DrawFillTest, AnAnswerWithoutPixelsStillOutlinesTheStickerAndNoAnswerIsIgnored)
 {
     draw->setCreateMarchingAntsFromSticker(true);
+    draw->onLayerRawDataReady(nullptr);
+    EXPECT_TRUE(draw->createMarchingAntsFromSticker());
+    EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
+    EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}), std::vector<std::string>{});
+
     Ref<foundation::Array> nothing =
         Arguments({foundation::Number::MakeInt(2).Get(), foundation::Null::Get()});
     draw->onLayerRawDataReady(nothing.Get());
-    draw->onLayerRawDataReady(nullptr);
-    EXPECT_TRUE(draw->createMarchingAntsFromSticker());
+    EXPECT_FALSE(draw->createMarchingAntsFromSticker());
+    EXPECT_NE(canvas->marchingAntsPath(), nullptr);
+    EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}),
+              (std::vector<std::string>{"PEGetStickerPosition()", "PEGetStickerSize()"}));
+    // Without the flag a null marker lifts nothing.
+    canvas->setMarchingAntsPath(nullptr);
+    draw->onLayerRawDataReady(nothing.Get());
     EXPECT_EQ(canvas->marchingAntsPath(), nullptr);
     EXPECT_EQ(log.TakeStartingWith({"PEGetSticker", "PECreateStickerFromLayer"}), std::vector<std::string>{});
 }
@@ -499,8 +540,11 @@ TEST_F(DrawFillTest, ACutterTapReadsTheLayerAtOnceAndLiftsIt)
                   "begin 50,199", "PEStickerExists()",
                   "PEGetLayerCurrentRawData(2, <PenolithViewEventHandlerDraw>, 200, 100, false)", "PEOnDrawFrame()",
                   "-> <PenolithViewEventHandlerDraw> onLayerRawDataReady: [2, data(80000)]",
-                  "PECreateStickerFromLayer(2)", "end 50,199",
+                  "PECreateStickerFromLayer(2)",
+                  "PEStickerExists()", // the frame's outline step: the path waits for a sticker
+                  "end 50,199",
                   "PEOnDrawFrame()", // the release's frame: the sticker is made
+                  "PEStickerExists()",
               }));
     ASSERT_NE(canvas->marchingAntsPath(), nullptr);
     EXPECT_TRUE(kit::RectEqual(canvas->marchingAntsPath()->Bounds(), kit::RectMake(5, 7, 1, 1)));
@@ -565,6 +609,21 @@ TEST_F(DrawFillTest, AFillTapShowsTheRingAndFillsHalfASecondLater)
                   "PEFillLayerWithColorAtPosition(2, 200, 299, 0.5, 0.25, 2, [\"patterns/a.xml:patterns/b.xml\", "
                   "\"patterns/c.xml\"], [0.5, 0.75], [0, 0])",
                   "PEStopRecordCurrentAnimation()", "PEIsAnimating()", "PEOnDrawFrame()", "layerWasEdited"}));
+}
+
+TEST_F(DrawFillTest, AFillTapWhoseCanvasGoesWhileTheRingPlaysFillsNothing)
+{
+    UseTool("fill");
+    patternMode = 0;
+    Tap(100, 150);
+    ASSERT_NE(Ring(), nullptr);
+    canvas->setDelegate(nullptr);
+    canvas->RemoveFromSuperview();
+    canvas = nullptr;
+    log.Take();
+    kit::RunLoop_RunFor(0.6);
+    EXPECT_EQ(log.TakeStartingWith({"PERecordNewAnimation", "PEFillLayer", "PEOnDrawFrame"}),
+              std::vector<std::string>{});
 }
 
 TEST_F(DrawFillTest, TheFillAnimationTicksWhileTheEngineAnimatesUntilAPress)

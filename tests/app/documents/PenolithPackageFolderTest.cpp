@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -143,6 +144,34 @@ TEST(PenolithPackageFolder, ReadingPassesOverLinksFoldersAndNonPackages)
     EXPECT_FALSE(PenolithPackageFolder_Read(folder / "outside.txt", &files, &error));
     EXPECT_FALSE(PenolithPackageFolder_Read(folder / "none", &files, &error));
     EXPECT_TRUE(files.files.empty());
+}
+
+TEST(PenolithPackageFolder, PropertiesWinsOverTheLegacyMetadataFile)
+{
+    PackageTestFolder folder;
+    std::string package = folder / "Old.pnt";
+    ASSERT_EQ(::mkdir(package.c_str(), 0755), 0);
+    WriteText(package + "/PenolithFileManagerCachePaths.plist", "legacy");
+    PenolithPackageFolderFiles files;
+    ASSERT_TRUE(PenolithPackageFolder_Read(package, &files, nullptr));
+    // Only the legacy file: it is the metadata.
+    const PenolithPackageFile* metadata = PenolithPackageFolder_MetadataFile(files);
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->name, "PenolithFileManagerCachePaths.plist");
+    EXPECT_TRUE(PenolithPackageFolder_IsMetadataFileName(metadata->name));
+    EXPECT_FALSE(PenolithPackageFolder_IsMetadataFileName("Layer~0.png"));
+
+    // Both, in either listing order: Properties.plist.
+    WriteText(package + "/Properties.plist", "current");
+    ASSERT_TRUE(PenolithPackageFolder_Read(package, &files, nullptr));
+    for (int turn = 0; turn < 2; ++turn) {
+        metadata = PenolithPackageFolder_MetadataFile(files);
+        ASSERT_TRUE(metadata);
+        EXPECT_EQ(metadata->name, "Properties.plist");
+        std::reverse(files.files.begin(), files.files.end());
+    }
+    files.files.clear();
+    EXPECT_EQ(PenolithPackageFolder_MetadataFile(files), nullptr);
 }
 
 } // namespace

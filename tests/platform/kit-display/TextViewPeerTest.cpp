@@ -13,8 +13,11 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -125,7 +128,7 @@ TEST_F(TextViewPeerTest, TypingReachesTheViewAndReturnAndEscapeBecomeCommands)
     field->SetStringValue("Type Here");
     window->ContentView()->AddSubview(field.Get());
     ASSERT_TRUE(field->Peer());
-    QWidget* editor = field->Peer()->Widget();
+    QWidget* editor = field->Peer()->Widget()->focusProxy(); // the toolkit's editor
     // Not editable: the toolkit editor takes no typing and lets the mouse through.
     EXPECT_TRUE(editor->testAttribute(Qt::WA_TransparentForMouseEvents));
     Key(editor, Qt::Key_A, "a");
@@ -148,4 +151,64 @@ TEST_F(TextViewPeerTest, TypingReachesTheViewAndReturnAndEscapeBecomeCommands)
                                                      "cancelOperation:"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     field->SetDelegate(nullptr);
+}
+
+TEST_F(TextViewPeerTest, ATurnedBoxCoversItsBoundingRectangleAndShowsItsTextTurned)
+{
+    REQUIRE_DISPLAY();
+    Ref<TextView> field = MakeRef<TextView>(RectMake(100, 60, 120, 30));
+    field->SetFont(Font_System(24));
+    field->SetTextColor(Color_MakeSRGB(0, 0, 0));
+    field->SetStringValue("WWWWW");
+    window->ContentView()->AddSubview(field.Get());
+    ASSERT_TRUE(field->Peer());
+    QWidget* widget = field->Peer()->Widget();
+    EXPECT_EQ(widget->geometry(), QRect(100, 200 - 90, 120, 30));
+
+    // A quarter turn: the widget covers the turned box (30 x 120 about the
+    // same centre), the level editor hides, and the text runs upwards.
+    field->SetFrameCenterRotation(90);
+    EXPECT_EQ(widget->geometry(), QRect(145, 200 - 135, 30, 120));
+    EXPECT_FALSE(widget->focusProxy()->isVisible());
+    QImage shown = widget->grab().toImage();
+    int minX = shown.width(), maxX = -1, minY = shown.height(), maxY = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qAlpha(shown.pixel(x, y)) > 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "the turned text is drawn";
+    EXPECT_GT(maxY - minY, 2 * (maxX - minX)) << "taller than wide once turned";
+    // Counter-clockwise: the text drawn level and turned a quarter
+    // counter-clockwise (negative in the toolkit's y-down turn) matches what
+    // shows, the clockwise turn does not.
+    auto Turned = [&](double toolkitDegrees) {
+        QImage picture(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(15, 60);
+        painter.rotate(toolkitDegrees);
+        painter.translate(-60, -15);
+        field->DrawText(&painter);
+        return picture;
+    };
+    auto Difference = [&](const QImage& picture) {
+        double sum = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                sum += std::abs(qAlpha(shown.pixel(x, y)) - qAlpha(picture.pixel(x, y)));
+        return sum;
+    };
+    double counterClockwise = Difference(Turned(-90));
+    double clockwise = Difference(Turned(90));
+    EXPECT_LT(counterClockwise * 3, clockwise);
+
+    field->SetFrameCenterRotation(0);
+    EXPECT_EQ(widget->geometry(), QRect(100, 200 - 90, 120, 30));
+    EXPECT_TRUE(widget->focusProxy()->isVisible());
 }
