@@ -172,10 +172,14 @@ void SnapshotReadback_Take(Layer* source, StackLayerElement* element)
 {
     if (!source || !element || !element->pixels)
         return;
+    // A read-back still pending for the element is superseded: its buffer
+    // is to hold the new region.
     SnapshotReadback_Cancel(element);
     size_t bytes = StackLayerElement_RegionBytes(element);
     Slot* slot = bytes > frameBudget ? FreeSlotFor(source) : nullptr;
     if (!slot) {
+        if (element->filling)
+            SetFilling(element, false);
         ReadAtOnce(source, element);
         return;
     }

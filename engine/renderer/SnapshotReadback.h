@@ -11,6 +11,10 @@
 // is read at once and queued, as is any region when no copy can be made: a
 // snapshot is never lost for want of a copy.
 //
+// The slices are plain glReadPixels calls from the copy's framebuffer, so
+// the same path serves GLES 2 (which has no pixel buffer objects) and
+// desktop GL.
+//
 // Whoever needs the bytes before the read-back is done finishes it at once
 // (SnapshotReadback_Finish: an undo, a redo, the teardown of the surface);
 // dropping a record cancels its read-back. The copy is the layer's region
