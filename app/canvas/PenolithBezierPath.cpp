@@ -19,6 +19,13 @@ Ref<PenolithBezierPath> PenolithBezierPath::Make(QPainterPath outline)
     return Ref<PenolithBezierPath>::Adopt(new (std::nothrow) PenolithBezierPath(std::move(outline)));
 }
 
+Ref<PenolithBezierPath> PenolithBezierPath::MakeRect(kit::Rect rect)
+{
+    QPainterPath outline;
+    outline.addRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+    return Make(std::move(outline));
+}
+
 Ref<PenolithBezierPath> PenolithBezierPath::MakeRoundedRect(kit::Rect rect, double radiusX, double radiusY)
 {
     QPainterPath outline;

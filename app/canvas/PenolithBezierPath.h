@@ -1,6 +1,7 @@
 // PenolithBezierPath: a drawable outline in the kit's y-up points, and its
 // rotation about a point (the spinner of the activity indicator turns its
-// line shape this way).
+// line shape this way). An outline handed to the marching ants is in their
+// path space instead (y downwards, PenolithMarchingAntsView.h).
 //
 // Immutable once made; a rotation answers a new path, or the same object for
 // an angle of exactly 0. Rotations are counter-clockwise for positive angles
@@ -24,6 +25,9 @@ class PenolithBezierPath final : public foundation::Object {
 
     // Null when memory runs out.
     static foundation::Ref<PenolithBezierPath> Make(QPainterPath outline);
+    // A closed rectangle: a move to the origin, then lines along the x side
+    // first, back to the origin.
+    static foundation::Ref<PenolithBezierPath> MakeRect(kit::Rect rect);
     static foundation::Ref<PenolithBezierPath> MakeRoundedRect(kit::Rect rect, double radiusX, double radiusY);
 
     const QPainterPath& Outline() const { return outline; }

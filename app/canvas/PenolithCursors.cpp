@@ -10,6 +10,7 @@ const char* const PenolithCursorMove = "Cursor.Penolith.move";
 const char* const PenolithCursorMagnifier = "Cursor.Penolith.Magnifier";
 const char* const PenolithCursorMagnifierPlus = "Cursor.Penolith.Magnifier+";
 const char* const PenolithCursorMagnifierMinus = "Cursor.Penolith.Magnifier-";
+const char* const PenolithCursorSmall = "Cursor.Penolith.small";
 
 namespace {
 
@@ -67,6 +68,15 @@ void DrawMagnifier(kit::GraphicsContext* context, int sign)
     StrokeWithRim(context, 4.0, [context] { Segment(context, {20, 20}, {29, 29}); });
 }
 
+// A small ring about the centre (16, 16) with a dot in it, for brushes too
+// small to outline.
+void DrawSmall(kit::GraphicsContext* context)
+{
+    StrokeWithRim(context, 1.0, [context] { context->StrokeEllipseInRect(kit::RectMake(14, 14, 4, 4)); });
+    context->SetFillColor(kit::Color_MakeWhite(0.1, 1.0));
+    context->FillEllipseInRect(kit::RectMake(15.5, 15.5, 1, 1));
+}
+
 foundation::Ref<kit::Image> Picture(const std::string& name)
 {
     std::unique_ptr<kit::BitmapContext> bitmap = kit::BitmapContext::Make(PictureSide, PictureSide);
@@ -81,6 +91,8 @@ foundation::Ref<kit::Image> Picture(const std::string& name)
         DrawMagnifier(context, 1);
     else if (name == PenolithCursorMagnifierMinus)
         DrawMagnifier(context, -1);
+    else if (name == PenolithCursorSmall)
+        DrawSmall(context);
     else
         return nullptr;
     return bitmap->MakeImage(kit::SizeMake(PictureSide, PictureSide));

@@ -15,19 +15,37 @@
 //   brushLineMoveDistanceThreshold   1 backing pixel
 //   brushLineTimeThreshold           1 second
 //   isGradientActive                 NO
-//   every action                     nothing is done
+//   fillTap, cutterTap               the handler's own taps (fillTap,
+//                                    cutterTap of the draw handler)
+//   symmetricFillPaths               the canvas's symmetry axes
+//                                    (PenolithSymmetryAxesView_
+//                                    FillPathsForCanvas: the path alone
+//                                    without an axes overlay)
+//   readLayerRawData                 the handler queues the read itself and
+//                                    draws the canvas at once, as the
+//                                    document does
+//   fillSettingsWrapper              the process's engine wrapper
+//   every other action               nothing is done
 // A text press without `textPress` is taken and draws nothing; a sticker
-// check without `stickerPressAllows` allows the press.
+// check without `stickerPressAllows` allows the press. Without
+// `showTextEditorAt` (no current view controller) a text press opens
+// nothing.
 #pragma once
 
 #include "kit/Geometry.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
+namespace foundation {
+class Object;
+}
 namespace kit {
 class Event;
 }
+class PenolithEngineWrapper;
+class PenolithView;
 class PenolithViewEventHandlerDraw;
 
 struct PenolithDrawHandlerServices {
@@ -55,4 +73,20 @@ struct PenolithDrawHandlerServices {
     std::function<void(PenolithViewEventHandlerDraw*, kit::Point)> gradientBegin;
     std::function<void(PenolithViewEventHandlerDraw*, kit::Point)> gradientMove;
     std::function<void(PenolithViewEventHandlerDraw*, kit::Point)> gradientEnd;
+    // The text tool: the current view controller opens the text editor at
+    // a canvas point (points, y up).
+    std::function<void(kit::Point)> showTextEditorAt;
+
+    // The fill and the cutter. Mirror images of a closed lasso path, in
+    // engine positions, the path first, in place of the symmetry axes'
+    // (modifyFillPathPoints:); asked only while the canvas's symmetry is on.
+    std::function<std::vector<std::vector<kit::Point>>(PenolithView*, const std::vector<kit::Point>&)>
+        symmetricFillPaths;
+    // The current document's read of one layer for a handler
+    // (layerRawDataThumbnailForLayerIndex:atSize:withHandler:wet:): queues
+    // the engine read and draws the canvas, so the handler has its answer
+    // when the call returns.
+    std::function<void(long layerIndex, kit::Size size, foundation::Object* handler, bool wet)> readLayerRawData;
+    // The engine wrapper whose fill settings the fill and the cutter read.
+    std::function<PenolithEngineWrapper*()> fillSettingsWrapper;
 };

@@ -1,6 +1,8 @@
 #include "canvas/PenolithView.h"
 
+#include "canvas/PenolithSymmetryAxesView.h"
 #include "canvas/PenolithViewDelegate.h"
+#include "canvas/PenolithViewEventHandlerColorEyedropper.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/PenolithViewEventHandlerMove.h"
@@ -102,6 +104,9 @@ PenolithView::~PenolithView()
         eventHandler_->setPenolithView(nullptr);
     PenolithViewEventHandlerDraw::forgetView(this);
     stopIdleTimer();
+    // The outline's timer holds the outline view.
+    if (marchingAnts_)
+        marchingAnts_->stopAnimating();
 }
 
 Ref<PenolithView> PenolithView::make(kit::Rect frame)
@@ -199,6 +204,8 @@ void PenolithView::DrawRect(kit::Rect)
     PEOnDrawFrame();
     FlushBuffer();
     reportWetState();
+    updateStickerOutline();
+    updateSymmetryAxes();
     if (mouseUp_) {
         drawing_ = false;
         mouseUp_ = false;
@@ -327,6 +334,43 @@ void PenolithView::updateBrushHandler()
     PerformWithContext([this] { PESetBrushHandler(symmetry_ ? symmetryBrushHandler_ : nullptr); });
 }
 
+PenolithSymmetryAxesView* PenolithView::symmetryAxes() const
+{
+    return static_cast<PenolithSymmetryAxesView*>(symmetryAxes_.Get());
+}
+
+void PenolithView::updateSymmetryAxes()
+{
+    PenolithSymmetryAxesView* axes = symmetryAxes();
+    if (!symmetry_ || drawing_) {
+        // Hidden, but its transforms still follow the frame.
+        if (axes) {
+            axes->SetHidden(true);
+            axes->updateAxes();
+        }
+        return;
+    }
+    // The drawing's frame, y turned upwards, in points.
+    kit::Rect upward = currentFrame_;
+    upward.origin.y = backingSize_.height - currentFrame_.size.height - currentFrame_.origin.y;
+    kit::Rect frame = ConvertRectFromBacking(upward);
+    if (axes) {
+        axes->setAxes(symmetryAxesNumber_);
+        axes->SetHidden(false);
+        axes->SetFrame(frame);
+        axes->SetNeedsDisplay(true);
+        return;
+    }
+    Ref<PenolithSymmetryAxesView> made = PenolithSymmetryAxesView::make(frame);
+    if (!made)
+        return;
+    made->setAxes(symmetryAxesNumber_);
+    symmetryAxes_ = made;
+    symmetryBrushHandler_ = made.Get();
+    AddSubview(made.Get());
+    setSymmetry(true);
+}
+
 // --- Input routing and modes ---------------------------------------------
 
 void PenolithView::setMode(int mode)
@@ -359,7 +403,10 @@ void PenolithView::setMode(int mode)
         eventHandler_ = nullptr;
         break;
     case PenolithViewModeColorEyedropper:
-        eventHandler_ = environment.makeEyedropperHandler ? environment.makeEyedropperHandler(this) : nullptr;
+        if (environment.makeEyedropperHandler)
+            eventHandler_ = environment.makeEyedropperHandler(this);
+        else
+            eventHandler_ = PenolithViewEventHandlerColorEyedropper::make(this);
         break;
     default:
         // Not a mode: the current handler stays.

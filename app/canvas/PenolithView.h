@@ -40,6 +40,8 @@
 // thread only.
 #pragma once
 
+#include "canvas/PenolithBezierPath.h"
+#include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithViewEnvironment.h"
 #include "canvas/PenolithViewEventHandler.h"
 #include "canvas/PenolithViewMode.h"
@@ -53,6 +55,7 @@
 
 #include <string>
 
+class PenolithSymmetryAxesView;
 class PenolithViewDelegate;
 
 extern const char* const PenolithPressureDisabledKey; // "PN_DRAW_HANDLER_PRESSURE_DISABLED_KEY"
@@ -121,6 +124,10 @@ class PenolithView : public kit::OpenGLView {
     // is on; none before the overlay exists. Borrowed.
     foundation::Object* symmetryBrushHandler() const { return symmetryBrushHandler_; }
     void setSymmetryBrushHandler(foundation::Object* handler) { symmetryBrushHandler_ = handler; }
+    // The symmetry overlay, made at the first draw with symmetry on and kept
+    // (shown, or hidden while a stroke is drawn or symmetry is off); null
+    // before. Owned by the canvas (a subview).
+    PenolithSymmetryAxesView* symmetryAxes() const;
 
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
@@ -198,6 +205,18 @@ class PenolithView : public kit::OpenGLView {
     kit::Point centerForZoomFromViewPoint(kit::Point point) const;
     kit::Point centerForZoomFromEvent(kit::Event* event) const;
 
+    // --- Selection outline of a floating sticker -----------------------
+    // The outline view while a sticker is outlined (none before); whoever
+    // shows the outline sets it and clears it when the sticker is gone.
+    PenolithMarchingAntsView* marchingAnts() const { return marchingAnts_.Get(); }
+    void setMarchingAnts(PenolithMarchingAntsView* view);
+    // An outline waiting to be shown, in drawing pixels (y downwards).
+    PenolithBezierPath* marchingAntsPath() const { return marchingAntsPath_.Get(); }
+    void setMarchingAntsPath(PenolithBezierPath* path);
+    // addMarchingAntsWithPath: stores the path as the waiting outline when
+    // no outline view exists; ignored while one does.
+    void addMarchingAntsWithPath(PenolithBezierPath* path);
+
     ~PenolithView() override;
 
 protected:
@@ -209,6 +228,8 @@ private:
     void reportWetState();
     void updateBackgroundColor();
     void updateBrushHandler();
+    // Shows, updates or hides the symmetry overlay after a frame.
+    void updateSymmetryAxes();
     void startIdleTimer();
     void stopIdleTimer();
     // The event a mouse event is replaced by (the kept touch while Caps Lock
@@ -237,6 +258,10 @@ private:
     bool symmetry_ = false;
     int symmetryAxesNumber_ = 1;
     foundation::Object* symmetryBrushHandler_ = nullptr;
+    foundation::Ref<kit::View> symmetryAxes_;
+
+    foundation::Ref<PenolithMarchingAntsView> marchingAnts_;
+    foundation::Ref<PenolithBezierPath> marchingAntsPath_;
 
     bool usePressure_ = false;
     bool drawing_ = false;
@@ -253,4 +278,60 @@ private:
     bool shiftKeyIsDown_ = false;
     foundation::Ref<kit::Event> lastTouchEvent_;
     foundation::Ref<kit::Timer> idleTimer_;
+
+    // --- Image import and stickers (PenolithViewStickers.cpp) ----------
+    //
+    // An imported image (dropped, pasted, or a photo) becomes the engine's
+    // floating sticker, trimmed to its visible pixels; the current layer can
+    // be lifted into a sticker for resizing. Dropped and pasted bytes come
+    // from outside: anything that does not decode, is fully transparent, or
+    // announces more than ImportMaximumSide pixels a side or
+    // ImportMaximumPixels in all is refused with a log line, and nothing
+    // changes.
+public:
+    static constexpr int ImportMaximumSide = 16384;
+    static constexpr double ImportMaximumPixels = 8192.0 * 8192.0;
+
+    // Dries a wet layer, trims the image and has the engine make it the
+    // sticker (drawn at once), then returns to mode 0 and has the draw
+    // handler outline the new sticker. False, with nothing changed, for no
+    // image, one too large, or one without a visible pixel.
+    bool startImportWithImage(kit::Image* image);
+    // The image cut to the box of its pixels with non-zero alpha, one point
+    // per pixel; null when no pixel is visible.
+    static foundation::Ref<kit::Image> autocroppedImage(const kit::Image* image);
+    // Whether a picture of this pixel size may be imported.
+    static bool importSizeIsAllowed(double pixelsWide, double pixelsHigh);
+    // Lifts the current layer into a sticker through the draw handler (it
+    // answers the layer's pixels within this call).
+    void createStickerFromCurrentLayer();
+    // Drops: the first item that offers a file URL or image data decides.
+    int DraggingEntered(kit::DraggingInfo* info) override;
+    bool PerformDragOperation(kit::DraggingInfo* info) override;
+
+    // The sticker's outline, at the end of every frame: made from the
+    // waiting path (marchingAntsPath) at the first frame with a sticker,
+    // then moved, scaled and turned with the sticker relative to where it
+    // was when the outline was made, hidden while the handler is triggered
+    // (the sticker is being touched), and removed, with the selection, at
+    // the first frame without a sticker.
+    void updateStickerOutline();
+    // Where the sticker was when its outline was made: the drawing's frame
+    // (backing pixels, y down), the sticker's position (screen points, y
+    // down) and its scale.
+    kit::Rect marchingAntsFrame() const { return marchingAntsFrame_; }
+    kit::Point marchingAntsPositionOffset() const { return marchingAntsPositionOffset_; }
+    kit::Size marchingAntsStartScale() const { return marchingAntsStartScale_; }
+
+private:
+    // Has the draw handler outline the sticker just made (it answers the
+    // layer read at the next frame with the sticker's rectangle).
+    void outlineNewSticker();
+    // A rectangle in backing pixels, y down, in view points, y up.
+    kit::Rect viewRectFromBackingRect(kit::Rect rect) const;
+    void removeStickerOutline();
+
+    kit::Rect marchingAntsFrame_;
+    kit::Point marchingAntsPositionOffset_;
+    kit::Size marchingAntsStartScale_ = kit::Size{1.0, 1.0};
 };

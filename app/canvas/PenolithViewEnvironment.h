@@ -18,7 +18,9 @@
 //                             a PenolithViewEventHandlerDraw, given the
 //                             canvas's delegate when it adopts
 //                             PenolithViewEventHandlerDrawDelegate
-//   makeEyedropperHandler     a new eyedropper handler (mode 5); empty: none
+//   makeEyedropperHandler     a handler of another kind for the eyedropper
+//                             mode (5); empty: a
+//                             PenolithViewEventHandlerColorEyedropper
 #pragma once
 
 #include "foundation/Ref.h"

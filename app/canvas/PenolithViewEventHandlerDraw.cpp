@@ -1,6 +1,8 @@
 #include "canvas/PenolithViewEventHandlerDraw.h"
 
+#include "canvas/PenolithAssetLookup.h"
 #include "canvas/PenolithBrushNameXMLParserDelegate.h"
+#include "canvas/PenolithGradientTool.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/StylusPressureSettings.h"
@@ -9,7 +11,6 @@
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/Number.h"
-#include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <sys/stat.h>
 #include <vector>
 
 using foundation::Ref;
@@ -98,23 +98,6 @@ int FillPatternMode()
 // Preset files are a few kilobytes; anything beyond this is not one.
 constexpr std::streamoff MaximumPresetBytes = 4 * 1024 * 1024;
 
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// A bundle-relative path: itself when a file is there (relative to the
-// working directory), else under the resources' "assets" folder.
-std::string LocateAsset(const std::string& path)
-{
-    if (IsRegularFile(path))
-        return path;
-    std::string resources = foundation::ResourcesDirectory();
-    std::string inAssets = resources.empty() ? std::string() : resources + "/assets/" + path;
-    return IsRegularFile(inAssets) ? inAssets : std::string();
-}
-
 bool ReadWholeFile(const std::string& path, std::vector<char>* bytes, std::string* error)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -154,6 +137,9 @@ const foundation::Class* PenolithViewEventHandlerDraw::StaticClass()
 {
     static const foundation::Class type("PenolithViewEventHandlerDraw", PenolithViewEventHandler::StaticClass(), {
         foundation::Method("display:", &PenolithViewEventHandlerDraw::display),
+        foundation::Method("onTesselationNeeded:", &PenolithViewEventHandlerDraw::onTesselationNeeded),
+        foundation::Method("onLayerRawDataReady:", &PenolithViewEventHandlerDraw::onLayerRawDataReady),
+        foundation::Method("animate", &PenolithViewEventHandlerDraw::animate),
     });
     return &type;
 }
@@ -207,7 +193,7 @@ Ref<PenolithBrushNameXMLParserDelegate> PenolithViewEventHandlerDraw::brushParse
     std::string path = services.currentToolPath ? services.currentToolPath() : std::string();
     if (path.empty())
         return nullptr;
-    std::string located = LocateAsset(path);
+    std::string located = PenolithAssetLookup_Locate(path);
     std::vector<char> bytes;
     std::string error = "no such file";
     Ref<PenolithBrushNameXMLParserDelegate> summary = PenolithBrushNameXMLParserDelegate::make();
@@ -451,11 +437,10 @@ bool PenolithViewEventHandlerDraw::mouseUp(kit::Event* event)
         if (delegate_)
             delegate_->drawingDidBeginAt(position);
         if (tool == "fill") {
-            if (!GradientActive() && services.fillTap)
-                services.fillTap(this, position);
+            if (!GradientActive())
+                services.fillTap ? services.fillTap(this, position) : fillTap(position);
         } else if (tool == "cutter") {
-            if (services.cutterTap)
-                services.cutterTap(this, position);
+            services.cutterTap ? services.cutterTap(this, position) : cutterTap(position);
         } else {
             PETap(static_cast<float>(position.x), static_cast<float>(position.y));
         }

@@ -32,9 +32,15 @@
 #include "kit/Event.h"
 #include "kit/Geometry.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
+namespace foundation {
+class Data;
+}
 class PenolithBrushNameXMLParserDelegate;
+class PenolithGradientTool;
 class PenolithViewEventHandlerDrawDelegate;
 struct StylusPressureSettings;
 
@@ -61,6 +67,10 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     bool mouseDragged(kit::Event* event) override;
     bool mouseUp(kit::Event* event) override;
     bool isDrawHandler() const override { return true; }
+    // With a floating sticker or a wet layer (PenolithViewEventHandlerDraw-
+    // TextAndStickers.h).
+    bool performReturnAction() override;
+    bool performEscapeAction() override;
 
     // The stroke tick; `final` (a number, or null for NO) runs a last tick
     // without posting the next.
@@ -110,6 +120,49 @@ class PenolithViewEventHandlerDraw : public PenolithViewEventHandler {
     kit::Point locationOfEvent(kit::Event* event) const;
     static std::string currentToolName();
 
+    // The gradient mode's buffers and positions (PenolithGradientTool.h),
+    // made on first use and owned by the handler; null only when memory
+    // runs out.
+    PenolithGradientTool* gradientTool();
+
+    // The current preset's tip and the cursor of the draw modes
+    // (PenolithBrushCursor.h): the summary's brush name, the tip image's ink
+    // extent (1 for a procedural tip), and the brush outline or a system
+    // cursor.
+    static std::optional<std::string> brushName();
+    static double brushMultiplier();
+    static kit::Cursor* cursor(PenolithView* view);
+    kit::Cursor* classCursor(PenolithView* view) const override { return cursor(view); }
+
+    // --- Fill, cutter and tessellation (PenolithViewEventHandlerDrawFill.cpp)
+    // The engine's lasso request, from inside its frame: an array whose
+    // first element holds the closed outline as float pairs. Answered with
+    // PETesselationHandlerReturn exactly once before it returns, whatever
+    // the arguments: the fill tool's area fill answers the paths to fill;
+    // the cutter answers none, then cuts the paths out of the current layer
+    // into a floating sticker and asks for the layer to outline the sticker.
+    // With the canvas's symmetry on, the paths are the outline and its
+    // mirror images (the symmetry axes' modifyFillPathPoints:).
+    void onTesselationNeeded(foundation::Object* arguments);
+    // The engine's answer to a layer read: [layer index, RGBA data or the
+    // null marker]. With createMarchingAntsFromSticker set it outlines the
+    // floating sticker (and clears the flag); otherwise it lifts the whole
+    // layer: its visible pixels become the canvas's selection, their box the
+    // canvas's waiting outline, and the layer the floating sticker. Anything
+    // but data (or data shorter than the canvas's drawable size) is ignored.
+    void onLayerRawDataReady(foundation::Object* arguments);
+    bool createMarchingAntsFromSticker() const { return createMarchingAntsFromSticker_; }
+    void setCreateMarchingAntsFromSticker(bool value) { createMarchingAntsFromSticker_ = value; }
+    // The fill animation tick: redraws, and again after 1/60 s while the
+    // engine animates (a delayed perform: a press or release stops it).
+    void animate(foundation::Object* unused = nullptr);
+    // The fill tool's tap (release position: backing pixels, y from the
+    // top): the ring, and 0.5 s later the bucket fill with its animation.
+    void fillTap(kit::Point position);
+    // The cutter's tap: without a floating sticker, the current layer is
+    // read for this handler at once and lifted whole.
+    void cutterTap(kit::Point position);
+
 protected:
     ~PenolithViewEventHandlerDraw() override;
 
@@ -143,4 +196,11 @@ private:
     int fakeIdleTouchCount_ = 0;
     double fakeTouchTimeInterval_ = 0.0;
     PenolithViewEventHandlerDrawDelegate* delegate_ = nullptr;
+    std::unique_ptr<PenolithGradientTool> gradientTool_;
+
+    // Fill and cutter.
+    void fillAtPosition(kit::Point position);
+    void outlineSticker();
+    void liftLayer(const foundation::Data* pixels);
+    bool createMarchingAntsFromSticker_ = false;
 };

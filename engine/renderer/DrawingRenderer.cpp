@@ -16,6 +16,7 @@
 #include "renderer/KeptComposite.h"
 #include "renderer/Layers.h"
 #include "renderer/PresetLoading.h"
+#include "renderer/SnapshotReadback.h"
 #include "renderer/StackLayerElement.h"
 #include "renderer/StickerCommit.h"
 #include "renderer/StickerFrame.h"
@@ -184,6 +185,9 @@ void TearDownDocument()
     UndoStack* oldStack = undoStack;
     undoStack = nullptr;
     FreeUndoStack(oldStack);
+    // Records the host still holds (a stack retired while it reports) get
+    // their whole snapshots before the copies go with the surface.
+    SnapshotReadback_TearDown();
     FreeWithDeallocator(&currentFilter, &filterDeallocator);
     FreeWithDeallocator(&currentRenderer, &rendererDeallocator);
     FreeWithDeallocator(&currentAnimator, &animatorDeallocator);

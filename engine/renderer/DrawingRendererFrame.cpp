@@ -10,6 +10,7 @@
 #include "renderer/FramePasses.h"
 #include "renderer/KeptComposite.h"
 #include "renderer/RenderLayerScissor.h"
+#include "renderer/SnapshotReadback.h"
 #include "renderer/Sticker.h"
 #include "renderer/StickerFrame.h"
 #include "renderer/Text.h"
@@ -430,6 +431,9 @@ void PE_ENTRY(OnDrawFrame)(JNIEnv* env, JClass)
         return;
     // The view's framebuffer may change between frames (a resized widget).
     InitDefaultFramebuffer();
+    // A bounded slice of the undo snapshots still on the GPU, before this
+    // frame's own work.
+    SnapshotReadback_Advance();
     if (flushAllEvents)
         FrameInput_EndStrokeForFlush();
     FramePasses_Run(env, flushAllEvents, Pass, nullptr);

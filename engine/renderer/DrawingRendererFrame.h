@@ -1,7 +1,8 @@
 // DrawingRendererFrame: one frame of the engine, `PEOnDrawFrame`.
 //
-// Under the engine lock for the whole call, a frame runs its passes
-// (FramePasses.h); a pass advances a pending sticker drag, stroke or tap
+// Under the engine lock for the whole call, a frame first reads a bounded
+// slice of the pending undo snapshots back (SnapshotReadback.h), then runs
+// its passes (FramePasses.h); a pass advances a pending sticker drag, stroke or tap
 // (FrameInput.h), or, when none is pending, drains the event queue and picks
 // the layer strokes go to. It then composites the layer stack bottom first
 // at document resolution into two ping-pong layers (the paper's checker

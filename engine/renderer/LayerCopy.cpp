@@ -53,20 +53,36 @@ void LayerCopy_Pixels(Layer* target, Layer* source)
 
 void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool withoutAlphaLayer)
 {
+    LayerCopy_RenderOntoThrough(target, layer, nullptr, linear, withoutAlphaLayer);
+}
+
+void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bool linear, bool withoutAlphaLayer)
+{
     if (!target || !layer)
         return;
     CopyBox box = BoxFor(target);
     if (box.width <= 0 || box.height <= 0)
         return; // nothing of the target may change
-    // The scratch covers the box only: a stroke's commit then costs its own
-    // area, not a layer-sized texture made, filled and copied every time.
-    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    Layer* scratch = Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, static_cast<float>(box.width),
-                                  static_cast<float>(box.height));
-    if (!scratch) {
-        Log(0, DrawingRendererTag, "Out of memory: no scratch layer to render onto a layer.\n");
-        return;
+    // A given scratch as large as the target holds the box where the target
+    // has it; else one the size of the box is made, so that a stroke's commit
+    // costs its own area, not a layer-sized texture made, filled and copied.
+    bool given = scratch && scratch != target && scratch != layer && scratch != Layer_GetSuperlayer(layer) &&
+                 scratch != Layer_GetAlphalayer(layer) && scratch != Layer_GetAuxiliaryLayer(layer) &&
+                 scratch != Layer_GetMaskLayer(layer) && Layer_GetWidth(scratch) >= Layer_GetWidth(target) &&
+                 Layer_GetHeight(scratch) >= Layer_GetHeight(target);
+    Layer* made = nullptr;
+    if (!given) {
+        const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        made = Layer_Create(Layer_DefaultLayerFormat, clear, nullptr, static_cast<float>(box.width),
+                            static_cast<float>(box.height));
+        if (!made) {
+            Log(0, DrawingRendererTag, "Out of memory: no scratch layer to render onto a layer.\n");
+            return;
+        }
+        scratch = made;
     }
+    // Where the box lies in the scratch.
+    GLint atX = given ? box.x : 0, atY = given ? box.y : 0;
     bool scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLint scissorBox[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
@@ -77,27 +93,27 @@ void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool without
     // blending sees the same destination it would have seen.
     Layer_Use(target);
     glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(scratch));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box.x, box.y, box.width, box.height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, atX, atY, box.x, box.y, box.width, box.height);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 
     // Drawn as if onto the whole target: the viewport keeps the target's
-    // mapping, shifted so that the box lands on the scratch.
+    // mapping, shifted so that the box lands on its place in the scratch.
     Layer_Use(scratch);
-    glViewport(-box.x, -box.y, static_cast<GLsizei>(Layer_GetWidth(target)),
+    glViewport(atX - box.x, atY - box.y, static_cast<GLsizei>(Layer_GetWidth(target)),
                static_cast<GLsizei>(Layer_GetHeight(target)));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, box.width, box.height);
+    glScissor(atX, atY, box.width, box.height);
     if (withoutAlphaLayer)
         Layer_RenderColor(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
     else
         Layer_Render(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
 
     glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(target));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, 0, 0, box.width, box.height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, atX, atY, box.width, box.height);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (!scissor)
         glDisable(GL_SCISSOR_TEST);
     Layer_Use(target);
-    Layer_Free(scratch);
+    Layer_Free(made);
 }

@@ -4,10 +4,11 @@
 //
 // GL forbids sampling the texture attached to the bound framebuffer, so a
 // layer composited over its superlayer and written back into that superlayer
-// is first rendered into a scratch layer the size of the copied box, whose
-// pixels are then copied in. Scratch layers are made and freed per call;
-// nothing is kept. Engine thread,
-// GL context current.
+// is first rendered into a scratch layer, whose pixels are then copied in.
+// The caller may lend a work layer as the scratch (making a layer-sized
+// texture costs as much as the draw); otherwise one the size of the copied
+// box is made and freed per call. Nothing is kept. Engine thread, GL context
+// current.
 #pragma once
 
 struct Layer;
@@ -22,3 +23,10 @@ void LayerCopy_Pixels(Layer* target, Layer* source);
 // bound. Logs and does nothing when the scratch layer cannot be made. With
 // withoutAlphaLayer the layer renders as if it had no alpha layer.
 void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool withoutAlphaLayer = false);
+// The same through `scratch`, a layer at least the target's size (neither
+// the target, nor the layer, nor a layer it samples: its superlayer, alpha,
+// auxiliary or mask layer) whose pixels inside the box the call overwrites
+// and whose settings it leaves alone; any other scratch (or null) makes one
+// of the box's size as above.
+void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bool linear,
+                                 bool withoutAlphaLayer = false);

@@ -80,7 +80,9 @@ const uint8_t* StackLayerElement_RestoreBytes(StackLayerElement* element, HostDa
 {
     *fileData = nullptr;
     size_t needed = StackLayerElement_RegionBytes(element);
-    if (needed == 0)
+    // Partial bytes are never put back: whoever restores finishes the
+    // read-back first.
+    if (needed == 0 || element->filling)
         return nullptr;
     if (element->pixels)
         return element->pixels;
@@ -221,7 +223,7 @@ void DrawingRenderer_UndoStackLayer_ThreadRunloop(void*)
     }
     auto* element = static_cast<StackLayerElement*>(Array_First(UndoStackLayer_Queue));
     Array_Remove(UndoStackLayer_Queue, 0);
-    if (element->fileName && element->pixels) {
+    if (element->fileName && element->pixels && !element->filling) {
         char* name = strdup(element->fileName);
         size_t bytes = StackLayerElement_RegionBytes(element);
         // The buffer is read where it lies; a restore meanwhile hands it
@@ -246,7 +248,7 @@ void DrawingRenderer_UndoStackLayer_ThreadRunloop(void*)
         } else if (!current) {
             // Renamed by a restore while this write ran: the old file is nobody's.
             DeleteTempFile(nullptr, name);
-        } else if (element->pixels) {
+        } else if (element->pixels && !element->filling) {
             std::free(element->pixels);
             element->pixels = nullptr;
         }

@@ -13,9 +13,14 @@
 // `droppedPixels` for the writer to free once done, so the engine thread
 // never waits for a region to be copied.
 //
+// An element whose `pixels` are still being read back from the GPU over
+// several frames (SnapshotReadback.h) is `filling`: the writer takes no
+// such element from its queue (the read-back queues it again once done),
+// and keeps its buffer.
+//
 // Locking: `UndoStackLayer_Lock` guards the queue and, in every element,
-// `pixels`, `fileName`, `pendingWrites`, `destroyRequested`, `writingPixels`
-// and `droppedPixels`. Callers take
+// `pixels`, `fileName`, `pendingWrites`, `destroyRequested`, `writingPixels`,
+// `droppedPixels` and `filling`. Callers take
 // the engine lock before it, never after; the writer never takes the engine
 // lock and never holds its own while it compresses or writes.
 //
@@ -46,6 +51,7 @@ struct StackLayerElement {
     bool destroyRequested;       // dropped while pendingWrites was positive
     const uint8_t* writingPixels; // the buffer the writer is compressing, or null
     uint8_t* droppedPixels;      // a buffer let go while the writer read it; the writer frees it
+    bool filling;                // `pixels` not complete yet: the writer leaves them
 };
 
 // The writer's lock, queue (StackLayerElement*) and thread: made on first
@@ -74,7 +80,7 @@ void StackLayerElement_Destroy(StackLayerElement* element);
 size_t StackLayerElement_RegionBytes(const StackLayerElement* element);
 // The bytes a restore puts back: the element's memory while it holds it,
 // else its file's content when that holds the whole region; null when
-// neither does. `*fileData` receives the data object read (or null), which
+// neither does (nor while it is `filling`). `*fileData` receives the data object read (or null), which
 // the caller releases after using the bytes. Call with UndoStackLayer_Lock.
 const uint8_t* StackLayerElement_RestoreBytes(StackLayerElement* element, HostData* fileData);
 // What a restore acts on: the layer or the colour map behind an element.

@@ -50,7 +50,7 @@ void MergeIntoSuperLayer(bool dryAuto, bool darken)
     GLenum destination = Layer_GetBlendDstFactor(renderLayer);
     Layer_SetCompositingMode(renderLayer, 0);
     Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
-    LayerCopy_RenderOnto(superLayer, renderLayer, false, true);
+    LayerCopy_RenderOntoThrough(superLayer, renderLayer, compositingLayersTemp, false, true);
     Layer_SetCompositingMode(renderLayer, mode);
     Layer_SetBlendDstFactor(renderLayer, destination);
     Layer_SetEmpty(superLayer, false);
@@ -77,7 +77,9 @@ void ApplyDry(Layer* main, Layer* under)
     Layer_SetBlendSrcFactor(renderLayer, GL_ONE);
     Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
     if (under == main) {
-        LayerCopy_RenderOnto(main, renderLayer, false);
+        // The compositing scratch is free during a commit; a layer-sized
+        // scratch made here would cost as much as the draw.
+        LayerCopy_RenderOntoThrough(main, renderLayer, compositingLayersTemp, false);
     } else {
         Layer_Use(main);
         Layer_Render(renderLayer, false, Layer_GetBounds(renderLayer), Layer_GetBounds(renderLayer));

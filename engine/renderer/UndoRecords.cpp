@@ -10,6 +10,7 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/Layers.h"
+#include "renderer/SnapshotReadback.h"
 #include "renderer/StackLayerElement.h"
 #include "renderer/Sticker.h"
 #include "renderer/StickerCommit.h"
@@ -78,14 +79,11 @@ Layer* BoundCopy(Layer* layer)
     return key ? static_cast<Layer*>(Dictionary_Get(boundLayers, key)) : nullptr;
 }
 
-// Reads the element's region of `source` into its pixels and queues it.
+// Takes the element's region of `source` into its pixels (at once or over
+// the next frames) and queues it for the writer once read.
 void SetLayer(Layer* source, StackLayerElement* element)
 {
-    Layer_Use(source);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(element->x, element->y, element->width, element->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 element->pixels);
-    StackLayerElement_Queue(element);
+    SnapshotReadback_Take(source, element);
 }
 
 void Upload(Layer* layer, const StackLayerElement* element, const uint8_t* bytes)
@@ -149,6 +147,7 @@ void UndoSetLayer(const UndoStackCallbackArgs* arguments)
     Layer* layer = DrawingRenderer_ResolveRecordLayer(index);
     if (!element || !layer)
         return;
+    SnapshotReadback_Finish(element);
     StackLayerRestoreTarget target{LayerEmptyFlag, SetLayerEmptyFlag, RefillFromLayer, ApplyToLayer, layer};
     StackLayerElement_Restore(element, &target, arguments->name);
 }
@@ -158,6 +157,7 @@ void UnstackSetLayer(const UndoStackCallbackArgs* arguments)
     auto* element = static_cast<StackLayerElement*>(*arguments->data);
     if (!element)
         return;
+    SnapshotReadback_Cancel(element);
     Lock_Lock(UndoStackLayer_Lock);
     StackLayerElement_Destroy(element);
     Lock_Unlock(UndoStackLayer_Lock);

@@ -4,7 +4,8 @@
 // Stacking "layer#<index>#<redoable>" reads the layer's region over
 // `curveArea` (one pixel of margin, clipped; {0, 0, -1, -1} = whole layer)
 // into a StackLayerElement that the snapshot writer compresses to a
-// temporary file. Undo puts the region back; a redoable record first keeps
+// temporary file; a large region is read back over the next frames
+// (SnapshotReadback.h), and an undo or redo of it finishes that first. Undo puts the region back; a redoable record first keeps
 // the layer's current region, so redo swaps it back. Index -1 (printed
 // 4294967295) is the alpha layer, -2 (4294967294) the super layer; an index
 // past the layers that is not -2 means the alpha layer.

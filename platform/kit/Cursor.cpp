@@ -26,8 +26,16 @@ Cursor* Cursor::Arrow()
     return arrow;
 }
 
+Cursor* Cursor::DragCopy()
+{
+    static Cursor* dragCopy = new Cursor(nullptr, Point{}, true);
+    return dragCopy;
+}
+
 QCursor Cursor::ToQCursor() const
 {
+    if (dragCopy)
+        return QCursor(Qt::DragCopyCursor);
     if (!image)
         return QCursor(Qt::ArrowCursor);
     const QImage& pixels = image->Pixels();

@@ -1,7 +1,8 @@
 // Cursor: a pointer picture and its hot spot.
 //
 // The hot spot is in points from the picture's top-left corner, as the
-// platform counts it. The arrow cursor is the system's. A cursor is immutable;
+// platform counts it. The arrow and drag-copy cursors are the system's. A
+// cursor is immutable;
 // its toolkit form is made on first use (needs a display).
 #pragma once
 
@@ -21,17 +22,25 @@ class Cursor final : public foundation::Object {
     static foundation::Ref<Cursor> Make(Image* image, Point hotSpot);
     // The shared arrow cursor (borrowed, lives for the process).
     static Cursor* Arrow();
+    // The system's drag-copy cursor (an arrow with a plus), shared the same
+    // way.
+    static Cursor* DragCopy();
 
-    Image* GetImage() const { return image.Get(); } // null for the arrow
+    Image* GetImage() const { return image.Get(); } // null for a system cursor
     Point HotSpot() const { return hotSpot; }
-    bool IsArrow() const { return !image; }
+    bool IsArrow() const { return !image && !dragCopy; }
+    bool IsDragCopy() const { return dragCopy; }
     // The toolkit's cursor; the picture is scaled to its size in points.
     QCursor ToQCursor() const;
 
 private:
-    Cursor(foundation::Ref<Image> image, Point hotSpot) : image(std::move(image)), hotSpot(hotSpot) {}
+    Cursor(foundation::Ref<Image> image, Point hotSpot, bool dragCopy = false)
+        : image(std::move(image)), hotSpot(hotSpot), dragCopy(dragCopy)
+    {
+    }
     const foundation::Ref<Image> image;
     const Point hotSpot;
+    const bool dragCopy;
 };
 
 } // namespace kit

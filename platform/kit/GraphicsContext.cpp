@@ -1,5 +1,7 @@
 #include "kit/GraphicsContext.h"
 
+#include "kit/Image.h"
+
 #include <QPainter>
 
 #include <vector>
@@ -30,6 +32,8 @@ void GraphicsContext::Prepare(bool filling)
     } else {
         QPen pen(Color_ToQColor(stroke));
         pen.setWidthF(lineWidth);
+        if (roundCaps)
+            pen.setCapStyle(Qt::RoundCap);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
     }
@@ -71,6 +75,24 @@ void GraphicsContext::StrokePath()
     Prepare(false);
     painter->drawPath(path);
     path = QPainterPath();
+}
+
+void GraphicsContext::QuadCurveTo(Point control, Point end) { path.quadTo(control.x, control.y, end.x, end.y); }
+
+void GraphicsContext::DrawImage(const Image* image, Rect rect, CompositeOperation operation)
+{
+    if (!image)
+        return;
+    Rect r = RectStandardize(rect);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->setCompositionMode(operation == CompositeOperation::SourceIn ? QPainter::CompositionMode_SourceIn
+                                                                          : QPainter::CompositionMode_SourceOver);
+    // The painter counts y upwards: turn the image's rows back for it.
+    painter->translate(r.origin.x, r.origin.y + r.size.height);
+    painter->scale(1.0, -1.0);
+    painter->drawImage(QRectF(0.0, 0.0, r.size.width, r.size.height), image->Pixels());
+    painter->restore();
 }
 
 void GraphicsContext_Push(GraphicsContext* context) { contextStack.push_back(context); }

@@ -19,6 +19,14 @@ class QPainter;
 
 namespace kit {
 
+class Image;
+
+// How a drawn image meets what is already there.
+enum class CompositeOperation {
+    SourceOver, // the image over the destination
+    SourceIn,   // the image times the destination's alpha (only where drawn)
+};
+
 class GraphicsContext {
 public:
     // `height`: the drawing area's height in points (the flip line).
@@ -43,6 +51,13 @@ public:
     void ClosePath();
     void FillPath();
     void StrokePath();
+    // A quadratic curve from the path's current point.
+    void QuadCurveTo(Point control, Point end);
+    // Round ends of stroked lines (true), or the toolkit's square ends
+    // (false, the start).
+    void SetLineCapRound(bool round) { roundCaps = round; }
+    // The image upright in `rect`, scaled smoothly to it.
+    void DrawImage(const Image* image, Rect rect, CompositeOperation operation = CompositeOperation::SourceOver);
 
 private:
     void Prepare(bool filling);
@@ -51,6 +66,7 @@ private:
     Color fill = Color_MakeWhite(0.0);
     Color stroke = Color_MakeWhite(0.0);
     double lineWidth = 1.0;
+    bool roundCaps = false;
     QPainterPath path;
 };
 

@@ -1,5 +1,6 @@
 #include "kit/Image.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
@@ -49,6 +50,40 @@ foundation::Ref<Image> Image::MakeFromData(const uint8_t* bytes, size_t length, 
     if (!pixels.loadFromData(bytes, static_cast<int>(length)))
         return nullptr;
     return Make(pixels, size);
+}
+
+namespace {
+
+bool AnnouncedSize(QImageReader* reader, int* width, int* height)
+{
+    QSize size = reader->size();
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+        return false;
+    if (width)
+        *width = size.width();
+    if (height)
+        *height = size.height();
+    return true;
+}
+
+} // namespace
+
+bool Image::PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height)
+{
+    if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX))
+        return false;
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<int>(length));
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    return AnnouncedSize(&reader, width, height);
+}
+
+bool Image::PixelSizeOfFile(const std::string& path, int* width, int* height)
+{
+    QImageReader reader(QString::fromStdString(path));
+    return AnnouncedSize(&reader, width, height);
 }
 
 bool Image::PathExtensionIsImage(const std::string& path)

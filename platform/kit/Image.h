@@ -35,6 +35,11 @@ class Image final : public foundation::Object {
     // Whether a file with this path's extension is an image the toolkit
     // reads (the extension's type conforms to public image).
     static bool PathExtensionIsImage(const std::string& path);
+    // The pixel size that encoded bytes or a file announce, read from their
+    // header without decoding the pixels; false when they are no image the
+    // toolkit reads.
+    static bool PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height);
+    static bool PixelSizeOfFile(const std::string& path, int* width, int* height);
 
 private:
     Image(QImage pixels, Size size) : pixels(std::move(pixels)), size(size) {}

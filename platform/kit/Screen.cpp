@@ -1,6 +1,7 @@
 #include "kit/Screen.h"
 
 #include "kit/Color.h"
+#include "kit/Image.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -116,8 +117,18 @@ double PrimaryHeight()
 
 } // namespace
 
+ScreenDisplaySource& DisplaySource()
+{
+    static ScreenDisplaySource source;
+    return source;
+}
+
+void Screen_SetDisplaySource(ScreenDisplaySource source) { DisplaySource() = std::move(source); }
+
 Point Screen_PointerLocation()
 {
+    if (DisplaySource().pointerLocation)
+        return DisplaySource().pointerLocation();
     if (!HaveDisplay())
         return Point{};
     QPoint position = QCursor::pos();
@@ -126,25 +137,46 @@ Point Screen_PointerLocation()
     return flipped.origin;
 }
 
+foundation::Ref<Image> Screen_CaptureRect(Screen* screen, Rect rect)
+{
+    if (!screen || !(rect.size.width > 0.0) || !(rect.size.height > 0.0))
+        return nullptr;
+    if (DisplaySource().capture)
+        return DisplaySource().capture(screen, rect);
+    if (!HaveDisplay() || !screen->QtScreen())
+        return nullptr;
+    constexpr double limit = 1e6;
+    if (!(std::fabs(rect.origin.x) < limit && std::fabs(rect.origin.y) < limit && rect.size.width < limit &&
+          rect.size.height < limit))
+        return nullptr;
+    QPixmap capture = screen->QtScreen()->grabWindow(
+        0, static_cast<int>(std::floor(rect.origin.x)), static_cast<int>(std::floor(rect.origin.y)),
+        std::max(1, static_cast<int>(std::ceil(rect.size.width))),
+        std::max(1, static_cast<int>(std::ceil(rect.size.height))));
+    if (capture.isNull())
+        return nullptr;
+    return Image::Make(capture.toImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied), rect.size);
+}
+
 bool Screen_ColorAtPoint(Point location, Color* color)
 {
-    if (!HaveDisplay() || !color)
+    if (!color)
         return false;
-    Rect top = Screen_FlipRect(RectMake(location.x, location.y, 0, 0), PrimaryHeight());
-    QPoint global(static_cast<int>(std::floor(top.origin.x)), static_cast<int>(std::floor(top.origin.y)));
-    QScreen* screen = QGuiApplication::screenAt(global);
-    if (!screen)
-        return false;
-    QPoint local = global - screen->geometry().topLeft();
-    QPixmap capture = screen->grabWindow(0, local.x(), local.y(), 1, 1);
-    if (capture.isNull())
-        return false;
-    QImage pixel = capture.toImage();
-    if (pixel.isNull() || pixel.width() < 1 || pixel.height() < 1)
-        return false;
-    *color = Color_FromQColor(pixel.pixelColor(0, 0));
-    color->alpha = 1.0;
-    return true;
+    std::vector<foundation::Ref<Screen>> screens = Screen::Screens();
+    for (const foundation::Ref<Screen>& screen : screens) {
+        Rect frame = screen->Frame();
+        if (!RectContainsPoint(frame, location))
+            continue;
+        Rect pixel = RectMake(std::floor(location.x - frame.origin.x),
+                              std::floor(RectMaxY(frame) - location.y), 1, 1);
+        foundation::Ref<Image> capture = Screen_CaptureRect(screen.Get(), pixel);
+        if (!capture || capture->Pixels().width() < 1 || capture->Pixels().height() < 1)
+            return false;
+        *color = Color_FromQColor(capture->Pixels().pixelColor(0, 0));
+        color->alpha = 1.0;
+        return true;
+    }
+    return false;
 }
 
 } // namespace kit

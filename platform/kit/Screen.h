@@ -16,12 +16,15 @@
 #include "kit/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QScreen;
 
 namespace kit {
+
+class Image;
 
 class Screen final : public foundation::Object {
     FOUNDATION_CLASS(Screen)
@@ -65,6 +68,21 @@ Point Screen_PointerLocation();
 // pixel's components are taken as sRGB.
 struct Color;
 bool Screen_ColorAtPoint(Point location, Color* color);
+
+// An image of a rectangle of `screen`'s pixels: `rect` in points from the
+// screen's top-left corner, y down. Null without a screen, for an empty
+// rectangle, or when nothing can be captured (no display, a made-up screen,
+// a rectangle off the screen).
+foundation::Ref<Image> Screen_CaptureRect(Screen* screen, Rect rect);
+// What stands in for the display's pointer and pixels (tests, or a process
+// without a display): a set entry replaces the toolkit's answer for
+// Screen_PointerLocation and Screen_CaptureRect; an empty source restores
+// the toolkit.
+struct ScreenDisplaySource {
+    std::function<Point()> pointerLocation;                          // global, y up
+    std::function<foundation::Ref<Image>(Screen*, Rect)> capture;    // as Screen_CaptureRect
+};
+void Screen_SetDisplaySource(ScreenDisplaySource source);
 
 // Toolkit rectangle (top-left origin, y down) to global (bottom-left, y up)
 // against the primary screen's height; the same formula turns it back.

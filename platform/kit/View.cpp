@@ -385,13 +385,14 @@ void View::SyncPeerGeometry()
     double parentHeight = superview ? superview->frame.size.height : frame.size.height;
     double parentOriginY = superview ? superview->boundsOrigin.y : 0.0;
     double parentOriginX = superview ? superview->boundsOrigin.x : 0.0;
-    double x = frame.origin.x - parentOriginX;
-    double top = parentHeight - (frame.origin.y - parentOriginY + frame.size.height);
+    Rect area = PeerFrame();
+    double x = area.origin.x - parentOriginX;
+    double top = parentHeight - (area.origin.y - parentOriginY + area.size.height);
     if (!superview)
         top = 0.0, x = 0.0;
     peer->Widget()->setGeometry(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)),
-                                static_cast<int>(std::lround(frame.size.width)),
-                                static_cast<int>(std::lround(frame.size.height)));
+                                static_cast<int>(std::lround(area.size.width)),
+                                static_cast<int>(std::lround(area.size.height)));
 }
 
 } // namespace kit

@@ -154,8 +154,11 @@ class View : public foundation::Object {
     // Gives this view and its subviews peers under `parent` (the superview's
     // widget or the window's), or drops them all when `parent` is null.
     void RealizePeers(QWidget* parent);
-    // Places the peer's widget from the frame (y turned for the toolkit).
+    // Places the peer's widget from PeerFrame (y turned for the toolkit).
     void SyncPeerGeometry();
+    // The area the peer's widget covers, in the superview's coordinates: the
+    // frame, unless the view draws beyond it (a turned text box).
+    virtual Rect PeerFrame() const { return frame; }
 
 private:
     void SetWindowRecursively(Window* window);

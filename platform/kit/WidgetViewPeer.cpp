@@ -3,6 +3,7 @@
 #include "kit/GraphicsContext.h"
 #include "kit/QtEventConversion.h"
 #include "kit/View.h"
+#include "kit/Window.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +22,14 @@ public:
 
     bool event(QEvent* event) override
     {
+        if (!view) {
+            // The release of the press that removed the view still reaches
+            // the kit, so that the button is known to be up again.
+            bool release = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::TabletRelease;
+            if (release && QtEventConversion_Deliver(event, this, Window::ForNumber(windowNumber)))
+                return true;
+            return QWidget::event(event);
+        }
         if (QtEventConversion_Deliver(event, this, view->GetWindow()) || QtEventConversion_DeliverDrag(event, view))
             return true;
         return QWidget::event(event);
@@ -28,6 +37,8 @@ public:
 
     void paintEvent(QPaintEvent*) override
     {
+        if (!view)
+            return;
         QPainter painter(this);
         GraphicsContext context(&painter, height());
         GraphicsContext_Push(&context);
@@ -35,12 +46,25 @@ public:
         GraphicsContext_Pop();
     }
 
-    View* view; // borrowed: the view owns the peer
+    View* view; // borrowed: the view owns the peer; null once the peer is gone
+    uint32_t windowNumber = 0; // the view's window when the peer went
 };
 
 WidgetViewPeer::WidgetViewPeer(View* view) : surface(std::make_unique<Surface>(view)) {}
 
-WidgetViewPeer::~WidgetViewPeer() = default;
+WidgetViewPeer::~WidgetViewPeer()
+{
+    // A view may leave its window from inside one of its widget's own
+    // events (a click that closes what was clicked): the widget must outlive
+    // that event, so it is hidden, cut loose and deleted by the event loop.
+    Surface* widget = surface.release();
+    Window* window = widget->view->GetWindow();
+    widget->windowNumber = window ? window->WindowNumber() : 0;
+    widget->view = nullptr;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
 
 QWidget* WidgetViewPeer::Widget() { return surface.get(); }
 

@@ -81,6 +81,8 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"grains/Plain.grey.png", 512, 512, 3, false, PlainColor},
         {"grains/grain.interesting2Cblur.png", 256, 256, 1, false, Surfaces_PaintBlurredGrain},
         {"grains/graphite.grain.png", 256, 256, 1, false, Surfaces_PaintGraphiteGrain},
+        // The pastel brush editor's preview grain.
+        {"images/PastelPreview.png", 256, 256, 1, false, Surfaces_PaintBlurredGrain},
     };
     return entries;
 }

@@ -41,8 +41,10 @@ struct FakeState {
     std::map<std::string, Answer> answers;
     std::map<std::string, std::deque<std::vector<double>>> onceAnswers;
     std::map<std::string, std::function<void(const FakePERequest&)>> scripts;
+    std::map<std::string, std::function<void(const FakePERequest&)>> observers;
     std::vector<FrameItem> queue;
     Ref<Object> handlers[4];
+    Ref<Object> brushHandlerAnswer;
 };
 
 FakeState& State()
@@ -335,6 +337,17 @@ void FakePECall_Log(const std::string& line)
     State().calls.push_back(line);
 }
 
+void FakePECall_Observe(const FakePERequest& call)
+{
+    FakeState& state = State();
+    auto observer = state.observers.find(call.function);
+    if (observer == state.observers.end())
+        return;
+    // A copy: the observer may replace itself.
+    std::function<void(const FakePERequest&)> observe = observer->second;
+    observe(call);
+}
+
 void FakePECall_Queue(FakePERequest call)
 {
     FrameItem item;
@@ -416,10 +429,12 @@ void FakePE_Reset()
     state.answers.clear();
     state.onceAnswers.clear();
     state.scripts.clear();
+    state.observers.clear();
     std::vector<FrameItem> queue = std::exchange(state.queue, {});
     queue.clear();
     for (Ref<Object>& handler : state.handlers)
         handler.Reset();
+    state.brushHandlerAnswer.Reset();
 }
 
 const std::vector<std::string>& FakePE_Calls()
@@ -450,6 +465,15 @@ void FakePE_QueueAnswer(const std::string& key, std::vector<double> numbers)
 void FakePE_SetRequestScript(const std::string& function, std::function<void(const FakePERequest&)> script)
 {
     State().scripts[function] = std::move(script);
+}
+
+void FakePE_SetCallObserver(const std::string& function, std::function<void(const FakePERequest& call)> observer)
+{
+    FakeState& state = State();
+    if (observer)
+        state.observers[function] = std::move(observer);
+    else
+        state.observers.erase(function);
 }
 
 void FakePE_ScriptFrameAction(std::function<void()> action)
@@ -529,4 +553,25 @@ std::string FakePE_Describe(const Object* object)
         return text + "]";
     }
     return ClassText(object);
+}
+
+void FakePECall_KeepBrushHandlerAnswer(HostData positions)
+{
+    State().brushHandlerAnswer = Ref<Object>::Retain(positions);
+}
+
+Object* FakePE_BrushHandlerAnswer()
+{
+    return State().brushHandlerAnswer.Get();
+}
+
+void FakePE_SendRenderAtPoint(float x, float y)
+{
+    Object* handler = FakePE_BrushHandler();
+    if (!handler)
+        return;
+    // As the engine asks: the position's two floats in one data object.
+    const float position[2] = {x, y};
+    Ref<Object> data = Ref<Object>::Adopt(CreateFloatData(nullptr, position, static_cast<int32_t>(sizeof position)));
+    SendCallback(handler, "onRenderAtPoint", "([F)V", "[" + FakePE_Describe(data.Get()) + "]", data.Get());
 }

@@ -85,6 +85,11 @@ FAKEPE_API void FakePE_QueueAnswer(const std::string& key, std::vector<double> n
 // earlier script for it), before the request's callback.
 FAKEPE_API void FakePE_SetRequestScript(const std::string& function,
                                         std::function<void(const FakePERequest& request)> script);
+// Runs whenever that function is called, at the call (queued or not), with
+// its arguments (objects retained in the request); an empty observer
+// removes it. For the bytes a call carries, such as a host answer's data.
+FAKEPE_API void FakePE_SetCallObserver(const std::string& function,
+                                       std::function<void(const FakePERequest& call)> observer);
 // Queues an action for the next frame, after the work queued so far.
 FAKEPE_API void FakePE_ScriptFrameAction(std::function<void()> action);
 // Queues an undo-stack event for the next frame.
@@ -106,3 +111,12 @@ FAKEPE_API foundation::Object* FakePE_RecordHandler();
 // The text the fake records for a boxed value or argument array (an array
 // as "[a, b]"). Useful to tests that record callbacks of their own.
 FAKEPE_API std::string FakePE_Describe(const foundation::Object* object);
+
+// The brush handler's answers. FakePE_SendRenderAtPoint sends
+// "onRenderAtPoint" to the registered brush handler as the engine does for a
+// stamp (one data object holding the position's two 32-bit floats; nothing
+// without a handler). FakePE_BrushHandlerAnswer is the data last handed to
+// PEBrushHandlerReturn, kept as the engine keeps it (borrowed; null after a
+// reset or before any answer).
+FAKEPE_API void FakePE_SendRenderAtPoint(float x, float y);
+FAKEPE_API foundation::Object* FakePE_BrushHandlerAnswer();

@@ -42,6 +42,8 @@ void FakePECall_Append(FakePERequest& call, FakePEObjectList values);
 
 // Writes the finished line to the call log.
 void FakePECall_Log(const std::string& line);
+// Hands the call to its observer (FakePE_SetCallObserver), if any.
+void FakePECall_Observe(const FakePERequest& call);
 
 template <class... Arguments>
 FakePERequest FakePECall_Record(const char* function, Arguments... arguments)
@@ -60,6 +62,7 @@ FakePERequest FakePECall_Record(const char* function, Arguments... arguments)
     (append(arguments), ...);
     call.text += ')';
     FakePECall_Log(call.text);
+    FakePECall_Observe(call);
     return call;
 }
 
@@ -84,3 +87,6 @@ void FakePECall_RunFrame();
 // Text of one scalar as the log writes it.
 std::string FakePECall_Text(double value);
 std::string FakePECall_Text(float value);
+
+// Keeps the brush handler's answer (retained, replacing the previous one).
+void FakePECall_KeepBrushHandlerAnswer(HostData positions);

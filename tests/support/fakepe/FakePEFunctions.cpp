@@ -663,6 +663,7 @@ HostData PEGetBrushHandlerData(void)
 void PEBrushHandlerReturn(HostData positions)
 {
     FakePECall_Record("PEBrushHandlerReturn", positions);
+    FakePECall_KeepBrushHandlerAnswer(positions);
 }
 
 void PECreateSticker(HostData png)

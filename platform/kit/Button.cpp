@@ -1,0 +1,112 @@
+#include "kit/Button.h"
+
+#include "kit/Event.h"
+#include "kit/GraphicsContext.h"
+
+#include <QBrush>
+#include <QPainter>
+
+#include <new>
+
+namespace kit {
+
+const foundation::Class* Button::StaticClass()
+{
+    static const foundation::Class type("Button", View::StaticClass(), {});
+    return &type;
+}
+
+foundation::Ref<Button> Button::Make(Rect frame)
+{
+    return foundation::Ref<Button>::Adopt(new (std::nothrow) Button(frame));
+}
+
+void Button::SetImage(Image* value)
+{
+    image = foundation::RetainRef(value);
+    SetNeedsDisplay(true);
+}
+
+void Button::SetState(ControlState value)
+{
+    state = value;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetBordered(bool value)
+{
+    bordered = value;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetBackgroundColor(Color color)
+{
+    backgroundColor = color;
+    backgroundPattern = nullptr;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetBackgroundPattern(Image* pattern)
+{
+    backgroundPattern = foundation::RetainRef(pattern);
+    SetNeedsDisplay(true);
+}
+
+void Button::PerformClick()
+{
+    if (type == ButtonType::Toggle)
+        SetState(state == ControlState::On ? ControlState::Off : ControlState::On);
+    // Kept for the call: the action may drop the last other reference.
+    foundation::Ref<Button> keep = foundation::RetainRef(this);
+    if (action)
+        action(this);
+}
+
+void Button::MouseDown(Event* event) { tracking = event != nullptr; }
+
+void Button::MouseUp(Event* event)
+{
+    bool wasTracking = tracking;
+    tracking = false;
+    if (!wasTracking || !event)
+        return;
+    Point local = ConvertPointFromView(event->LocationInWindow(), nullptr);
+    if (RectContainsPoint(Bounds(), local))
+        PerformClick();
+}
+
+void Button::DrawRect(Rect dirtyRect)
+{
+    View::DrawRect(dirtyRect);
+    GraphicsContext* context = GraphicsContext_Current();
+    QPainter* painter = context ? context->Painter() : nullptr;
+    if (!painter)
+        return;
+    Rect bounds = Bounds();
+    QRectF area(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    painter->save();
+    if (backgroundPattern) {
+        // The pattern's rows count down: tiled upright under the y-up painter.
+        QImage flipped = backgroundPattern->Pixels().mirrored(false, true);
+        painter->fillRect(area, QBrush(flipped));
+    } else if (backgroundColor.alpha > 0.0) {
+        painter->fillRect(area, Color_ToQColor(backgroundColor));
+    }
+    if (bordered) {
+        painter->setPen(QPen(Color_ToQColor(Color_MakeWhite(0.5)), 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    if (image) {
+        Size size = image->GetSize();
+        QRectF target(bounds.origin.x + (bounds.size.width - size.width) / 2,
+                      bounds.origin.y + (bounds.size.height - size.height) / 2, size.width, size.height);
+        // Drawn flipped back upright under the y-up painter.
+        painter->translate(0.0, target.y() * 2 + target.height());
+        painter->scale(1.0, -1.0);
+        painter->drawImage(target, image->Pixels());
+    }
+    painter->restore();
+}
+
+} // namespace kit

@@ -1,0 +1,69 @@
+// Button: a clickable picture, the platform's button with an image, a tag,
+// an on/off state and a cell background.
+//
+// A press inside starts tracking; the release inside the bounds "clicks":
+// a toggle button flips its state first, then the action is called with the
+// button. A release outside does nothing. Drawing: the cell background (a
+// colour, or a picture tiled as a pattern colour, clear by default) over the
+// bounds, a 1-point grey border when bordered, then the image centred at
+// its own size. Main thread only. The action is the target's; whoever sets
+// it keeps what it captures alive while the button can be clicked.
+#pragma once
+
+#include "foundation/Ref.h"
+#include "kit/Color.h"
+#include "kit/Image.h"
+#include "kit/View.h"
+
+#include <functional>
+
+namespace kit {
+
+enum class ButtonType { MomentaryPushIn, Toggle };
+enum class ControlState { Off = 0, On = 1 };
+
+class Button : public View {
+    FOUNDATION_CLASS(Button)
+
+    // Null when memory runs out.
+    static foundation::Ref<Button> Make(Rect frame = Rect{});
+
+    long Tag() const { return tag; }
+    void SetTag(long value) { tag = value; }
+    Image* GetImage() const { return image.Get(); }
+    void SetImage(Image* value);
+    ButtonType Type() const { return type; }
+    void SetButtonType(ButtonType value) { type = value; }
+    ControlState State() const { return state; }
+    void SetState(ControlState value);
+    bool IsBordered() const { return bordered; }
+    void SetBordered(bool value);
+    // The cell background: a colour, or a pattern picture (null: the colour).
+    Color BackgroundColor() const { return backgroundColor; }
+    Image* BackgroundPattern() const { return backgroundPattern.Get(); }
+    void SetBackgroundColor(Color color);
+    void SetBackgroundPattern(Image* pattern);
+
+    void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
+    // As a click does: a toggle flips, then the action runs.
+    void PerformClick();
+
+    void MouseDown(Event* event) override;
+    void MouseDragged(Event* event) override {}
+    void MouseUp(Event* event) override;
+    void DrawRect(Rect dirtyRect) override;
+
+private:
+    explicit Button(Rect frame) : View(frame) {}
+    long tag = 0;
+    foundation::Ref<Image> image;
+    ButtonType type = ButtonType::MomentaryPushIn;
+    ControlState state = ControlState::Off;
+    bool bordered = true;
+    Color backgroundColor = Color_Clear();
+    foundation::Ref<Image> backgroundPattern;
+    std::function<void(Button*)> action;
+    bool tracking = false;
+};
+
+} // namespace kit

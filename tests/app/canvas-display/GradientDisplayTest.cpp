@@ -1,0 +1,211 @@
+// The fill tool's gradient on screen with the real engine (under xvfb-run):
+// mouse drags on the canvas, with the gradient mode on, reach the draw
+// handler's gradient tool, whose preview and final pixels the engine lays on
+// its render layer and commits into the current layer at the release. The
+// layer read back holds the colour ramp along the drag: full at the release
+// point, none at the press point, and the same across the drag's axis.
+// The engine's GL header (libepoxy) must come before any of Qt's.
+#include "support/WrapperEngineTest.h"
+
+#include "app/canvas-display/CanvasDisplayTest.h"
+
+#include "canvas/PenolithEngineWrapper.h"
+#include "canvas/PenolithGradientTool.h"
+#include "canvas/PenolithViewEventHandlerDraw.h"
+#include "canvas/PenolithViewWrapperCanvas.h"
+
+#include "PenolithEngine.h"
+
+#include "support/RecordingHandler.h"
+
+#include "foundation/Array.h"
+#include "foundation/Data.h"
+#include "kit/Clock.h"
+#include "kit/Event.h"
+#include "kit/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using foundation::Ref;
+
+namespace {
+
+constexpr double WindowWidth = 320;
+constexpr double WindowHeight = 200;
+constexpr int DrawingWidth = 256;
+constexpr int DrawingHeight = 128;
+// The drawing's top left corner in the view, in pixels from the top.
+constexpr int DrawingLeft = (static_cast<int>(WindowWidth) - DrawingWidth) / 2;
+constexpr int DrawingTop = (static_cast<int>(WindowHeight) - DrawingHeight) / 2;
+
+struct LayerPixels {
+    std::vector<uint8_t> bytes;
+    const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * DrawingWidth + x) * 4]; }
+};
+
+class GradientDisplayTest : public CanvasDisplayTest {
+protected:
+    GradientDisplayTest()
+        : CanvasDisplayTest(kit::SizeMake(WindowWidth, WindowHeight), kit::SizeMake(DrawingWidth, DrawingHeight))
+    {
+    }
+
+    void SetUp() override
+    {
+        CanvasDisplayTest::SetUp();
+        if (!canvas || !canvas->isReady())
+            return;
+        adapter = std::make_unique<PenolithViewWrapperCanvas>(canvas.Get());
+        wrapper = PenolithEngineWrapper::make();
+        wrapper->configureNumberOfLayers(static_cast<uint64_t>(PEGetLayerCount()));
+        wrapper->setViewToRefresh(adapter.get());
+        wrapper->setReady(true);
+        wrapper->setCurrentLayerIndex(1);
+        // The colour mixer's and the pattern picker's choice: an opaque red
+        // linear gradient.
+        wrapper->setGradientActive(true);
+        wrapper->setGradientIndex(0);
+        wrapper->setGradientColor(kit::Color_MakeSRGB(1, 0, 0));
+        wrapper->setFillingOpacity(1.0);
+        wrapper->setFillingScale(1.0);
+        PenolithDrawHandlerServices services;
+        PenolithGradientTool_InstallServices(&services, wrapper.Get());
+        PenolithViewEventHandlerDraw::setServices(services);
+        PenolithViewEnvironment environment;
+        environment.currentToolName = [] { return std::string("fill"); };
+        PenolithView::setEnvironment(environment);
+        canvas->setMode(PenolithViewModeDraw);
+        canvas->PerformWithContext([] { PEInitUndoManager(); });
+        canvas->performDrawRect();
+    }
+
+    void TearDown() override
+    {
+        if (wrapper) {
+            canvas->PerformWithContext([] { PEInitUndoManager(); });
+            canvas->performDrawRect();
+            PESetUndoStackHandler(nullptr);
+            wrapper->setViewToRefresh(nullptr);
+            EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
+        }
+        PenolithViewEventHandlerDraw::setServices(PenolithDrawHandlerServices{});
+        PenolithView::setEnvironment(PenolithViewEnvironment{});
+        wrapper.Reset();
+        CanvasDisplayTest::TearDown();
+        adapter.reset();
+    }
+
+    // A mouse event at a drawing pixel (from the top left of the drawing).
+    Ref<kit::Event> Mouse(kit::EventType type, double x, double y)
+    {
+        kit::EventFields fields;
+        fields.type = type;
+        // Window points count upwards from the bottom; a view point (x, y)
+        // lands on backing row (height - 1 - y).
+        fields.locationInWindow = kit::PointMake(DrawingLeft + x, WindowHeight - 1 - (DrawingTop + y));
+        fields.timestamp = kit::Clock_Now();
+        return kit::Event::Make(fields, window.Get());
+    }
+
+    // A drag in steps from one drawing pixel to another, a tick's time
+    // apart, then the release there.
+    void Drag(double x0, double y0, double x1, double y1)
+    {
+        canvas->MouseDown(Mouse(kit::EventType::LeftMouseDown, x0, y0).Get());
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            double x = x0 + (x1 - x0) * i / steps;
+            double y = y0 + (y1 - y0) * i / steps;
+            canvas->MouseDragged(Mouse(kit::EventType::LeftMouseDragged, x, y).Get());
+            kit::RunLoop_RunFor(1.0 / 60.0);
+        }
+        canvas->MouseUp(Mouse(kit::EventType::LeftMouseUp, x1, y1).Get());
+    }
+
+    LayerPixels ReadCurrentLayer()
+    {
+        LayerPixels pixels;
+        Ref<RecordingHandler> handler = RecordingHandler::Make();
+        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
+            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
+            if (method == "onLayerRawDataReady" && data)
+                pixels.bytes.assign(data->Bytes(), data->Bytes() + data->Length());
+        };
+        canvas->PerformWithContext([&] {
+            PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
+        });
+        canvas->performDrawRect();
+        return pixels;
+    }
+
+    std::unique_ptr<PenolithViewWrapperCanvas> adapter;
+    Ref<PenolithEngineWrapper> wrapper;
+};
+
+TEST_F(GradientDisplayTest, AHorizontalDragCommitsARampFromThePressToTheRelease)
+{
+    if (!canvas || !canvas->isReady())
+        GTEST_SKIP() << "no display";
+    Drag(28, 64, 228, 64);
+    LayerPixels layer = ReadCurrentLayer();
+    ASSERT_EQ(layer.bytes.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
+
+    // Beyond the release: full red; beyond the press: nothing.
+    for (int y : {2, 64, 125}) {
+        SCOPED_TRACE(y);
+        const uint8_t* release = layer.At(240, y);
+        EXPECT_GE(release[3], 250);
+        EXPECT_GE(release[0], 250);
+        EXPECT_LE(release[1], 3);
+        EXPECT_LE(layer.At(10, y)[3], 3);
+    }
+    // In between, the alpha rises steadily with x and is the same down
+    // every column; halfway it is about half.
+    int previous = -1;
+    for (int x = 28; x <= 228; x += 20) {
+        int alpha = layer.At(x, 64)[3];
+        EXPECT_GE(alpha, previous) << x;
+        EXPECT_NEAR(layer.At(x, 5)[3], alpha, 2) << x;
+        EXPECT_NEAR(layer.At(x, 120)[3], alpha, 2) << x;
+        previous = alpha;
+    }
+    EXPECT_NEAR(layer.At(128, 64)[3], 128, 12);
+}
+
+TEST_F(GradientDisplayTest, AVerticalDragPutsTheColourWhereTheReleaseWas)
+{
+    if (!canvas || !canvas->isReady())
+        GTEST_SKIP() << "no display";
+    // Downwards: the colour lies at the bottom, where the drag ended.
+    Drag(128, 14, 128, 114);
+    LayerPixels layer = ReadCurrentLayer();
+    ASSERT_EQ(layer.bytes.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
+    EXPECT_GE(layer.At(128, 122)[3], 250);
+    EXPECT_LE(layer.At(128, 6)[3], 3);
+    EXPECT_NEAR(layer.At(128, 64)[3], 128, 12);
+    EXPECT_NEAR(layer.At(20, 64)[3], layer.At(128, 64)[3], 2);
+}
+
+TEST_F(GradientDisplayTest, ARadialDragCentresTheColourOnThePress)
+{
+    if (!canvas || !canvas->isReady())
+        GTEST_SKIP() << "no display";
+    wrapper->setGradientIndex(1);
+    Drag(128, 64, 178, 64);
+    LayerPixels layer = ReadCurrentLayer();
+    ASSERT_EQ(layer.bytes.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
+    EXPECT_GE(layer.At(128, 64)[3], 245);
+    // Half the radius away, in any direction: about half.
+    EXPECT_NEAR(layer.At(153, 64)[3], 128, 12);
+    EXPECT_NEAR(layer.At(128, 89)[3], 128, 12);
+    EXPECT_NEAR(layer.At(103, 64)[3], 128, 12);
+    // At and beyond the radius: nothing.
+    EXPECT_LE(layer.At(190, 64)[3], 3);
+    EXPECT_LE(layer.At(128, 120)[3], 3);
+}
+
+} // namespace
