@@ -313,7 +313,8 @@ FramePassResult Pass(JNIEnv* env, void*)
         // A dry stroke settles into its layer looking as it did live, within
         // the rectangles its frames drew; wet paint (held in the render
         // layer or merged through the super layer) dries over the whole.
-        bool wet = renderLayer && (Layer_IsWet(renderLayer) || Layer_GetSuperlayer(renderLayer) == superLayer);
+        bool wet = renderLayer && (Layer_IsWet(renderLayer) ||
+                                    (superLayer && Layer_GetSuperlayer(renderLayer) == superLayer));
         FrameInput_Commit(env);
         if (wet)
             KeptComposite_MarkWhole();
