@@ -13,6 +13,7 @@
 #include "renderer/SnapshotReadback.h"
 #include "renderer/Sticker.h"
 #include "renderer/StickerFrame.h"
+#include "renderer/Text.h"
 #include "renderer/Layers.h"
 #include "runtime/Array.h"
 #include "runtime/Context.h"
@@ -309,12 +310,18 @@ FramePassResult Pass(JNIEnv* env, void*)
         KeptComposite_MarkRect(dirty);
     }
     if (input.commit) {
+        // A dry stroke settles into its layer looking as it did live, within
+        // the rectangles its frames drew; wet paint (held in the render
+        // layer or merged through the super layer) dries over the whole.
+        bool wet = renderLayer && (Layer_IsWet(renderLayer) ||
+                                    (superLayer && Layer_GetSuperlayer(renderLayer) == superLayer));
         FrameInput_Commit(env);
-        // The commit settles the stroke into its layer over `curveArea`.
-        KeptComposite_MarkRect(curveArea);
+        if (wet)
+            KeptComposite_MarkWhole();
     }
-    // A floating sticker and a fill animation change without a rectangle.
-    if (Sticker_Exists() || animationState != 0)
+    // A floating sticker or text object and a fill animation change without
+    // a rectangle.
+    if (Sticker_Exists() || Text_Exists() || animationState != 0)
         KeptComposite_MarkWhole();
     CompositeScreen();
     return FramePassResult{FrameInput_Pending()};

@@ -16,7 +16,8 @@
 // a layer, its settings, the stack, the paper or the undo history is seen
 // without marking anything. Marks are for the frame's own drawing: a stroke
 // or tap marks the rectangle it drew (its changes to the signature are
-// taken as lying inside it), a drained event, a sticker or text drag, a
+// taken as lying inside it; a dry commit looks as the live stroke did), a
+// wet commit, a drained event, a sticker or text drag, a
 // floating sticker and a fill animation mark the whole.
 //
 // The screen (background colour and texture, the document through the
