@@ -5,16 +5,23 @@
 // a drawing of `drawingSize` pixels; set-up returns once the canvas is ready
 // and has its GL context. The user defaults live in a file of their own for
 // the test (so the stylus settings are the defaults), removed at tear-down.
+// A test whose canvas must be the shared one sets `useSharedCanvas` in its
+// constructor. The helpers send mouse events to the canvas's widget, read
+// the current layer back, and wire an engine wrapper to the canvas as the
+// window controller does (SetUpWrapper / TearDownWrapper).
 //
-// Ownership: the fixture owns the window and the canvas; tear-down resets
-// the canvas (the engine frees the document in its context) and closes the
-// window.
+// Ownership: the fixture owns the window, the canvas, the wrapper and its
+// canvas adapter; tear-down releases the wrapper, resets the canvas (the
+// engine frees the document in its context), closes the window and then
+// drops the adapter.
 #pragma once
 
 #include "platform/kit-display/DisplayTest.h"
 
+#include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewDelegate.h"
+#include "canvas/PenolithViewWrapperCanvas.h"
 
 #include "foundation/AutoreleasePool.h"
 #include "foundation/Ref.h"
@@ -22,10 +29,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QImage>
 #include <QOpenGLWidget>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Answers "set up" at once and counts engineReady; ignores the rest.
 class CanvasDisplayDelegate : public PenolithViewDelegate {
@@ -52,6 +64,17 @@ public:
     int documentEdits = 0;
 };
 
+// A layer's premultiplied RGBA bytes, rows from the top; empty for an empty
+// layer.
+struct CanvasLayerPixels {
+    std::vector<uint8_t> bytes;
+    int width = 0;
+    // (x, y): drawing pixels from the top left.
+    const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * width + x) * 4]; }
+    int Alpha(int x, int y) const { return At(x, y)[3]; }
+    bool Empty() const { return bytes.empty(); }
+};
+
 class CanvasDisplayTest : public ::testing::Test {
 protected:
     CanvasDisplayTest(kit::Size windowSize, kit::Size drawingSize)
@@ -67,6 +90,19 @@ protected:
     // first).
     QImage Grab() const { return Widget()->grabFramebuffer(); }
 
+    // One mouse event at (x, y) widget pixels from the top left, sent to the
+    // canvas's widget; `buttons` are those held after it.
+    void Mouse(QEvent::Type type, double x, double y, Qt::MouseButtons buttons);
+    // The current layer of the drawing, answered inside a synchronous frame.
+    CanvasLayerPixels ReadCurrentLayer();
+
+    // A wrapper redrawing the canvas through `adapter`, sized to the engine's
+    // layers, ready, with the first drawing layer (above the paper) current.
+    void SetUpWrapper();
+    // Clears the undo history, stops the wrapper hearing the engine and
+    // waits for the undo writer; does nothing without a wrapper.
+    void TearDownWrapper();
+
     static bool IsPaper(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255; }
     // The light appearance's background: 216 / 255 grey.
     static bool IsBackground(QRgb pixel)
@@ -74,6 +110,8 @@ protected:
         return qRed(pixel) == 216 && qGreen(pixel) == 216 && qBlue(pixel) == 216;
     }
 
+    // Set by a test's constructor: the canvas is the process's shared one.
+    bool useSharedCanvas = false;
     const kit::Size windowSize;
     const kit::Size drawingSize;
     foundation::AutoreleasePool pool;
@@ -81,4 +119,6 @@ protected:
     CanvasDisplayDelegate delegate;
     foundation::Ref<kit::Window> window;
     foundation::Ref<PenolithView> canvas;
+    std::unique_ptr<PenolithViewWrapperCanvas> adapter;
+    foundation::Ref<PenolithEngineWrapper> wrapper;
 };

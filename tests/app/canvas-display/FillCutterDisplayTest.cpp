@@ -13,28 +13,19 @@
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithMarchingAntsView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
-#include "canvas/PenolithViewWrapperCanvas.h"
 
 #include "PenolithEngine.h"
 
 #include "support/ConsoleLogCapture.h"
-#include "support/RecordingHandler.h"
 
-#include "foundation/Array.h"
-#include "foundation/Data.h"
 #include "kit/RunLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 using foundation::Ref;
 
@@ -54,13 +45,6 @@ constexpr int LassoRight = 200;
 constexpr int LassoTop = 70;
 constexpr int LassoBottom = 130;
 
-struct LayerPixels {
-    std::vector<uint8_t> bytes;
-    // (x, y): drawing pixels from the top left.
-    const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * DrawingWidth + x) * 4]; }
-    int Alpha(int x, int y) const { return At(x, y)[3]; }
-};
-
 class FillCutterDisplayTest : public CanvasDisplayTest {
 protected:
     FillCutterDisplayTest()
@@ -73,12 +57,7 @@ protected:
         CanvasDisplayTest::SetUp();
         if (!canvas || !canvas->isReady())
             return;
-        adapter = std::make_unique<PenolithViewWrapperCanvas>(canvas.Get());
-        wrapper = PenolithEngineWrapper::make();
-        wrapper->configureNumberOfLayers(static_cast<uint64_t>(PEGetLayerCount()));
-        wrapper->setViewToRefresh(adapter.get());
-        wrapper->setReady(true);
-        wrapper->setCurrentLayerIndex(1);
+        SetUpWrapper();
         wrapper->setFillingOpacity(1.0);
         wrapper->setFillingAngle(0.0);
         wrapper->setFillingScale(1.0);
@@ -99,16 +78,10 @@ protected:
             canvas->PerformWithContext([] {
                 if (PEStickerExists())
                     PERemoveSticker();
-                PEInitUndoManager();
             });
-            canvas->performDrawRect();
-            PESetUndoStackHandler(nullptr);
-            wrapper->setViewToRefresh(nullptr);
-            EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
+            TearDownWrapper();
         }
-        wrapper.Reset();
         CanvasDisplayTest::TearDown();
-        adapter.reset();
     }
 
     // The sticker's outline path: still waiting for a frame, or already
@@ -126,13 +99,6 @@ protected:
         environment.currentToolName = [name] { return name; };
         PenolithView::setEnvironment(environment);
         canvas->setMode(PenolithViewModeDraw);
-    }
-
-    void Mouse(QEvent::Type type, double x, double y, Qt::MouseButtons buttons)
-    {
-        QPointF local(x, y);
-        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &event);
     }
 
     // The lasso as a hand draws it: pressed at the top left corner, a move
@@ -155,27 +121,8 @@ protected:
         Mouse(QEvent::MouseButtonRelease, left, top, Qt::NoButton);
     }
 
-    LayerPixels ReadCurrentLayer()
-    {
-        LayerPixels pixels;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                pixels.bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext([&] {
-            PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
-        });
-        canvas->performDrawRect();
-        return pixels;
-    }
-
     static int X(int widgetX) { return widgetX - DrawingLeft; }
     static int Y(int widgetY) { return widgetY - DrawingTop; }
-
-    std::unique_ptr<PenolithViewWrapperCanvas> adapter;
-    Ref<PenolithEngineWrapper> wrapper;
 };
 
 TEST_F(FillCutterDisplayTest, ALassoOfTheFillToolFillsItsInsideAndNothingElse)
@@ -190,7 +137,7 @@ TEST_F(FillCutterDisplayTest, ALassoOfTheFillToolFillsItsInsideAndNothingElse)
     canvas->performDrawRect();
     EXPECT_TRUE(log.Contains("Fill with cutting: 0")) << "the engine asked the draw handler";
 
-    LayerPixels layer = ReadCurrentLayer();
+    CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
     // Inside, away from the trace: filled with the canvas's colour.
     for (int x = LassoLeft + 8; x <= LassoRight - 8; x += 6)
@@ -222,7 +169,7 @@ TEST_F(FillCutterDisplayTest, ALassoOfTheCutterLiftsItsInsideIntoAnOutlinedStick
     canvas->setColor(kit::Color_MakeSRGB(0, 1, 0));
     DrawLasso(LassoLeft - 40, LassoTop - 24, LassoRight + 40, LassoBottom + 20);
     canvas->performDrawRect();
-    LayerPixels green = ReadCurrentLayer();
+    CanvasLayerPixels green = ReadCurrentLayer();
     ASSERT_EQ(green.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
     ASSERT_EQ(green.Alpha(X(150), Y(100)), 255);
 
@@ -239,7 +186,7 @@ TEST_F(FillCutterDisplayTest, ALassoOfTheCutterLiftsItsInsideIntoAnOutlinedStick
     ASSERT_TRUE(sticker) << "the inside floats as a sticker";
 
     // The layer lost the inside and kept the rest.
-    LayerPixels layer = ReadCurrentLayer();
+    CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
     for (int x = LassoLeft + 8; x <= LassoRight - 8; x += 6)
         for (int y = LassoTop + 8; y <= LassoBottom - 8; y += 6)
@@ -276,7 +223,7 @@ TEST_F(FillCutterDisplayTest, AFillTapFillsAroundTheTappedPointOnceTheRingHasPla
     canvas->setColor(kit::Color_MakeSRGB(0, 0, 1));
     Mouse(QEvent::MouseButtonPress, 50, 60, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, 50, 60, Qt::NoButton);
-    LayerPixels before = ReadCurrentLayer();
+    CanvasLayerPixels before = ReadCurrentLayer();
     ASSERT_EQ(before.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
     EXPECT_EQ(before.Alpha(X(50), Y(60)), 0) << "nothing filled while the ring plays";
 
@@ -289,7 +236,7 @@ TEST_F(FillCutterDisplayTest, AFillTapFillsAroundTheTappedPointOnceTheRingHasPla
         canvas->PerformWithContext([&] { animating = PEIsAnimating(); });
     }
     EXPECT_FALSE(animating);
-    LayerPixels after = ReadCurrentLayer();
+    CanvasLayerPixels after = ReadCurrentLayer();
     ASSERT_EQ(after.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
     for (auto [x, y] : {std::pair{50, 60}, std::pair{40, 40}, std::pair{280, 160}, std::pair{150, 50}}) {
         const uint8_t* pixel = after.At(X(x), Y(y));
@@ -313,7 +260,7 @@ TEST_F(FillCutterDisplayTest, ACutterTapLiftsTheWholeLayerWithItsVisibleBox)
     canvas->setColor(kit::Color_MakeSRGB(0, 0, 1));
     DrawLasso();
     canvas->performDrawRect();
-    LayerPixels drawn = ReadCurrentLayer();
+    CanvasLayerPixels drawn = ReadCurrentLayer();
     ASSERT_EQ(drawn.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
     int minX = DrawingWidth, maxX = -1, minY = DrawingHeight, maxY = -1;
     for (int y = 0; y < DrawingHeight; ++y)

@@ -12,23 +12,16 @@
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithGradientTool.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
-#include "canvas/PenolithViewWrapperCanvas.h"
 
 #include "PenolithEngine.h"
 
-#include "support/RecordingHandler.h"
-
-#include "foundation/Array.h"
-#include "foundation/Data.h"
 #include "kit/Clock.h"
 #include "kit/Event.h"
 #include "kit/RunLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 using foundation::Ref;
 
@@ -42,11 +35,6 @@ constexpr int DrawingHeight = 128;
 constexpr int DrawingLeft = (static_cast<int>(WindowWidth) - DrawingWidth) / 2;
 constexpr int DrawingTop = (static_cast<int>(WindowHeight) - DrawingHeight) / 2;
 
-struct LayerPixels {
-    std::vector<uint8_t> bytes;
-    const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * DrawingWidth + x) * 4]; }
-};
-
 class GradientDisplayTest : public CanvasDisplayTest {
 protected:
     GradientDisplayTest()
@@ -59,12 +47,7 @@ protected:
         CanvasDisplayTest::SetUp();
         if (!canvas || !canvas->isReady())
             return;
-        adapter = std::make_unique<PenolithViewWrapperCanvas>(canvas.Get());
-        wrapper = PenolithEngineWrapper::make();
-        wrapper->configureNumberOfLayers(static_cast<uint64_t>(PEGetLayerCount()));
-        wrapper->setViewToRefresh(adapter.get());
-        wrapper->setReady(true);
-        wrapper->setCurrentLayerIndex(1);
+        SetUpWrapper();
         // The colour mixer's and the pattern picker's choice: an opaque red
         // linear gradient.
         wrapper->setGradientActive(true);
@@ -85,18 +68,10 @@ protected:
 
     void TearDown() override
     {
-        if (wrapper) {
-            canvas->PerformWithContext([] { PEInitUndoManager(); });
-            canvas->performDrawRect();
-            PESetUndoStackHandler(nullptr);
-            wrapper->setViewToRefresh(nullptr);
-            EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
-        }
+        TearDownWrapper();
         PenolithViewEventHandlerDraw::setServices(PenolithDrawHandlerServices{});
         PenolithView::setEnvironment(PenolithViewEnvironment{});
-        wrapper.Reset();
         CanvasDisplayTest::TearDown();
-        adapter.reset();
     }
 
     // A mouse event at a drawing pixel (from the top left of the drawing).
@@ -126,24 +101,6 @@ protected:
         canvas->MouseUp(Mouse(kit::EventType::LeftMouseUp, x1, y1).Get());
     }
 
-    LayerPixels ReadCurrentLayer()
-    {
-        LayerPixels pixels;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                pixels.bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext([&] {
-            PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
-        });
-        canvas->performDrawRect();
-        return pixels;
-    }
-
-    std::unique_ptr<PenolithViewWrapperCanvas> adapter;
-    Ref<PenolithEngineWrapper> wrapper;
 };
 
 TEST_F(GradientDisplayTest, AHorizontalDragCommitsARampFromThePressToTheRelease)
@@ -151,7 +108,7 @@ TEST_F(GradientDisplayTest, AHorizontalDragCommitsARampFromThePressToTheRelease)
     if (!canvas || !canvas->isReady())
         GTEST_SKIP() << "no display";
     Drag(28, 64, 228, 64);
-    LayerPixels layer = ReadCurrentLayer();
+    CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
 
     // Beyond the release: full red; beyond the press: nothing.
@@ -182,7 +139,7 @@ TEST_F(GradientDisplayTest, AVerticalDragPutsTheColourWhereTheReleaseWas)
         GTEST_SKIP() << "no display";
     // Downwards: the colour lies at the bottom, where the drag ended.
     Drag(128, 14, 128, 114);
-    LayerPixels layer = ReadCurrentLayer();
+    CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
     EXPECT_GE(layer.At(128, 122)[3], 250);
     EXPECT_LE(layer.At(128, 6)[3], 3);
@@ -196,7 +153,7 @@ TEST_F(GradientDisplayTest, ARadialDragCentresTheColourOnThePress)
         GTEST_SKIP() << "no display";
     wrapper->setGradientIndex(1);
     Drag(128, 64, 178, 64);
-    LayerPixels layer = ReadCurrentLayer();
+    CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
     EXPECT_GE(layer.At(128, 64)[3], 245);
     // Half the radius away, in any direction: about half.

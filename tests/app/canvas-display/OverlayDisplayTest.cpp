@@ -9,8 +9,6 @@
 #include "canvas/PenolithSymmetryAxesView.h"
 #include "canvas/PenolithSymmetryPickerViewController.h"
 
-#include "foundation/StandardDirectories.h"
-#include "foundation/UserDefaults.h"
 #include "kit/Screen.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +16,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
-
-#include <cstdio>
 
 using foundation::Ref;
 
@@ -37,26 +33,7 @@ protected:
     OverlayDisplayTest()
         : CanvasDisplayTest(kit::SizeMake(CanvasWidth, CanvasHeight), kit::SizeMake(DrawingWidth, DrawingHeight))
     {
-    }
-
-    void SetUp() override
-    {
-        if (!DisplayTest_Ready())
-            return;
-        ASSERT_EQ(PenolithView::currentViewAfterCreate(false, false), nullptr);
-        defaultsPath = foundation::TemporaryDirectory() + "/overlay-display-defaults.plist";
-        std::remove(defaultsPath.c_str());
-        foundation::UserDefaults::UseStandardFile(defaultsPath);
-        window = foundation::MakeRef<kit::Window>(kit::RectMake(200, 200, CanvasWidth, CanvasHeight),
-                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
-        canvas = Ref<PenolithView>::Adopt(PenolithView::currentViewAfterCreate(true, false));
-        ASSERT_TRUE(canvas);
-        canvas->SetFrame(kit::RectMake(0, 0, CanvasWidth, CanvasHeight));
-        canvas->setDelegate(&delegate);
-        canvas->setConfiguredDrawableSize(drawingSize);
-        window->ContentView()->AddSubview(canvas.Get());
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); });
+        useSharedCanvas = true;
     }
 
     void TearDown() override

@@ -20,10 +20,8 @@
 #include "PenolithEngine.h"
 
 #include "support/ConsoleLogCapture.h"
-#include "support/RecordingHandler.h"
 
 #include "foundation/Array.h"
-#include "foundation/Data.h"
 #include "foundation/Number.h"
 #include "foundation/StandardDirectories.h"
 #include "kit/RunLoop.h"
@@ -69,14 +67,6 @@ double PressureAt(double x)
     return StartPressure + (EndPressure - StartPressure) * (x - StrokeStartX) / (StrokeEndX - StrokeStartX);
 }
 
-// A layer's pixels as the engine reads them back: RGBA, one row after the
-// other; empty when the engine had nothing to send (an empty layer).
-struct LayerPixels {
-    std::vector<uint8_t> bytes;
-    int Alpha(int x, int y) const { return bytes[(static_cast<size_t>(y) * DrawingWidth + x) * 4 + 3]; }
-    bool Empty() const { return bytes.empty(); }
-};
-
 class PenStrokeDisplayTest : public CanvasDisplayTest {
 protected:
     PenStrokeDisplayTest()
@@ -115,18 +105,11 @@ protected:
 
     void TearDown() override
     {
-        if (wrapper) {
+        if (wrapper)
             wrapper->cancelScheduledDry();
-            canvas->PerformWithContext([] { PEInitUndoManager(); });
-            canvas->performDrawRect();
-            PESetUndoStackHandler(nullptr);
-            wrapper->setViewToRefresh(nullptr);
-            EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
-        }
+        TearDownWrapper();
         manager.reset();
-        wrapper.Reset();
         CanvasDisplayTest::TearDown();
-        adapter.reset();
         stylus.reset();
     }
 
@@ -169,24 +152,6 @@ protected:
         Proximity(QEvent::TabletLeaveProximity);
     }
 
-    // The current layer read back from the engine, answered inside a
-    // synchronous frame (an empty layer is answered with nothing).
-    LayerPixels ReadCurrentLayer()
-    {
-        LayerPixels pixels;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                pixels.bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext([&] {
-            PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
-        });
-        canvas->performDrawRect();
-        return pixels;
-    }
-
     // The window as it shows now, written as a PNG beside the build's
     // resources folder; the path, or empty when it could not be written.
     std::string WriteWindowPicture(const QImage& picture) const
@@ -222,8 +187,6 @@ protected:
         return events;
     }
 
-    std::unique_ptr<PenolithViewWrapperCanvas> adapter;
-    Ref<PenolithEngineWrapper> wrapper;
     Ref<foundation::Array> modified;
     std::unique_ptr<PenolithUndoManager> manager;
     std::unique_ptr<QPointingDevice> stylus;
@@ -231,7 +194,7 @@ protected:
 
 // The ink the layer holds in column x (drawing pixels): the sum of its
 // coverage down the column, in pixels.
-double ColumnInk(const LayerPixels& layer, int x)
+double ColumnInk(const CanvasLayerPixels& layer, int x)
 {
     double ink = 0;
     for (int y = 0; y < DrawingHeight; ++y)
@@ -240,7 +203,7 @@ double ColumnInk(const LayerPixels& layer, int x)
 }
 
 // The mean ink of the columns from `from` to `to` (drawing pixels).
-double MeanInk(const LayerPixels& layer, int from, int to)
+double MeanInk(const CanvasLayerPixels& layer, int from, int to)
 {
     double sum = 0;
     for (int x = from; x <= to; ++x)
@@ -284,7 +247,7 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     ASSERT_EQ(modified->Count(), 1u);
     EXPECT_EQ(foundation::As<foundation::Number>(modified->ObjectAtIndex(0))->LongLongValue(), 1);
     WrapperEngineTest_ExpectInStep(*wrapper, "after the stroke");
-    const LayerPixels stroked = ReadCurrentLayer();
+    const CanvasLayerPixels stroked = ReadCurrentLayer();
     ASSERT_EQ(stroked.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
 
     // Ink along the pen's path and nothing far from it. The path in drawing
@@ -339,7 +302,7 @@ TEST_F(PenStrokeDisplayTest, APenStrokeCommitsWithItsPressureUndoesAndRedoes)
     manager->undo();
     EXPECT_FALSE(manager->canUndo());
     EXPECT_TRUE(manager->canRedo());
-    const LayerPixels undone = ReadCurrentLayer();
+    const CanvasLayerPixels undone = ReadCurrentLayer();
     if (!undone.Empty()) {
         for (int x = startX; x <= endX; ++x)
             ASSERT_EQ(ColumnInk(undone, x), 0.0) << "column " << x << " after undo";

@@ -11,10 +11,6 @@
 
 #include "PenolithEngine.h"
 
-#include "support/RecordingHandler.h"
-
-#include "foundation/Array.h"
-#include "foundation/Data.h"
 #include "foundation/StandardDirectories.h"
 
 #include <gtest/gtest.h>
@@ -79,24 +75,6 @@ protected:
         return {true, drop.isAccepted()};
     }
 
-    // The current layer's premultiplied RGBA bytes, answered inside a
-    // synchronous frame; empty for an empty layer.
-    std::vector<uint8_t> ReadCurrentLayer()
-    {
-        std::vector<uint8_t> bytes;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext([&] {
-            PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
-        });
-        canvas->performDrawRect();
-        return bytes;
-    }
-
     std::vector<std::string> written;
 };
 
@@ -108,7 +86,7 @@ TEST_F(StickerImportDisplayTest, ADroppedImageBecomesTheStickerAndAppliedInkOnTh
     ASSERT_EQ(PEGetLayerCount(), 2) << "the paper and one drawing layer";
     // The first drawing layer (the paper is layer 0).
     canvas->PerformWithContext([] { PESetLayerIndex(1); });
-    ASSERT_TRUE(ReadCurrentLayer().empty()) << "the drawing layer starts empty";
+    ASSERT_TRUE(ReadCurrentLayer().Empty()) << "the drawing layer starts empty";
 
     QMimeData text;
     std::string notes = foundation::TemporaryDirectory() + "/notes.txt";
@@ -128,7 +106,7 @@ TEST_F(StickerImportDisplayTest, ADroppedImageBecomesTheStickerAndAppliedInkOnTh
     canvas->performDrawRect();
     canvas->performDrawRect();
     ASSERT_NE(canvas->marchingAnts(), nullptr);
-    EXPECT_TRUE(ReadCurrentLayer().empty()) << "a floating sticker is not yet on the layer";
+    EXPECT_TRUE(ReadCurrentLayer().Empty()) << "a floating sticker is not yet on the layer";
 
     canvas->PerformWithContext([] { PEApplySticker(); });
     canvas->performDrawRect();
@@ -136,7 +114,7 @@ TEST_F(StickerImportDisplayTest, ADroppedImageBecomesTheStickerAndAppliedInkOnTh
     EXPECT_EQ(canvas->marchingAnts(), nullptr);
     EXPECT_EQ(canvas->selection(), nullptr);
 
-    std::vector<uint8_t> layer = ReadCurrentLayer();
+    std::vector<uint8_t> layer = ReadCurrentLayer().bytes;
     ASSERT_EQ(layer.size(), static_cast<size_t>(DrawingWidth) * DrawingHeight * 4);
     int left = DrawingWidth, right = -1, top = DrawingHeight, bottom = -1;
     double ink = 0;

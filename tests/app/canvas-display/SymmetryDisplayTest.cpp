@@ -8,17 +8,10 @@
 
 #include "PenolithEngine.h"
 
-#include "foundation/StandardDirectories.h"
 #include "foundation/String.h"
-#include "foundation/UserDefaults.h"
 #include "kit/RunLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QMouseEvent>
-
-#include <cstdio>
 
 using foundation::Ref;
 
@@ -39,27 +32,7 @@ protected:
     SymmetryDisplayTest()
         : CanvasDisplayTest(kit::SizeMake(CanvasWidth, CanvasHeight), kit::SizeMake(DrawingWidth, DrawingHeight))
     {
-    }
-
-    void SetUp() override
-    {
-        if (!DisplayTest_Ready())
-            return;
-        ASSERT_EQ(PenolithView::currentViewAfterCreate(false, false), nullptr);
-        defaultsPath = foundation::TemporaryDirectory() + "/symmetry-display-defaults.plist";
-        std::remove(defaultsPath.c_str());
-        foundation::UserDefaults::UseStandardFile(defaultsPath);
-        window = foundation::MakeRef<kit::Window>(kit::RectMake(200, 200, CanvasWidth, CanvasHeight),
-                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
-        canvas = Ref<PenolithView>::Adopt(PenolithView::currentViewAfterCreate(true, false));
-        ASSERT_TRUE(canvas);
-        canvas->SetFrame(kit::RectMake(0, 0, CanvasWidth, CanvasHeight));
-        canvas->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
-        canvas->setDelegate(&delegate);
-        canvas->setConfiguredDrawableSize(drawingSize);
-        window->ContentView()->AddSubview(canvas.Get());
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); });
+        useSharedCanvas = true;
     }
 
     void TearDown() override
@@ -67,13 +40,6 @@ protected:
         if (canvas)
             canvas->setSymmetry(false);
         CanvasDisplayTest::TearDown();
-    }
-
-    void Mouse(QEvent::Type type, double x, double y, Qt::MouseButtons buttons)
-    {
-        QPointF local(x, y);
-        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &event);
     }
 
     static bool Inked(QRgb pixel) { return qRed(pixel) < 160; }

@@ -19,9 +19,6 @@
 
 #include "PenolithEngine.h"
 
-#include "support/RecordingHandler.h"
-
-#include "foundation/Data.h"
 #include "foundation/String.h"
 #include "kit/TextLayout.h"
 #include "kit/TextView.h"
@@ -36,7 +33,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 using foundation::Ref;
 
@@ -46,14 +42,6 @@ constexpr double WindowWidth = 320;
 constexpr double WindowHeight = 200;
 constexpr int DrawingWidth = 256;
 constexpr int DrawingHeight = 128;
-
-// A layer's alpha as the engine reads it back, top row first; empty for an
-// empty layer.
-struct LayerPixels {
-    std::vector<uint8_t> bytes;
-    bool Empty() const { return bytes.empty(); }
-    const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * DrawingWidth + x) * 4]; }
-};
 
 class TextEditorDisplayTest : public CanvasDisplayTest {
 protected:
@@ -165,22 +153,6 @@ protected:
         }
     }
 
-    LayerPixels ReadCurrentLayer()
-    {
-        LayerPixels pixels;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                pixels.bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext([&] {
-            PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false);
-        });
-        canvas->performDrawRect();
-        return pixels;
-    }
-
     std::unique_ptr<PenolithTextEditorPresenter> presenter;
 };
 
@@ -223,7 +195,7 @@ TEST_F(TextEditorDisplayTest, AWordTypedIntoTheEditorLandsOnTheLayerWhereItsBoxW
     EXPECT_FALSE(presenter->isEditorOpen());
     EXPECT_EQ(delegate.layerEdits, editsBefore + 1);
 
-    const LayerPixels layer = ReadCurrentLayer();
+    const CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
 
     // The drawing fills the view at 100 %, centred: the box in drawing
@@ -278,14 +250,14 @@ TEST_F(TextEditorDisplayTest, AWordTypedIntoTheEditorLandsOnTheLayerWhereItsBoxW
     // Committed with an undo record, like a stroke: undoing takes it away.
     canvas->PerformWithContext([] { PEUndo(); });
     canvas->performDrawRect();
-    const LayerPixels undone = ReadCurrentLayer();
+    const CanvasLayerPixels undone = ReadCurrentLayer();
     if (!undone.Empty())
         for (size_t i = 3; i < undone.bytes.size(); i += 4)
             ASSERT_EQ(undone.bytes[i], 0) << "pixel " << i / 4 << " after undo";
 }
 
 // The sum of |a - b| over the alpha of the layer and of a picture.
-double AlphaDifference(const LayerPixels& layer, const QImage& picture)
+double AlphaDifference(const CanvasLayerPixels& layer, const QImage& picture)
 {
     double sum = 0;
     for (int y = 0; y < DrawingHeight; ++y)
@@ -320,7 +292,7 @@ TEST_F(TextEditorDisplayTest, AWordTurnedWithTheHandleLandsTurnedTheWayTheBoxSho
 
     Click(background, QPointF(4, 4)); // commits
     ASSERT_FALSE(presenter->isEditorOpen());
-    const LayerPixels layer = ReadCurrentLayer();
+    const CanvasLayerPixels layer = ReadCurrentLayer();
     ASSERT_EQ(layer.bytes.size(), size_t(DrawingWidth) * DrawingHeight * 4);
 
     // The word drawn by the toolkit about the box's centre: turned as the
