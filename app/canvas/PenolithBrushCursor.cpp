@@ -4,6 +4,7 @@
 #include "canvas/PenolithCursors.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
+#include "canvas/PenolithViewScreenScale.h"
 
 #include "PenolithEngine.h"
 
@@ -12,8 +13,6 @@
 #include "kit/BitmapContext.h"
 #include "kit/BitmapImageRep.h"
 #include "kit/Event.h"
-#include "kit/Screen.h"
-#include "kit/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,19 +32,6 @@ int WholeNumber(double value)
     if (!std::isfinite(value))
         return 0;
     return static_cast<int>(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
-}
-
-// The backing scale of the screen the canvas's window is on (the main
-// screen when it is on none); 1 when no screen answers a usable one.
-double CanvasScreenScale(PenolithView* view)
-{
-    foundation::Ref<kit::Screen> screen;
-    if (view && view->GetWindow())
-        screen = view->GetWindow()->GetScreen();
-    if (!screen)
-        screen = kit::Screen::Main();
-    double scale = screen ? screen->BackingScaleFactor() : 1.0;
-    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
 }
 
 struct OutlineKey {
@@ -164,7 +150,7 @@ kit::Cursor* PenolithBrushCursor_ForCanvas(PenolithView* view)
     key.frameWidth = WholeNumber(frame.size.width);
     key.frameHeight = WholeNumber(frame.size.height);
     key.brushWidth = WholeNumber(std::round(PEGetBrushWidth()));
-    key.scale = CanvasScreenScale(view);
+    key.scale = PenolithView_ScreenBackingScale(view);
     OutlineCache& cache = Cache();
     if (cache.cursor && cache.key == key)
         return cache.cursor.Get();

@@ -12,6 +12,7 @@
 #include "canvas/PenolithSymmetryAxesView.h"
 #include "canvas/PenolithTesselationAnswer.h"
 #include "canvas/PenolithView.h"
+#include "canvas/PenolithViewScreenScale.h"
 
 #include "PenolithEngine.h"
 
@@ -19,8 +20,6 @@
 #include "foundation/ConsoleLog.h"
 #include "foundation/Data.h"
 #include "kit/RunLoop.h"
-#include "kit/Screen.h"
-#include "kit/Window.h"
 
 #include <cmath>
 #include <exception>
@@ -87,17 +86,6 @@ long WholePixels(double value)
     if (!(value > 0) || !std::isfinite(value))
         return 0;
     return value > 1e9 ? 1000000000L : static_cast<long>(value);
-}
-
-double BackingScaleOfScreen(PenolithView* view)
-{
-    Ref<kit::Screen> screen;
-    if (view && view->GetWindow())
-        screen = view->GetWindow()->GetScreen();
-    if (!screen)
-        screen = kit::Screen::Main();
-    double scale = screen ? screen->BackingScaleFactor() : 1.0;
-    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
 }
 
 // Engine calls from the run loop need the canvas's GL context current.
@@ -240,7 +228,7 @@ void PenolithViewEventHandlerDraw::cutterTap(kit::Point)
 void PenolithViewEventHandlerDraw::fillTap(kit::Point position)
 {
     PenolithView* view = penolithView();
-    double s = BackingScaleOfScreen(view);
+    double s = PenolithView_ScreenBackingScale(view);
     double backingHeight = view ? view->backingSize().height : 0.0;
     kit::Point tap = kit::PointMake(position.x / s, (backingHeight - 1 - position.y) / s);
     Ref<PenolithViewEventHandlerDraw> self = foundation::RetainRef(this);
