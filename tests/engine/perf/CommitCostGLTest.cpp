@@ -10,6 +10,8 @@
 #include "runtime/HostFiles.h"
 #include "runtime/Semaphore.h"
 
+#include "support/TestPattern.h"
+
 #include "foundation/String.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +24,9 @@ using namespace layers_test;
 
 using CommitCost = LayersTest;
 
-// Deterministic pixels with varied alpha, premultiplied.
 Pixels Pattern(int seed)
 {
-    Pixels pixels(static_cast<size_t>(Width) * Height * 4);
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * Width + x) * 4];
-            int a = (x * 7 + y * 3 + seed * 41) % 256;
-            p[0] = static_cast<uint8_t>((x * 13 + seed * 5) % (a + 1));
-            p[1] = static_cast<uint8_t>((y * 11 + seed * 17) % (a + 1));
-            p[2] = static_cast<uint8_t>(((x + y) * 5 + seed) % (a + 1));
-            p[3] = static_cast<uint8_t>(a);
-        }
-    }
-    return pixels;
+    return TestPattern_Premultiplied(Width, Height, seed);
 }
 
 struct Pair {
