@@ -75,6 +75,18 @@ struct CanvasLayerPixels {
     bool Empty() const { return bytes.empty(); }
 };
 
+// The window most display tests use: a 256 x 128 drawing centred in a
+// 320 x 200 view; (DrawingLeft, DrawingTop) is its top left corner in
+// widget pixels (y down).
+namespace CentredDrawing {
+constexpr double WindowWidth = 320;
+constexpr double WindowHeight = 200;
+constexpr int DrawingWidth = 256;
+constexpr int DrawingHeight = 128;
+constexpr int DrawingLeft = (static_cast<int>(WindowWidth) - DrawingWidth) / 2;
+constexpr int DrawingTop = (static_cast<int>(WindowHeight) - DrawingHeight) / 2;
+} // namespace CentredDrawing
+
 class CanvasDisplayTest : public ::testing::Test {
 protected:
     CanvasDisplayTest(kit::Size windowSize, kit::Size drawingSize)
@@ -121,4 +133,32 @@ protected:
     foundation::Ref<PenolithView> canvas;
     std::unique_ptr<PenolithViewWrapperCanvas> adapter;
     foundation::Ref<PenolithEngineWrapper> wrapper;
+};
+
+// The overlay tests: a 64 x 48 drawing centred in a 160 x 120 view of the
+// shared canvas (the overlays follow the shared one; the test holds the
+// process's reference and lets it go at tear-down), whose symmetry is
+// switched off again after each test.
+namespace SmallSharedCanvas {
+constexpr double CanvasWidth = 160;
+constexpr double CanvasHeight = 120;
+constexpr int DrawingWidth = 64;
+constexpr int DrawingHeight = 48;
+} // namespace SmallSharedCanvas
+
+class SharedCanvasDisplayTest : public CanvasDisplayTest {
+protected:
+    SharedCanvasDisplayTest()
+        : CanvasDisplayTest(kit::SizeMake(SmallSharedCanvas::CanvasWidth, SmallSharedCanvas::CanvasHeight),
+                            kit::SizeMake(SmallSharedCanvas::DrawingWidth, SmallSharedCanvas::DrawingHeight))
+    {
+        useSharedCanvas = true;
+    }
+
+    void TearDown() override
+    {
+        if (canvas)
+            canvas->setSymmetry(false);
+        CanvasDisplayTest::TearDown();
+    }
 };

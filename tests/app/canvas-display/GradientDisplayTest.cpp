@@ -27,13 +27,7 @@ using foundation::Ref;
 
 namespace {
 
-constexpr double WindowWidth = 320;
-constexpr double WindowHeight = 200;
-constexpr int DrawingWidth = 256;
-constexpr int DrawingHeight = 128;
-// The drawing's top left corner in the view, in pixels from the top.
-constexpr int DrawingLeft = (static_cast<int>(WindowWidth) - DrawingWidth) / 2;
-constexpr int DrawingTop = (static_cast<int>(WindowHeight) - DrawingHeight) / 2;
+using namespace CentredDrawing;
 
 class GradientDisplayTest : public CanvasDisplayTest {
 protected:

@@ -21,28 +21,10 @@ using foundation::Ref;
 
 namespace {
 
-constexpr double CanvasWidth = 160;
-constexpr double CanvasHeight = 120;
-constexpr int DrawingWidth = 64;
-constexpr int DrawingHeight = 48;
+using namespace SmallSharedCanvas;
 
-// The overlay follows the shared canvas, so the canvas here is the shared
-// one, held by the test for its duration.
-class OverlayDisplayTest : public CanvasDisplayTest {
+class OverlayDisplayTest : public SharedCanvasDisplayTest {
 protected:
-    OverlayDisplayTest()
-        : CanvasDisplayTest(kit::SizeMake(CanvasWidth, CanvasHeight), kit::SizeMake(DrawingWidth, DrawingHeight))
-    {
-        useSharedCanvas = true;
-    }
-
-    void TearDown() override
-    {
-        if (canvas)
-            canvas->setSymmetry(false);
-        CanvasDisplayTest::TearDown();
-    }
-
     // The window's content as it shows on screen, every view's widget
     // painted now and composited (top row first).
     QImage GrabWindow() const

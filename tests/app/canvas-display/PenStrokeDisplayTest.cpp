@@ -42,14 +42,7 @@ using foundation::Ref;
 
 namespace {
 
-constexpr double WindowWidth = 320;
-constexpr double WindowHeight = 200;
-constexpr int DrawingWidth = 256;
-constexpr int DrawingHeight = 128;
-// The drawing is centred in the view: its top left corner, in widget
-// pixels (y down).
-constexpr int DrawingLeft = (static_cast<int>(WindowWidth) - DrawingWidth) / 2;
-constexpr int DrawingTop = (static_cast<int>(WindowHeight) - DrawingHeight) / 2;
+using namespace CentredDrawing;
 
 // The stroke, in widget pixels: left to right across the drawing.
 constexpr double StrokeY = 100;

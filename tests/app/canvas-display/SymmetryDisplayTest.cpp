@@ -17,31 +17,10 @@ using foundation::Ref;
 
 namespace {
 
-constexpr double CanvasWidth = 160;
-constexpr double CanvasHeight = 120;
-// Centred: the drawing lies at (48, 36) from the top left, its centre at
-// (80, 60).
-constexpr int DrawingWidth = 64;
-constexpr int DrawingHeight = 48;
+using namespace SmallSharedCanvas;
 
-// The overlay mirrors about the shared canvas, so the canvas here is the
-// shared one; the test holds the process's reference and lets it go at
-// tear-down.
-class SymmetryDisplayTest : public CanvasDisplayTest {
+class SymmetryDisplayTest : public SharedCanvasDisplayTest {
 protected:
-    SymmetryDisplayTest()
-        : CanvasDisplayTest(kit::SizeMake(CanvasWidth, CanvasHeight), kit::SizeMake(DrawingWidth, DrawingHeight))
-    {
-        useSharedCanvas = true;
-    }
-
-    void TearDown() override
-    {
-        if (canvas)
-            canvas->setSymmetry(false);
-        CanvasDisplayTest::TearDown();
-    }
-
     static bool Inked(QRgb pixel) { return qRed(pixel) < 160; }
 };
 

@@ -38,10 +38,7 @@ using foundation::Ref;
 
 namespace {
 
-constexpr double WindowWidth = 320;
-constexpr double WindowHeight = 200;
-constexpr int DrawingWidth = 256;
-constexpr int DrawingHeight = 128;
+using namespace CentredDrawing;
 
 class TextEditorDisplayTest : public CanvasDisplayTest {
 protected:
