@@ -12,7 +12,6 @@
 #include "kit/DraggingInfo.h"
 #include "kit/Image.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <sys/stat.h>
@@ -26,15 +25,6 @@ namespace {
 
 // A dropped file larger than this is not read at all.
 constexpr long long MaximumImportFileBytes = 512LL * 1024 * 1024;
-
-Ref<foundation::Data> EncodePNG(const kit::Image* image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image->Pixels().save(&buffer, "PNG") || bytes.isEmpty())
-        return nullptr;
-    return foundation::Data::Make(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 bool IsReadableRegularFile(const std::string& path, long long* size)
 {
@@ -136,7 +126,7 @@ bool PenolithView::startImportWithImage(kit::Image* image)
         foundation::ConsoleLog("PenolithView: the image to import has no visible pixel");
         return false;
     }
-    Ref<foundation::Data> png = EncodePNG(trimmed.Get());
+    Ref<foundation::Data> png = trimmed->EncodedData("png");
     if (!png) {
         foundation::ConsoleLog("PenolithView: the image to import could not be encoded");
         return false;

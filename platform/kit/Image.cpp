@@ -4,6 +4,7 @@
 #include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <climits>
 
@@ -92,6 +93,22 @@ bool Image::PathExtensionIsImage(const std::string& path)
     if (extension.isEmpty())
         return false;
     return QImageReader::supportedImageFormats().contains(extension);
+}
+
+foundation::Ref<foundation::Data> Image::EncodedData(const char* format, int quality) const
+{
+    if (pixels.isNull())
+        return nullptr;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return nullptr;
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(pixels) || bytes.isEmpty())
+        return nullptr;
+    return foundation::Data::Make(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 } // namespace kit

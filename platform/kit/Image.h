@@ -6,6 +6,7 @@
 // picture of 16 x 16 points has 32 x 32 pixels). Immutable once made.
 #pragma once
 
+#include "foundation/Data.h"
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 #include "kit/Geometry.h"
@@ -40,6 +41,11 @@ class Image final : public foundation::Object {
     // toolkit reads.
     static bool PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height);
     static bool PixelSizeOfFile(const std::string& path, int* width, int* height);
+
+    // The picture encoded in a format the toolkit writes ("png", "jpeg"),
+    // at a quality of 0-100 (-1: the format's default); null when it cannot
+    // be encoded.
+    foundation::Ref<foundation::Data> EncodedData(const char* format, int quality = -1) const;
 
 private:
     Image(QImage pixels, Size size) : pixels(std::move(pixels)), size(size) {}
