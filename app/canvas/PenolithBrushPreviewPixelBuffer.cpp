@@ -1,7 +1,8 @@
 #include "canvas/PenolithBrushPreviewPixelBuffer.h"
 
+#include "canvas/PenolithAssetLookup.h"
+
 #include "foundation/ConsoleLog.h"
-#include "foundation/StandardDirectories.h"
 #include "kit/Image.h"
 
 #include <QPainter>
@@ -58,12 +59,13 @@ PenolithBrushPreviewPixelBuffer PenolithBrushPreviewPixelBuffer_MakeFromImage(co
 PenolithBrushPreviewPixelBuffer* PenolithBrushPreviewPixelBuffer_Shared()
 {
     static PenolithBrushPreviewPixelBuffer* shared = [] {
-        std::string path = foundation::ResourcesDirectory() + "/assets/images/" + PenolithBrushPreviewImageName + ".png";
-        QImage picture(QString::fromStdString(path));
+        std::string asset = std::string("images/") + PenolithBrushPreviewImageName + ".png";
+        std::string path = PenolithAssetLookup_Locate(asset);
+        QImage picture = path.empty() ? QImage() : QImage(QString::fromStdString(path));
         auto* made = new PenolithBrushPreviewPixelBuffer(PenolithBrushPreviewPixelBuffer_MakeFromImage(picture));
         if (made->byteCount == 0)
             foundation::ConsoleLog("PenolithBrushPreviewView: no grain picture at %s, the preview shows the plain stroke",
-                                   path.c_str());
+                                   path.empty() ? asset.c_str() : path.c_str());
         return made;
     }();
     return shared;

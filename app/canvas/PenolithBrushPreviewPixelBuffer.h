@@ -13,7 +13,8 @@
 // nearest end, so the ramp never inverts or divides by zero.
 //
 // `PenolithBrushPreviewPixelBuffer_Shared` is made once per process from the
-// resources' "images/PastelPreview.png" and never freed; when the picture
+// asset "images/PastelPreview.png" (found as PenolithAssetLookup finds
+// assets) and never freed; when the picture
 // cannot be read the buffer is empty (the preview then shows the plain
 // stroke) and the failure is logged once. Main thread only.
 #pragma once

@@ -132,19 +132,30 @@ void PenolithSymmetryAxesView::addTransformationMatrixForAngle(double angle)
     fillMatrices_.push_back(PenolithAffineTransform_Reflection(angle, fillCenter));
 }
 
+size_t PenolithSymmetryAxesView::positionCount() const
+{
+    return matrices_.empty() ? 1 : 2 * matrices_.size();
+}
+
+template <class Visit>
+void PenolithSymmetryAxesView::forEachPosition(kit::Point point, Visit visit) const
+{
+    visit(point);
+    if (matrices_.empty())
+        return;
+    const PenolithAffineTransform& first = matrices_.front();
+    visit(PenolithAffineTransform_Apply(first, point));
+    for (size_t i = 1; i < matrices_.size(); ++i) {
+        visit(PenolithAffineTransform_Apply(matrices_[i], point));
+        visit(PenolithAffineTransform_Apply(PenolithAffineTransform_Concat(matrices_[i], first), point));
+    }
+}
+
 std::vector<kit::Point> PenolithSymmetryAxesView::positionsForPoint(kit::Point point) const
 {
-    if (matrices_.empty())
-        return {point};
     std::vector<kit::Point> positions;
-    positions.reserve(2 * matrices_.size());
-    const PenolithAffineTransform& first = matrices_.front();
-    positions.push_back(point);
-    positions.push_back(PenolithAffineTransform_Apply(first, point));
-    for (size_t i = 1; i < matrices_.size(); ++i) {
-        positions.push_back(PenolithAffineTransform_Apply(matrices_[i], point));
-        positions.push_back(PenolithAffineTransform_Apply(PenolithAffineTransform_Concat(matrices_[i], first), point));
-    }
+    positions.reserve(positionCount());
+    forEachPosition(point, [&](kit::Point p) { positions.push_back(p); });
     return positions;
 }
 
@@ -159,14 +170,23 @@ void PenolithSymmetryAxesView::onRenderAtPoint(foundation::Object* arguments)
     }
     float received[2];
     std::memcpy(received, data->Bytes(), sizeof received);
-    std::vector<kit::Point> positions = positionsForPoint(kit::PointMake(received[0], received[1]));
-    std::vector<float> floats;
-    floats.reserve(2 * positions.size());
-    for (kit::Point position : positions) {
-        floats.push_back(static_cast<float>(position.x));
-        floats.push_back(static_cast<float>(position.y));
+    // This runs once per stamp: the usual axes fit the stack, and only the
+    // answer the engine keeps is allocated.
+    constexpr size_t StackPositions = 8;
+    float stack[2 * StackPositions];
+    std::vector<float> heap;
+    size_t count = positionCount();
+    float* floats = stack;
+    if (count > StackPositions) {
+        heap.resize(2 * count);
+        floats = heap.data();
     }
-    Ref<foundation::Data> answer = foundation::Data::Make(floats.data(), floats.size() * sizeof(float));
+    size_t written = 0;
+    forEachPosition(kit::PointMake(received[0], received[1]), [&](kit::Point p) {
+        floats[written++] = static_cast<float>(p.x);
+        floats[written++] = static_cast<float>(p.y);
+    });
+    Ref<foundation::Data> answer = foundation::Data::Make(floats, written * sizeof(float));
     if (answer)
         PEBrushHandlerReturn(answer.Get()); // the engine keeps its own reference
 }

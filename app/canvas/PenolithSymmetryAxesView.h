@@ -105,6 +105,11 @@ class PenolithSymmetryAxesView : public kit::View {
 
 private:
     explicit PenolithSymmetryAxesView(kit::Rect frame) : kit::View(frame) {}
+    // How many positions positionsForPoint gives, and each of them in its
+    // order, without collecting them.
+    size_t positionCount() const;
+    template <class Visit>
+    void forEachPosition(kit::Point point, Visit visit) const;
 
     int axes_ = 0;
     std::vector<double> angles_;

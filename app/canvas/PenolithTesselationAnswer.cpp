@@ -4,6 +4,18 @@
 
 #include <cstdint>
 
+namespace {
+
+// The engine's three parallel grain arrays, from the answer's grains.
+void AttachGrainData(PenolithTesselationAnswer* answer)
+{
+    answer->grainNames = PenolithFillGrains_NamesData(answer->grains);
+    answer->grainFactors = PenolithFillGrains_FactorsData(answer->grains);
+    answer->grainModes = PenolithFillGrains_ModesData(answer->grains);
+}
+
+} // namespace
+
 PenolithTesselationAnswer PenolithTesselationAnswer_MakeEmpty(const PenolithFillSettings& settings)
 {
     PenolithTesselationAnswer answer;
@@ -31,9 +43,7 @@ PenolithTesselationAnswer PenolithTesselationAnswer_MakeFill(const PenolithFillS
     answer.angle = settings.angle;
     answer.scale = settings.scale;
     answer.grains = settings.grains;
-    answer.grainNames = PenolithFillGrains_NamesData(answer.grains);
-    answer.grainFactors = PenolithFillGrains_FactorsData(answer.grains);
-    answer.grainModes = PenolithFillGrains_ModesData(answer.grains);
+    AttachGrainData(&answer);
     return answer;
 }
 
@@ -41,9 +51,7 @@ PenolithTesselationAnswer PenolithTesselationAnswer_MakeCut(const PenolithFillSe
 {
     PenolithTesselationAnswer answer;
     answer.alphaLocked = settings.alphaLocked;
-    answer.grainNames = PenolithFillGrains_NamesData(answer.grains);
-    answer.grainFactors = PenolithFillGrains_FactorsData(answer.grains);
-    answer.grainModes = PenolithFillGrains_ModesData(answer.grains);
+    AttachGrainData(&answer);
     return answer;
 }
 

@@ -388,7 +388,7 @@ Ref<foundation::Data> PenolithTextEditorViewController::getTextImageDataInView(P
     Ref<foundation::MutableData> pixels = foundation::MutableData::Make(rowBytes * static_cast<size_t>(height));
     if (!pixels || pixels->Length() != rowBytes * static_cast<size_t>(height))
         return nullptr;
-    std::fill(pixels->MutableBytes(), pixels->MutableBytes() + pixels->Length(), uint8_t{0});
+    // Made zeroed: clear where no text is drawn.
     if (kit::Application_HasDisplay()) {
         // Rows go upwards from the drawing's bottom edge: the field's own
         // y-down space is turned up, turned about the box's centre, placed

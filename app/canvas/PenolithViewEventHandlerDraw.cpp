@@ -5,6 +5,7 @@
 #include "canvas/PenolithGradientTool.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
+#include "canvas/PenolithViewScreenScale.h"
 #include "canvas/StylusPressureSettings.h"
 
 #include "PenolithEngine.h"
@@ -14,7 +15,6 @@
 #include "foundation/UserDefaults.h"
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
-#include "kit/Screen.h"
 #include "kit/Window.h"
 
 #include <algorithm>
@@ -648,12 +648,7 @@ void PenolithViewEventHandlerDraw::drawLine(double time)
     float dy = static_cast<float>(currentLocation_.y - lineStartPosition_.y);
     float length = std::sqrt(dx * dx + dy * dy);
     // The scale of the screen the canvas is on, not of the main screen.
-    foundation::Ref<kit::Screen> screen;
-    if (view && view->GetWindow())
-        screen = view->GetWindow()->GetScreen();
-    if (!screen)
-        screen = kit::Screen::Main();
-    double screenScale = screen ? screen->BackingScaleFactor() : 1.0;
+    double screenScale = PenolithView_ScreenBackingScale(view);
     double zoom = view && view->drawableSize().width > 0
                       ? view->currentFrame().size.width / view->drawableSize().width
                       : 1.0;

@@ -32,14 +32,9 @@ void ImageView::DrawRect(Rect)
     QPainter* painter = context ? context->Painter() : nullptr;
     if (!painter || !image || !(alpha > 0))
         return;
-    Rect bounds = Bounds();
     painter->save();
     painter->setOpacity(painter->opacity() * alpha);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // The painter counts y upwards; the picture's rows run downwards.
-    painter->translate(bounds.origin.x, bounds.origin.y + bounds.size.height);
-    painter->scale(1.0, -1.0);
-    painter->drawImage(QRectF(0, 0, bounds.size.width, bounds.size.height), image->Pixels());
+    context->DrawImage(image.Get(), Bounds());
     painter->restore();
 }
 
