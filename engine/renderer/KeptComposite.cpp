@@ -19,6 +19,9 @@ Layer* kept = nullptr;
 uint64_t keptStamp = 0; // the kept layer's write stamp when the frame sealed it
 Signature keptSignature;
 Signature screenSignature;
+// Reused for the signature built to compare, so that a frame allocates
+// nothing once the buffers have grown to the stack's size.
+Signature scratchSignature;
 bool wholeMarked = true;
 Rect marked = RectNull;
 
@@ -101,9 +104,11 @@ void AddLayer(Signature* words, Layer* layer, int depth)
     AddLayer(words, layer->auxiliaryLayer, depth - 1);
 }
 
-Signature StackSignature()
+// Fills `out` (cleared first, its capacity kept) with the stack's signature.
+void BuildStackSignature(Signature* out)
 {
-    Signature words;
+    Signature& words = *out;
+    words.clear();
     uint32_t count = layers ? Layers_Count() : 0;
     words.reserve(64 * (count + 4));
     Add(&words, count);
@@ -128,12 +133,13 @@ Signature StackSignature()
     AddPointer(&words, compositingLayers[0]);
     AddPointer(&words, compositingLayers[1]);
     AddPointer(&words, compositingLayersTemp);
-    return words;
 }
 
-Signature ScreenSignature()
+// Fills `out` (cleared first, its capacity kept) with the screen's signature.
+void BuildScreenSignature(Signature* out)
 {
-    Signature words;
+    Signature& words = *out;
+    words.clear();
     AddFloats(&words, backgroundColor, 3);
     Add(&words, backgroundTextureID);
     Add(&words, backgroundTextureHidden);
@@ -152,7 +158,6 @@ Signature ScreenSignature()
         AddFloats(&words, Layer_GetFrame(main), 4);
     AddPointer(&words, kept);
     Add(&words, Sticker_Exists());
-    return words;
 }
 
 } // namespace
@@ -174,7 +179,12 @@ void KeptComposite_CheckSignature()
 {
     if (wholeMarked)
         return;
-    if (!kept || Layer_GetWriteStamp(kept) != keptStamp || StackSignature() != keptSignature)
+    if (!kept || Layer_GetWriteStamp(kept) != keptStamp) {
+        wholeMarked = true;
+        return;
+    }
+    BuildStackSignature(&scratchSignature);
+    if (scratchSignature != keptSignature)
         wholeMarked = true;
 }
 
@@ -198,7 +208,7 @@ Layer* KeptComposite_Layer()
 void KeptComposite_Keep(Layer* result)
 {
     kept = result;
-    keptSignature = StackSignature();
+    BuildStackSignature(&keptSignature);
     wholeMarked = !result;
     marked = RectNull;
 }
@@ -211,9 +221,9 @@ void KeptComposite_Seal()
 
 bool KeptComposite_ScreenChanged()
 {
-    Signature now = ScreenSignature();
-    bool changed = now != screenSignature || keptCompositeDisabled;
-    screenSignature = std::move(now);
+    BuildScreenSignature(&scratchSignature);
+    bool changed = scratchSignature != screenSignature || keptCompositeDisabled;
+    screenSignature.swap(scratchSignature);
     return changed;
 }
 

@@ -27,7 +27,9 @@ CopyBox BoxFor(Layer* target)
     return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
 }
 
-void CopyBoxInto(Layer* target, Layer* source, CopyBox box)
+// Copies `box` of the source's pixels to (toX, toY) of the target; leaves
+// the target bound.
+void CopyBoxInto(Layer* target, Layer* source, CopyBox box, GLint toX, GLint toY)
 {
     Layer_Use(source);
     if (box.width > 0 && box.height > 0) {
@@ -36,7 +38,7 @@ void CopyBoxInto(Layer* target, Layer* source, CopyBox box)
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(target));
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.x, box.y, box.width, box.height);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, toX, toY, box.x, box.y, box.width, box.height);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     }
     Layer_Use(target);
@@ -48,7 +50,8 @@ void LayerCopy_Pixels(Layer* target, Layer* source)
 {
     if (!target || !source || target == source)
         return;
-    CopyBoxInto(target, source, BoxFor(target));
+    CopyBox box = BoxFor(target);
+    CopyBoxInto(target, source, box, box.x, box.y);
 }
 
 void LayerCopy_RenderOnto(Layer* target, Layer* layer, bool linear, bool withoutAlphaLayer)
@@ -86,19 +89,13 @@ void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bo
     bool scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLint scissorBox[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
 
     // The scratch starts as the target's box, so that the layer's own
     // blending sees the same destination it would have seen.
-    Layer_Use(target);
-    glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(scratch));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, atX, atY, box.x, box.y, box.width, box.height);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    CopyBoxInto(scratch, target, box, atX, atY);
 
     // Drawn as if onto the whole target: the viewport keeps the target's
     // mapping, shifted so that the box lands on its place in the scratch.
-    Layer_Use(scratch);
     glViewport(atX - box.x, atY - box.y, static_cast<GLsizei>(Layer_GetWidth(target)),
                static_cast<GLsizei>(Layer_GetHeight(target)));
     glEnable(GL_SCISSOR_TEST);
@@ -108,12 +105,9 @@ void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bo
     else
         Layer_Render(layer, linear, Layer_GetBounds(layer), Layer_GetBounds(layer));
 
-    glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(target));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, atX, atY, box.width, box.height);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    CopyBoxInto(target, scratch, CopyBox{atX, atY, box.width, box.height}, box.x, box.y);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (!scissor)
         glDisable(GL_SCISSOR_TEST);
-    Layer_Use(target);
     Layer_Free(made);
 }

@@ -15,7 +15,6 @@
 #include "renderer/PresetLoading.h"
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeCommit.h"
-#include "renderer/PaperRecord.h"
 #include "renderer/UndoRecords.h"
 #include "runtime/Array.h"
 #include "runtime/HostData.h"

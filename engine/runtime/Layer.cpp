@@ -345,10 +345,10 @@ void Layer_SetData(Layer* layer, const void* pixels)
 void Layer_UseAlphalayer(Layer* layer)
 {
     Layer_MarkWritten(layer);
-    if (layer->alphaLayer)
+    if (layer->alphaLayer) {
         Layer_MarkWritten(layer->alphaLayer);
-    if (layer->alphaLayer)
         glBindFramebuffer(GL_FRAMEBUFFER, layer->alphaLayer->framebuffer);
+    }
 }
 
 // Links ----------------------------------------------------------------------
