@@ -177,10 +177,18 @@ TEST_F(PenolithViewDisplayTest, TheCanvasMovesToANewWindowAndShowsTheNewDocument
     canvas->reset();
     next->ContentView()->AddSubview(canvas.Get());
     next->MakeKeyAndOrderFront();
-    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); }));
-    EXPECT_EQ(delegate.readyCount, 2);
-    ExpectPaperAt(Grab(), canvas->currentFrame());
     window = next; // the tear-down closes this one
+    // Ready in the new window, and laid out at the window's size (on a busy
+    // shared X server the window can be mapped before its size arrives).
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+        return canvas->isReady() && canvas->Context() && Widget()->width() == CanvasWidth &&
+               Widget()->height() == CanvasHeight;
+    })) << "ready " << canvas->isReady() << ", widget " << Widget()->width() << " x " << Widget()->height();
+    EXPECT_EQ(delegate.readyCount, 2);
+    kit::Rect frame = canvas->currentFrame();
+    EXPECT_TRUE(kit::RectEqual(frame, kit::RectMake(48, 36, DrawingWidth, DrawingHeight)))
+        << frame.origin.x << ", " << frame.origin.y << ", " << frame.size.width << " x " << frame.size.height;
+    ExpectPaperAt(Grab(), frame);
 }
 
 } // namespace
