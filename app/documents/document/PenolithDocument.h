@@ -185,6 +185,29 @@ class PenolithDocument : public kit::Document {
     void ShowWindows() override;
     void Close() override;
 
+    // Save, close, page layout and print (PenolithDocumentSheets.cpp).
+    // A drawing read from a flat image or a PSD that no longer fits that
+    // form saves through the save panel, as the native package type: after
+    // a PNG (or other image) gained a third layer, after a JPEG gained a
+    // second, and always after a PSD. Every sheet of the four operations
+    // below is bracketed: the palettes are hidden while it is up (when they
+    // were visible) and come back when it ends, except after a close that
+    // went ahead; a sheet opened while another bracketed one is pending (the
+    // save panel of the question before closing) runs unbracketed.
+    std::string FileType() const override;
+    bool SaveNeedsPanel() const override;
+    void RunModalSavePanelForSaveOperation(kit::SaveOperation operation, Completion completion) override;
+    void CanCloseDocument(Completion completion) override;
+    void RunModalPageLayoutWithPrintInfo(kit::PrintInfo* info, Completion completion) override;
+    void RunModalPrintOperation(kit::PrintOperation* operation, Completion completion) override;
+    // The flattened drawing at the document size in an image view, printed
+    // without margins, centred and scaled to fit the page. Never fails.
+    foundation::Ref<kit::PrintOperation> PrintOperationWithSettings(const foundation::Dictionary* settings,
+                                                                     kit::Error* error) override;
+    bool modalPalettesWereVisible() const { return modalPalettesWereVisible_; }
+    // Whether a bracketed sheet is pending.
+    bool isModalSheetPending() const { return modalPending_; }
+
     // Palettes (PenolithDocumentPalettes.cpp).
     void restorePalettesState();
     void synchronizePalettesState();
@@ -243,6 +266,9 @@ private:
     void showPalette(PenolithDocumentPalette palette);
     void hidePalette(PenolithDocumentPalette palette);
     bool isPaletteWindowController(const kit::WindowController* controller) const;
+    bool outgrewLoadedFormat() const;
+    void beginModalBracket(Completion completion);
+    void endModalBracket(kit::Document* document, bool flag, bool isClose);
 
     PenolithEngineWrapper* wrapper_;
     foundation::Ref<foundation::Dictionary> metaDataDict_;
@@ -262,6 +288,12 @@ private:
 
     bool palettesVisible_ = true;
     std::array<bool, PenolithDocumentPaletteCount> hidden_{};
+
+    // The pending bracketed sheet: the caller's completion (its delegate,
+    // selector and context in one) and the palettes' state before it.
+    bool modalPalettesWereVisible_ = false;
+    bool modalPending_ = false;
+    Completion modalCompletion_;
 
     PenolithView* penolithView_ = nullptr;
     foundation::Ref<kit::WindowController> mainWindowController_;

@@ -19,9 +19,14 @@
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/UserDefaults.h"
+#include "kit/Alert.h"
 #include "kit/Clock.h"
 #include "kit/DocumentController.h"
 #include "kit/KitLog.h"
+#include "kit/OpenPanel.h"
+#include "kit/PageLayout.h"
+#include "kit/PrintOperation.h"
+#include "kit/SavePanel.h"
 #include "kit/RunLoop.h"
 #include "kit/Storyboard.h"
 
@@ -139,6 +144,7 @@ protected:
         PenolithNewDocumentChoices_SetSelectedSize(kit::Size{0, 0});
         foundation::ConsoleLog_SetSink([this](const std::string& line) { consoleLines.push_back(line); });
         kit::KitLog_SetSink([this](const std::string& line) { consoleLines.push_back(line); });
+        ClearResponders();
         FakePE_Reset();
         wrapper = PenolithEngineWrapper::make();
     }
@@ -148,6 +154,7 @@ protected:
         for (const foundation::Ref<PenolithDocument>& document : documents)
             document->Close();
         documents.clear();
+        ClearResponders();
         kit::Storyboard::UnregisterAll();
         kit::DocumentController::SetShared(nullptr);
         PenolithDocumentServices_Shared() = PenolithDocumentServices{};
@@ -158,6 +165,22 @@ protected:
         foundation::UserDefaults::UseStandardFile("");
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    }
+
+    static void ClearResponders()
+    {
+        kit::Alert_SetResponder(nullptr);
+        kit::SavePanel_SetResponder(nullptr);
+        kit::OpenPanel_SetResponder(nullptr);
+        kit::PageLayout_SetResponder(nullptr);
+        kit::PrintOperation_SetResponder(nullptr);
+    }
+
+    // Lets sheets answer (passes of the main queue).
+    void RunPending()
+    {
+        for (int pass = 0; pass < 4; ++pass)
+            kit::RunLoop_RunFor(0.01);
     }
 
     // Registers the document window and the palettes (all but `skipped`).
