@@ -20,7 +20,11 @@
 //      names removed, and the entry's File follows (removed when there were
 //      no bytes), so the next save finds every layer under its own name;
 //   6. sizes the canvas again and forces the frame in which the engine adds
-//      the layers and loads the images, answering each on `handler`.
+//      the layers and loads the images, answering each on `handler`;
+//   7. forces one more frame, in which the settings queued by the answer for
+//      layer 0 run, and then empties the modified layers: a wrapper that is
+//      still the engine's undo-stack handler (from an earlier document)
+//      hears those settings as edits of every layer, which they are not.
 // The caller then counts the document as loaded.
 //
 // `PenolithDocumentLoader_LayerBasePNGSet` is the handler's answer
@@ -29,7 +33,9 @@
 // visibility, blend mode and alpha lock through the wrapper (no canvas
 // refresh), empties the engine's undo stack (PEInitUndoManager), empties the
 // modified layers and selects the stored current layer (LayerIndex, 0 when
-// missing). The engine sends it as soon as layer 0's image is in place, so
+// missing; when the wrapper already holds that index from the document
+// before, the engine, whose new document starts on layer 0, is told
+// directly). The engine sends it as soon as layer 0's image is in place, so
 // every later answer finds the settings applied.
 //
 // Ownership: everything is borrowed for the call; the engine retains the
