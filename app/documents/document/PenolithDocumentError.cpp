@@ -11,10 +11,7 @@ const char* const PenolithErrorTooManyLayersText =
     "Penolith wasn't able to open your document because it has too many layers...";
 const char* const PenolithErrorPSDImportText = "Penolith wasn't able to import this Photoshop document...";
 
-void PenolithDocumentError_Set(PenolithDocumentError* error, int64_t code, const char* text)
+void PenolithDocumentError_Set(kit::Error* error, long code, const char* text)
 {
-    if (!error)
-        return;
-    error->code = code;
-    error->localizedDescription = text;
+    kit::Error_Set(error, kit::Error_Make(PenolithErrorDomain, code, text));
 }

@@ -41,7 +41,7 @@ Ref<kit::Image> DecodeImage(const foundation::Data* bytes)
 
 PenolithImageImportResult PenolithImageImport_Read(const foundation::Data* bytes, std::string_view type,
                                                    PenolithDocumentFiles files, PenolithEngineWrapper* wrapper,
-                                                   PenolithDocumentError* error)
+                                                   kit::Error* error)
 {
     PenolithImageImportResult result;
     result.loadedFormat = 1;

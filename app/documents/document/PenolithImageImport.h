@@ -37,4 +37,4 @@ struct PenolithImageImportResult {
 
 PenolithImageImportResult PenolithImageImport_Read(const foundation::Data* bytes, std::string_view type,
                                                    PenolithDocumentFiles files, PenolithEngineWrapper* wrapper,
-                                                   PenolithDocumentError* error);
+                                                   kit::Error* error);

@@ -80,7 +80,7 @@ std::optional<kit::Size> ImageSize(const foundation::Data* bytes)
 
 PenolithPackageReadResult PenolithPackageReader_Read(const PenolithPackageFolderFiles& package,
                                                      PenolithDocumentFiles files, PenolithEngineWrapper* wrapper,
-                                                     PenolithDocumentError* error)
+                                                     kit::Error* error)
 {
     PenolithPackageReadResult result;
     files.imageNamesDict->RemoveAllObjects();

@@ -45,4 +45,4 @@ struct PenolithPackageReadResult {
 
 PenolithPackageReadResult PenolithPackageReader_Read(const PenolithPackageFolderFiles& package,
                                                      PenolithDocumentFiles files, PenolithEngineWrapper* wrapper,
-                                                     PenolithDocumentError* error);
+                                                     kit::Error* error);

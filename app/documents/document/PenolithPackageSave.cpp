@@ -163,7 +163,7 @@ void AddFile(std::vector<PenolithPackageFile>* files, const foundation::Dictiona
 } // namespace
 
 bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPackageSaveSources& sources,
-                                 PenolithPackageParts* parts, PenolithDocumentError* error)
+                                 PenolithPackageParts* parts, kit::Error* error)
 {
     sources.wrapper->dryIfNeeded();
     uint64_t count = sources.wrapper->numberOfLayers();
@@ -207,7 +207,7 @@ bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPack
 }
 
 bool PenolithPackageSave_Assemble(foundation::Dictionary* metaDataDict, const PenolithPackageParts& parts,
-                                  PenolithPackageContents* contents, PenolithDocumentError* error)
+                                  PenolithPackageContents* contents, kit::Error* error)
 {
     metaDataDict->RemoveObjectForKey(PenolithPackageLayerIndexesKey);
     std::string reason;

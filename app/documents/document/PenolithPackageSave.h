@@ -76,7 +76,7 @@ struct PenolithPackageParts {
 };
 
 bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPackageSaveSources& sources,
-                                 PenolithPackageParts* parts, PenolithDocumentError* error);
+                                 PenolithPackageParts* parts, kit::Error* error);
 
 bool PenolithPackageSave_Assemble(foundation::Dictionary* metaDataDict, const PenolithPackageParts& parts,
-                                  PenolithPackageContents* contents, PenolithDocumentError* error);
+                                  PenolithPackageContents* contents, kit::Error* error);

@@ -235,7 +235,7 @@ protected:
         sources.documentSize = kit::SizeMake(DrawingWidth, DrawingHeight);
         PenolithPackageParts parts;
         PenolithPackageContents contents;
-        PenolithDocumentError error;
+        kit::Error error;
         std::string reason;
         return PenolithPackageSave_Prepare(document->Files(), sources, &parts, &error) &&
                PenolithPackageSave_Assemble(document->metaDataDict.Get(), parts, &contents, &error) &&

@@ -20,7 +20,7 @@ TEST_F(PenolithImageImportTest, APNGBecomesLayerOneOfTwo)
     document.metaDataDict->SetObjectForKey(TestInteger(1).Get(), "Orientation");
     Ref<foundation::Data> file = TestImageBytes(640, 480, QColor(200, 40, 10, 128));
 
-    PenolithDocumentError error;
+    kit::Error error;
     PenolithImageImportResult result =
         PenolithImageImport_Read(file.Get(), "public.png", document.Files(), wrapper.Get(), &error);
 
@@ -95,11 +95,12 @@ TEST_F(PenolithImageImportTest, FilesThatAreNoUsableImageAreRefused)
     for (const Case& c : cases) {
         document.imageNamesDict->SetObjectForKey(good.Get(), "stale.png");
         wrapper->configureNumberOfLayers(5);
-        PenolithDocumentError error;
+        kit::Error error;
         PenolithImageImportResult result =
             PenolithImageImport_Read(c.bytes.Get(), "public.png", document.Files(), wrapper.Get(), &error);
         EXPECT_FALSE(result.success) << c.name;
         EXPECT_EQ(error.code, 7) << c.name;
+        EXPECT_EQ(error.domain, "Penolith");
         EXPECT_EQ(error.localizedDescription, "Penolith wasn't able to open this image...");
         EXPECT_EQ(result.documentSize.width, 0) << c.name;
         EXPECT_EQ(document.imageNamesDict->Count(), 0u) << c.name;

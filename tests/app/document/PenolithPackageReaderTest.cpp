@@ -24,7 +24,7 @@ protected:
     {
         AddFile(name, foundation::PropertyList_WriteXML(properties, nullptr));
     }
-    PenolithPackageReadResult Read(PenolithDocumentError* error = nullptr)
+    PenolithPackageReadResult Read(kit::Error* error = nullptr)
     {
         return PenolithPackageReader_Read(package, document.Files(), wrapper.Get(), error);
     }
@@ -153,10 +153,10 @@ TEST_F(PenolithPackageReaderTest, APackageWithoutImagesDoesNotOpenAndMakesNoErro
     AddFile("notes.txt", foundation::Data::Make("hello", 5));
     // Previews are no layers: they do not size the document.
     AddQuickLook("Thumbnail.png", TestImageBytes(256, 256, Qt::red));
-    PenolithDocumentError error;
+    kit::Error error;
     PenolithPackageReadResult result = Read(&error);
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(error.code, 0);
+    EXPECT_FALSE(error.IsSet());
     EXPECT_EQ(result.documentSize.width, 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(PenolithPackageReaderTest, HostilePackagesAreRefusedOrReadSafely)
     AddProperties(properties.Get());
     AddFile("Layer~0.png", TestImageBytes(10, 10, Qt::red));
     wrapper->configureNumberOfLayers(2);
-    PenolithDocumentError error;
+    kit::Error error;
     EXPECT_FALSE(Read(&error).success);
     EXPECT_EQ(error.code, 8);
     EXPECT_EQ(error.localizedDescription, "Penolith wasn't able to open your document because it has too many layers...");
@@ -200,7 +200,7 @@ TEST_F(PenolithPackageReaderTest, HostilePackagesAreRefusedOrReadSafely)
     package = PenolithPackageFolderFiles{};
     AddProperties(properties.Get());
     AddFile("Layer~0.png", TestImageBytes(10, 10, Qt::red));
-    error = PenolithDocumentError{};
+    error = kit::Error{};
     EXPECT_FALSE(Read(&error).success);
     EXPECT_EQ(error.code, 8);
 

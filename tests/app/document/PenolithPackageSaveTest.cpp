@@ -30,7 +30,7 @@ protected:
         sources.documentSize = kit::Size{Width + 0.75, Height + 0.5}; // truncated to whole pixels
     }
 
-    bool Save(PenolithDocumentError* error = nullptr)
+    bool Save(kit::Error* error = nullptr)
     {
         journal.Take();
         return PenolithPackageSave_Prepare(document.Files(), sources, &parts, error);
@@ -79,9 +79,9 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 
 TEST_F(PenolithPackageSaveTest, ANewDocumentReadsEveryLayerAndRendersBothPreviews)
 {
-    PenolithDocumentError error;
+    kit::Error error;
     ASSERT_TRUE(Save(&error));
-    EXPECT_EQ(error.code, 0);
+    EXPECT_FALSE(error.IsSet());
     EXPECT_EQ(Reads(), Concat({LayerRead(0), LayerRead(1)}, PreviewReads));
     EXPECT_EQ(FileNames(parts.imageFiles), (std::vector<std::string>{"Layer~0.png", "Layer~1.png"}));
     EXPECT_TRUE(parts.hasQuickLook);
@@ -181,9 +181,10 @@ TEST_F(PenolithPackageSaveTest, ASaveTheEngineDoesNotAnswerIsRefusedAndChangesNo
     document.modifiedLayers->AddObject(TestInteger(1).Get());
     wrapper->setLayerOpacity(20, 1, true);
 
-    PenolithDocumentError error;
+    kit::Error error;
     EXPECT_FALSE(Save(&error));
     EXPECT_EQ(error.code, 1);
+    EXPECT_EQ(error.domain, "Penolith");
     EXPECT_EQ(error.localizedDescription, "Penolith wasn't able to save your document because a layer is missing...");
     EXPECT_EQ(document.Bytes("Layer~1.png"), layer1.Get());
     EXPECT_EQ(document.Modified(), std::vector<long long>{1});
@@ -255,7 +256,7 @@ TEST_F(PenolithPackageSaveTest, MetadataThatCannotBeWrittenRefusesTheAssembly)
     document.metaDataDict->SetObjectForKey(foundation::Null::Get(), "Broken");
     ConsoleLogCapture log;
     PenolithPackageContents contents;
-    PenolithDocumentError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithPackageSave_Assemble(document.metaDataDict.Get(), parts, &contents, &error));
     EXPECT_EQ(error.code, 3);
     EXPECT_EQ(error.localizedDescription,
