@@ -145,3 +145,23 @@ TEST_F(ControlsPeerTest, APickInTheComboBoxSelectsAndRunsTheAction)
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(picks, (std::vector<long>{1}));
 }
+
+TEST_F(ControlsPeerTest, AWindowsAlphaReachesItsToolkitWindowAndIsClamped)
+{
+    REQUIRE_DISPLAY();
+    // The toolkit keeps the opacity in 8 bits.
+    constexpr double Step = 1.0 / 255.0;
+    window->SetAlphaValue(0.25);
+    EXPECT_NEAR(window->PeerWidget()->windowOpacity(), 0.25, Step);
+    window->SetAlphaValue(-3.0);
+    EXPECT_DOUBLE_EQ(window->AlphaValue(), 0.0);
+    window->SetAlphaValue(7.0);
+    EXPECT_DOUBLE_EQ(window->AlphaValue(), 1.0);
+    // A window put on screen later starts at its alpha.
+    Ref<Window> later = MakeRef<Window>(RectMake(150, 150, 100, 80), WindowStyleTitled);
+    later->SetAlphaValue(0.5);
+    later->OrderFront();
+    ASSERT_TRUE(later->PeerWidget());
+    EXPECT_NEAR(later->PeerWidget()->windowOpacity(), 0.5, Step);
+    later->OrderOut();
+}
