@@ -1,16 +1,11 @@
 // PenolithNewDocumentSheet: the new-document sheet's window: a titled window
-// that may become key (its fields take typing) and keeps its content view
-// controller alive for as long as it lives, as the platform's window keeps
-// its content view controller.
-//
-// closeSheet tells the content controller that its view will disappear
-// (which remembers the choices) and then closes the window. Main thread.
+// that may become key, so that its size fields take typing. Its content view
+// controller (PenolithNewDocumentViewController) is kept by the window and
+// hears ViewWillDisappear as the sheet goes off screen. Main thread only.
 #pragma once
 
 #include "foundation/Ref.h"
 #include "kit/Window.h"
-
-class PenolithNewDocumentViewController;
 
 class PenolithNewDocumentSheet : public kit::Window {
     FOUNDATION_CLASS(PenolithNewDocumentSheet)
@@ -21,13 +16,6 @@ class PenolithNewDocumentSheet : public kit::Window {
 
     bool canBecomeKeyWindow() const { return true; }
 
-    PenolithNewDocumentViewController* contentViewController() const { return contentViewController_.Get(); }
-    // Retained; null lets go.
-    void setContentViewController(PenolithNewDocumentViewController* controller);
-
-    void closeSheet();
-
 private:
     explicit PenolithNewDocumentSheet(kit::Rect frame);
-    foundation::Ref<PenolithNewDocumentViewController> contentViewController_;
 };

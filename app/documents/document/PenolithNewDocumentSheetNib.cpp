@@ -77,11 +77,13 @@ bool PenolithNewDocumentSheetNib_Load(foundation::Object* owner,
     foundation::Ref<PenolithNewDocumentSheet> sheet = PenolithNewDocumentSheet::make(SheetFrame());
     foundation::Ref<PenolithNewDocumentViewController> controller = PenolithNewDocumentViewController::make();
     foundation::Ref<PenolithNumberFormatter> formatter = PenolithNumberFormatter::Make();
-    if (!sheet || !controller || !formatter || !sheet->ContentView())
+    foundation::Ref<kit::View> root = foundation::MakeRef<kit::View>(kit::RectMake(0, 0, SheetWidth, SheetHeight));
+    if (!sheet || !controller || !formatter || !root)
         return false;
     sheet->SetTitle("New Document");
-    kit::View* content = sheet->ContentView();
-    controller->setView(content);
+    kit::View* content = root.Get();
+    controller->SetView(content);
+    sheet->SetContentViewController(controller.Get());
     formatter->SetMinimum(foundation::Number::MakeLongLong(PenolithNewDocumentSheetNib_MinimumSize).Get());
     formatter->SetMaximum(foundation::Number::MakeLongLong(PenolithNewDocumentSheetNib_MaximumSize).Get());
 
@@ -131,7 +133,7 @@ bool PenolithNewDocumentSheetNib_Load(foundation::Object* owner,
         [owner](kit::Button* sender) { SendToOwner(owner, "newDocumentSheetCancelButtonClicked:", sender); });
     open->SetAction([owner](kit::Button* sender) { SendToOwner(owner, "newDocumentSheetOpenButtonClicked:", sender); });
 
-    controller->viewDidLoad();
+    controller->ViewDidLoad();
     if (topLevelObjects) {
         topLevelObjects->push_back(foundation::Ref<foundation::Object>::Retain(sheet.Get()));
         topLevelObjects->push_back(foundation::Ref<foundation::Object>::Retain(controller.Get()));

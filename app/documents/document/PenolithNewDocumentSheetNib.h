@@ -4,7 +4,7 @@
 // controls, with the outlets set and the three buttons' actions sent to the
 // owner by name ("newDocumentSheetOKButtonClicked:",
 // "newDocumentSheetCancelButtonClicked:", "newDocumentSheetOpenButtonClicked:",
-// the button as argument). Loading ends with the controller's viewDidLoad,
+// the button as argument). Loading ends with the controller's ViewDidLoad,
 // as the nib's awakening does.
 //
 // The items: size presets (data items whose data is a key of
@@ -13,8 +13,8 @@
 // fields' formatter accepts 16 to 8192 pixels.
 //
 // Ownership: the top-level objects (the window first, then the controller)
-// are handed to the caller; the window keeps its controller, the controller
-// its outlets. The owner is borrowed: it must outlive the sheet's buttons
+// are handed to the caller; the window keeps its content view controller,
+// the controller its view and outlets. The owner is borrowed: it must outlive the sheet's buttons
 // (the document controller, which keeps the sheet, is process-wide).
 #pragma once
 

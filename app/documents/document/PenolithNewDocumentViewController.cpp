@@ -1,7 +1,6 @@
 #include "documents/document/PenolithNewDocumentViewController.h"
 
 #include "documents/document/PenolithNewDocumentDefaults.h"
-#include "documents/document/PenolithNewDocumentSheet.h"
 #include "documents/document/PenolithNumberFormatter.h"
 
 #include "foundation/ConsoleLog.h"
@@ -34,7 +33,7 @@ const kit::Color OkButtonColor = kit::Color_MakeSRGB(0.89, 0.24, 0.14, 1.0);
 
 const foundation::Class* PenolithNewDocumentViewController::StaticClass()
 {
-    static const foundation::Class type("PenolithNewDocumentViewController", foundation::Object::StaticClass(), {});
+    static const foundation::Class type("PenolithNewDocumentViewController", kit::ViewController::StaticClass(), {});
     return &type;
 }
 
@@ -59,12 +58,13 @@ void PenolithNewDocumentViewController::setServices(PenolithNewDocumentSheetServ
 
 const PenolithNewDocumentSheetServices& PenolithNewDocumentViewController::services() { return Services(); }
 
-void PenolithNewDocumentViewController::viewDidLoad()
+void PenolithNewDocumentViewController::ViewDidLoad()
 {
-    kit::Window* window = view_ ? view_->GetWindow() : nullptr;
+    kit::View* view = IsViewLoaded() ? GetView() : nullptr;
+    kit::Window* window = view ? view->GetWindow() : nullptr;
     PenolithNumberFormatter_SetSheetWindow(window);
-    if (PenolithNewDocumentSheet* sheet = foundation::As<PenolithNewDocumentSheet>(window))
-        sheet->setContentViewController(this);
+    if (window)
+        window->SetContentViewController(this);
 
     setInternalColor(kit::Color_MakeWhite(1.0));
 
@@ -212,7 +212,7 @@ std::string PenolithNewDocumentViewController::documentPaperName() const
     return item->data ? *item->data : item->title;
 }
 
-void PenolithNewDocumentViewController::viewWillDisappear()
+void PenolithNewDocumentViewController::ViewWillDisappear()
 {
     long long sizeIndex = presetsPopupButton ? presetsPopupButton->IndexOfSelectedItem() : -1;
     long long paperIndex = papersPopupButton ? papersPopupButton->IndexOfSelectedItem() : -1;
@@ -223,6 +223,7 @@ void PenolithNewDocumentViewController::viewWillDisappear()
     }
     PenolithNewDocumentDefaults_Write(foundation::UserDefaults::Standard(), sizeIndex, paperIndex, custom.width,
                                       custom.height);
+    kit::ViewController::ViewWillDisappear();
 }
 
 bool PenolithNewDocumentViewController::canDismiss() { return !PenolithNumberFormatter_IsBusy(); }

@@ -19,7 +19,8 @@
 // and set them when an editing in them ends (the binding of the fields).
 //
 // Outlets are set by the sheet's nib (PenolithNewDocumentSheetNib.h) before
-// viewDidLoad; the controller keeps them. The colour picker belongs to the
+// ViewDidLoad; the controller keeps them. The sheet window keeps the
+// controller as its content view controller. The colour picker belongs to the
 // colour panels' module and is reached through the services below.
 // Main thread only.
 #pragma once
@@ -34,6 +35,7 @@
 #include "kit/PopUpButton.h"
 #include "kit/TextField.h"
 #include "kit/View.h"
+#include "kit/ViewController.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +55,7 @@ struct PenolithNewDocumentSheetServices {
     std::function<std::string()> presetListPath;
 };
 
-class PenolithNewDocumentViewController : public foundation::Object, public kit::TextFieldDelegate {
+class PenolithNewDocumentViewController : public kit::ViewController, public kit::TextFieldDelegate {
     FOUNDATION_CLASS(PenolithNewDocumentViewController)
 
     static foundation::Ref<PenolithNewDocumentViewController> make();
@@ -61,10 +63,6 @@ class PenolithNewDocumentViewController : public foundation::Object, public kit:
 
     static void setServices(PenolithNewDocumentSheetServices services);
     static const PenolithNewDocumentSheetServices& services();
-
-    // The view (retained); its window is the sheet.
-    kit::View* view() const { return view_.Get(); }
-    void setView(kit::View* view) { view_ = foundation::RetainRef(view); }
 
     // Outlets (the nib's).
     foundation::Ref<kit::Button> okButton;
@@ -75,8 +73,10 @@ class PenolithNewDocumentViewController : public foundation::Object, public kit:
     foundation::Ref<kit::TextField> widthField;
     foundation::Ref<kit::TextField> heightField;
 
-    void viewDidLoad();
-    void viewWillDisappear();
+    // Sent by the nib once the outlets are set (the view is the sheet's
+    // content), and by the sheet as it goes off screen.
+    void ViewDidLoad() override;
+    void ViewWillDisappear() override;
 
     // Actions.
     void presetButtonClicked(kit::PopUpButton* sender);
@@ -117,7 +117,6 @@ class PenolithNewDocumentViewController : public foundation::Object, public kit:
 private:
     PenolithNewDocumentViewController() = default;
 
-    foundation::Ref<kit::View> view_;
     uint64_t newDocumentWidth_ = 0;
     uint64_t newDocumentHeight_ = 0;
     bool isCustomSize_ = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/Number.h"
+#include "kit/Alert.h"
 
 #include <new>
 
@@ -10,23 +11,17 @@ namespace {
 uint32_t sheetWindowNumber = 0;
 bool busy = false;
 
-PenolithNumberFormatterAlertPresenter& Presenter()
-{
-    static PenolithNumberFormatterAlertPresenter presenter;
-    return presenter;
-}
-
 void ShowCorrection(const std::string& message)
 {
-    busy = true;
-    std::function<void()> dismissed = [] { busy = false; };
-    PenolithNumberFormatterAlertPresenter presenter = Presenter();
-    if (!presenter) {
+    foundation::Ref<kit::Alert> alert = kit::Alert::Make();
+    if (!alert) {
         foundation::ConsoleLog("PenolithNumberFormatter : %s", message.c_str());
-        dismissed();
         return;
     }
-    presenter(PenolithNumberFormatter_SheetWindow(), message, std::move(dismissed));
+    busy = true;
+    alert->SetMessageText(message);
+    alert->AddButtonWithTitle("OK");
+    alert->BeginSheetModalForWindow(PenolithNumberFormatter_SheetWindow(), [](long) { busy = false; });
 }
 
 } // namespace
@@ -79,10 +74,3 @@ kit::Window* PenolithNumberFormatter_SheetWindow()
 
 bool PenolithNumberFormatter_IsBusy() { return busy; }
 
-PenolithNumberFormatterAlertPresenter PenolithNumberFormatter_SetAlertPresenter(
-    PenolithNumberFormatterAlertPresenter presenter)
-{
-    PenolithNumberFormatterAlertPresenter previous = std::move(Presenter());
-    Presenter() = std::move(presenter);
-    return previous;
-}

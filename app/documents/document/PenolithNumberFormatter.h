@@ -11,18 +11,15 @@
 // which the sheet's buttons are ignored (PenolithNewDocumentViewController::
 // canDismiss).
 //
-// The alert goes through a presenter, so that the sheet works before and
-// without an alert panel: the presenter gets the sheet window (may be null),
-// the message and a completion to call when the alert is dismissed. Without
-// a presenter the message is logged and the alert counts as dismissed at
-// once. Main thread only.
+// The alert (kit::Alert, one "OK" button, the refusal's reason as its
+// message) runs as a sheet on the sheet window, or application-modal without
+// one; its completion clears the busy flag. Main thread only.
 #pragma once
 
 #include "foundation/Ref.h"
 #include "kit/NumberFormatter.h"
 #include "kit/Window.h"
 
-#include <functional>
 #include <string>
 
 class PenolithNumberFormatter : public kit::NumberFormatter {
@@ -38,13 +35,7 @@ private:
     PenolithNumberFormatter() = default;
 };
 
-using PenolithNumberFormatterAlertPresenter =
-    std::function<void(kit::Window* sheetWindow, const std::string& message, std::function<void()> dismissed)>;
-
 void PenolithNumberFormatter_SetSheetWindow(kit::Window* window);
 // The remembered sheet window while it lives; null otherwise.
 kit::Window* PenolithNumberFormatter_SheetWindow();
 bool PenolithNumberFormatter_IsBusy();
-// Replaces the presenter (empty: log only); answers the previous one.
-PenolithNumberFormatterAlertPresenter PenolithNumberFormatter_SetAlertPresenter(
-    PenolithNumberFormatterAlertPresenter presenter);

@@ -36,6 +36,8 @@ protected:
         if (!DisplayTest_Ready())
             return;
         NewDocumentSheetTest::SetUp();
+        // The toolkit's event loop drives the run loop on screen.
+        kit::Clock_UseRealTime();
         controller = LoadSheet();
         ASSERT_TRUE(controller);
         Sheet()->MakeKeyAndOrderFront();
@@ -93,6 +95,8 @@ TEST_F(NewDocumentSheetDisplayTest, ATooLargeSizeIsCorrectedWhenTheFieldCommits)
     Key(height, Qt::Key_Return, "\r");
     EXPECT_EQ(height->text(), "8192");
     EXPECT_SIZE(controller->documentSize(), 2880, 8192);
-    ASSERT_EQ(alerts.size(), 1u);
     EXPECT_FALSE(PenolithNewDocumentViewController::canDismiss());
+    DisplayTest_ProcessUntil([] { return PenolithNewDocumentViewController::canDismiss(); });
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(PenolithNewDocumentViewController::canDismiss());
 }

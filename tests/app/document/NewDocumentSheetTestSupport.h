@@ -1,10 +1,12 @@
 // NewDocumentSheetTestSupport: the fixture of the new-document sheet's
 // logic tests: user defaults in a private file, one made-up 1440 x 900
 // screen at backing scale 2, the size presets from the test list
-// (fixtures/new-document/sizes.plist), a recording colour picker, and a
-// correction-alert presenter that notes each alert and keeps its dismissal
-// for the test to call. `LoadSheet` loads the sheet's nib with `owner` as
-// owner. Tear-down puts back every process-wide setting it changed.
+// (fixtures/new-document/sizes.plist), a recording colour picker, virtual
+// time, and an alert responder that notes each alert's message and answers
+// OK (the alert's completion then runs at the next pass of the run loop:
+// `DismissAlerts`). `LoadSheet` loads the sheet's nib with `owner` as owner;
+// `ShowAndClose` puts the sheet on screen and closes it, as a run of the
+// sheet does. Tear-down puts back every process-wide setting it changed.
 #pragma once
 
 #include "documents/document/PenolithNewDocumentSheet.h"
@@ -15,6 +17,9 @@
 #include "foundation/Ref.h"
 #include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
+#include "kit/Alert.h"
+#include "kit/Clock.h"
+#include "kit/RunLoop.h"
 #include "kit/Screen.h"
 
 #include <gtest/gtest.h>
@@ -47,21 +52,21 @@ protected:
             return pickerAnswer;
         };
         PenolithNewDocumentViewController::setServices(services);
-        previousPresenter = PenolithNumberFormatter_SetAlertPresenter(
-            [this](kit::Window* window, const std::string& message, std::function<void()> dismissed) {
-                alerts.push_back(message);
-                alertWindows.push_back(window);
-                dismissAlert = std::move(dismissed);
-            });
+        kit::RunLoop_Reset();
+        kit::Clock_UseVirtualTime(1000.0);
+        kit::Alert_SetResponder([this](kit::Alert* alert) {
+            alerts.push_back(alert->MessageText());
+            return kit::AlertFirstButtonReturn;
+        });
     }
 
     void TearDown() override
     {
-        if (dismissAlert)
-            dismissAlert();
-        PenolithNumberFormatter_SetAlertPresenter(previousPresenter);
-        PenolithNewDocumentViewController::setServices({});
         topLevel.clear();
+        kit::RunLoop_Reset();
+        kit::Clock_UseRealTime();
+        kit::Alert_SetResponder(nullptr);
+        PenolithNewDocumentViewController::setServices({});
         kit::Screen::SetScreens({});
         foundation::UserDefaults::UseStandardFile("");
         std::remove(defaultsPath.c_str());
@@ -80,6 +85,14 @@ protected:
         return topLevel.empty() ? nullptr : foundation::As<PenolithNewDocumentSheet>(topLevel[0].Get());
     }
 
+    void ShowAndClose()
+    {
+        Sheet()->MakeKeyAndOrderFront();
+        Sheet()->Close();
+    }
+    // Lets the answered alerts' completions run.
+    static void DismissAlerts() { kit::RunLoop_RunFor(0.01); }
+
     static kit::Size SizeOf(const PenolithNewDocumentViewController* controller) { return controller->documentSize(); }
 
     std::string defaultsPath;
@@ -90,11 +103,8 @@ protected:
     std::vector<kit::Color> pickerSeeds;
     foundation::Ref<foundation::Object> pickerAnswer;
     std::function<void(kit::Color)> pickerAccept;
-    // The correction alerts shown, on which window, and the last one's dismissal.
+    // The messages of the alerts shown.
     std::vector<std::string> alerts;
-    std::vector<kit::Window*> alertWindows;
-    std::function<void()> dismissAlert;
-    PenolithNumberFormatterAlertPresenter previousPresenter;
 };
 
 #define EXPECT_SIZE(size, w, h)            \

@@ -45,7 +45,7 @@ TEST_F(NewDocumentSheetTest, WithNoStoredDefaultsTheFirstPresetAndTheThirdPaperA
     // The controller is the sheet's content controller, and the sheet the
     // formatter's window.
     ASSERT_TRUE(Sheet());
-    EXPECT_EQ(Sheet()->contentViewController(), sheet);
+    EXPECT_EQ(Sheet()->ContentViewController(), sheet);
     EXPECT_EQ(PenolithNumberFormatter_SheetWindow(), Sheet());
 }
 
@@ -73,7 +73,7 @@ TEST_F(NewDocumentSheetTest, ClosingOnCustomRemembersTheTypedSizeForTheNextRun)
     Type(sheet->widthField.Get(), "1234");
     Type(sheet->heightField.Get(), "567");
     Pick(sheet->papersPopupButton.Get(), 1);
-    Sheet()->closeSheet();
+    ShowAndClose();
 
     sheet = LoadSheet();
     ASSERT_TRUE(sheet);
@@ -111,7 +111,7 @@ TEST_F(NewDocumentSheetTest, SwapOnAFixedPresetIsUsedButNotRememberedAsCustom)
     EXPECT_EQ(sheet->presetsPopupButton->IndexOfSelectedItem(), A4Item);
     EXPECT_FALSE(sheet->isCustomSize());
     EXPECT_EQ(sheet->widthField->StringValue(), "3508");
-    Sheet()->closeSheet();
+    ShowAndClose();
 
     foundation::UserDefaults* defaults = foundation::UserDefaults::Standard();
     EXPECT_EQ(defaults->IntegerForKey("USER_DEFAULTS_SELECTED_SIZE_INDEX_KEY"), A4Item);
@@ -178,7 +178,6 @@ TEST_F(NewDocumentSheetTest, AnOutOfRangeSizeBecomesTheBoundAndTheSheetWaitsForT
                    Case{"99999999999999999999999", 8192}, Case{"1200px", 1200}}) {
         SCOPED_TRACE(c.typed);
         alerts.clear();
-        alertWindows.clear();
         PenolithNewDocumentViewController* sheet = LoadSheet();
         ASSERT_TRUE(sheet);
         Pick(sheet->presetsPopupButton.Get(), CustomItem);
@@ -187,11 +186,10 @@ TEST_F(NewDocumentSheetTest, AnOutOfRangeSizeBecomesTheBoundAndTheSheetWaitsForT
         sheet->commitEditing(); // as the sheet's buttons do before they act
         EXPECT_SIZE(sheet->documentSize(), c.width, 1500);
         EXPECT_EQ(sheet->widthField->StringValue(), std::to_string(static_cast<long long>(c.width)));
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alertWindows[0], Sheet());
         EXPECT_FALSE(PenolithNewDocumentViewController::canDismiss());
-        dismissAlert();
-        dismissAlert = nullptr;
+        DismissAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_FALSE(alerts[0].empty());
         EXPECT_TRUE(PenolithNewDocumentViewController::canDismiss());
     }
 }
