@@ -486,6 +486,13 @@ void Window::ViewWillDisappear(View* view)
 
 QWidget* Window::PeerWidget() const { return peer.get(); }
 
+void Window::SetAlphaValue(double value)
+{
+    alphaValue = std::clamp(value, 0.0, 1.0);
+    if (peer)
+        peer->setWindowOpacity(alphaValue);
+}
+
 void Window::RealizePeer()
 {
     if (!Application_HasDisplay())
@@ -494,6 +501,7 @@ void Window::RealizePeer()
         peer = std::make_unique<WindowWidget>(this);
         peer->setWindowTitle(QString::fromStdString(title));
         peer->ApplyLevel();
+        peer->setWindowOpacity(alphaValue);
         SyncPeerFrame();
         contentView->RealizePeers(peer.get());
     }

@@ -113,6 +113,10 @@ class Window : public foundation::Object {
     const std::string& Title() const { return title; }
     void SetTitle(const std::string& title);
     ColorSpace GetColorSpace() const { return colorSpace; }
+    // The whole window's opacity, 0..1 (clamped); 1 by default. On screen
+    // the toolkit's window opacity.
+    double AlphaValue() const { return alphaValue; }
+    void SetAlphaValue(double value);
     void SetColorSpace(ColorSpace space) { colorSpace = space; }
 
     // The content view fills the content area and follows its size.
@@ -200,6 +204,7 @@ private:
     WindowLevel level = WindowLevel::Normal;
     std::string title;
     ColorSpace colorSpace = ColorSpace::Device;
+    double alphaValue = 1.0;
     foundation::Ref<View> contentView;
     foundation::Ref<Screen> pinnedScreen;
     bool visible = false;
