@@ -1,6 +1,7 @@
 #include "panels/color-layers/PenolithTouchBarSelector.h"
 
 #include "panels/color-layers/ColorSpaceRGBA.h"
+#include "panels/color-layers/PenolithHueBand.h"
 
 #include "kit/Event.h"
 #include "kit/GraphicsContext.h"
@@ -9,9 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// Points of hue strip per full turn of hue.
-constexpr double PointsPerTurn = 900.0;
 
 double Clamp01(double value)
 {
@@ -71,7 +69,7 @@ void PenolithTouchBarSelector::changed()
 void PenolithTouchBarSelector::parseEvent(kit::Event* event)
 {
     if (component_ == PenolithTouchBarComponent::Hue) {
-        setValue(hue_ - event->DeltaX() / PointsPerTurn);
+        hue_ = PenolithHueBand_Moved(hue_, event->DeltaX());
     } else {
         double x = ConvertPointFromView(event->LocationInWindow(), nullptr).x;
         // A strip one point wide (or less) has a single column.
@@ -103,7 +101,7 @@ void PenolithTouchBarSelector::ScrollWheel(kit::Event* event)
     bool precise = event->HasPreciseScrollingDeltas();
     double deltaX = event->ScrollingDeltaX();
     if (component_ == PenolithTouchBarComponent::Hue)
-        setValue(hue_ - deltaX * (precise ? 1.0 : width) / PointsPerTurn);
+        hue_ = PenolithHueBand_Moved(hue_, deltaX * (precise ? 1.0 : width));
     else if (precise)
         setValue(value() - (width > 0.0 ? deltaX / width : 0.0));
     else
@@ -115,8 +113,8 @@ kit::Color PenolithTouchBarSelector::columnColor(double i, double w) const
 {
     switch (component_) {
     case PenolithTouchBarComponent::Hue:
-        return ColorSpaceRGBA_ColorWithSRGBHue(ColorSpaceRGBA_WrapHue(hue_ + (i - w / 2.0) / PointsPerTurn),
-                                               saturation_, luminosity_, 1.0);
+        return ColorSpaceRGBA_ColorWithSRGBHue(PenolithHueBand_HueAtColumn(hue_, i, w), saturation_, luminosity_,
+                                               1.0);
     case PenolithTouchBarComponent::Saturation:
         return ColorSpaceRGBA_ColorWithSRGBHue(hue_, i / w, luminosity_, 1.0);
     case PenolithTouchBarComponent::Luminosity:
