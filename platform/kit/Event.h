@@ -45,11 +45,6 @@ enum class EventType {
     TouchesEnded,
 };
 
-// A scroll gesture's phase, as the platform reports it for trackpads: the
-// fingers' phase (`phase`) and, once they are lifted, the momentum's
-// (`momentumPhase`). A wheel without gestures reports None for both.
-enum class EventPhase { None, MayBegin, Began, Stationary, Changed, Ended, Cancelled };
-
 // The platform's numbering: subtype 1 is a tablet point.
 enum class EventSubtype { MouseEvent = 0, TabletPoint = 1, TabletProximity = 2, Touch = 3 };
 
@@ -97,8 +92,6 @@ struct EventFields {
     double scrollingDeltaX = 0.0;
     double scrollingDeltaY = 0.0;
     bool hasPreciseScrollingDeltas = false;
-    EventPhase phase = EventPhase::None;
-    EventPhase momentumPhase = EventPhase::None;
     // Magnify: the change of scale this event adds (0.1 is 10 % larger).
     double magnification = 0.0;
 };
@@ -127,8 +120,6 @@ class Event final : public foundation::Object {
     double ScrollingDeltaX() const { return fields.scrollingDeltaX; }
     double ScrollingDeltaY() const { return fields.scrollingDeltaY; }
     bool HasPreciseScrollingDeltas() const { return fields.hasPreciseScrollingDeltas; }
-    EventPhase Phase() const { return fields.phase; }
-    EventPhase MomentumPhase() const { return fields.momentumPhase; }
     double Magnification() const { return fields.magnification; }
     Window* GetWindow() const;
 

@@ -208,10 +208,6 @@ foundation::Ref<Event> EventTranslator::TranslateScroll(const RawScroll& raw, Wi
         fields.scrollingDeltaX = raw.angleDeltaX / DegreesPerLine;
         fields.scrollingDeltaY = raw.angleDeltaY / DegreesPerLine;
     }
-    if (raw.momentum)
-        fields.momentumPhase = EventPhase::Changed;
-    else
-        fields.phase = raw.phase;
     return Stamp(fields, window);
 }
 

@@ -67,10 +67,6 @@ struct RawScroll {
     double pixelDeltaX = 0.0, pixelDeltaY = 0.0;
     double angleDeltaX = 0.0, angleDeltaY = 0.0; // eighths of a degree
     uint32_t modifierFlags = 0;
-    // The toolkit's gesture phase; momentum marks the scroll after the
-    // fingers left the trackpad.
-    EventPhase phase = EventPhase::None;
-    bool momentum = false;
 };
 
 struct RawMagnify {

@@ -224,18 +224,6 @@ TEST_F(EventTranslatorTest, ScrollDeltasArePointsWhenPreciseAndLinesOtherwise)
     EXPECT_FALSE(lines->HasPreciseScrollingDeltas());
     EXPECT_DOUBLE_EQ(lines->ScrollingDeltaY(), 1);
     EXPECT_DOUBLE_EQ(lines->ScrollingDeltaX(), -2);
-    EXPECT_EQ(lines->Phase(), EventPhase::None);
-    EXPECT_EQ(lines->MomentumPhase(), EventPhase::None);
-
-    // A gesture's phase is the fingers' until they lift; then only the
-    // momentum phase is set.
-    trackpad.phase = EventPhase::Began;
-    EXPECT_EQ(translator.TranslateScroll(trackpad, nullptr)->Phase(), EventPhase::Began);
-    trackpad.phase = EventPhase::None;
-    trackpad.momentum = true;
-    Ref<Event> coasting = translator.TranslateScroll(trackpad, nullptr);
-    EXPECT_EQ(coasting->Phase(), EventPhase::None);
-    EXPECT_EQ(coasting->MomentumPhase(), EventPhase::Changed);
 
     RawMagnify pinch;
     pinch.delta = 0.25;
