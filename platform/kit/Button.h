@@ -53,8 +53,10 @@ class Button : public View {
     void MouseUp(Event* event) override;
     void DrawRect(Rect dirtyRect) override;
 
-private:
+protected:
     explicit Button(Rect frame) : View(frame) {}
+
+private:
     long tag = 0;
     foundation::Ref<Image> image;
     ButtonType type = ButtonType::MomentaryPushIn;

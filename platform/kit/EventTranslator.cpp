@@ -195,6 +195,8 @@ foundation::Ref<Event> EventTranslator::TranslateScroll(const RawScroll& raw, Wi
     fields.locationInWindow = raw.locationInWindow;
     fields.modifierFlags = FlagsFor(raw.modifierFlags);
     fields.hasPreciseScrollingDeltas = raw.hasPixelDelta;
+    fields.phase = raw.phase;
+    fields.momentumPhase = raw.momentumPhase;
     if (raw.hasPixelDelta) {
         fields.scrollingDeltaX = raw.pixelDeltaX;
         fields.scrollingDeltaY = raw.pixelDeltaY;
