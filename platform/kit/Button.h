@@ -47,6 +47,9 @@ class Button : public View {
     void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
     // As a click does: a toggle flips, then the action runs.
     void PerformClick();
+    // Runs the action alone (no state change), as buttons that track the
+    // mouse themselves send it; false when none is set.
+    bool SendAction();
 
     void MouseDown(Event* event) override;
     void MouseDragged(Event* event) override {}
