@@ -4,6 +4,7 @@
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/KitLog.h"
+#include "kit/TrackingArea.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
 #include "kit/WindowWidget.h"
@@ -73,6 +74,17 @@ void Window::SetFrame(Rect newFrame)
     cursorRectsValid = false;
     if (!applyingPeerGeometry)
         SyncPeerFrame();
+}
+
+void Window::SetMinSize(Size size) { minSize = size; }
+
+void Window::SetMaxSize(Size size) { maxSize = size; }
+
+void Window::SetStyleMask(uint32_t mask)
+{
+    styleMask = mask;
+    if (peer)
+        peer->ApplyLevel();
 }
 
 Rect Window::ContentLayoutRect() const { return RectMake(0, 0, frame.size.width, frame.size.height); }
@@ -319,6 +331,7 @@ void Window::SendEvent(Event* event)
     foundation::Ref<Event> keepEvent = foundation::RetainRef(event);
     const Point location = event->LocationInWindow();
     View* responder = firstResponder ? firstResponder : contentView.Get();
+    UpdateTrackingAreas(event);
     switch (event->Type()) {
     case EventType::LeftMouseDown:
     case EventType::RightMouseDown: {
@@ -410,6 +423,62 @@ void Window::SendEvent(Event* event)
         }
         return;
     }
+    }
+}
+
+namespace {
+
+struct AreaChange {
+    foundation::Ref<TrackingArea> area;
+    bool inside;
+};
+
+void CollectAreaChanges(View* view, Point location, bool pointerInWindow, bool hiddenAbove,
+                        std::vector<AreaChange>* changes)
+{
+    bool hidden = hiddenAbove || view->IsHidden();
+    for (const foundation::Ref<TrackingArea>& area : view->TrackingAreas()) {
+        if (!(area->Options() & TrackingMouseEnteredAndExited))
+            continue;
+        Rect rect = (area->Options() & TrackingInVisibleRect) ? view->Bounds() : area->GetRect();
+        bool inside = pointerInWindow && !hidden &&
+                      RectContainsPoint(rect, view->ConvertPointFromView(location, nullptr));
+        if (inside != area->IsPointerInside())
+            changes->push_back(AreaChange{area, inside});
+    }
+    for (const foundation::Ref<View>& child : view->Subviews())
+        CollectAreaChanges(child.Get(), location, pointerInWindow, hidden, changes);
+}
+
+} // namespace
+
+void Window::UpdateTrackingAreas(Event* event)
+{
+    EventType type = event->Type();
+    if (!event->IsMouseEvent() && type != EventType::MouseEntered && type != EventType::MouseExited)
+        return;
+    const Point location = event->LocationInWindow();
+    bool pointerInWindow = RectContainsPoint(ContentLayoutRect(), location);
+    std::vector<AreaChange> changes;
+    CollectAreaChanges(contentView.Get(), location, pointerInWindow, false, &changes);
+    for (const AreaChange& change : changes) {
+        change.area->SetPointerInside(change.inside);
+        View* owner = change.area->Owner();
+        if (!owner)
+            continue;
+        EventFields fields;
+        fields.type = change.inside ? EventType::MouseEntered : EventType::MouseExited;
+        fields.locationInWindow = location;
+        fields.modifierFlags = event->ModifierFlags();
+        fields.timestamp = event->Timestamp();
+        foundation::Ref<Event> notice = Event::Make(fields, this);
+        foundation::Ref<View> keep = foundation::RetainRef(owner);
+        if (!notice)
+            continue;
+        if (change.inside)
+            owner->MouseEntered(notice.Get());
+        else
+            owner->MouseExited(notice.Get());
     }
 }
 
