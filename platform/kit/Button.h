@@ -53,8 +53,11 @@ class Button : public View {
     void MouseUp(Event* event) override;
     void DrawRect(Rect dirtyRect) override;
 
-private:
+protected:
+    // For buttons of the application that carry settings of their own.
     explicit Button(Rect frame) : View(frame) {}
+
+private:
     long tag = 0;
     foundation::Ref<Image> image;
     ButtonType type = ButtonType::MomentaryPushIn;
