@@ -170,6 +170,15 @@ protected:
             if (completion)
                 completion();
         };
+        hooks.isFillPatternPickerOnScreen = [this] { return fillPickerOnScreen; };
+        hooks.showFillPatternPicker = [this](PenolithPaletteToolButton* button) {
+            fillPickerOnScreen = true;
+            log.Note("fill picker show next to " + (button ? button->toolName() : std::string("none")));
+        };
+        hooks.closeFillPatternPicker = [this] {
+            fillPickerOnScreen = false;
+            log.Note("fill picker close");
+        };
         hooks.bundleShortVersionString = [this] { return version; };
         hooks.runAlert = [this](const std::string& message, const std::vector<std::string>& buttons,
                                 const std::string& suppression, bool* suppressed) -> long {
@@ -228,6 +237,7 @@ protected:
     std::string version = "3.1";
     long alertAnswer = -1;
     bool alertSuppressed = false;
+    bool fillPickerOnScreen = false;
     std::function<void()> loadDocumentImages;
     std::function<foundation::Ref<foundation::Dictionary>(uint64_t)> brushProperties;
 };
