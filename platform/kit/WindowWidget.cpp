@@ -74,7 +74,7 @@ void WindowWidget::closeEvent(QCloseEvent* event)
     // The window decides: ordering out drops this widget later, not now.
     event->ignore();
     QMetaObject::invokeMethod(
-        this, [w = foundation::RetainRef(window)]() { w->Close(); }, Qt::QueuedConnection);
+        this, [w = foundation::RetainRef(window)]() { w->PerformClose(); }, Qt::QueuedConnection);
 }
 
 } // namespace kit
