@@ -7,9 +7,11 @@
 #include "foundation/ConsoleLog.h"
 #include "foundation/String.h"
 #include "foundation/UserDefaults.h"
+#include "kit/Document.h"
 #include "kit/Image.h"
 #include "kit/RunLoop.h"
 #include "kit/Screen.h"
+#include "kit/Storyboard.h"
 #include "kit/Window.h"
 
 #include <new>
@@ -48,6 +50,50 @@ const char* const StickerHandleImage = "Import.Resize";
 
 } // namespace
 
+const char* const PenolithDocumentWindowStoryboard = "DocumentWindowController";
+const char* const PenolithDocumentWindowControllerIdentifier = "Document Window Controller";
+
+namespace {
+
+PenolithViewControllerHooks& DefaultHooks()
+{
+    static PenolithViewControllerHooks hooks;
+    return hooks;
+}
+
+// The document window as its storyboard makes it.
+constexpr double DocumentWindowWidth = 1024.0;
+constexpr double DocumentWindowHeight = 768.0;
+
+} // namespace
+
+void PenolithViewController_SetDefaultHooks(PenolithViewControllerHooks hooks) { DefaultHooks() = std::move(hooks); }
+
+const PenolithViewControllerHooks& PenolithViewController_DefaultHooks() { return DefaultHooks(); }
+
+void PenolithViewController_RegisterStoryboard()
+{
+    kit::Storyboard::RegisterWindowController(
+        PenolithDocumentWindowStoryboard, PenolithDocumentWindowControllerIdentifier, []() -> Ref<kit::WindowController> {
+            Ref<kit::Window> window = foundation::MakeRef<kit::Window>(
+                kit::RectMake(0, 0, DocumentWindowWidth, DocumentWindowHeight),
+                kit::WindowStyleTitled | kit::WindowStyleClosable | kit::WindowStyleMiniaturizable |
+                    kit::WindowStyleResizable);
+            Ref<PenolithViewController> content = PenolithViewController::make(DefaultHooks());
+            if (!window || !content)
+                return nullptr;
+            Ref<kit::WindowController> controller = foundation::MakeRef<kit::WindowController>(window.Get());
+            controller->SetContentViewController(content.Get());
+            return controller;
+        });
+}
+
+PenolithViewController* PenolithViewController_OfWindowController(kit::WindowController* windowController)
+{
+    return windowController ? foundation::As<PenolithViewController>(windowController->ContentViewController())
+                            : nullptr;
+}
+
 std::vector<PenolithPaletteToolButtonSettings> PenolithViewController_StandardToolButtons()
 {
     // Row order of the palette; the tags name the rows
@@ -66,7 +112,7 @@ std::vector<PenolithPaletteToolButtonSettings> PenolithViewController_StandardTo
 
 const foundation::Class* PenolithViewController::StaticClass()
 {
-    static const foundation::Class type("PenolithViewController", foundation::Object::StaticClass(), {
+    static const foundation::Class type("PenolithViewController", kit::ViewController::StaticClass(), {
         foundation::Method("onPresetLoaded:", &PenolithViewController::performOnPresetLoaded),
         foundation::Method("showPalettes", &PenolithViewController::performShowPalettes),
         foundation::Method("showRateThisApp", &PenolithViewController::performShowRateThisApp),
@@ -77,14 +123,8 @@ const foundation::Class* PenolithViewController::StaticClass()
 Ref<PenolithViewController> PenolithViewController::make(PenolithViewControllerHooks hooks,
                                                          PenolithViewControllerParts parts)
 {
-    std::vector<PenolithPaletteToolButtonSettings> buttons =
-        parts.toolButtons.empty() ? PenolithViewController_StandardToolButtons() : parts.toolButtons;
-    Ref<PenolithViewController> controller = Ref<PenolithViewController>::Adopt(
+    return Ref<PenolithViewController>::Adopt(
         new (std::nothrow) PenolithViewController(std::move(hooks), std::move(parts)));
-    if (!controller)
-        return nullptr;
-    controller->buildViews(buttons);
-    return controller;
 }
 
 PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks, PenolithViewControllerParts parts)
@@ -92,7 +132,9 @@ PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks
       requestedCanvas(parts.canvas),
       wrapper_(parts.wrapper ? parts.wrapper : PenolithEngineWrapper::sharedInstance()),
       store_(parts.store ? parts.store : PenolithBrushParametersStore::shared()),
-      defaultToolName(parts.defaultToolName.empty() ? std::string("pencil") : parts.defaultToolName)
+      defaultToolName(parts.defaultToolName.empty() ? std::string("pencil") : parts.defaultToolName),
+      toolButtonSettings(parts.toolButtons.empty() ? PenolithViewController_StandardToolButtons()
+                                                   : std::move(parts.toolButtons))
 {
 }
 
@@ -116,8 +158,15 @@ PenolithViewController::~PenolithViewController()
         brushEditorView_->setDelegate(nullptr);
 }
 
-void PenolithViewController::buildViews(const std::vector<PenolithPaletteToolButtonSettings>& buttons)
+void PenolithViewController::LoadView()
 {
+    buildViews();
+    SetView(view_.Get());
+}
+
+void PenolithViewController::buildViews()
+{
+    const std::vector<PenolithPaletteToolButtonSettings>& buttons = toolButtonSettings;
     view_ = foundation::MakeRef<kit::View>(kit::RectMake(0, 0, ViewWidth, ViewHeight));
     toolsPaletteController_ = PenolithToolPaletteController::make();
 
@@ -193,7 +242,7 @@ void PenolithViewController::buildViews(const std::vector<PenolithPaletteToolBut
 
 // --- Life cycle -------------------------------------------------------------
 
-void PenolithViewController::viewDidLoad()
+void PenolithViewController::ViewDidLoad()
 {
     computeLaunchCount();
     penolithView_ = requestedCanvas ? requestedCanvas : PenolithView::currentView();
@@ -275,7 +324,7 @@ void PenolithViewController::prepareNewPastelArrow()
     newPastelView_->SetHidden(true);
 }
 
-void PenolithViewController::viewWillAppear()
+void PenolithViewController::ViewWillAppear()
 {
     if (hooks_.setViewControllerIsPresent)
         hooks_.setViewControllerIsPresent(true);
@@ -285,6 +334,10 @@ void PenolithViewController::viewWillAppear()
         penolithView_->SetNeedsDisplay(true);
     if (hooks_.setPenolithView)
         hooks_.setPenolithView(penolithView_);
+    if (kit::WindowController* windowController = GetWindowController()) {
+        if (kit::Document* document = windowController->GetDocument())
+            SetRepresentedObject(document);
+    }
     if (kit::Window* window = view_->GetWindow()) {
         Ref<kit::Screen> screen = window->GetScreen();
         window->SetFrame(screen ? screen->VisibleFrame() : kit::Rect{});
@@ -298,7 +351,7 @@ void PenolithViewController::viewWillAppear()
         hooks_.showPalettes(false);
 }
 
-void PenolithViewController::viewDidAppear()
+void PenolithViewController::ViewDidAppear()
 {
     sendStickerHandle();
     if (penolithView_)
@@ -354,7 +407,7 @@ void PenolithViewController::clampLayerIndex()
         wrapper_->setCurrentLayerIndex(index);
 }
 
-void PenolithViewController::viewDidDisappear()
+void PenolithViewController::ViewDidDisappear()
 {
     if (hooks_.setViewControllerIsPresent)
         hooks_.setViewControllerIsPresent(false);

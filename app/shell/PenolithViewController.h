@@ -74,6 +74,8 @@
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 #include "kit/View.h"
+#include "kit/ViewController.h"
+#include "kit/WindowController.h"
 
 #include <cstdint>
 #include <memory>
@@ -99,19 +101,35 @@ struct PenolithViewControllerParts {
     std::string defaultToolName;
 };
 
+// The document window's storyboard: "DocumentWindowController", identifier
+// "Document Window Controller": a window controller whose window shows a new
+// PenolithViewController with the default hooks (the document fills its own
+// group once it has the controller). Registered by the application at
+// start-up; registering again replaces the factory.
+extern const char* const PenolithDocumentWindowStoryboard;       // "DocumentWindowController"
+extern const char* const PenolithDocumentWindowControllerIdentifier; // "Document Window Controller"
+void PenolithViewController_RegisterStoryboard();
+// The hooks every storyboard-made controller starts with (the application
+// delegate's, the help panel's, the interface texts).
+void PenolithViewController_SetDefaultHooks(PenolithViewControllerHooks hooks);
+const PenolithViewControllerHooks& PenolithViewController_DefaultHooks();
+// The controller shown by a window controller, or null.
+PenolithViewController* PenolithViewController_OfWindowController(kit::WindowController* windowController);
+
 // The tool palette of the document window, top first: each button's tool,
 // tag (its row in the palette) and brush sizes.
 std::vector<PenolithPaletteToolButtonSettings> PenolithViewController_StandardToolButtons();
 
-class PenolithViewController : public foundation::Object,
+class PenolithViewController : public kit::ViewController,
                                public PenolithViewEventHandlerDrawDelegate,
                                public PenolithViewDelegate,
                                public PenolithZoomMarqueeViewDelegate,
                                public PenolithBrushEditorViewDelegate {
     FOUNDATION_CLASS(PenolithViewController)
 
-    // The controller as the window's interface file makes it (the view
-    // tree built, `viewDidLoad` not yet run). Null when memory runs out.
+    // The controller as the window's interface file makes it; its view
+    // tree is built on first use (GetView), then ViewDidLoad runs. Null when
+    // memory runs out.
     static foundation::Ref<PenolithViewController> make(PenolithViewControllerHooks hooks = {},
                                                         PenolithViewControllerParts parts = {});
 
@@ -119,12 +137,14 @@ class PenolithViewController : public foundation::Object,
     // its group once it has made the window).
     PenolithViewControllerHooks& hooks() { return hooks_; }
 
-    // --- Life cycle -------------------------------------------------------
-    kit::View* view() const { return view_.Get(); }
-    void viewDidLoad();
-    void viewWillAppear();
-    void viewDidAppear();
-    void viewDidDisappear();
+    // --- Life cycle (the kit's view controller calls) -----------------------
+    // The view, loaded on first use.
+    kit::View* view() { return GetView(); }
+    void LoadView() override;
+    void ViewDidLoad() override;
+    void ViewWillAppear() override;
+    void ViewDidAppear() override;
+    void ViewDidDisappear() override;
     // Window delegate.
     PenolithUndoManager* windowWillReturnUndoManager() { return undoManager_.get(); }
     void windowDidChangeScreen();
@@ -257,7 +277,7 @@ protected:
     PenolithViewController(PenolithViewControllerHooks hooks, PenolithViewControllerParts parts);
 
 private:
-    void buildViews(const std::vector<PenolithPaletteToolButtonSettings>& buttons);
+    void buildViews();
     void insertCanvas();
     void prepareNewPastelArrow();
     void sendStickerHandle();
@@ -285,6 +305,7 @@ private:
     PenolithEngineWrapper* wrapper_;
     PenolithBrushParametersStore* store_;
     std::string defaultToolName;
+    std::vector<PenolithPaletteToolButtonSettings> toolButtonSettings;
     std::unique_ptr<PenolithUndoManager> undoManager_;
     std::unique_ptr<PenolithViewWrapperCanvas> wrapperCanvas;
     std::unique_ptr<PenolithTextEditorPresenter> textEditorPresenter_;

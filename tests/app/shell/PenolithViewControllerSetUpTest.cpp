@@ -1,6 +1,10 @@
 #include "ViewControllerTestSupport.h"
 
+#include "kit/Storyboard.h"
+
 #include <filesystem>
+
+using foundation::Ref;
 
 namespace {
 
@@ -8,11 +12,11 @@ TEST_F(ViewControllerTest, NewDocumentStartUp)
 {
     paperName = "Plain";
     MakeController();
-    controller->viewDidLoad();
+    LoadView();
     EXPECT_EQ(canvas.Get(), controller->view()->Subviews().front().Get());
     EXPECT_EQ(controller.Get(), dynamic_cast<PenolithViewController*>(canvas->delegate()));
-    controller->viewWillAppear();
-    controller->viewDidAppear();
+    controller->ViewWillAppear();
+    controller->ViewDidAppear();
     std::vector<std::string> lines = log.TakeStartingWith(
         {"delegate setViewControllerIsPresent", "document", "PELoadPreset", "PESetUndoStackHandler", "PESetPaper",
          "-> <PenolithViewController> onPresetLoaded:", "PEOnTouch", "PEUndo"});
@@ -55,9 +59,9 @@ TEST_F(ViewControllerTest, OpenedDocumentIsReadyOnlyOnceItsImagesAreQueued)
         loaded = true;
     };
     MakeController();
-    controller->viewDidLoad();
-    controller->viewWillAppear();
-    controller->viewDidAppear();
+    LoadView();
+    controller->ViewWillAppear();
+    controller->ViewDidAppear();
     std::vector<std::string> lines =
         log.TakeStartingWith({"document loadDocumentImages", "layer images queued", "PESetUndoStackHandler",
                               "PELoadPreset", "document refreshLayerPaletteThumbnails"});
@@ -75,15 +79,15 @@ TEST_F(ViewControllerTest, StoredLayerIndexBeyondTheLastIsClamped)
 {
     wrapper->configureNumberOfLayers(3);
     MakeController();
-    controller->viewDidLoad();
-    controller->viewWillAppear();
+    LoadView();
+    controller->ViewWillAppear();
     // The wrapper knows three layers; an index stored for a larger document
     // is taken back to the top one.
     wrapper->configureNumberOfLayers(5);
     wrapper->setCurrentLayerIndex(4);
     wrapper->configureNumberOfLayers(3);
     log.Take();
-    controller->viewDidAppear();
+    controller->ViewDidAppear();
     EXPECT_EQ(2u, wrapper->currentLayerIndex());
     EXPECT_EQ(1, log.CountStartingWith("PESetLayerIndex(2)"));
 }
@@ -91,10 +95,10 @@ TEST_F(ViewControllerTest, StoredLayerIndexBeyondTheLastIsClamped)
 TEST_F(ViewControllerTest, CurrentLayerIndexWithinRangeIsSentAgain)
 {
     MakeController();
-    controller->viewDidLoad();
-    controller->viewWillAppear();
+    LoadView();
+    controller->ViewWillAppear();
     log.Take();
-    controller->viewDidAppear();
+    controller->ViewDidAppear();
     EXPECT_EQ(0u, wrapper->currentLayerIndex());
     EXPECT_EQ(1, log.CountStartingWith("PESetLayerIndex(0)"));
 }
@@ -124,9 +128,9 @@ TEST_F(ViewControllerTest, ReviewBannerComesOnTheFourthAndEighthLaunchAfterThree
         Defaults()->SetObjectForKey(foundation::String::Make(version).Get(), "launchAppVersion");
         Defaults()->SetIntegerForKey(previous, "PenolithViewController.launchCount");
         MakeController();
-        controller->viewDidLoad();
-        controller->viewWillAppear();
-        controller->viewDidAppear();
+        LoadView();
+        controller->ViewWillAppear();
+        controller->ViewDidAppear();
         kit::RunLoop_RunFor(2.9);
         EXPECT_FALSE(controller->isRateThisAppShown());
         kit::RunLoop_RunFor(0.2);
@@ -142,7 +146,7 @@ TEST_F(ViewControllerTest, NewPastelArrowIsPreparedAtMostThreeTimes)
     for (long counter : {0L, 1L, 2L, 3L, 7L}) {
         Defaults()->SetIntegerForKey(counter, "PenolithHelpNewPastel");
         MakeController();
-        controller->viewDidLoad();
+        LoadView();
         const bool made = counter <= 2;
         EXPECT_EQ(made, controller->newPastelView() != nullptr) << counter;
         EXPECT_EQ(made ? counter + 1 : counter, Defaults()->IntegerForKey("PenolithHelpNewPastel"));
@@ -160,9 +164,9 @@ TEST_F(ViewControllerTest, NewPastelArrowIsPreparedAtMostThreeTimes)
 TEST_F(ViewControllerTest, NewPastelArrowShowsWithThePalettesThenGoes)
 {
     MakeController();
-    controller->viewDidLoad();
-    controller->viewWillAppear();
-    controller->viewDidAppear();
+    LoadView();
+    controller->ViewWillAppear();
+    controller->ViewDidAppear();
     foundation::Ref<PenolithArrowView> arrow = foundation::RetainRef(controller->newPastelView());
     ASSERT_TRUE(arrow);
     kit::RunLoop_RunFor(0.5 + 1.0 + 0.05);
@@ -176,9 +180,9 @@ TEST_F(ViewControllerTest, ArrowStaysInvisibleWhenThePalettesAreHiddenAtStart)
 {
     palettesVisible = false;
     MakeController();
-    controller->viewDidLoad();
-    controller->viewWillAppear();
-    controller->viewDidAppear();
+    LoadView();
+    controller->ViewWillAppear();
+    controller->ViewDidAppear();
     kit::RunLoop_RunFor(12.0);
     ASSERT_TRUE(controller->newPastelView());
     EXPECT_TRUE(controller->newPastelView()->IsHidden());
@@ -188,9 +192,9 @@ TEST_F(ViewControllerTest, ArrowStaysInvisibleWhenThePalettesAreHiddenAtStart)
 TEST_F(ViewControllerTest, TabDoesNothingUntilThePalettesAreShown)
 {
     MakeController();
-    controller->viewDidLoad();
-    controller->viewWillAppear();
-    controller->viewDidAppear();
+    LoadView();
+    controller->ViewWillAppear();
+    controller->ViewDidAppear();
     EXPECT_FALSE(controller->toolsPaletteController()->isVisible());
     log.Take();
     controller->togglePalette();
@@ -245,7 +249,7 @@ TEST_F(ViewControllerTest, EditsMarkTheDocumentAndRefreshThumbnails)
 TEST_F(ViewControllerTest, DisappearingTellsTheApplicationDelegate)
 {
     StartWindow();
-    controller->viewDidDisappear();
+    controller->ViewDidDisappear();
     EXPECT_EQ((std::vector<std::string>{"delegate setViewControllerIsPresent NO"}),
               log.TakeStartingWith({"delegate setViewControllerIsPresent"}));
 }
@@ -270,6 +274,32 @@ TEST_F(ViewControllerTest, DrawingOnAHiddenLayerIsRefusedWithAnAlert)
     log.Take();
     EXPECT_FALSE(controller->canDrawOnLayer());
     EXPECT_EQ((std::vector<std::string>{"alert The destination layer is hidden. [OK] "}), log.TakeStartingWith({"alert"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewControllerTest, StoryboardMakesTheDocumentWindowWithItsController)
+{
+    kit::Storyboard::UnregisterAll();
+    PenolithViewControllerHooks defaults;
+    int presentCalls = 0;
+    defaults.setViewControllerIsPresent = [&presentCalls](bool) { ++presentCalls; };
+    PenolithViewController_SetDefaultHooks(defaults);
+    PenolithViewController_RegisterStoryboard();
+    Ref<kit::WindowController> made =
+        kit::Storyboard_InstantiateWindowController("DocumentWindowController", "Document Window Controller");
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(made->GetWindow());
+    PenolithViewController* content = PenolithViewController_OfWindowController(made.Get());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(made.Get(), content->GetWindowController());
+    content->hooks().setViewControllerIsPresent(true);
+    EXPECT_EQ(1, presentCalls);
+    EXPECT_FALSE(PenolithViewController_OfWindowController(nullptr));
+    kit::Storyboard::UnregisterAll();
+    PenolithViewController_SetDefaultHooks({});
 }
 
 } // namespace

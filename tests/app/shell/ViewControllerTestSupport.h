@@ -201,16 +201,18 @@ protected:
         parts.toolButtons = std::move(buttons);
         controller = PenolithViewController::make(RecordingHooks(), parts);
         ASSERT_TRUE(controller);
-        window->SetContentView(controller->view());
     }
+
+    // Loads the controller's view (ViewDidLoad runs) into the window.
+    void LoadView() { window->SetContentView(controller->GetView()); }
 
     // Load, appear and the first frames of a document, the palettes shown.
     void StartWindow()
     {
         MakeController();
-        controller->viewDidLoad();
-        controller->viewWillAppear();
-        controller->viewDidAppear();
+        LoadView();
+        controller->ViewWillAppear();
+        controller->ViewDidAppear();
         kit::RunLoop_RunFor(0.6);
         log.Take();
     }
