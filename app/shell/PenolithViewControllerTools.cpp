@@ -12,6 +12,7 @@
 #include "foundation/String.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Clock.h"
+#include "kit/RunLoop.h"
 #include "kit/Window.h"
 
 #include <algorithm>
@@ -348,16 +349,23 @@ void PenolithViewController::onPresetLoaded(foundation::Object* arguments)
     if (penolithView_)
         penolithView_->onPresetLoaded(arguments);
     reloadDeveloperPanel();
-    drawWarmUpStroke();
+    // Each step of the warm-up stroke is drawn at once, so that the stroke
+    // is committed before its undo is queued. The answer arrives inside a
+    // frame, where a draw cannot nest: the stroke then follows right after
+    // that frame.
+    if (kit::View::IsDrawingAnyView()) {
+        Ref<PenolithViewController> self = foundation::RetainRef(this);
+        kit::MainQueue_Async([self]() { self->drawWarmUpStroke(); });
+    } else {
+        drawWarmUpStroke();
+    }
 }
 
 void PenolithViewController::displayCanvas()
 {
     if (!penolithView_)
         return;
-    // Inside a frame (the preset answer arrives in one) the draw cannot
-    // nest: the canvas is marked and the next frame runs the queued work in
-    // the same order.
+    // A draw cannot nest: inside one the canvas is only marked.
     if (kit::View::IsDrawingAnyView())
         penolithView_->SetNeedsDisplay(true);
     else

@@ -17,6 +17,8 @@ TEST_F(ViewControllerTest, NewDocumentStartUp)
     EXPECT_EQ(controller.Get(), dynamic_cast<PenolithViewController*>(canvas->delegate()));
     controller->ViewWillAppear();
     controller->ViewDidAppear();
+    // The warm-up stroke follows the frame that brought the preset's answer.
+    kit::RunLoop_RunFor(0.01);
     std::vector<std::string> lines = log.TakeStartingWith(
         {"delegate setViewControllerIsPresent", "document", "PELoadPreset", "PESetUndoStackHandler", "PESetPaper",
          "-> <PenolithViewController> onPresetLoaded:", "PEOnTouch", "PEUndo"});

@@ -396,3 +396,25 @@ TEST_F(WaterColorTest, RememberedAnswersActWithoutAnAlert)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolSelectionTest, WarmUpStrokeIsDrawnStepByStepAfterTheAnswersFrame)
+{
+    StartWindow();
+    Select("ink");
+    // The answer came inside the wrapper's frame: nothing of the stroke yet.
+    EXPECT_EQ(0, log.CountStartingWith("PEOnTouchBegan"));
+    log.Take();
+    kit::RunLoop_RunFor(0.01);
+    // Every step is followed by a frame of its own, so the stroke is
+    // committed before its undo is asked for.
+    std::vector<std::string> expected = {
+        "PEOnTouchBegan(0, -1000, 0)",        "PEOnDrawFrame()", "PEOnTouchMoved(500, -1000, 1000)",
+        "PEOnDrawFrame()", "PEOnTouchEnded(1000, -1000, 2000)", "PEOnDrawFrame()",
+        "PEUndo()",                            "PEOnDrawFrame()",
+    };
+    EXPECT_EQ(expected, log.TakeStartingWith({"PEOnTouch", "PEOnDrawFrame", "PEUndo"}));
+}
+
+} // namespace
