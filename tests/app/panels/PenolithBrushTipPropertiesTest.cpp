@@ -260,3 +260,34 @@ TEST(BrushTipTintedImage, NullGivesNull)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrushTipPropertiesTest, ShippedButtonPicturesAreFoundByName)
+{
+    // No lookups given: the application's own images.
+    Ref<Dictionary> properties = PenolithBrushTipProperties_ForTool("pencil", 1);
+    for (size_t index = 0; index < 2; ++index) {
+        const kit::Image* image = ImageAt(properties.Get(), index);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(32, image->Pixels().width());
+        int visible = 0;
+        for (int y = 0; y < image->Pixels().height(); ++y) {
+            for (int x = 0; x < image->Pixels().width(); ++x) {
+                QColor pixel = image->Pixels().pixelColor(x, y);
+                visible += pixel.alpha() > 0 ? 1 : 0;
+                if (pixel.alpha() == 255) {
+                    EXPECT_EQ(0, pixel.red());
+                }
+            }
+        }
+        EXPECT_GT(visible, 0) << index;
+    }
+    // A size past the numbered pictures falls back to size 2's.
+    Ref<Dictionary> large = PenolithBrushTipProperties_ForTool("pencil", 40);
+    const kit::Image* fallback = ImageAt(large.Get(), 0);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(32, fallback->Pixels().width());
+}
+
+} // namespace
