@@ -5,8 +5,10 @@
 #include "PenolithEngine.h"
 
 #include "foundation/ConsoleLog.h"
+#include "foundation/Number.h"
 #include "foundation/String.h"
 #include "foundation/UserDefaults.h"
+#include "kit/Alert.h"
 #include "kit/Document.h"
 #include "kit/Image.h"
 #include "kit/RunLoop.h"
@@ -67,6 +69,52 @@ constexpr double DocumentWindowHeight = 768.0;
 
 } // namespace
 
+namespace {
+
+PenolithViewController*& CurrentController()
+{
+    static PenolithViewController* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+PenolithViewController* PenolithViewController_Current() { return CurrentController(); }
+
+void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment, PenolithDrawHandlerServices* services)
+{
+    if (environment) {
+        environment->currentToolName = [] {
+            PenolithViewController* current = CurrentController();
+            return current ? current->store()->currentToolName() : PenolithBrushParametersStore::shared()->currentToolName();
+        };
+        environment->documentUserSelectedSize = []() -> kit::Size {
+            PenolithViewController* current = CurrentController();
+            if (current && current->hooks().documentUserSelectedSize)
+                return current->hooks().documentUserSelectedSize();
+            return current && current->penolithView() ? current->penolithView()->configuredDrawableSize() : kit::Size{};
+        };
+    }
+    if (!services)
+        return;
+    auto wrapper = [] {
+        PenolithViewController* current = CurrentController();
+        return current ? current->wrapper() : PenolithEngineWrapper::sharedInstance();
+    };
+    services->currentToolPath = [wrapper] { return wrapper()->currentToolPath(); };
+    services->isGradientActive = [wrapper] { return wrapper()->isGradientActive(); };
+    services->cancelScheduledDry = [wrapper] { wrapper()->cancelScheduledDry(); };
+    services->scheduleDry = [wrapper] { wrapper()->scheduleDry(); };
+    services->dryIfNeeded = [wrapper] { wrapper()->dryIfNeeded(); };
+    services->fillSettingsWrapper = [wrapper] { return wrapper(); };
+    services->showTextEditorAt = [](kit::Point point) {
+        if (PenolithViewController* current = CurrentController()) {
+            if (PenolithTextEditorPresenter* presenter = current->textEditorPresenter())
+                presenter->showTextEditorAt(point);
+        }
+    };
+}
+
 void PenolithViewController_SetDefaultHooks(PenolithViewControllerHooks hooks) { DefaultHooks() = std::move(hooks); }
 
 const PenolithViewControllerHooks& PenolithViewController_DefaultHooks() { return DefaultHooks(); }
@@ -116,6 +164,31 @@ const foundation::Class* PenolithViewController::StaticClass()
         foundation::Method("onPresetLoaded:", &PenolithViewController::performOnPresetLoaded),
         foundation::Method("showPalettes", &PenolithViewController::performShowPalettes),
         foundation::Method("showRateThisApp", &PenolithViewController::performShowRateThisApp),
+        foundation::Method("brushColorBlending", &PenolithViewController::answerBrushColorBlending),
+        foundation::Method("canZoomIn", &PenolithViewController::answerCanZoomIn),
+        foundation::Method("canZoomOut", &PenolithViewController::answerCanZoomOut),
+        foundation::Method("hasPreviousToolSelected", &PenolithViewController::answerHasPreviousToolSelected),
+        foundation::Method("resetTools", &PenolithViewController::performResetTools),
+        foundation::Method("resetPalettes", &PenolithViewController::performResetPalettes),
+        foundation::Method("togglePalette:", &PenolithViewController::performTogglePalette),
+        foundation::Method("storeCurrentToolParameters", &PenolithViewController::performStoreCurrentToolParameters),
+        foundation::Method("setCurrentToolDefaults", &PenolithViewController::performSetCurrentToolDefaults),
+        foundation::Method("reloadTool", &PenolithViewController::performReloadTool),
+        foundation::Method("selectPreviousTool:", &PenolithViewController::performSelectPreviousTool),
+        foundation::Method("lowPreset", &PenolithViewController::performLowPreset),
+        foundation::Method("normalPreset", &PenolithViewController::performNormalPreset),
+        foundation::Method("highPreset", &PenolithViewController::performHighPreset),
+        foundation::Method("help:", &PenolithViewController::performHelp),
+        foundation::Method("zoomIn", &PenolithViewController::performZoomIn),
+        foundation::Method("zoomOut", &PenolithViewController::performZoomOut),
+        foundation::Method("zoom100Percent", &PenolithViewController::performZoom100Percent),
+        foundation::Method("zoomToFit", &PenolithViewController::performZoomToFit),
+        foundation::Method("resetDrawFrame:", &PenolithViewController::performResetDrawFrame),
+        foundation::Method("toggleMoveMode", &PenolithViewController::performToggleMoveMode),
+        foundation::Method("needDocViewRefresh", &PenolithViewController::performNeedDocViewRefresh),
+        foundation::Method("startZoomMarqueeMode", &PenolithViewController::performStartZoomMarqueeMode),
+        foundation::Method("stopZoomMarqueeMode", &PenolithViewController::performStopZoomMarqueeMode),
+        foundation::Method("pickerDidRequestDry:", &PenolithViewController::performPickerDidRequestDry),
     });
     return &type;
 }
@@ -140,6 +213,8 @@ PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks
 
 PenolithViewController::~PenolithViewController()
 {
+    if (CurrentController() == this)
+        CurrentController() = nullptr;
     kit::RunLoop_CancelPreviousPerformRequests(this);
     textEditorPresenter_.reset();
     if (penolithView_) {
@@ -326,6 +401,7 @@ void PenolithViewController::prepareNewPastelArrow()
 
 void PenolithViewController::ViewWillAppear()
 {
+    CurrentController() = this;
     if (hooks_.setViewControllerIsPresent)
         hooks_.setViewControllerIsPresent(true);
     if (wrapperCanvas)
@@ -409,6 +485,8 @@ void PenolithViewController::clampLayerIndex()
 
 void PenolithViewController::ViewDidDisappear()
 {
+    if (CurrentController() == this)
+        CurrentController() = nullptr;
     if (hooks_.setViewControllerIsPresent)
         hooks_.setViewControllerIsPresent(false);
 }
@@ -533,10 +611,8 @@ bool PenolithViewController::canDrawOnLayer()
 {
     if (!wrapper_->isLayerHiddenAtIndex(wrapper_->currentLayerIndex()))
         return true;
-    if (hooks_.runAlert) {
-        bool suppressed = false;
-        hooks_.runAlert(localized("The destination layer is hidden."), {localized("OK")}, std::string(), &suppressed);
-    }
+    bool suppressed = false;
+    runAlert(localized("The destination layer is hidden."), {localized("OK")}, std::string(), &suppressed);
     return false;
 }
 
@@ -557,8 +633,7 @@ bool PenolithViewController::marqueeCancelledWithEvent(kit::Event* event)
         return false;
     kit::Point point = penolithView_->ConvertPointFromView(event->LocationInWindow(), nullptr);
     kit::Point backing = penolithView_->ConvertPointToBacking(point);
-    if (zoomMarqueeView_)
-        zoomMarqueeView_->SetHidden(true);
+    stopZoomMarqueeMode();
     const bool zoomOut = (event->ModifierFlags() & kit::EventModifierFlagOption) != 0;
     if (zoomOut ? !penolithView_->canZoomOut() : !penolithView_->canZoomIn())
         return false;
@@ -569,11 +644,92 @@ bool PenolithViewController::marqueeCancelledWithEvent(kit::Event* event)
 
 bool PenolithViewController::marqueeRectDrawn(kit::Rect rect)
 {
-    if (zoomMarqueeView_)
-        zoomMarqueeView_->SetHidden(true);
+    stopZoomMarqueeMode();
     if (penolithView_)
         penolithView_->zoomOnRect(rect);
     return true;
+}
+
+// --- Zoom and view commands ------------------------------------------------------
+
+namespace {
+
+// The answers of the questions sent by name: shared, never freed.
+foundation::Object* BooleanAnswer(bool value)
+{
+    static foundation::Number* const yes = foundation::Number::MakeBool(true).Detach();
+    static foundation::Number* const no = foundation::Number::MakeBool(false).Detach();
+    return value ? yes : no;
+}
+
+} // namespace
+
+foundation::Object* PenolithViewController::answerBrushColorBlending(foundation::Object*)
+{
+    return BooleanAnswer(brushColorBlending_);
+}
+foundation::Object* PenolithViewController::answerCanZoomIn(foundation::Object*) { return BooleanAnswer(canZoomIn()); }
+foundation::Object* PenolithViewController::answerCanZoomOut(foundation::Object*) { return BooleanAnswer(canZoomOut()); }
+foundation::Object* PenolithViewController::answerHasPreviousToolSelected(foundation::Object*)
+{
+    return BooleanAnswer(hasPreviousToolSelected());
+}
+
+bool PenolithViewController::canZoomIn() const { return penolithView_ && penolithView_->canZoomIn(); }
+bool PenolithViewController::canZoomOut() const { return penolithView_ && penolithView_->canZoomOut(); }
+
+void PenolithViewController::zoomIn()
+{
+    if (penolithView_)
+        penolithView_->zoomIn();
+}
+
+void PenolithViewController::zoomOut()
+{
+    if (penolithView_)
+        penolithView_->zoomOut();
+}
+
+void PenolithViewController::zoom100Percent()
+{
+    if (penolithView_)
+        penolithView_->zoom100Percent();
+}
+
+void PenolithViewController::zoomToFit()
+{
+    if (penolithView_)
+        penolithView_->zoomToFit();
+}
+
+void PenolithViewController::resetDrawFrame()
+{
+    if (penolithView_)
+        penolithView_->resetDrawFrame();
+}
+
+void PenolithViewController::toggleMoveMode()
+{
+    if (penolithView_)
+        penolithView_->setMode(PenolithViewModeMove);
+}
+
+void PenolithViewController::needDocViewRefresh()
+{
+    if (penolithView_)
+        penolithView_->SetNeedsDisplay(true);
+}
+
+void PenolithViewController::startZoomMarqueeMode()
+{
+    if (zoomMarqueeView_)
+        zoomMarqueeView_->SetHidden(false);
+}
+
+void PenolithViewController::stopZoomMarqueeMode()
+{
+    if (zoomMarqueeView_)
+        zoomMarqueeView_->SetHidden(true);
 }
 
 // --- Palettes, help, launches, the arrow and the banner -------------------------
@@ -675,6 +831,31 @@ void PenolithViewController::hideRateThisApp()
     rateThisAppShown = false;
     if (penolithView_ && penolithView_->GetWindow())
         penolithView_->GetWindow()->InvalidateCursorRectsForView(penolithView_);
+}
+
+long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,
+                                     const std::string& suppressionTitle, bool* suppressed)
+{
+    (void)suppressionTitle;
+    if (suppressed)
+        *suppressed = false;
+    Ref<kit::Alert> alert = kit::Alert::Make();
+    if (!alert)
+        return -1;
+    alert->SetMessageText(message);
+    alert->SetAlertStyle(kit::AlertStyle::Warning);
+    for (const std::string& title : buttons)
+        alert->AddButtonWithTitle(title);
+    const long index = alert->RunModal() - kit::AlertFirstButtonReturn;
+    return index >= 0 && index < static_cast<long>(buttons.size()) ? index : -1;
+}
+
+long PenolithViewController::runAlert(const std::string& message, const std::vector<std::string>& buttons,
+                                      const std::string& suppressionTitle, bool* suppressed)
+{
+    if (hooks_.runAlert)
+        return hooks_.runAlert(message, buttons, suppressionTitle, suppressed);
+    return PenolithViewController_RunAlert(message, buttons, suppressionTitle, suppressed);
 }
 
 std::string PenolithViewController::localized(const std::string& key) const

@@ -58,10 +58,12 @@
 #include "canvas/PenolithArrowView.h"
 #include "canvas/PenolithBrushEditorView.h"
 #include "canvas/PenolithBrushEditorViewDelegate.h"
+#include "canvas/PenolithDrawHandlerServices.h"
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithTextEditorPresenter.h"
 #include "canvas/PenolithUndoManager.h"
 #include "canvas/PenolithView.h"
+#include "canvas/PenolithViewEnvironment.h"
 #include "canvas/PenolithViewDelegate.h"
 #include "canvas/PenolithViewEventHandlerDrawDelegate.h"
 #include "canvas/PenolithViewWrapperCanvas.h"
@@ -115,6 +117,27 @@ void PenolithViewController_SetDefaultHooks(PenolithViewControllerHooks hooks);
 const PenolithViewControllerHooks& PenolithViewController_DefaultHooks();
 // The controller shown by a window controller, or null.
 PenolithViewController* PenolithViewController_OfWindowController(kit::WindowController* windowController);
+
+// The controller whose window is shown (from its ViewWillAppear until its
+// ViewDidDisappear or its end); null when none. Borrowed.
+PenolithViewController* PenolithViewController_Current();
+
+// Fills the entries of the canvas's hooks that the document window's
+// controller answers, leaving the others as they are: the selected tool's
+// name (the brush parameter store's), the drawing size chosen for a new
+// document, the current preset path, the gradient state and the drying of
+// the engine wrapper, and the text editor opened at a canvas point. Each
+// entry asks the current controller (PenolithViewController_Current) and,
+// without one, answers as the empty entry would. Called once at start-up by
+// whoever installs the canvas's hooks.
+void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment,
+                                            PenolithDrawHandlerServices* services);
+
+// A modal warning alert with the buttons in order; answers the index of
+// the button chosen (0 first), or -1. The kit's alert has no suppression
+// check box: `suppressed` is always set to NO.
+long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,
+                                     const std::string& suppressionTitle, bool* suppressed);
 
 // The tool palette of the document window, top first: each button's tool,
 // tag (its row in the palette) and brush sizes.
@@ -196,6 +219,19 @@ class PenolithViewController : public kit::ViewController,
     // --- Zoom marquee delegate -------------------------------------------
     bool marqueeCancelledWithEvent(kit::Event* event) override;
     bool marqueeRectDrawn(kit::Rect rect) override;
+
+    // --- Zoom and view commands (each the canvas's own) -----------------------
+    bool canZoomIn() const;
+    bool canZoomOut() const;
+    void zoomIn();
+    void zoomOut();
+    void zoom100Percent();
+    void zoomToFit();
+    void resetDrawFrame();
+    void toggleMoveMode();
+    void needDocViewRefresh();
+    void startZoomMarqueeMode();
+    void stopZoomMarqueeMode();
 
     // --- Palettes, help, launches, the arrow and the banner ----------------
     void togglePaletteAction();
@@ -284,6 +320,8 @@ private:
     void clampLayerIndex();
     void markDocumentChanged(const char* method);
     std::string localized(const std::string& key) const;
+    long runAlert(const std::string& message, const std::vector<std::string>& buttons,
+                  const std::string& suppressionTitle, bool* suppressed);
     // The brush picker's properties entry for the store's current size.
     foundation::Ref<foundation::Dictionary> currentBrushProperties() const;
     void reloadDeveloperPanel();
@@ -294,7 +332,33 @@ private:
     void takeBrushEditorBases();
     void addMultiplyLayer();
     void setCurrentLayerToMultiply();
-    // Selectors sent by delayed performs.
+    // Messages sent by name: the menus' actions and questions (answers are
+    // boolean numbers), and delayed performs.
+    foundation::Object* answerBrushColorBlending(foundation::Object*);
+    foundation::Object* answerCanZoomIn(foundation::Object*);
+    foundation::Object* answerCanZoomOut(foundation::Object*);
+    foundation::Object* answerHasPreviousToolSelected(foundation::Object*);
+    void performResetTools(foundation::Object*) { resetTools(); }
+    void performResetPalettes(foundation::Object*) { resetPalettes(); }
+    void performTogglePalette(foundation::Object*) { togglePaletteAction(); }
+    void performStoreCurrentToolParameters(foundation::Object*) { storeCurrentToolParameters(); }
+    void performSetCurrentToolDefaults(foundation::Object*) { setCurrentToolDefaults(); }
+    void performReloadTool(foundation::Object*) { reloadTool(); }
+    void performSelectPreviousTool(foundation::Object*) { selectPreviousTool(); }
+    void performLowPreset(foundation::Object*) { lowPreset(); }
+    void performNormalPreset(foundation::Object*) { normalPreset(); }
+    void performHighPreset(foundation::Object*) { highPreset(); }
+    void performHelp(foundation::Object*) { help(); }
+    void performZoomIn(foundation::Object*) { zoomIn(); }
+    void performZoomOut(foundation::Object*) { zoomOut(); }
+    void performZoom100Percent(foundation::Object*) { zoom100Percent(); }
+    void performZoomToFit(foundation::Object*) { zoomToFit(); }
+    void performResetDrawFrame(foundation::Object*) { resetDrawFrame(); }
+    void performToggleMoveMode(foundation::Object*) { toggleMoveMode(); }
+    void performNeedDocViewRefresh(foundation::Object*) { needDocViewRefresh(); }
+    void performStartZoomMarqueeMode(foundation::Object*) { startZoomMarqueeMode(); }
+    void performStopZoomMarqueeMode(foundation::Object*) { stopZoomMarqueeMode(); }
+    void performPickerDidRequestDry(foundation::Object*) { pickerDidRequestDry(); }
     void performShowPalettes(foundation::Object*);
     void performShowRateThisApp(foundation::Object*);
     void performOnPresetLoaded(foundation::Object* arguments) { onPresetLoaded(arguments); }

@@ -18,8 +18,9 @@
 //                                 once
 //   localizedString               the key itself
 //   bundleShortVersionString      "" (every launch counts for one version)
-//   runAlert                      no alert can be shown: answers -1 (no
-//                                 button), nothing is remembered
+//   runAlert                      the kit's modal alert (PenolithViewController_
+//                                 RunAlert); it has no suppression check box,
+//                                 so nothing is remembered
 // Main thread only.
 #pragma once
 

@@ -470,7 +470,7 @@ void PenolithViewController::checkLayerModeForWaterColor()
         setCurrentLayerToMultiply();
         return;
     }
-    if (remembered != WaterColorAsk || !hooks_.runAlert)
+    if (remembered != WaterColorAsk)
         return;
 
     const bool canSetMultiply = wrapper_->currentLayerIndex() != 0;
@@ -480,7 +480,7 @@ void PenolithViewController::checkLayerModeForWaterColor()
     buttons.push_back(localized("New layer"));
     buttons.push_back(localized("Stay Normal"));
     bool suppressed = false;
-    long chosen = hooks_.runAlert(localized("We recommend to use Watercolor on a layer set to Multiply Mode"), buttons,
+    long chosen = runAlert(localized("We recommend to use Watercolor on a layer set to Multiply Mode"), buttons,
                                   localized("Remember choice"), &suppressed);
     if (chosen < 0 || chosen >= static_cast<long>(buttons.size()))
         return;
