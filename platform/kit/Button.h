@@ -68,6 +68,8 @@ class Button : public View {
     void DrawRect(Rect dirtyRect) override;
 
 protected:
+
+    // For buttons of the application that carry settings of their own.
     explicit Button(Rect frame) : View(frame) {}
 
 private:
