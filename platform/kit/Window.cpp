@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Event.h"
+#include "kit/Menu.h"
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
@@ -99,7 +100,7 @@ void Window::SetContentView(View* view)
     contentView->SetWindowForContent(this);
     cursorRectsValid = false;
     if (peer)
-        contentView->RealizePeers(peer.get());
+        contentView->RealizePeers(peer->ContentWidget());
 }
 
 foundation::Ref<Screen> Window::GetScreen() const
@@ -239,6 +240,11 @@ void Window::SendEvent(Event* event)
                           first == EnterCharacter || first == CarriageReturnCharacter || first == EscapeCharacter;
         if (equivalent && contentView->PerformKeyEquivalent(event))
             return;
+        if (equivalent && !modal) {
+            foundation::Ref<Menu> mainMenu = foundation::RetainRef(Application_MainMenu());
+            if (mainMenu && mainMenu->PerformKeyEquivalent(event))
+                return;
+        }
         foundation::RetainRef(responder)->KeyDown(event);
         return;
     }
@@ -351,6 +357,8 @@ void Window::ViewWillDisappear(View* view)
 
 QWidget* Window::PeerWidget() const { return peer.get(); }
 
+QWidget* Window::ContentPeerWidget() const { return peer ? peer->ContentWidget() : nullptr; }
+
 void Window::RealizePeer()
 {
     if (!Application_HasDisplay())
@@ -360,7 +368,7 @@ void Window::RealizePeer()
         peer->setWindowTitle(QString::fromStdString(title));
         peer->ApplyLevel();
         SyncPeerFrame();
-        contentView->RealizePeers(peer.get());
+        contentView->RealizePeers(peer->ContentWidget());
     }
     peer->show();
     peer->raise();
@@ -373,6 +381,10 @@ void Window::SyncPeerFrame()
     foundation::Ref<Screen> primary = Screen::Main();
     double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
     Rect top = Screen_FlipRect(frame, primaryHeight);
+    // The menu bar sits above the content area.
+    int bar = peer->MenuBarHeight();
+    top.origin.y -= bar;
+    top.size.height += bar;
     applyingPeerGeometry = true;
     peer->setGeometry(static_cast<int>(top.origin.x), static_cast<int>(top.origin.y),
                       static_cast<int>(top.size.width), static_cast<int>(top.size.height));
