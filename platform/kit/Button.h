@@ -68,7 +68,6 @@ class Button : public View {
     void DrawRect(Rect dirtyRect) override;
 
 protected:
-
     // For buttons of the application that carry settings of their own.
     explicit Button(Rect frame) : View(frame) {}
 

@@ -12,8 +12,9 @@
 //     drags and the release of that press go to the same view;
 //   - a key-down with Command or Control held, or whose first character is
 //     Enter (3), Return (13) or Escape (27), is first offered as a key
-//     equivalent down the view tree; otherwise, or when nobody takes it, it
-//     goes to the first responder, like key-ups and flags-changed events;
+//     equivalent down the view tree, then (outside modal runs) to the
+//     application's main menu (Application.h); otherwise, or when nobody
+//     takes it, it goes to the first responder, like key-ups and flags-changed events;
 //   - scroll, magnify, touches and entered/exited go to the view under the
 //     pointer; moves only update the cursor.
 // While a modal run is active (Application.h) other windows drop user input.
@@ -196,6 +197,9 @@ class Window : public foundation::Object {
 
     // The toolkit's top-level widget while on screen; null otherwise.
     QWidget* PeerWidget() const;
+    // The widget holding the views' peers: the top-level widget, or its
+    // area below the menu bar (WindowWidget.h); null when not on screen.
+    QWidget* ContentPeerWidget() const;
     // Called by the peer when the toolkit moved or resized the window.
     void PeerDidChangeGeometry(Rect frame);
 
