@@ -3,6 +3,7 @@
 #include "documents/document/PenolithBrushPickerContent.h"
 #include "documents/document/PenolithColorMixerContent.h"
 #include "documents/document/PenolithColorPaletteContent.h"
+#include "documents/document/PenolithDocumentController.h"
 #include "documents/document/PenolithDocumentServices.h"
 #include "documents/document/PenolithLayerPanelContent.h"
 #include "documents/document/PenolithNewDocumentChoices.h"
@@ -70,8 +71,7 @@ PenolithDocument::PenolithDocument(PenolithEngineWrapper* wrapper)
     modifiedLayers_ = foundation::Array::Make();
     metaDataDict_ = foundation::Dictionary::Make();
     imageNamesDict_ = foundation::Dictionary::Make();
-    isNewDocument_ = !PenolithNewDocumentChoices_NextDocumentNotNew();
-    PenolithNewDocumentChoices_SetNextDocumentNotNew(true);
+    isNewDocument_ = PenolithNewDocumentChoices_TakeIsNew();
     if (wrapper_) {
         wrapper_->setReady(false);
         wrapper_->setModifiedLayersProvider([]() -> foundation::Array* {
@@ -87,7 +87,7 @@ PenolithDocument::~PenolithDocument() = default;
 kit::Size PenolithDocument::documentSize()
 {
     if (documentSize_.width == 0 && documentSize_.height == 0)
-        documentSize_ = PenolithNewDocumentChoices_SelectedSize();
+        documentSize_ = PenolithDocumentController_UserSelectedSize();
     return documentSize_;
 }
 

@@ -37,7 +37,7 @@
 // stored one.
 //
 // `documentSize`: the stored size; while it is zero, reading it first takes
-// the new-document size (PenolithNewDocumentChoices_SelectedSize) and keeps
+// the document controller's `documentUserSelectedSize` and keeps
 // it, so the first read fixes it.
 //
 // Ownership: the containers, file wrappers, palette content controllers and
@@ -47,6 +47,9 @@
 // borrowed (process-wide). Close lets go of the palettes and clears their
 // represented objects. Main thread only.
 #pragma once
+
+#include "documents/document/PenolithDocumentSheetHost.h"
+#include "documents/document/PenolithLayerThumbnails.h"
 
 #include "foundation/Array.h"
 #include "foundation/Dictionary.h"
@@ -239,10 +242,25 @@ class PenolithDocument : public kit::Document {
     void resetPalettes();
     void showSymmetryPalette(bool show);
 
-    // Layer panel refresh (PenolithDocumentLayerPanel.cpp).
+    // Layer panel and layer pixels (PenolithDocumentLayerPanel.cpp, over
+    // PenolithLayerThumbnails.h).
     void loadLayerPaletteIfNeeded();
     void refreshLayerPaletteIfNeeded();
     void refreshLayerPaletteThumbnails();
+    bool refreshThumbnailForCurrentLayer();
+    // The erase-layer command; `sender` is not used.
+    void eraseLayer(foundation::Object* sender);
+    // Raw reads answered to `handler`'s onLayerRawDataReady: inside a forced
+    // frame of `penolithView` (none without a canvas).
+    void layerRawDataThumbnailsAtSize(kit::Size size, foundation::Object* handler);
+    void layerRawDataThumbnailForLayerIndex(int64_t index, kit::Size size, foundation::Object* handler, bool wet);
+    // The panel as the refresh rules reach it; each entry looks the panel up
+    // when called.
+    PenolithLayerPanelHooks layerPanelHooks();
+    // The document as its sheet-running commands (exports, palette files)
+    // see it: its window, display name and palettes. Keeps the document
+    // alive while copies of it live.
+    PenolithDocumentSheetHost sheetHost();
 
     // Brush tips palette and document colors (PenolithDocumentBrushTips.cpp).
     uint64_t configureBrushTipPaletteWithToolName(const std::string& toolName, uint64_t numberOfSizes,

@@ -2,23 +2,19 @@
 
 namespace {
 
-struct Choices {
-    bool nextDocumentNotNew = true;
-    kit::Size selectedSize{0, 0};
-};
-
-Choices& Shared()
-{
-    static Choices choices;
-    return choices;
-}
+// Set at start: the first document of a run, when it is read from a file
+// before any sheet has run, is not new.
+bool nextDocumentNotNew = true;
 
 } // namespace
 
-bool PenolithNewDocumentChoices_NextDocumentNotNew() { return Shared().nextDocumentNotNew; }
+bool PenolithNewDocumentChoices_NextDocumentNotNew() { return nextDocumentNotNew; }
 
-void PenolithNewDocumentChoices_SetNextDocumentNotNew(bool value) { Shared().nextDocumentNotNew = value; }
+void PenolithNewDocumentChoices_SetNextDocumentNotNew(bool value) { nextDocumentNotNew = value; }
 
-kit::Size PenolithNewDocumentChoices_SelectedSize() { return Shared().selectedSize; }
-
-void PenolithNewDocumentChoices_SetSelectedSize(kit::Size size) { Shared().selectedSize = size; }
+bool PenolithNewDocumentChoices_TakeIsNew()
+{
+    bool isNew = !nextDocumentNotNew;
+    nextDocumentNotNew = true;
+    return isNew;
+}

@@ -1,23 +1,15 @@
-// PenolithNewDocumentChoices: the two process-wide values that the document
-// and its controller share about the document being set up.
+// PenolithNewDocumentChoices: the process-wide flag `nextDocumentNotNew`,
+// shared by the document controller's new-document sheet and the document.
 //
-//   nextDocumentNotNew   while clear, the next PenolithDocument made counts
-//                        as new (made from the new-document sheet's
-//                        choices); its making sets it again. Set when the
-//                        process starts; the sheet clears it when it closes
-//                        with OK or Cancel and sets it with Open.
-//   selectedSize         the canvas size in pixels chosen for the document
-//                        being set up (the sheet's choice, or the size of
-//                        the document last read); zero until first set.
-//
-// The document controller's `documentUserSelectedSize` accessors read and
-// write `selectedSize`. Main thread only.
+// While the flag is clear, the next document made counts as new (made from
+// the sheet's choices). It is set when the process starts; making a document
+// takes "new" from it and sets it (PenolithNewDocumentChoices_TakeIsNew);
+// the sheet clears it when it closes with OK or Cancel and sets it when it
+// closes with Open. Main thread only.
 #pragma once
-
-#include "kit/Geometry.h"
 
 bool PenolithNewDocumentChoices_NextDocumentNotNew();
 void PenolithNewDocumentChoices_SetNextDocumentNotNew(bool value);
-
-kit::Size PenolithNewDocumentChoices_SelectedSize();
-void PenolithNewDocumentChoices_SetSelectedSize(kit::Size size);
+// For a document being made: answers whether it is new (the flag was
+// clear), and sets the flag.
+bool PenolithNewDocumentChoices_TakeIsNew();

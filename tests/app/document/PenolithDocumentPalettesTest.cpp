@@ -275,3 +275,18 @@ TEST_F(PenolithDocumentTest, DeveloperPanelsAreAbsentAndReadAsHidden)
     document->setTextureDebugViewControllerHidden(true);
     EXPECT_TRUE(document->isTextureDebugViewControllerHidden());
 }
+
+TEST_F(PenolithDocumentTest, TheCurrentLayersThumbnailIsRefreshedThroughThePanel)
+{
+    Ref<PenolithDocument> document = MakeDocumentWithWindows();
+    wrapper->configureNumberOfLayers(3);
+    wrapper->setCurrentLayerIndex(2);
+    EXPECT_FALSE(document->refreshThumbnailForCurrentLayer()); // no row 2 yet
+    Palette(document.Get(), P::LayerPanel)->rows = 3;
+    EXPECT_TRUE(document->refreshThumbnailForCurrentLayer());
+    EXPECT_EQ(log, (std::vector<std::string>{"layerPanel refreshThumbnailAtIndex 2", "layerPanel refreshThumbnailAtIndex 2"}));
+
+    // Without a panel the document answers as for a missing row.
+    Ref<PenolithDocument> bare = MakeDocument();
+    EXPECT_FALSE(bare->refreshThumbnailForCurrentLayer());
+}

@@ -1,5 +1,7 @@
 #include "PenolithDocumentTestSupport.h"
 
+#include "documents/document/PenolithDocumentController.h"
+
 #include "foundation/Data.h"
 #include "foundation/Number.h"
 
@@ -49,14 +51,16 @@ TEST_F(PenolithDocumentTest, TheWrapperRecordsModifiedLayersIntoTheCurrentDocume
 
 TEST_F(PenolithDocumentTest, TheFirstReadOfAZeroSizeFixesTheSelectedSize)
 {
-    Ref<PenolithDocument> document = MakeDocument();
-    PenolithNewDocumentChoices_SetSelectedSize(kit::Size{2048, 1536});
+    Ref<PenolithDocument> document = PenolithDocument::make(wrapper.Get());
+    Ref<PenolithDocumentController> controller = PenolithDocumentController::make();
+    kit::DocumentController::SetShared(controller.Get());
+    controller->setDocumentUserSelectedSize(kit::Size{2048, 1536});
     EXPECT_EQ(document->documentSize().width, 2048);
-    PenolithNewDocumentChoices_SetSelectedSize(kit::Size{640, 480});
+    controller->setDocumentUserSelectedSize(kit::Size{640, 480});
     EXPECT_EQ(document->documentSize().width, 2048);
     EXPECT_EQ(document->documentSize().height, 1536);
 
-    Ref<PenolithDocument> read = MakeDocument();
+    Ref<PenolithDocument> read = PenolithDocument::make(wrapper.Get());
     read->setDocumentSize(kit::Size{300, 200});
     EXPECT_EQ(read->documentSize().width, 300);
 }

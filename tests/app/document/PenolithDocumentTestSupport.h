@@ -141,7 +141,6 @@ protected:
         kit::DocumentController::SetShared(nullptr);
         PenolithDocumentServices_Shared() = PenolithDocumentServices{};
         PenolithNewDocumentChoices_SetNextDocumentNotNew(true);
-        PenolithNewDocumentChoices_SetSelectedSize(kit::Size{0, 0});
         foundation::ConsoleLog_SetSink([this](const std::string& line) { consoleLines.push_back(line); });
         kit::KitLog_SetSink([this](const std::string& line) { consoleLines.push_back(line); });
         ClearResponders();
