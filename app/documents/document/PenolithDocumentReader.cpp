@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <system_error>
 
-const char* const PenolithTemporaryPackageName = "Parsed File.pnt";
-
 namespace {
+
+const char* const TemporaryPackageName = "Parsed File.pnt";
 
 std::string LastComponent(const std::string& path)
 {
@@ -68,7 +68,7 @@ std::string PenolithDocumentReader_PrepareTemporaryPackage()
     std::string temporary = foundation::TemporaryDirectory();
     if (temporary.empty())
         return std::string();
-    std::string path = temporary + "/" + PenolithTemporaryPackageName;
+    std::string path = temporary + "/" + TemporaryPackageName;
     std::error_code failure;
     std::filesystem::remove_all(path, failure);
     if (failure) {

@@ -42,8 +42,6 @@
 
 class PenolithEngineWrapper;
 
-extern const char* const PenolithTemporaryPackageName; // "Parsed File.pnt"
-
 struct PenolithDocumentImporters {
     // Writes the package of the PSD file at `path` into the folder `output`
     // and answers the import's outcome (0: the package is there). Empty:
