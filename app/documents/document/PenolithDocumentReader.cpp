@@ -3,19 +3,32 @@
 #include "documents/document/PenolithImageImport.h"
 #include "documents/document/PenolithPackageReader.h"
 
+#include "documents/PSDImportParser.h"
+#include "documents/PenolithFileError.h"
 #include "documents/PenolithPackage.h"
 #include "documents/PenolithPackageFolder.h"
+#include "documents/PenolithTemporaryPackage.h"
+#include "documents/PenolithZipFile.h"
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/Data.h"
-#include "foundation/StandardDirectories.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-const char* const TemporaryPackageName = "Parsed File.pnt";
+// The temporary package's path, emptied; empty (logged) when what was there
+// cannot be removed.
+std::string PrepareTemporaryPackage()
+{
+    std::string reason;
+    if (!PenolithTemporaryPackage_Clear(&reason)) {
+        foundation::ConsoleLog("Open: the temporary package could not be emptied: %s", reason.c_str());
+        return std::string();
+    }
+    return PenolithTemporaryPackage_Path();
+}
 
 std::string LastComponent(const std::string& path)
 {
@@ -63,19 +76,20 @@ PenolithDocumentReadOutcome ReadTemporaryPackage(const std::string& folder, Peno
 
 } // namespace
 
-std::string PenolithDocumentReader_PrepareTemporaryPackage()
+PenolithDocumentImporters PenolithDocumentImporters_Standard()
 {
-    std::string temporary = foundation::TemporaryDirectory();
-    if (temporary.empty())
-        return std::string();
-    std::string path = temporary + "/" + TemporaryPackageName;
-    std::error_code failure;
-    std::filesystem::remove_all(path, failure);
-    if (failure) {
-        foundation::ConsoleLog("Open: %s could not be removed: %s", path.c_str(), failure.message().c_str());
-        return std::string();
-    }
-    return path;
+    PenolithDocumentImporters importers;
+    importers.parsePSD = [](const std::string& path, const std::string& output) {
+        return static_cast<int>(PSDImportParser::synchronoulsyParseFile(path, output).outcome);
+    };
+    importers.parsePNZ = [](const std::string& path, const std::string& output, kit::Error* error) {
+        PenolithFileError failure;
+        if (PenolithZipFile_Parse(path, output, &failure))
+            return true;
+        kit::Error_Set(error, kit::Error_Make(failure.domain, static_cast<long>(failure.code), failure.description));
+        return false;
+    };
+    return importers;
 }
 
 PenolithDocumentReadOutcome PenolithDocumentReader_ReadFileWrapper(kit::FileWrapper* package,
@@ -105,7 +119,7 @@ PenolithDocumentReadOutcome PenolithDocumentReader_ImportPSD(const std::string& 
                                                              kit::Error* error)
 {
     PenolithDocumentReadOutcome outcome;
-    std::string folder = PenolithDocumentReader_PrepareTemporaryPackage();
+    std::string folder = PrepareTemporaryPackage();
     int result = !folder.empty() && importers.parsePSD ? importers.parsePSD(path, folder) : -1;
     if (result != 0) {
         foundation::ConsoleLog("Open: the PSD import of %s ended with %d", path.c_str(), result);
@@ -123,7 +137,7 @@ PenolithDocumentReadOutcome PenolithDocumentReader_ImportZipped(const std::strin
                                                                 const PenolithDocumentImporters& importers,
                                                                 kit::Error* error)
 {
-    std::string folder = PenolithDocumentReader_PrepareTemporaryPackage();
+    std::string folder = PrepareTemporaryPackage();
     if (folder.empty() || !importers.parsePNZ) {
         SetReadError(error, path);
         return PenolithDocumentReadOutcome{};

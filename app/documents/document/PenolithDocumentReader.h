@@ -13,12 +13,13 @@
 //   - any other image (`ImportImage`): PenolithImageImport.h; files larger
 //     than PenolithPackageMaximumFileSize are refused (error 7).
 //
-// The temporary package is the process's temporary folder followed by
-// "Parsed File.pnt"; whatever lies there is removed before each use, and
-// the unpacked folder is left for the next use to remove. The PSD import
-// front and the zipped form belong to other modules and are reached through
-// `PenolithDocumentImporters`; an importer that is not there refuses its
-// files.
+// The temporary package is PenolithTemporaryPackage.h's: whatever lies
+// there is removed before each use, and the unpacked folder is left for the
+// next use to remove. The PSD import front (PSDImportParser.h) and the
+// zipped form (PenolithZipFile.h) are reached through
+// `PenolithDocumentImporters`, so that tests can stand in for them;
+// `PenolithDocumentImporters_Standard` answers the real ones. An importer
+// that is not there refuses its files.
 //
 // Failures: a PSD import with a non-zero outcome gives error 9; an
 // unpacking that fails keeps the unpacker's error; a temporary package that
@@ -61,9 +62,8 @@ struct PenolithDocumentReadOutcome {
     foundation::Ref<kit::FileWrapper> documentFileWrapper;
 };
 
-// The temporary package's path, emptied (whatever was there removed); empty
-// when the temporary folder is not there or the old one cannot be removed.
-std::string PenolithDocumentReader_PrepareTemporaryPackage();
+// PSDImportParser's synchronous import and PenolithZipFile_Parse.
+PenolithDocumentImporters PenolithDocumentImporters_Standard();
 
 PenolithDocumentReadOutcome PenolithDocumentReader_ReadFileWrapper(kit::FileWrapper* package,
                                                                    PenolithDocumentFiles files,

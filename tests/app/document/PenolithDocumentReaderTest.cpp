@@ -4,7 +4,9 @@
 
 #include "DocumentFilesTestSupport.h"
 
+#include "documents/PenolithFileError.h"
 #include "documents/PenolithPackageFolder.h"
+#include "documents/PenolithZipFile.h"
 
 #include "foundation/PropertyList.h"
 #include "foundation/StandardDirectories.h"
@@ -186,6 +188,62 @@ TEST_F(PenolithDocumentReaderTest, AnImageFileIsImportedAndAMissingOneRefused)
                                                  wrapper.Get(), &error);
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(error.code, 7);
+}
+
+TEST_F(PenolithDocumentReaderTest, ARealPSDFileOpensThroughTheImportFront)
+{
+    kit::Error error;
+    PenolithDocumentReadOutcome outcome = PenolithDocumentReader_ImportPSD(
+        std::string(PENOLITH_TEST_FIXTURES_DIR) + "/psd/im_rgb8_rle.psd", document.Files(), wrapper.Get(),
+        PenolithDocumentImporters_Standard(), &error);
+    ASSERT_TRUE(outcome.success) << error.localizedDescription;
+    EXPECT_EQ(outcome.loadedFormat, 3);
+    EXPECT_TRUE(outcome.draft);
+    EXPECT_EQ(outcome.documentSize.width, 6);
+    EXPECT_EQ(outcome.documentSize.height, 4);
+    EXPECT_GE(wrapper->numberOfLayers(), 2u);
+    EXPECT_NE(document.Bytes("Layer~1.png"), nullptr);
+
+    // A file that is no PSD fails the import.
+    std::string notPSD = Scratch("fake.psd");
+    std::ofstream(notPSD) << "8BPS but not really";
+    error = kit::Error{};
+    outcome = PenolithDocumentReader_ImportPSD(notPSD, document.Files(), wrapper.Get(),
+                                               PenolithDocumentImporters_Standard(), &error);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(error.code, 9);
+    EXPECT_TRUE(outcome.draft);
+}
+
+TEST_F(PenolithDocumentReaderTest, ARealZippedDocumentOpensAndADamagedOneIsRefused)
+{
+    std::string folder = Scratch("package");
+    std::string reason;
+    ASSERT_TRUE(PenolithPackageFolder_Write(Package(2), folder, &reason)) << reason;
+    Ref<foundation::Data> thumbnail = TestImageBytes(256, 170, Qt::red);
+    PenolithFileError failure;
+    Ref<foundation::Data> zipped = PenolithZipFile_DataFromPackage(thumbnail.Get(), folder, &failure);
+    ASSERT_TRUE(zipped) << failure.description;
+    std::string path = Scratch("drawing.pnz");
+    ASSERT_TRUE(zipped->WriteToFile(path.c_str(), false));
+
+    kit::Error error;
+    PenolithDocumentReadOutcome outcome = PenolithDocumentReader_ImportZipped(
+        path, document.Files(), wrapper.Get(), PenolithDocumentImporters_Standard(), &error);
+    ASSERT_TRUE(outcome.success) << error.localizedDescription;
+    EXPECT_EQ(outcome.loadedFormat, 0);
+    EXPECT_EQ(wrapper->numberOfLayers(), 2u);
+    EXPECT_EQ(outcome.documentSize.width, 30);
+
+    std::string damaged = Scratch("damaged.pnz");
+    Ref<foundation::Data> cut = foundation::Data::Make(zipped->Bytes(), zipped->Length() / 2);
+    ASSERT_TRUE(cut->WriteToFile(damaged.c_str(), false));
+    error = kit::Error{};
+    outcome = PenolithDocumentReader_ImportZipped(damaged, document.Files(), wrapper.Get(),
+                                                  PenolithDocumentImporters_Standard(), &error);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(error.IsSet());
+    EXPECT_EQ(wrapper->numberOfLayers(), 2u);
 }
 
 } // namespace
