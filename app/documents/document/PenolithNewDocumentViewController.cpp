@@ -96,6 +96,7 @@ void PenolithNewDocumentViewController::ViewDidLoad()
     if (okButton) {
         okButton->SetBackgroundColor(OkButtonColor);
         okButton->SetBordered(false);
+        okButton->SetCornerRadius(3.0);
         okButton->SetTitleColor(kit::Color_MakeWhite(1.0));
     }
 }
