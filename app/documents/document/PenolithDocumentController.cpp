@@ -241,6 +241,10 @@ void PenolithDocumentController::newDocumentSheetOpenButtonClicked(foundation::O
 void PenolithDocumentController::closeNewDocumentSheetWithAction(long action)
 {
     foundation::Ref<kit::Window> sheet = penolithNewDocumentSheet_;
+    // A press that reaches a sheet already closed (a second click queued
+    // behind the first) must not act twice.
+    if (!sheet || !sheet->IsVisible())
+        return;
     auto* content = sheet ? foundation::As<PenolithNewDocumentViewController>(sheet->ContentViewController()) : nullptr;
     // What is being typed counts; a size out of range is corrected now, and
     // its alert then holds the sheet open below.

@@ -216,6 +216,23 @@ TEST_F(DocumentControllerTest, OpenShowsThePanelAndTheOpenedDocumentTakesTheUnti
     EXPECT_EQ(Current()->windowsMade, 1);
 }
 
+TEST_F(DocumentControllerTest, APressAfterTheSheetHasClosedDoesNothing)
+{
+    openPanelAnswer = {};
+    WhenSheetRuns([this](PenolithNewDocumentViewController*) {
+        controller->closeNewDocumentSheetWithAction(2);
+        controller->closeNewDocumentSheetWithAction(1); // queued behind the first
+    });
+    controller->NewDocument();
+    kit::RunLoop_RunFor(0.1);
+    EXPECT_EQ(openPanels, 1);
+    EXPECT_TRUE(PenolithNewDocumentChoices_NextDocumentNotNew());
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_EQ(Current()->windowsMade, 0);
+    controller->closeNewDocumentSheetWithAction(0);
+    EXPECT_TRUE(PenolithNewDocumentChoices_NextDocumentNotNew());
+}
+
 TEST_F(DocumentControllerTest, TheSheetsButtonsDoNothingWhileTheSizeAlertIsShown)
 {
     std::vector<bool> stillRunning;
