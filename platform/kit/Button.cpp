@@ -86,6 +86,16 @@ void Button::PerformClick()
         action(this);
 }
 
+bool Button::SendAction()
+{
+    if (!action)
+        return false;
+    foundation::Ref<Button> keep = foundation::RetainRef(this);
+    std::function<void(Button*)> block = action;
+    block(this);
+    return true;
+}
+
 void Button::MouseDown(Event* event) { tracking = event != nullptr; }
 
 void Button::MouseUp(Event* event)

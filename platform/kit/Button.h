@@ -61,14 +61,20 @@ class Button : public View {
     void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
     // As a click does: a toggle flips, then the action runs.
     void PerformClick();
+    // Runs the action alone (no state change), as buttons that track the
+    // mouse themselves send it; false when none is set.
+    bool SendAction();
 
     void MouseDown(Event* event) override;
     void MouseDragged(Event* event) override {}
     void MouseUp(Event* event) override;
     void DrawRect(Rect dirtyRect) override;
 
-private:
+protected:
+    // For buttons of the application that carry settings of their own.
     explicit Button(Rect frame) : View(frame) {}
+
+private:
     long tag = 0;
     foundation::Ref<Image> image;
     ButtonType type = ButtonType::MomentaryPushIn;
