@@ -2,6 +2,7 @@
 
 #include "documents/document/PenolithNewDocumentDefaults.h"
 #include "documents/document/PenolithNumberFormatter.h"
+#include "shell/PenolithDataMenuItem.h"
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/UserDefaults.h"
@@ -103,14 +104,14 @@ void PenolithNewDocumentViewController::ViewDidLoad()
 
 void PenolithNewDocumentViewController::presetButtonClicked(kit::PopUpButton* sender)
 {
-    const kit::PopUpButtonItem* item = sender ? sender->SelectedItem() : nullptr;
-    if (!item || !item->data)
+    const PenolithDataMenuItem* item = foundation::As<PenolithDataMenuItem>(sender ? sender->SelectedItem() : nullptr);
+    if (!item)
         return;
     if (isCustomSize_) {
         predefinedSizes_.SetSize(PenolithNewDocumentSizes_CustomKey,
                                  PenolithPixelSize{newDocumentWidth_, newDocumentHeight_});
     }
-    const std::string& key = *item->data;
+    const std::string& key = item->data();
     foundation::ConsoleLog("%s : selected item = %s", "-[PenolithNewDocumentViewController presetButtonClicked:]",
                            key.c_str());
     std::optional<PenolithPixelSize> size = predefinedSizes_.SizeForKey(key);
@@ -129,7 +130,7 @@ bool PenolithNewDocumentViewController::controlTextShouldBeginEditing(kit::TextF
 {
     if (!isCustomSize_) {
         if (presetsPopupButton)
-            presetsPopupButton->SelectItemAtIndex(customSizeMenuItem);
+            presetsPopupButton->SelectItemAtIndex(presetsPopupButton->GetMenu()->IndexOfItem(customSizeMenuItem.Get()));
         isCustomSize_ = true;
     }
     return true;
@@ -205,12 +206,14 @@ std::string PenolithNewDocumentViewController::documentPaperName() const
 {
     if (!papersPopupButton)
         return std::string();
-    const kit::PopUpButtonItem* item = papersPopupButton->SelectedItem();
+    const kit::MenuItem* item = papersPopupButton->SelectedItem();
     if (!item)
         item = papersPopupButton->ItemAtIndex(0);
     if (!item)
         return std::string();
-    return item->data ? *item->data : item->title;
+    // A data item without data counts as a plain one.
+    const PenolithDataMenuItem* dataItem = foundation::As<PenolithDataMenuItem>(item);
+    return dataItem && !dataItem->data().empty() ? dataItem->data() : item->Title();
 }
 
 void PenolithNewDocumentViewController::ViewWillDisappear()

@@ -7,9 +7,10 @@
 //
 // Presets come from the bundle's "NewDocumentSizes" (PenolithNewDocumentSizes.h);
 // the choices are remembered in the user defaults (PenolithNewDocumentDefaults.h):
-// read at viewDidLoad, written at viewWillDisappear. The preset pop-up's
-// items are data items whose data is a preset key; the paper pop-up's items
-// carry the paper name as their data or, for plain items, as their title.
+// read at ViewDidLoad, written at ViewWillDisappear. The preset pop-up's
+// items are PenolithDataMenuItems whose data is a preset key; the paper
+// pop-up's items carry the paper name as their data or, for other items, as
+// their title.
 // `isCustomSize` follows the pop-up: set by picking "custom" or by starting
 // to type in a size field, cleared by picking any other preset; the custom
 // size is remembered when the user leaves "custom" and when the sheet
@@ -32,6 +33,7 @@
 #include "kit/Button.h"
 #include "kit/Color.h"
 #include "kit/Geometry.h"
+#include "kit/MenuItem.h"
 #include "kit/PopUpButton.h"
 #include "kit/TextField.h"
 #include "kit/View.h"
@@ -67,7 +69,7 @@ class PenolithNewDocumentViewController : public kit::ViewController, public kit
     // Outlets (the nib's).
     foundation::Ref<kit::Button> okButton;
     foundation::Ref<kit::PopUpButton> presetsPopupButton;
-    long customSizeMenuItem = -1; // index of the "custom" item in presetsPopupButton
+    foundation::Ref<kit::MenuItem> customSizeMenuItem; // the "custom" item of presetsPopupButton
     foundation::Ref<kit::PopUpButton> papersPopupButton;
     foundation::Ref<kit::Button> colorPickerButton;
     foundation::Ref<kit::TextField> widthField;

@@ -9,6 +9,8 @@
 #include "documents/document/PenolithDocumentController.h"
 #include "documents/document/PenolithNewDocumentChoices.h"
 
+#include "canvas/PenolithView.h"
+
 #include "foundation/ConsoleLog.h"
 #include "kit/Application.h"
 #include "kit/Document.h"
@@ -52,6 +54,7 @@ protected:
         kit::Storyboard::UnregisterAll();
         PenolithDocumentController::resetSplashScreenShown();
         PenolithNewDocumentChoices_SetNextDocumentNotNew(true);
+        environment = PenolithView::environment();
         controller = PenolithDocumentController_SetUp({});
         ASSERT_TRUE(controller);
         kit::Storyboard::UnregisterAll(); // no splash
@@ -67,11 +70,14 @@ protected:
         for (const foundation::Ref<kit::Document>& document : open)
             document->Close();
         kit::DocumentController::SetShared(nullptr);
+        // The canvases of later tests size themselves.
+        PenolithView::setEnvironment(environment);
         PenolithNewDocumentChoices_SetNextDocumentNotNew(true);
         NewDocumentSheetTest::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    PenolithViewEnvironment environment;
     PenolithDocumentController* controller = nullptr;
 };
 

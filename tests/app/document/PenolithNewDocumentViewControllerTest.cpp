@@ -4,6 +4,7 @@
 #include "NewDocumentSheetTestSupport.h"
 
 #include "documents/document/PenolithNewDocumentSizes.h"
+#include "shell/PenolithDataMenuItem.h"
 
 #include "support/ConsoleLogCapture.h"
 
@@ -222,9 +223,17 @@ TEST_F(NewDocumentSheetTest, APlainPaperItemGivesItsTitle)
 {
     PenolithNewDocumentViewController* sheet = LoadSheet();
     ASSERT_TRUE(sheet);
-    sheet->papersPopupButton->AddItem({"Paper 07", 0, std::nullopt});
+    sheet->papersPopupButton->AddItemWithTitle("Paper 07");
     sheet->papersPopupButton->SelectItemAtIndex(3);
     EXPECT_EQ(sheet->documentPaperName(), "Paper 07");
+    // A data item whose data is empty gives its title too.
+    sheet->papersPopupButton->AddItem(PenolithDataMenuItem::make("Fine Grain", {}, {}).Get());
+    sheet->papersPopupButton->SelectItemAtIndex(4);
+    EXPECT_EQ(sheet->documentPaperName(), "Fine Grain");
+    // A plain item in the presets is no preset: picking it changes nothing.
+    sheet->presetsPopupButton->AddItemWithTitle("Separator");
+    sheet->presetsPopupButton->PickItemAtIndex(7);
+    EXPECT_SIZE(sheet->documentSize(), 2880, 1800);
 }
 
 TEST_F(NewDocumentSheetTest, EveryPresetItemOfTheSheetHasASizeInTheBundleList)
@@ -233,13 +242,14 @@ TEST_F(NewDocumentSheetTest, EveryPresetItemOfTheSheetHasASizeInTheBundleList)
     PenolithNewDocumentViewController* sheet = LoadSheet();
     ASSERT_TRUE(sheet);
     PenolithNewDocumentSizes bundled = PenolithNewDocumentSizes_Read(PenolithNewDocumentSizes_BundlePath());
-    for (const kit::PopUpButtonItem& item : sheet->presetsPopupButton->Items()) {
-        SCOPED_TRACE(item.title);
-        ASSERT_TRUE(item.data);
-        std::optional<PenolithPixelSize> size = bundled.SizeForKey(*item.data);
+    for (const foundation::Ref<kit::MenuItem>& item : sheet->presetsPopupButton->GetMenu()->Items()) {
+        SCOPED_TRACE(item->Title());
+        const PenolithDataMenuItem* preset = foundation::As<PenolithDataMenuItem>(item.Get());
+        ASSERT_TRUE(preset);
+        std::optional<PenolithPixelSize> size = bundled.SizeForKey(preset->data());
         ASSERT_TRUE(size);
         EXPECT_GT(size->width, 0u);
         EXPECT_GT(size->height, 0u);
     }
-    EXPECT_EQ(*sheet->presetsPopupButton->ItemAtIndex(sheet->customSizeMenuItem)->data, "custom");
+    EXPECT_EQ(foundation::As<PenolithDataMenuItem>(sheet->customSizeMenuItem.Get())->data(), "custom");
 }
