@@ -46,6 +46,14 @@ foundation::Ref<PenolithNewDocumentViewController> PenolithNewDocumentViewContro
 
 PenolithNewDocumentViewController::~PenolithNewDocumentViewController()
 {
+    // The picker borrows this controller as its delegate.
+    if (colorPickerWindowController_) {
+        if (auto* picker = foundation::As<PenolithColorPickerViewController>(
+                colorPickerWindowController_->ContentViewController())) {
+            if (picker->delegate() == this)
+                picker->setDelegate(nullptr);
+        }
+    }
     if (widthField)
         widthField->SetDelegate(nullptr);
     if (heightField)
@@ -175,16 +183,21 @@ void PenolithNewDocumentViewController::swapButtonPressed()
 
 void PenolithNewDocumentViewController::colorPickerButtonClicked()
 {
-    if (!Services().showColorPicker)
+    foundation::Ref<kit::WindowController> picker = PenolithColorPickerViewController::instantiateControllerWithIdentifier(
+        PenolithColorPickerViewController::PanelIdentifier());
+    if (!picker)
+        return; // another picker is open
+    auto* content = foundation::As<PenolithColorPickerViewController>(picker->ContentViewController());
+    if (!content)
         return;
-    // The picker lives in its own window; the answer may come after this
-    // controller's sheet is gone, so it holds the controller.
-    foundation::Ref<PenolithNewDocumentViewController> self = foundation::RetainRef(this);
-    colorPickerWindowController_ =
-        Services().showColorPicker(internalColor_, [self](kit::Color color) { self->colorPickerAcceptedWithColor(color); });
+    colorPickerWindowController_ = picker;
+    content->setDelegate(this);
+    content->setupWithColor(internalColor_);
+    picker->ShowWindow();
 }
 
-void PenolithNewDocumentViewController::colorPickerAcceptedWithColor(kit::Color color)
+void PenolithNewDocumentViewController::colorPickerAcceptedWithColor(PenolithColorPickerViewController*,
+                                                                     kit::Color color)
 {
     setInternalColor(color);
     colorPickerWindowController_ = nullptr;

@@ -21,12 +21,15 @@
 //
 // Outlets are set by the sheet's nib (PenolithNewDocumentSheetNib.h) before
 // ViewDidLoad; the controller keeps them. The sheet window keeps the
-// controller as its content view controller. The colour picker belongs to the
-// colour panels' module and is reached through the services below.
+// controller as its content view controller. The colour button opens the
+// application's colour picker (PenolithColorPickerViewController) with this
+// controller as its delegate, while no other picker is open.
 // Main thread only.
 #pragma once
 
 #include "documents/document/PenolithNewDocumentSizes.h"
+
+#include "panels/color-layers/PenolithColorPickerViewController.h"
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
@@ -43,21 +46,15 @@
 #include <functional>
 #include <string>
 
-// What the sheet asks of modules it does not own. Filled once at start-up
-// (tests fill what they need); every entry may be empty.
+// Where the sheet finds its size presets. Set once at start-up (tests set
+// their own); empty: the bundle's list.
 struct PenolithNewDocumentSheetServices {
-    // Opens the colour picker (the colour picker module's window controller
-    // "Color Picker Window Controller"), seeded with `color`, whose OK calls
-    // `accepted` with the chosen colour. Answers the picker's window
-    // controller, or null when another picker is open (then nothing is
-    // shown). Empty: the colour button does nothing.
-    std::function<foundation::Ref<foundation::Object>(kit::Color color, std::function<void(kit::Color)> accepted)>
-        showColorPicker;
-    // The size preset list's path. Empty: the bundle's.
     std::function<std::string()> presetListPath;
 };
 
-class PenolithNewDocumentViewController : public kit::ViewController, public kit::TextFieldDelegate {
+class PenolithNewDocumentViewController : public kit::ViewController,
+                                          public kit::TextFieldDelegate,
+                                          public PenolithColorPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithNewDocumentViewController)
 
     static foundation::Ref<PenolithNewDocumentViewController> make();
@@ -85,10 +82,10 @@ class PenolithNewDocumentViewController : public kit::ViewController, public kit
     void swapButtonPressed();
     void colorPickerButtonClicked();
 
-    // Colour picker delegate.
-    void colorPickerAcceptedWithColor(kit::Color color);
-    void colorPickerUpdatedWithColor(kit::Color) {}
-    void colorPickerWillDismiss() {}
+    // Colour picker delegate: only an accepted colour is taken.
+    void colorPickerAcceptedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;
+    void colorPickerUpdatedWithColor(PenolithColorPickerViewController*, kit::Color) override {}
+    void colorPickerWillDismiss(PenolithColorPickerViewController*) override {}
 
     // Size fields.
     bool controlTextShouldBeginEditing(kit::TextField* field) override;
@@ -106,7 +103,7 @@ class PenolithNewDocumentViewController : public kit::ViewController, public kit
     kit::Color internalColor() const { return internalColor_; }
     // Stores the colour and paints the colour button with it.
     void setInternalColor(kit::Color color);
-    foundation::Object* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
+    kit::WindowController* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
 
     // The answers the document controller reads.
     kit::Size documentSize() const;
@@ -124,5 +121,5 @@ private:
     bool isCustomSize_ = false;
     PenolithNewDocumentSizes predefinedSizes_;
     kit::Color internalColor_ = kit::Color_MakeWhite(1.0);
-    foundation::Ref<foundation::Object> colorPickerWindowController_;
+    foundation::Ref<kit::WindowController> colorPickerWindowController_;
 };

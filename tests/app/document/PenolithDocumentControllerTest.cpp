@@ -182,7 +182,7 @@ TEST_F(DocumentControllerTest, CancelStoresTheChoicesAndRegistersANewDocumentWit
 {
     WhenSheetRuns([this](PenolithNewDocumentViewController* sheet) {
         sheet->swapButtonPressed();
-        sheet->colorPickerAcceptedWithColor(kit::Color_MakeSRGB(0.5, 0.25, 0.125));
+        sheet->colorPickerAcceptedWithColor(nullptr, kit::Color_MakeSRGB(0.5, 0.25, 0.125));
         controller->closeNewDocumentSheetWithAction(0);
     });
     controller->NewDocument();

@@ -199,24 +199,29 @@ TEST_F(NewDocumentSheetTest, AnAcceptedPickerColourPaintsTheButtonAndIsTheDocume
 {
     PenolithNewDocumentViewController* sheet = LoadSheet();
     ASSERT_TRUE(sheet);
-    pickerAnswer = foundation::String::Make("picker window controller");
     sheet->colorPickerButtonClicked();
-    ASSERT_EQ(pickerSeeds.size(), 1u);
-    EXPECT_TRUE(kit::Color_Equal(pickerSeeds[0], kit::Color_MakeWhite(1.0)));
-    EXPECT_EQ(sheet->colorPickerWindowController(), pickerAnswer.Get());
-    kit::Color beige = kit::Color_MakeSRGB(0.96, 0.93, 0.85);
-    sheet->colorPickerUpdatedWithColor(kit::Color_MakeSRGB(1, 0, 0)); // live changes are not taken
-    EXPECT_TRUE(kit::Color_Equal(sheet->documentColor(), kit::Color_MakeWhite(1.0)));
-    pickerAccept(beige);
-    EXPECT_TRUE(kit::Color_Equal(sheet->documentColor(), beige));
-    EXPECT_TRUE(kit::Color_Equal(sheet->colorPickerButton->BackgroundColor(), beige));
-    EXPECT_EQ(sheet->colorPickerWindowController(), nullptr);
+    ASSERT_TRUE(sheet->colorPickerWindowController());
+    PenolithColorPickerViewController* picker = PenolithColorPickerViewController::currentColorPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->delegate(), sheet);
+    EXPECT_TRUE(kit::Color_Equal(picker->baseColor(), kit::Color_MakeWhite(1.0)));
 
-    // Another picker open: nothing is kept.
-    pickerAnswer = nullptr;
+    // Another picker open: the button does nothing.
+    foundation::Ref<kit::WindowController> first = foundation::RetainRef(sheet->colorPickerWindowController());
     sheet->colorPickerButtonClicked();
+    EXPECT_EQ(sheet->colorPickerWindowController(), first.Get());
+
+    // Live changes are not taken; OK is.
+    kit::Color beige = kit::Color_MakeSRGB(0.96, 0.93, 0.85);
+    sheet->colorPickerUpdatedWithColor(picker, kit::Color_MakeSRGB(1, 0, 0));
+    EXPECT_TRUE(kit::Color_Equal(sheet->documentColor(), kit::Color_MakeWhite(1.0)));
+    picker->setupWithColor(beige);
+    picker->accept();
+    EXPECT_NEAR(sheet->documentColor().red, beige.red, 1.0 / 255);
+    EXPECT_NEAR(sheet->documentColor().green, beige.green, 1.0 / 255);
+    EXPECT_NEAR(sheet->documentColor().blue, beige.blue, 1.0 / 255);
+    EXPECT_TRUE(kit::Color_Equal(sheet->colorPickerButton->BackgroundColor(), sheet->documentColor()));
     EXPECT_EQ(sheet->colorPickerWindowController(), nullptr);
-    EXPECT_TRUE(kit::Color_Equal(pickerSeeds.back(), beige));
 }
 
 TEST_F(NewDocumentSheetTest, APlainPaperItemGivesItsTitle)
