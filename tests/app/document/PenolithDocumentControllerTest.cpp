@@ -466,3 +466,27 @@ TEST_F(DocumentControllerTest, CloseAllHidesTheHelpPanelFirst)
     kit::RunLoop_RunFor(0.1);
     EXPECT_EQ(notes, (std::vector<std::string>{"help hidden", "all closed"}));
 }
+
+TEST_F(DocumentControllerTest, AtLaunchAFileOpensWithoutTheSheetAndNoFileRunsIt)
+{
+    PenolithDocumentController_OpenAtLaunch({filePath});
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_EQ(Current()->FilePath(), filePath);
+    EXPECT_EQ(controller->penolithNewDocumentSheet(), nullptr);
+    Current()->Close();
+
+    WhenSheetRuns([this](PenolithNewDocumentViewController* sheet) {
+        sheet->papersPopupButton->PickItemAtIndex(0);
+        controller->closeNewDocumentSheetWithAction(1);
+    });
+    PenolithDocumentController_OpenAtLaunch({});
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_TRUE(Current()->isNew);
+    EXPECT_EQ(Current()->windowsMade, 1);
+
+    // The document window's controller reads the same choices.
+    PenolithViewControllerHooks hooks;
+    PenolithDocumentController_FillViewControllerHooks(&hooks);
+    EXPECT_SIZE(hooks.documentUserSelectedSize(), 2880, 1800);
+    EXPECT_EQ(hooks.documentUserSelectedPaperName(), std::optional<std::string>("Plain"));
+}
