@@ -52,6 +52,12 @@ void Button::SetBackgroundPattern(Image* pattern)
     SetNeedsDisplay(true);
 }
 
+void Button::SetCornerRadius(double value)
+{
+    cornerRadius = value < 0.0 ? 0.0 : value;
+    SetNeedsDisplay(true);
+}
+
 void Button::SetTitle(const std::string& value)
 {
     title = value;
@@ -117,6 +123,11 @@ void Button::DrawRect(Rect dirtyRect)
         // The pattern's rows count down: tiled upright under the y-up painter.
         QImage flipped = backgroundPattern->Pixels().mirrored(false, true);
         painter->fillRect(area, QBrush(flipped));
+    } else if (backgroundColor.alpha > 0.0 && cornerRadius > 0.0) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Color_ToQColor(backgroundColor));
+        painter->drawRoundedRect(area, cornerRadius, cornerRadius);
     } else if (backgroundColor.alpha > 0.0) {
         painter->fillRect(area, Color_ToQColor(backgroundColor));
     }

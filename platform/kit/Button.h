@@ -46,6 +46,9 @@ class Button : public View {
     Image* BackgroundPattern() const { return backgroundPattern.Get(); }
     void SetBackgroundColor(Color color);
     void SetBackgroundPattern(Image* pattern);
+    // Rounds the corners of a colour background (0: square, the start).
+    double CornerRadius() const { return cornerRadius; }
+    void SetCornerRadius(double value);
     // The title drawn over the image (empty: none), black in the system font
     // unless set.
     const std::string& Title() const { return title; }
@@ -79,6 +82,7 @@ private:
     bool bordered = true;
     Color backgroundColor = Color_Clear();
     foundation::Ref<Image> backgroundPattern;
+    double cornerRadius = 0.0;
     std::string title;
     Color titleColor = Color_MakeWhite(0.0);
     Font titleFont = Font_System(13.0);
