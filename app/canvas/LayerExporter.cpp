@@ -8,6 +8,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/ConsoleLog.h"
+#include "foundation/Number.h"
 #include "foundation/Data.h"
 
 #include <new>
@@ -52,6 +53,13 @@ foundation::Ref<LayerExporter> LayerExporter::exporterWithCanvas(PenolithEngineW
 void LayerExporter::onLayerRawDataReady(foundation::Object* arguments)
 {
     auto* list = foundation::As<foundation::Array>(arguments);
+    auto* index = list ? foundation::As<foundation::Number>(list->ObjectAtIndex(0)) : nullptr;
+    if (index && (index->IsReal() || index->LongLongValue() != index_)) {
+        foundation::ConsoleLog("LayerExporter: an answer for layer %lld, where layer %lld was asked for, is passed "
+                               "over",
+                               index->LongLongValue(), static_cast<long long>(index_));
+        return;
+    }
     foundation::Object* pixels = list ? list->ObjectAtIndex(1) : nullptr;
     // No data (an empty layer) is an answer, not a fault: nothing to log.
     resultImage_ = foundation::Is<foundation::Data>(pixels)

@@ -3,6 +3,7 @@
 #include "foundation/ConsoleLog.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -25,12 +26,26 @@ PenolithLassoPath PenolithLassoPaths_PointsFromData(const foundation::Data* data
     if (!data || !data->Bytes())
         return points;
     size_t count = data->Length() / BytesPerPoint;
+    if (data->Length() % BytesPerPoint != 0)
+        foundation::ConsoleLog("PenolithLassoPaths: an outline of %zu bytes ends in part of a point; the part is "
+                               "ignored",
+                               data->Length());
     points.reserve(count);
+    size_t dropped = 0;
     for (size_t i = 0; i < count; ++i) {
         float xy[2];
         std::memcpy(xy, data->Bytes() + i * BytesPerPoint, sizeof xy);
+        // The tessellator cannot place a point at no position: such a point
+        // is left out and the outline runs from its neighbour to the next.
+        if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) {
+            ++dropped;
+            continue;
+        }
         points.push_back(kit::PointMake(xy[0], xy[1]));
     }
+    if (dropped)
+        foundation::ConsoleLog("PenolithLassoPaths: %zu of %zu outline points are not finite; left out", dropped,
+                               count);
     return points;
 }
 

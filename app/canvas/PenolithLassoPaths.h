@@ -23,8 +23,9 @@ struct PenolithLassoPaths {
     foundation::Ref<foundation::Data> infos;  // null without paths
 };
 
-// The whole float pairs of an outline the engine sent (a trailing part of a
-// pair is ignored); empty for null.
+// The whole float pairs of an outline the engine sent, in order; a trailing
+// part of a pair and points with a coordinate that is not finite are left
+// out (and logged); empty for null.
 PenolithLassoPath PenolithLassoPaths_PointsFromData(const foundation::Data* data);
 
 PenolithLassoPaths PenolithLassoPaths_Make(const std::vector<PenolithLassoPath>& paths);

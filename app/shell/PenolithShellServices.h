@@ -107,8 +107,9 @@ struct PenolithShellServices {
 
     // --- Launch -----------------------------------------------------------
     // Opens the first document (the document controller's new-document
-    // sheet or a document); empty: the shell shows its own start window.
-    std::function<void()> openFirstDocument;
+    // sheet or a document) and answers whether it did; empty or NO: the
+    // shell shows its own start window.
+    std::function<bool()> openFirstDocument;
 
     // --- Windows and panels made on demand --------------------------------
     // The stylus preferences window, made afresh (from its storyboard).

@@ -8,7 +8,9 @@
 
 Array* eventQueue = nullptr;
 
-void DrawingRenderer_AddInEventQueue(DrawingRendererEventHandler handler, void* arguments)
+namespace {
+
+void Append(DrawingRendererEventHandler handler, void* arguments, bool readsOnly)
 {
     if (!handler) {
         Log(0, DrawingRendererTag, "DrawingRenderer_AddInEventQueue: refused an event without a handler\n");
@@ -19,10 +21,22 @@ void DrawingRenderer_AddInEventQueue(DrawingRendererEventHandler handler, void* 
         Log(0, DrawingRendererTag, "DrawingRenderer_AddInEventQueue: out of memory, event dropped\n");
         return;
     }
-    *event = DrawingRendererEvent{nullptr, handler, arguments};
+    *event = DrawingRendererEvent{nullptr, handler, arguments, readsOnly};
     if (!eventQueue)
         eventQueue = Array_Alloc();
     Array_AddLast(eventQueue, event);
+}
+
+} // namespace
+
+void DrawingRenderer_AddInEventQueue(DrawingRendererEventHandler handler, void* arguments)
+{
+    Append(handler, arguments, false);
+}
+
+void DrawingRenderer_AddReadingEventInQueue(DrawingRendererEventHandler handler, void* arguments)
+{
+    Append(handler, arguments, true);
 }
 
 bool DrawingRenderer_HasQueuedEvents()
@@ -30,9 +44,10 @@ bool DrawingRenderer_HasQueuedEvents()
     return eventQueue && Array_Length(eventQueue) > 0;
 }
 
-int32_t DrawingRenderer_ManageEventQueue(JNIEnv* env)
+int32_t DrawingRenderer_ManageEventQueue(JNIEnv* env, int32_t* changing)
 {
     int32_t ran = 0;
+    int32_t changed = 0;
     for (int32_t turn = 0; eventQueue; ++turn) {
         if (turn == DrawingRenderer_MaxDrainTurns) {
             Log(0, DrawingRendererTag, "Event queue: %u events queued during %d turns wait for the next frame.\n",
@@ -45,11 +60,15 @@ int32_t DrawingRenderer_ManageEventQueue(JNIEnv* env)
         for (ArrayIterator i = Array_Iterator(batch); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
             auto* event = static_cast<DrawingRendererEvent*>(ArrayIterator_GetData(i));
             event->environment = env;
+            if (!event->readsOnly)
+                ++changed;
             event->handler(event);
             std::free(event);
             ++ran;
         }
         Array_Free(batch);
     }
+    if (changing)
+        *changing = changed;
     return ran;
 }

@@ -29,6 +29,7 @@ struct DrawingRendererEvent {
     JNIEnv* environment; // null when queued; the drain sets the frame's
     DrawingRendererEventHandler handler;
     void* arguments; // argument record, or a small value carried in the pointer
+    bool readsOnly;  // answers the host from the document and changes nothing of it
 };
 
 constexpr int32_t DrawingRenderer_MaxDrainTurns = 64;
@@ -38,8 +39,12 @@ extern Array* eventQueue;
 
 // Appends {null, handler, arguments}. A null handler is refused (logged).
 void DrawingRenderer_AddInEventQueue(DrawingRendererEventHandler handler, void* arguments);
+// The same for an event that only reads the document (a layer or preview
+// read-back): it leaves the kept composite as it is.
+void DrawingRenderer_AddReadingEventInQueue(DrawingRendererEventHandler handler, void* arguments);
 // Runs the queued events in order, and those they queue, for at most
-// DrawingRenderer_MaxDrainTurns batches. Answers the number of events run.
-int32_t DrawingRenderer_ManageEventQueue(JNIEnv* env);
+// DrawingRenderer_MaxDrainTurns batches. Answers the number of events run;
+// `changing`, when given, receives how many of them were not reading events.
+int32_t DrawingRenderer_ManageEventQueue(JNIEnv* env, int32_t* changing = nullptr);
 // True when events wait.
 bool DrawingRenderer_HasQueuedEvents();

@@ -296,7 +296,11 @@ FramePassResult Pass(JNIEnv* env, void*)
     Rect dirty = RectMake(0.0f, 0.0f, -1.0f, -1.0f);
     FrameInputResult input = FrameInput_Advance(env, &dirty);
     if (!input.handled) {
-        if (DrawingRenderer_ManageEventQueue(env) > 0)
+        // Reading events (exports, thumbnails) leave the composite; what a
+        // host answer changes directly is caught by the signature below.
+        int32_t changing = 0;
+        DrawingRenderer_ManageEventQueue(env, &changing);
+        if (changing > 0)
             KeptComposite_MarkWhole();
         // A host callback during the drain may have torn the document down.
         if (!DocumentExists())

@@ -241,7 +241,7 @@ void QueueLayerRead(const char* entryPoint, DrawingRendererEventHandler handler,
         return;
     }
     *request = LayerReadRequest{index, width, height, Retain(nullptr, target), flag};
-    DrawingRenderer_AddInEventQueue(handler, request);
+    DrawingRenderer_AddReadingEventInQueue(handler, request);
 }
 
 void QueuePreview(const char* entryPoint, DrawingRendererEventHandler handler, HostObject target, int32_t width,
@@ -261,7 +261,7 @@ void QueuePreview(const char* entryPoint, DrawingRendererEventHandler handler, H
         return;
     }
     *request = PreviewRequest{checker, width, height, Retain(nullptr, target), unread};
-    DrawingRenderer_AddInEventQueue(handler, request);
+    DrawingRenderer_AddReadingEventInQueue(handler, request);
 }
 
 } // namespace
@@ -294,5 +294,5 @@ void PE_ENTRY(GetPreviewRawData)(JNIEnv*, JClass, HostObject handler, int32_t wi
 void PE_ENTRY(GetGetColorMapRawData)(JNIEnv*, JClass, HostObject handler)
 {
     EngineLockScope locked;
-    DrawingRenderer_AddInEventQueue(GetColorMapRawData, Retain(nullptr, handler));
+    DrawingRenderer_AddReadingEventInQueue(GetColorMapRawData, Retain(nullptr, handler));
 }

@@ -14,9 +14,9 @@
 
 void LayerPixels_ReadWhole(Layer* layer, uint8_t* pixels)
 {
-    if (CopyPixels(Layer_GetTextureID(layer), pixels, 0))
+    if (CopyPixels(Layer_PeekTextureID(layer), pixels, 0))
         return;
-    Layer_Use(layer);
+    Layer_UseForReading(layer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(Layer_GetWidth(layer)), static_cast<GLsizei>(Layer_GetHeight(layer)),
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -84,7 +84,7 @@ bool DrawingRenderer_ReadPixels(Layer* layer, int32_t width, int32_t height, uin
     // that has one on its fast path.
     if (static_cast<int32_t>(Layer_GetWidth(layer)) == width &&
         static_cast<int32_t>(Layer_GetHeight(layer)) == height &&
-        CopyPixels(Layer_GetTextureID(layer), pixels, 0))
+        CopyPixels(Layer_PeekTextureID(layer), pixels, 0))
         return true;
     Layer* scaled = Layer_Create(GL_RGBA, Layer_GetBackgroundColor(layer), nullptr, static_cast<float>(width),
                                  static_cast<float>(height));

@@ -599,6 +599,14 @@ GLuint Layer_GetTextureFrameBuffer(Layer* layer)
     return layer->framebuffer;
 }
 
+GLuint Layer_PeekTextureID(const Layer* layer) { return layer->texture; }
+
+void Layer_UseForReading(const Layer* layer)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, layer->framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(layer->width), static_cast<GLsizei>(layer->height));
+}
+
 const float* Layer_GetBounds(Layer* layer) { return layer->bounds; }
 const float* Layer_GetFrame(Layer* layer) { return layer->frame; }
 void Layer_SetFrame(Layer* layer, const float frame[4]) { memcpy(layer->frame, frame, sizeof layer->frame); }

@@ -198,6 +198,10 @@ float Layer_GetHeight(Layer* layer);
 GLenum Layer_GetFormat(Layer* layer);
 GLuint Layer_GetTextureID(Layer* layer);
 GLuint Layer_GetTextureFrameBuffer(Layer* layer);
+// For callers that only read the layer (exports, thumbnails): the same
+// names, without renewing the write stamp, so the kept composite stays.
+GLuint Layer_PeekTextureID(const Layer* layer);
+void Layer_UseForReading(const Layer* layer);
 const float* Layer_GetBounds(Layer* layer);
 const float* Layer_GetFrame(Layer* layer);
 void Layer_SetFrame(Layer* layer, const float frame[4]);

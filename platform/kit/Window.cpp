@@ -1,8 +1,12 @@
 #include "kit/Window.h"
 
 #include "kit/Application.h"
+#include "kit/Document.h"
 #include "kit/Event.h"
+#include "kit/KitLog.h"
 #include "kit/Menu.h"
+#include "kit/ViewController.h"
+#include "kit/WindowController.h"
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
@@ -47,6 +51,11 @@ Window::Window(Rect frame, uint32_t styleMask, bool isPanel)
 Window::~Window()
 {
     LiveWindows().erase(windowNumber);
+    for (Sheet& sheet : sheets)
+        sheet.window->sheetParent = nullptr;
+    sheets.clear();
+    if (windowController && windowController->GetWindow() == this)
+        windowController = nullptr;
     cursorRects.clear();
     mouseTarget.Reset();
     if (contentView) {
@@ -103,6 +112,43 @@ void Window::SetContentView(View* view)
         contentView->RealizePeers(peer->ContentWidget());
 }
 
+void Window::SetContentViewController(ViewController* controller)
+{
+    if (controller == contentViewController.Get())
+        return;
+    foundation::Ref<ViewController> keep = foundation::RetainRef(controller);
+    if (visible && contentViewController)
+        contentViewController->ViewWillDisappear();
+    foundation::Ref<ViewController> old = contentViewController;
+    contentViewController = keep;
+    if (visible && old)
+        old->ViewDidDisappear();
+    if (!contentViewController)
+        return;
+    View* view = contentViewController->GetView();
+    if (visible)
+        contentViewController->ViewWillAppear();
+    if (view)
+        SetContentView(view);
+    if (visible)
+        contentViewController->ViewDidAppear();
+}
+
+void Window::NotifyAppearance(bool appear, bool did)
+{
+    foundation::Ref<ViewController> controller = contentViewController;
+    if (!controller)
+        return;
+    if (appear && !did)
+        controller->ViewWillAppear();
+    else if (appear)
+        controller->ViewDidAppear();
+    else if (!did)
+        controller->ViewWillDisappear();
+    else
+        controller->ViewDidDisappear();
+}
+
 foundation::Ref<Screen> Window::GetScreen() const
 {
     if (pinnedScreen)
@@ -126,18 +172,30 @@ Point Window::ConvertPointFromScreen(Point p) const { return PointMake(p.x - fra
 
 void Window::OrderFront()
 {
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    bool appearing = !visible;
+    if (appearing)
+        NotifyAppearance(true, false);
     visible = true;
     Application_WindowDidOrderFront(this, false);
     RealizePeer();
+    if (appearing)
+        NotifyAppearance(true, true);
 }
 
 void Window::MakeKeyAndOrderFront()
 {
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    bool appearing = !visible;
+    if (appearing)
+        NotifyAppearance(true, false);
     visible = true;
     Application_WindowDidOrderFront(this, true);
     RealizePeer();
     if (peer)
         peer->activateWindow();
+    if (appearing)
+        NotifyAppearance(true, true);
 }
 
 void Window::OrderOut()
@@ -145,15 +203,90 @@ void Window::OrderOut()
     if (!visible)
         return;
     foundation::Ref<Window> keep = foundation::RetainRef(this);
+    NotifyAppearance(false, false);
     visible = false;
     if (peer) {
         contentView->RealizePeers(nullptr);
         peer.reset();
     }
     Application_WindowDidOrderOut(this);
+    NotifyAppearance(false, true);
 }
 
-void Window::Close() { OrderOut(); }
+void Window::Close()
+{
+    if (closing)
+        return;
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    closing = true;
+    if (sheetParent)
+        sheetParent->EndSheet(this, ModalResponseAbort);
+    while (!sheets.empty())
+        EndSheet(sheets.back().window.Get(), ModalResponseAbort);
+    if (windowController)
+        foundation::RetainRef(windowController)->WindowWillClose();
+    OrderOut();
+    closing = false;
+}
+
+void Window::PerformClose()
+{
+    if (!sheets.empty() || closing)
+        return;
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    foundation::Ref<WindowController> controller = foundation::RetainRef(windowController);
+    foundation::Ref<Document> document = controller ? foundation::RetainRef(controller->GetDocument()) : nullptr;
+    if (!document || !controller->ShouldCloseDocument()) {
+        Close();
+        return;
+    }
+    document->CanCloseDocument([](Document* asked, bool shouldClose) {
+        if (shouldClose && asked)
+            asked->Close();
+    });
+}
+
+void Window::BeginSheet(Window* sheet, std::function<void(long returnCode)> completion)
+{
+    if (!sheet || sheet == this || sheet->sheetParent) {
+        KitLog("Window::BeginSheet: refused a sheet that is null, this window or already a sheet");
+        return;
+    }
+    sheet->sheetParent = this;
+    sheets.push_back(Sheet{foundation::RetainRef(sheet), std::move(completion)});
+    if (sheets.size() == 1)
+        PresentSheet();
+}
+
+void Window::PresentSheet()
+{
+    if (sheets.empty())
+        return;
+    Window* sheet = sheets.front().window.Get();
+    Rect placed = sheet->Frame();
+    placed.origin.x = frame.origin.x + (frame.size.width - placed.size.width) * 0.5;
+    placed.origin.y = frame.origin.y + frame.size.height - placed.size.height;
+    sheet->SetFrame(placed);
+    sheet->MakeKeyAndOrderFront();
+}
+
+void Window::EndSheet(Window* sheet, long returnCode)
+{
+    auto found = std::find_if(sheets.begin(), sheets.end(), [sheet](const Sheet& entry) { return entry.window.Get() == sheet; });
+    if (!sheet || found == sheets.end())
+        return;
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    bool wasAttached = found == sheets.begin();
+    Sheet ended = std::move(*found);
+    sheets.erase(found);
+    ended.window->sheetParent = nullptr;
+    if (wasAttached)
+        ended.window->OrderOut();
+    if (ended.completion)
+        ended.completion(returnCode);
+    if (wasAttached && !sheets.empty() && sheets.front().window->IsVisible() == false)
+        PresentSheet();
+}
 
 bool Window::IsKeyWindow() const { return Application_KeyWindow() == this; }
 
@@ -181,6 +314,8 @@ void Window::SendEvent(Event* event)
     Window* modal = Application_ModalWindow();
     if (modal && modal != this)
         return; // a modal run owns the input
+    if (!sheets.empty())
+        return; // the attached sheet takes the input
     foundation::Ref<Window> keepWindow = foundation::RetainRef(this);
     foundation::Ref<Event> keepEvent = foundation::RetainRef(event);
     const Point location = event->LocationInWindow();

@@ -24,8 +24,31 @@
 // one of the last rectangle added that contains it (so a rectangle added
 // later inside another wins there).
 //
+// Content view controller (ViewController.h): the window retains it and shows
+// its view as the content view; it hears ViewWillAppear/ViewDidAppear around
+// the window's coming on screen and ViewWillDisappear/ViewDidDisappear around
+// its going off.
+//
+// Closing: Close runs the window controller's WindowWillClose (once, even
+// when it is asked again meanwhile), ends an attached sheet with
+// ModalResponseAbort, and orders the window out. PerformClose is the
+// person's close (the title bar's button): a window whose controller closes
+// its document first asks the document (Document::CanCloseDocument, which
+// may ask whether to save) and closes only on its yes; other windows close
+// at once. A window with a sheet attached ignores PerformClose.
+//
+// Sheets: BeginSheet attaches `sheet` to this window: the sheet is placed
+// centred along the window's top edge and ordered front, and the window
+// drops user input while it is attached. EndSheet orders the sheet out,
+// detaches it and calls the completion with the code. A sheet begun while
+// another is attached waits and comes up when the first ends (in order).
+// The completion is called once, from EndSheet (also when the sheet's
+// window closes or this window closes: ModalResponseAbort).
+//
 // Ownership: the window retains its content view; views point back without a
-// reference. Application keeps every visible window alive. The Qt peer (a
+// reference. The window controller (WindowController.h) owns the window; the
+// window points back to it without a reference. An attached or waiting sheet
+// is retained until it ends; a sheet points back to its window without one. Application keeps every visible window alive. The Qt peer (a
 // top-level widget) exists while the window is on screen and there is a
 // display.
 #pragma once
@@ -38,6 +61,7 @@
 #include "kit/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +71,8 @@ class QWidget;
 namespace kit {
 
 class Event;
+class ViewController;
+class WindowController;
 class WindowWidget;
 
 constexpr uint32_t WindowStyleBorderless = 0;
@@ -55,6 +81,10 @@ constexpr uint32_t WindowStyleClosable = 2;
 constexpr uint32_t WindowStyleMiniaturizable = 4;
 constexpr uint32_t WindowStyleResizable = 8;
 constexpr uint32_t WindowStyleUtility = 16; // a panel's small title bar
+
+// Sheet and panel answers (the platform's modal responses).
+constexpr long ModalResponseOK = 1;
+constexpr long ModalResponseCancel = 0;
 
 enum class WindowLevel { Normal = 0, Floating = 3, ModalPanel = 8 };
 enum class ColorSpace { Device, SRGB };
@@ -90,6 +120,15 @@ class Window : public foundation::Object {
     View* ContentView() const { return contentView.Get(); }
     void SetContentView(View* view);
 
+    // Retained; its view becomes the content view (loaded now). Null drops
+    // the controller and leaves the content view in place.
+    ViewController* ContentViewController() const { return contentViewController.Get(); }
+    void SetContentViewController(ViewController* controller);
+
+    // The controller that owns this window; borrowed (WindowController.h).
+    WindowController* GetWindowController() const { return windowController; }
+    void SetWindowController(WindowController* controller) { windowController = controller; }
+
     // The screen holding most of the frame (or the one set), null without.
     foundation::Ref<Screen> GetScreen() const;
     // Pins the window to a screen (tests, and windows placed on a screen).
@@ -102,8 +141,20 @@ class Window : public foundation::Object {
     void OrderFront();
     void MakeKeyAndOrderFront();
     void OrderOut();
-    // Closes: ordered out and, for a modal window, the modal run is stopped.
+    // Closes: ordered out and, for a modal window, the modal run is stopped
+    // (see the manual for the window controller and sheets).
     void Close();
+    void PerformClose();
+
+    // Sheets (see the manual). `sheet` is retained until it ends; a null
+    // sheet, or one already attached or waiting somewhere, is refused
+    // (logged) and its completion is not called.
+    void BeginSheet(Window* sheet, std::function<void(long returnCode)> completion);
+    // Ends `sheet` (attached here or waiting here); anything else is ignored.
+    void EndSheet(Window* sheet, long returnCode);
+    Window* AttachedSheet() const { return sheets.empty() ? nullptr : sheets.front().window.Get(); }
+    // The window a sheet is attached to (or waits for); null otherwise.
+    Window* SheetParent() const { return sheetParent; }
     bool IsKeyWindow() const;
 
     View* FirstResponder() const { return firstResponder; }
@@ -135,6 +186,8 @@ class Window : public foundation::Object {
 
 private:
     void RealizePeer();
+    void PresentSheet();
+    void NotifyAppearance(bool appear, bool did);
     void SyncPeerFrame();
     View* TargetForPointer(Point location) const;
 
@@ -160,6 +213,15 @@ private:
     bool cursorRectsValid = false;
     bool applyingPeerGeometry = false;
     std::unique_ptr<WindowWidget> peer;
+    foundation::Ref<ViewController> contentViewController;
+    WindowController* windowController = nullptr;
+    bool closing = false;
+    struct Sheet {
+        foundation::Ref<Window> window;
+        std::function<void(long)> completion;
+    };
+    std::vector<Sheet> sheets; // the first is attached, the others wait
+    Window* sheetParent = nullptr;
 };
 
 } // namespace kit

@@ -37,7 +37,8 @@ private:
 
 bool ShowsMainMenu(const Window* window)
 {
-    return !window->IsPanel() && (window->StyleMask() & WindowStyleTitled) && window->Level() == WindowLevel::Normal;
+    return !window->IsPanel() && !window->SheetParent() && (window->StyleMask() & WindowStyleTitled) &&
+           window->Level() == WindowLevel::Normal;
 }
 
 } // namespace
@@ -127,7 +128,7 @@ void WindowWidget::closeEvent(QCloseEvent* event)
     // The window decides: ordering out drops this widget later, not now.
     event->ignore();
     QMetaObject::invokeMethod(
-        this, [w = foundation::RetainRef(window)]() { w->Close(); }, Qt::QueuedConnection);
+        this, [w = foundation::RetainRef(window)]() { w->PerformClose(); }, Qt::QueuedConnection);
 }
 
 } // namespace kit

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -776,6 +777,23 @@ TEST(PenolithLassoPaths, PathsWithoutPointsAreLeftOutAndNoPointsMeansNoBuffers)
     EXPECT_EQ(some.pathCount, 2);
     EXPECT_EQ(Values<float>(some.points.Get()), (std::vector<float>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Values<int64_t>(some.infos.Get()), (std::vector<int64_t>{0, 2, 2, 1}));
+}
+
+TEST(PenolithLassoPaths, OutlinePointsThatAreNotFiniteOrCutShortAreLeftOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values{1, 2, nan, 3, 4, -inf, 5, 6, 7};
+    // Nine floats: the last is half a point.
+    Ref<foundation::Data> data =
+        foundation::Data::Make(values.data(), values.size() * sizeof(float));
+    PenolithLassoPath points = PenolithLassoPaths_PointsFromData(data.Get());
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, 1);
+    EXPECT_EQ(points[0].y, 2);
+    EXPECT_EQ(points[1].x, 5);
+    EXPECT_EQ(points[1].y, 6);
+    EXPECT_TRUE(PenolithLassoPaths_PointsFromData(nullptr).empty());
 }
 
 } // namespace

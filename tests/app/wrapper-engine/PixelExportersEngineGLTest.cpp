@@ -276,6 +276,16 @@ TEST_F(PixelExporters, AnswersThatDoNotFitTheRequestAreRefused)
     Ref<foundation::Data> short_ = foundation::Data::Make(bytes.data(), bytes.size());
     Ref<foundation::Data> empty = foundation::Data::Make(nullptr, 0);
 
+    // An answer for another layer changes nothing.
+    kit::Image* asked = layer->resultImage();
+    std::vector<uint8_t> other(static_cast<size_t>(viewWidth) * viewHeight * 4, 5);
+    Ref<foundation::Data> otherBytes = foundation::Data::Make(other.data(), other.size());
+    for (Ref<foundation::Number> wrong : {foundation::Number::MakeInt(0), foundation::Number::MakeDouble(1.0)}) {
+        layer->onLayerRawDataReady(answer({wrong.Get(), otherBytes.Get()}).Get());
+        EXPECT_EQ(layer->resultImage(), asked);
+    }
+    EXPECT_TRUE(log.Contains("where layer 1 was asked for"));
+
     // Too few bytes, no bytes, and no array at all: no image, no crash.
     layer->onLayerRawDataReady(answer({one.Get(), short_.Get()}).Get());
     EXPECT_FALSE(layer->resultImage());

@@ -9,6 +9,7 @@
 #include "runtime/Layer.h"
 
 #include "support/EngineDocumentTest.h"
+#include "support/RecordingHandler.h"
 
 #include "foundation/String.h"
 
@@ -19,6 +20,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using foundation::Ref;
 
 namespace {
 
@@ -148,6 +151,25 @@ TEST_F(KeptComposite, AFrameWithoutAChangeCompositesNothing)
     FullRecomposite();
     PoisonKeptComposite();
     Frame();
+    std::vector<uint8_t> screen = Screen();
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 5)
+            ASSERT_TRUE(IsPoison(&screen[(size_t(y) * kWidth + x) * 4])) << x << ", " << y;
+}
+
+// Reading layers and the preview back (exports, thumbnails, at full and at
+// reduced size) writes nothing, so the next frame composites nothing.
+TEST_F(KeptComposite, ReadingLayersBackKeepsTheKeptComposite)
+{
+    FullRecomposite();
+    PoisonKeptComposite();
+    Ref<RecordingHandler> handler = RecordingHandler::Make();
+    PEGetLayerCurrentRawData(1, handler.Get(), kWidth, kHeight, false);
+    PEGetLayerCurrentRawData(2, handler.Get(), kWidth / 2, kHeight / 2, false);
+    PEGetPreviewRawData(handler.Get(), kWidth / 2, kHeight / 2, true);
+    Frame();
+    ASSERT_EQ(handler->lines.size(), 3u);
+    EXPECT_EQ(handler->lines[0].rfind("onLayerRawDataReady", 0), 0u) << handler->lines[0];
     std::vector<uint8_t> screen = Screen();
     for (int y = 0; y < kHeight; y += 7)
         for (int x = 0; x < kWidth; x += 5)
