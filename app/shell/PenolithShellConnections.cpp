@@ -35,6 +35,7 @@ PenolithShellServices PenolithShellConnections_Services()
     PenolithShellServices services;
     services.hasCurrentDocument = [] { return CurrentDocument() != nullptr; };
     services.hasCurrentViewController = [] { return CurrentViewController() != nullptr; };
+    services.currentViewController = [] { return CurrentViewController(); };
     services.viewControllerWindow = []() -> kit::Window* {
         kit::WindowController* controller = FirstWindowController();
         return controller && CurrentViewController() ? controller->GetWindow() : nullptr;
