@@ -1,5 +1,8 @@
 #include "shell/PenolithDocumentActions.h"
 
+#include "shell/PenolithDataMenuItem.h"
+#include "shell/PenolithViewController.h"
+
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
 
@@ -75,4 +78,53 @@ void PenolithCurrentDocumentActions::performClose(foundation::Object*)
 {
     if (Ref<kit::Window> window = foundation::RetainRef(kit::Application_KeyWindow()))
         window->PerformClose();
+}
+
+const foundation::Class* PenolithViewControllerActions::StaticClass()
+{
+    using A = PenolithViewControllerActions;
+    static const foundation::Class type("PenolithViewControllerActions", foundation::Object::StaticClass(),
+                                        {
+                                            foundation::Method("selectToolFromMenu:", &A::selectToolFromMenu),
+                                            foundation::Method("selectBrushSizeFromMenu:", &A::selectBrushSizeFromMenu),
+                                            foundation::Method("selectPreviousTool:", &A::selectPreviousTool),
+                                        });
+    return &type;
+}
+
+Ref<PenolithViewControllerActions> PenolithViewControllerActions::make()
+{
+    return Ref<PenolithViewControllerActions>::Adopt(new (std::nothrow) PenolithViewControllerActions());
+}
+
+namespace {
+
+Ref<PenolithViewController> CurrentViewController()
+{
+    kit::Document* document = kit::DocumentController::Shared()->CurrentDocument();
+    if (!document || document->WindowControllers().empty())
+        return nullptr;
+    return foundation::RetainRef(PenolithViewController_OfWindowController(document->WindowControllers().front().Get()));
+}
+
+} // namespace
+
+void PenolithViewControllerActions::selectToolFromMenu(foundation::Object* sender)
+{
+    const PenolithDataMenuItem* item = foundation::As<PenolithDataMenuItem>(sender);
+    if (Ref<PenolithViewController> controller = CurrentViewController(); controller && item)
+        controller->selectToolFromMenu(item->data());
+}
+
+void PenolithViewControllerActions::selectBrushSizeFromMenu(foundation::Object* sender)
+{
+    const kit::MenuItem* item = foundation::As<kit::MenuItem>(sender);
+    if (Ref<PenolithViewController> controller = CurrentViewController(); controller && item)
+        controller->selectBrushSizeFromMenu(static_cast<uint64_t>(item->Tag()));
+}
+
+void PenolithViewControllerActions::selectPreviousTool(foundation::Object* sender)
+{
+    if (Ref<PenolithViewController> controller = CurrentViewController())
+        foundation::PerformSelector(controller.Get(), "selectPreviousTool:", sender);
 }

@@ -6,9 +6,9 @@
 // a current document the document commands find no target, so their items
 // are disabled.
 //
-// Two objects serve the chain: the controller's part (after the
-// application's delegate) and the current document's part (before the
-// application). Main thread only.
+// Three objects serve the chain: the controller's part (after the
+// application's delegate), the current document's part and the document
+// window controller's part (both before the application). Main thread only.
 #pragma once
 
 #include "foundation/Object.h"
@@ -22,6 +22,21 @@ class PenolithDocumentControllerActions : public foundation::Object {
 
 private:
     PenolithDocumentControllerActions() = default;
+};
+
+// The tool and size items of the menus and the previous-tool command, for
+// the current document window's controller (PenolithViewController).
+class PenolithViewControllerActions : public foundation::Object {
+    FOUNDATION_CLASS(PenolithViewControllerActions)
+    static foundation::Ref<PenolithViewControllerActions> make();
+    // A PenolithDataMenuItem whose data is a tool name.
+    void selectToolFromMenu(foundation::Object* sender);
+    // A menu item whose tag is a brush size index.
+    void selectBrushSizeFromMenu(foundation::Object* sender);
+    void selectPreviousTool(foundation::Object* sender);
+
+private:
+    PenolithViewControllerActions() = default;
 };
 
 class PenolithCurrentDocumentActions : public foundation::Object {

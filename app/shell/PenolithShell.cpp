@@ -78,6 +78,7 @@ PenolithShell* PenolithShell_Launch()
     shell->mainMenu = PenolithMainMenu_Make(shell->delegate.Get());
     if (!shell->mainMenu)
         return nullptr;
+    PenolithShellConnections_InstallModules();
     PenolithShellServices_Set(PenolithShellConnections_Services());
     PenolithLocalization_SetViewKinds(PenolithShellConnections_LocalizeViewKinds());
     shell->application->install();

@@ -34,12 +34,11 @@ public:
     {
         if (watched != QCoreApplication::instance())
             return false;
-        if (event->type() == QEvent::ApplicationPaletteChange && observer)
-            observer();
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            Application_NotifyAppearanceChanged();
         QtEventConversion_DeliverProximity(event);
         return false;
     }
-    std::function<void()> observer;
 };
 
 struct ApplicationState {
@@ -48,6 +47,10 @@ struct ApplicationState {
     std::vector<foundation::Ref<Window>> windows;
     Window* keyWindow = nullptr;
     std::vector<ModalRun> modalRuns;
+    std::function<void()> appearanceObserver;
+    std::vector<std::pair<uint64_t, std::function<void()>>> appearanceObservers;
+    uint64_t lastAppearanceToken = 0;
+
     foundation::Object* delegate = nullptr;
     foundation::Ref<Menu> mainMenu;
     std::function<void(Event*)> sendEventHandler;
@@ -203,9 +206,43 @@ std::string Application_EffectiveAppearanceName()
 
 void Application_SetAppearanceObserver(std::function<void()> observer)
 {
+    State().appearanceObserver = std::move(observer);
+}
+
+uint64_t Application_AddAppearanceObserver(std::function<void()> observer)
+{
     ApplicationState& state = State();
-    if (state.appearance)
-        state.appearance->observer = std::move(observer);
+    uint64_t token = ++state.lastAppearanceToken;
+    state.appearanceObservers.emplace_back(token, std::move(observer));
+    return token;
+}
+
+void Application_RemoveAppearanceObserver(uint64_t token)
+{
+    auto& list = State().appearanceObservers;
+    list.erase(std::remove_if(list.begin(), list.end(), [token](const auto& entry) { return entry.first == token; }),
+               list.end());
+}
+
+void Application_NotifyAppearanceChanged()
+{
+    ApplicationState& state = State();
+    // Copies: an observer may add or remove observers.
+    std::function<void()> first = state.appearanceObserver;
+    std::vector<std::pair<uint64_t, std::function<void()>>> others = state.appearanceObservers;
+    if (first)
+        first();
+    for (auto& entry : others) {
+        if (entry.second)
+            entry.second();
+    }
+}
+
+Color Application_WindowBackgroundColor()
+{
+    if (!State().qt)
+        return Color_MakeWhite(0.93);
+    return Color_FromQColor(QApplication::palette().color(QPalette::Window));
 }
 
 void Application_SetDelegate(foundation::Object* delegate) { State().delegate = delegate; }

@@ -37,6 +37,7 @@
 #pragma once
 
 #include "foundation/Ref.h"
+#include "kit/Color.h"
 #include "kit/Window.h"
 
 #include <cstdint>
@@ -78,6 +79,16 @@ std::string Application_EffectiveAppearanceName();
 // Called on the main thread after the toolkit's palette (and so possibly the
 // appearance) changed; null removes it.
 void Application_SetAppearanceObserver(std::function<void()> observer);
+// Further observers of the same change, each until removed by its token
+// (never 0). Removing an unknown token does nothing.
+uint64_t Application_AddAppearanceObserver(std::function<void()> observer);
+void Application_RemoveAppearanceObserver(uint64_t token);
+// Tells every observer that the appearance changed (the toolkit's palette
+// change does this; tests may too).
+void Application_NotifyAppearanceChanged();
+// The platform's window background colour for the effective appearance:
+// the toolkit's window colour, or light grey (0.93) without a display.
+Color Application_WindowBackgroundColor();
 
 void Application_SetDelegate(foundation::Object* delegate);
 foundation::Object* Application_Delegate();

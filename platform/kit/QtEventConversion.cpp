@@ -201,6 +201,22 @@ bool QtEventConversion_Scroll(const QEvent* event, Point location, RawScroll* ra
     raw->angleDeltaX = wheel->angleDelta().x();
     raw->angleDeltaY = wheel->angleDelta().y();
     raw->modifierFlags = QtEventConversion_Modifiers(wheel->modifiers());
+    switch (wheel->phase()) {
+    case Qt::ScrollBegin:
+        raw->phase = EventPhase::Began;
+        break;
+    case Qt::ScrollUpdate:
+        raw->phase = EventPhase::Changed;
+        break;
+    case Qt::ScrollEnd:
+        raw->phase = EventPhase::Ended;
+        break;
+    case Qt::ScrollMomentum:
+        raw->momentumPhase = EventPhase::Changed;
+        break;
+    case Qt::NoScrollPhase:
+        break;
+    }
     return true;
 }
 

@@ -74,8 +74,13 @@ void WindowWidget::ApplyLevel()
         flags = Qt::Tool;
     if (window->Level() == WindowLevel::Floating)
         flags |= Qt::WindowStaysOnTopHint;
-    if (window->StyleMask() == WindowStyleBorderless)
+    if (window->IsBorderless())
         flags |= Qt::FramelessWindowHint;
+    // A non-activating panel is shown and clicked without taking the
+    // keyboard from the document window.
+    if (window->IsNonactivating())
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    setAttribute(Qt::WA_ShowWithoutActivating, window->IsNonactivating());
     bool shown = isVisible();
     setWindowFlags(flags);
     setWindowModality(window->Level() == WindowLevel::ModalPanel ? Qt::ApplicationModal : Qt::NonModal);

@@ -1,6 +1,8 @@
 // WindowWidget: the toolkit's top-level widget of a kit window while the
 // window is on screen. It carries the window's level (a floating panel stays
-// on top as a tool window; a modal window blocks the others), reports moves
+// on top as a tool window; a modal window blocks the others; a borderless
+// window has no frame; a non-activating panel does not take the focus when
+// shown or clicked), reports moves
 // and resizes back to the window in global coordinates, sets the cursor the
 // window's cursor rectangles give, and hands input that reaches it directly
 // to the window. A titled window that is no panel shows the application's

@@ -9,6 +9,7 @@
 #include "foundation/UserDefaults.h"
 #include "kit/Application.h"
 #include "kit/Event.h"
+#include "kit/RunLoop.h"
 #include "kit/View.h"
 #include "kit/Window.h"
 
@@ -40,6 +41,9 @@ class ShellDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Nothing left scheduled by other suites of this program may fire
+        // while these tests process the toolkit's events.
+        kit::RunLoop_Reset();
         char pattern[] = "/tmp/penolith-shell-display-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -160,10 +164,11 @@ TEST_F(ShellDisplayTest, TheProgramStartsAndEndsCleanlyWhenAskedTo)
         ::_exit(127);
     }
     ::close(output[1]);
-    // Launched once the delegate has walked the File menu.
+    // Launched once the delegate has walked the File menu up to its
+    // duplicate item.
     std::string said;
     char buffer[4096];
-    while (said.find("applicationDidFinishLaunching") == std::string::npos) {
+    while (said.find("duplicateDocument:") == std::string::npos) {
         ssize_t got = ::read(output[0], buffer, sizeof(buffer));
         if (got <= 0)
             break;
