@@ -49,6 +49,8 @@ void MenuItem::SetTitle(std::string_view value)
         menu->ItemDidChange(this);
 }
 
+void MenuItem::SetKeyEquivalent(std::string_view value) { keyEquivalent.assign(value.data(), value.size()); }
+
 void MenuItem::SetSubmenu(Menu* value)
 {
     if (value == submenu.Get())

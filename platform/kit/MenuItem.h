@@ -56,7 +56,7 @@ class MenuItem : public foundation::Object {
     foundation::Object* Target() const { return target; }
     void SetTarget(foundation::Object* value) { target = value; }
     const std::string& KeyEquivalent() const { return keyEquivalent; }
-    void SetKeyEquivalent(std::string_view value) { keyEquivalent = value; }
+    void SetKeyEquivalent(std::string_view value);
     uint32_t KeyEquivalentModifierMask() const { return keyEquivalentModifierMask; }
     void SetKeyEquivalentModifierMask(uint32_t mask) { keyEquivalentModifierMask = mask; }
     ControlState State() const { return state; }

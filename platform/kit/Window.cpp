@@ -4,11 +4,10 @@
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/KitLog.h"
+#include "kit/Menu.h"
 #include "kit/TrackingArea.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
-
-#include "kit/Menu.h"
 #include "kit/WindowWidget.h"
 
 #include <QWidget>

@@ -37,7 +37,8 @@ private:
 
 bool ShowsMainMenu(const Window* window)
 {
-    return !window->IsPanel() && (window->StyleMask() & WindowStyleTitled) && window->Level() == WindowLevel::Normal;
+    return !window->IsPanel() && !window->SheetParent() && (window->StyleMask() & WindowStyleTitled) &&
+           window->Level() == WindowLevel::Normal;
 }
 
 } // namespace
