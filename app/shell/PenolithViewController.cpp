@@ -9,6 +9,7 @@
 #include "foundation/String.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Alert.h"
+#include "kit/Cursor.h"
 #include "kit/Document.h"
 #include "kit/Image.h"
 #include "kit/RunLoop.h"
@@ -45,8 +46,11 @@ constexpr double ReviewBannerDelay = 3.0;
 constexpr double PalettesDelay = 0.5;
 constexpr double ArrowShowDelay = 1.0;
 constexpr double ArrowShownTime = 10.0;
-// The review banner's height at the top of the view.
+// The review banner's height, and its top constraint shown and hidden.
 constexpr double ReviewBannerHeight = 64.0;
+constexpr double ReviewBannerShownConstant = 64.0;
+constexpr double ReviewBannerHiddenConstant = -1.0;
+const char* const ReviewQuery = "?action=write-review";
 
 const char* const StickerHandleImage = "Import.Resize";
 
@@ -309,6 +313,17 @@ void PenolithViewController::buildViews()
         zoomMarqueeView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
         view_->AddSubview(zoomMarqueeView_.Get());
     }
+    // The review banner hangs above the top edge until it slides in.
+    rateThisAppView_ = foundation::MakeRef<kit::View>(
+        kit::RectMake(0, ViewHeight + 1, ViewWidth, ReviewBannerHeight));
+    rateThisAppView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewMinYMargin);
+    view_->AddSubview(rateThisAppView_.Get());
+    kit::View* banner = rateThisAppView_.Get();
+    kit::View* content = view_.Get();
+    rateThisAppTopConstraint_ = PenolithLayoutConstraint::make(ReviewBannerHiddenConstant, [banner, content](double constant) {
+        banner->SetFrameOrigin(kit::PointMake(banner->Frame().origin.x, content->Bounds().size.height - constant));
+    });
+
     brushEditorView_ = foundation::MakeRef<PenolithBrushEditorView>(
         kit::RectMake(0, 0, BrushEditorSide, BrushEditorSide));
     brushEditorView_->SetHidden(true);
@@ -822,15 +837,28 @@ void PenolithViewController::hideNewPastelTool()
 void PenolithViewController::showRateThisApp()
 {
     rateThisAppShown = true;
-    if (penolithView_ && penolithView_->GetWindow())
-        penolithView_->GetWindow()->InvalidateCursorRectsForView(penolithView_);
+    rateThisAppTopConstraint_->setConstant(ReviewBannerShownConstant);
+    if (penolithView_) {
+        rateThisAppCursorRect = penolithView_->ConvertRectFromView(rateThisAppView_->Bounds(), rateThisAppView_.Get());
+        penolithView_->AddCursorRect(rateThisAppCursorRect, kit::Cursor::Arrow());
+    }
 }
 
 void PenolithViewController::hideRateThisApp()
 {
+    if (penolithView_ && rateThisAppShown)
+        penolithView_->RemoveCursorRect(rateThisAppCursorRect, kit::Cursor::Arrow());
     rateThisAppShown = false;
-    if (penolithView_ && penolithView_->GetWindow())
-        penolithView_->GetWindow()->InvalidateCursorRectsForView(penolithView_);
+    rateThisAppTopConstraint_->setConstant(ReviewBannerHiddenConstant);
+}
+
+void PenolithViewController::clickRateThisApp()
+{
+    const std::string link = hooks_.appStoreDeepLink ? hooks_.appStoreDeepLink() : std::string();
+    // Only something that reads as an address is handed on.
+    if (!link.empty() && link.find("://") != std::string::npos && hooks_.openURL)
+        hooks_.openURL(link + ReviewQuery);
+    hideRateThisApp();
 }
 
 long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,

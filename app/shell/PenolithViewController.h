@@ -243,9 +243,17 @@ class PenolithViewController : public kit::ViewController,
     long launchCount() const;
     void showNewPastelTool();
     void hideNewPastelTool();
+    // The review banner slides in at the top of the view (its top constraint
+    // 64) and out again (-1); while shown the arrow cursor covers it.
     void showRateThisApp();
     void hideRateThisApp();
+    void closeRateThisApp() { hideRateThisApp(); }
+    // Opens the store's review page (the deep link with "?action=write-review"
+    // when that makes an address), then hides the banner.
+    void clickRateThisApp();
     bool isRateThisAppShown() const { return rateThisAppShown; }
+    kit::View* rateThisAppView() const { return rateThisAppView_.Get(); }
+    PenolithLayoutConstraint* rateThisAppTopConstraint() const { return rateThisAppTopConstraint_.Get(); }
 
     // --- Tools (PenolithViewControllerTools.cpp) ---------------------------
     void selectToolFromPalette(PenolithPaletteToolButton* button);
@@ -384,6 +392,9 @@ private:
     PenolithPaletteToolButton* selectedToolButton_ = nullptr; // one of paletteToolButtons_
     PenolithPaletteToolButton* lastSelectedTool_ = nullptr;   // one of paletteToolButtons_
     foundation::Ref<PenolithArrowView> newPastelView_;
+    foundation::Ref<kit::View> rateThisAppView_;
+    foundation::Ref<PenolithLayoutConstraint> rateThisAppTopConstraint_;
+    kit::Rect rateThisAppCursorRect{};
 
     bool canToggle_ = false;
     bool needsPalettesVisible = false;

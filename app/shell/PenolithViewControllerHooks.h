@@ -99,6 +99,10 @@ struct PenolithViewControllerHooks {
     // --- The interface ---------------------------------------------------------
     std::function<std::string(const std::string& key)> localizedString;
     std::function<std::string()> bundleShortVersionString;
+    // The information property list's "App Store Deep Link" (the store's
+    // page of the application), and the workspace's opening of an address.
+    std::function<std::string()> appStoreDeepLink;
+    std::function<bool(const std::string& url)> openURL;
     // A warning alert: the message, the buttons in order, the suppression
     // check box's title. Answers the index of the button chosen (0 first)
     // and whether the check box was on.

@@ -305,3 +305,39 @@ TEST_F(ViewControllerTest, StoryboardMakesTheDocumentWindowWithItsController)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewControllerTest, ReviewBannerSlidesInAndTheClickOpensTheReviewPage)
+{
+    StartWindow();
+    std::vector<std::string> opened;
+    controller->hooks().openURL = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    struct Case {
+        const char* link;
+        bool opens;
+    };
+    const Case cases[] = {{"https://store.example/app/penolith", true}, {"not an address", false}, {"", false}};
+    for (const Case& c : cases) {
+        opened.clear();
+        controller->showRateThisApp();
+        EXPECT_DOUBLE_EQ(64, controller->rateThisAppTopConstraint()->constant());
+        kit::View* banner = controller->rateThisAppView();
+        EXPECT_DOUBLE_EQ(controller->view()->Bounds().size.height, banner->Frame().origin.y + banner->Frame().size.height);
+        std::string link = c.link;
+        controller->hooks().appStoreDeepLink = [link] { return link; };
+        controller->clickRateThisApp();
+        EXPECT_FALSE(controller->isRateThisAppShown());
+        EXPECT_DOUBLE_EQ(-1, controller->rateThisAppTopConstraint()->constant());
+        EXPECT_GE(banner->Frame().origin.y, controller->view()->Bounds().size.height);
+        if (c.opens)
+            EXPECT_EQ((std::vector<std::string>{link + "?action=write-review"}), opened);
+        else
+            EXPECT_TRUE(opened.empty()) << c.link;
+    }
+}
+
+} // namespace
