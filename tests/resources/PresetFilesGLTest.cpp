@@ -51,8 +51,9 @@ TEST(PresetFiles, PencilInkAndMarkerComeInThreeSizes)
             EXPECT_NE(std::find(presets.begin(), presets.end(), name), presets.end()) << name;
         }
     }
-    // The application names them "xmls/<tool>.<two-digit size>.xml".
-    const std::regex form("xmls/[a-z]+\\.[0-9]{2}\\.xml");
+    // The application names them "xmls/<tool>.<two-digit size>.xml"; the
+    // one other is the preset that resetting the tools loads in between.
+    const std::regex form("xmls/([a-z]+\\.[0-9]{2}|debug)\\.xml");
     for (const std::string& preset : presets)
         EXPECT_TRUE(std::regex_match(preset, form)) << preset;
 }
