@@ -46,6 +46,7 @@ constexpr double ReviewBannerDelay = 3.0;
 constexpr double PalettesDelay = 0.5;
 constexpr double ArrowShowDelay = 1.0;
 constexpr double ArrowShownTime = 10.0;
+constexpr double ArrowFadeTime = 0.25;
 // The review banner's height, and its top constraint shown and hidden.
 constexpr double ReviewBannerHeight = 64.0;
 constexpr double ReviewBannerShownConstant = 64.0;
@@ -111,6 +112,10 @@ void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment
     services->scheduleDry = [wrapper] { wrapper()->scheduleDry(); };
     services->dryIfNeeded = [wrapper] { wrapper()->dryIfNeeded(); };
     services->fillSettingsWrapper = [wrapper] { return wrapper(); };
+    services->fillPatternMode = []() -> int {
+        PenolithViewController* current = CurrentController();
+        return current && current->hooks().fillPatternMode ? static_cast<int>(current->hooks().fillPatternMode()) : 0;
+    };
     services->showTextEditorAt = [](kit::Point point) {
         if (PenolithViewController* current = CurrentController()) {
             if (PenolithTextEditorPresenter* presenter = current->textEditorPresenter())
@@ -231,6 +236,10 @@ PenolithViewController::~PenolithViewController()
         wrapper_->setViewToRefresh(nullptr);
     if (undoManager_)
         undoManager_->setView(nullptr);
+    if (wrapperCanvas) {
+        wrapper_->setBrushCompositingModeProvider(nullptr);
+        wrapper_->setPatternModeProvider(nullptr);
+    }
     if (zoomMarqueeView_)
         zoomMarqueeView_->setDelegate(nullptr);
     if (brushEditorView_)
@@ -343,6 +352,11 @@ void PenolithViewController::ViewDidLoad()
     wrapperCanvas = std::make_unique<PenolithViewWrapperCanvas>(penolithView_);
     undoManager_ = std::make_unique<PenolithUndoManager>(wrapper_);
     undoManager_->setView(wrapperCanvas.get());
+    // The wrapper asks the window for the brush's compositing mode (a new
+    // layer composites as Multiply under a compositing brush) and the fill
+    // picker's pattern mode.
+    wrapper_->setBrushCompositingModeProvider([this] { return brushCompositingMode_; });
+    wrapper_->setPatternModeProvider([this]() -> long { return hooks_.fillPatternMode ? hooks_.fillPatternMode() : 0; });
     undoManager_->setChangeCountHandler([this](int kind) {
         if (hooks_.updateCurrentDocumentChangeCount)
             hooks_.updateCurrentDocumentChangeCount(kind);
@@ -821,7 +835,8 @@ void PenolithViewController::showNewPastelTool()
         if (!arrow)
             return;
         arrow->SetHidden(false);
-        kit::MainQueue_After(ArrowShownTime, [self]() { self->hideNewPastelTool(); });
+        // Hidden ten seconds after its fade-in would have ended.
+        kit::MainQueue_After(ArrowFadeTime + ArrowShownTime, [self]() { self->hideNewPastelTool(); });
     });
 }
 

@@ -95,6 +95,8 @@ struct PenolithViewControllerHooks {
     std::function<bool()> isFillPatternPickerOnScreen;
     std::function<void(PenolithPaletteToolButton* nextTo)> showFillPatternPicker;
     std::function<void()> closeFillPatternPicker;
+    // Its pattern mode: 0 fill, 1 drawing with a pattern, 2 area.
+    std::function<long()> fillPatternMode;
 
     // --- The interface ---------------------------------------------------------
     std::function<std::string(const std::string& key)> localizedString;

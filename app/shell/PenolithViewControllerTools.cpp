@@ -93,9 +93,6 @@ void PenolithViewController::selectToolFromPalette(PenolithPaletteToolButton* bu
 {
     if (!button)
         return;
-    // Held while this selection runs: the eraser's nested selection may be
-    // the last reference's holder's only caller.
-    Ref<PenolithPaletteToolButton> keep = foundation::RetainRef(button);
     const std::string tool = button->toolName();
     selectedToolButton_ = button;
 

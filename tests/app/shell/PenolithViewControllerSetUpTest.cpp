@@ -173,7 +173,10 @@ TEST_F(ViewControllerTest, NewPastelArrowShowsWithThePalettesThenGoes)
     ASSERT_TRUE(arrow);
     kit::RunLoop_RunFor(0.5 + 1.0 + 0.05);
     EXPECT_FALSE(arrow->IsHidden());
+    // Ten seconds after its quarter-second fade-in it goes.
     kit::RunLoop_RunFor(10.0);
+    EXPECT_TRUE(controller->newPastelView());
+    kit::RunLoop_RunFor(0.25);
     EXPECT_FALSE(controller->newPastelView());
     EXPECT_FALSE(arrow->Superview());
 }
