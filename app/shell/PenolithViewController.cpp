@@ -336,6 +336,13 @@ void PenolithViewController::buildViews()
     brushEditorView_ = foundation::MakeRef<PenolithBrushEditorView>(
         kit::RectMake(0, 0, BrushEditorSide, BrushEditorSide));
     brushEditorView_->SetHidden(true);
+    // The rows stand in a column inside the pad, which takes their drags.
+    const double rowHeight = BrushEditorSide / PenolithBrushEditorRowCount;
+    for (int row = 0; row < PenolithBrushEditorRowCount; ++row) {
+        brushEditorRows[row] = foundation::MakeRef<kit::View>(
+            kit::RectMake(10, BrushEditorSide - rowHeight * (row + 1), BrushEditorSide - 20, rowHeight - 4));
+        brushEditorView_->AddSubview(brushEditorRows[row].Get());
+    }
     view_->AddSubview(brushEditorView_.Get());
 }
 

@@ -90,6 +90,17 @@ extern const char* const PenolithLaunchAppVersionKey;           // "launchAppVer
 extern const char* const PenolithLaunchCountKey;                // "PenolithViewController.launchCount"
 extern const char* const PenolithWaterColorNormalLayerBehaviourKey; // "waterColorNormalLayerBehaviour"
 
+// The rows of the on-canvas brush editor, each showing one value.
+enum class PenolithBrushEditorRow {
+    Opacity = 0,    // brushOpacity, vertical; mode 0
+    Size,           // brushSize, horizontal; mode 0, tools other than fill, text, smudge
+    FillScale,      // brushSize, horizontal; mode 0, fill and text
+    SmudgeRate,     // brushSize, horizontal; mode 0, smudge
+    TextureHeight,  // brushTextureHeight, horizontal; mode 1
+    Contrast,       // brushContrast, vertical; mode 1
+};
+constexpr int PenolithBrushEditorRowCount = 6;
+
 // Where the controller's collaborators come from; null members are the
 // process's own (the shared canvas, wrapper and store).
 struct PenolithViewControllerParts {
@@ -181,6 +192,8 @@ class PenolithViewController : public kit::ViewController,
     PenolithBrushParametersStore* store() const { return store_; }
     PenolithZoomMarqueeView* zoomMarqueeView() const { return zoomMarqueeView_.Get(); }
     PenolithBrushEditorView* brushEditorView() const { return brushEditorView_.Get(); }
+    // A row of the brush editor overlay (a subview of the drag pad).
+    kit::View* brushEditorRow(PenolithBrushEditorRow row) const { return brushEditorRows[static_cast<int>(row)].Get(); }
     PenolithToolPaletteController* toolsPaletteController() const { return toolsPaletteController_.Get(); }
     kit::View* toolPalette() const { return toolPalette_.Get(); }
     const std::vector<foundation::Ref<PenolithPaletteToolButton>>& paletteToolButtons() const { return paletteToolButtons_; }
@@ -336,7 +349,12 @@ private:
     // A synchronous draw of the canvas, or a mark when a draw is running.
     void displayCanvas();
     void drawWarmUpStroke();
+    // The rows of a mode: texture mode shows texture height and contrast;
+    // the other shows opacity and the size-like row of the current tool.
     void showBrushEditorRows(bool textureMode);
+    // The size-like rows for a tool (fill and text: fill scale; smudge: its
+    // rate; others: the size).
+    void showSizeRowForTool(const std::string& tool);
     void takeBrushEditorBases();
     void addMultiplyLayer();
     void setCurrentLayerToMultiply();
@@ -386,6 +404,7 @@ private:
     foundation::Ref<kit::View> toolPalette_;
     foundation::Ref<PenolithZoomMarqueeView> zoomMarqueeView_;
     foundation::Ref<PenolithBrushEditorView> brushEditorView_;
+    foundation::Ref<kit::View> brushEditorRows[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
     std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_

@@ -153,8 +153,32 @@ void PenolithViewController::reloadDeveloperPanel()
 
 bool PenolithViewController::isBrushEditorHidden() { return brushEditorView_->IsHidden(); }
 
+void PenolithViewController::showSizeRowForTool(const std::string& tool)
+{
+    const bool fill = tool == "fill" || tool == "text";
+    const bool smudge = tool == "smudge";
+    brushEditorRow(PenolithBrushEditorRow::FillScale)->SetHidden(!fill);
+    brushEditorRow(PenolithBrushEditorRow::SmudgeRate)->SetHidden(!smudge);
+    brushEditorRow(PenolithBrushEditorRow::Size)->SetHidden(fill || smudge);
+}
+
+void PenolithViewController::showBrushEditorRows(bool textureMode)
+{
+    brushEditorRow(PenolithBrushEditorRow::TextureHeight)->SetHidden(!textureMode);
+    brushEditorRow(PenolithBrushEditorRow::Contrast)->SetHidden(!textureMode);
+    brushEditorRow(PenolithBrushEditorRow::Opacity)->SetHidden(textureMode);
+    if (textureMode) {
+        brushEditorRow(PenolithBrushEditorRow::Size)->SetHidden(true);
+        brushEditorRow(PenolithBrushEditorRow::FillScale)->SetHidden(true);
+        brushEditorRow(PenolithBrushEditorRow::SmudgeRate)->SetHidden(true);
+    } else {
+        showSizeRowForTool(currentSelectedToolName_);
+    }
+}
+
 void PenolithViewController::showBrushEditor(int kind)
 {
+    showBrushEditorRows(kind != 0);
     currentBrushEditorMode_ = kind ? 1 : 0;
     if (!brushEditorView_->IsHidden())
         return;

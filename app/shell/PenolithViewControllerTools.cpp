@@ -110,6 +110,7 @@ void PenolithViewController::selectToolFromPalette(PenolithPaletteToolButton* bu
         hideNewPastelTool();
     }
 
+    showSizeRowForTool(tool);
     if (tool == "fill" || tool == "text") {
         const bool onScreen = hooks_.isFillPatternPickerOnScreen && hooks_.isFillPatternPickerOnScreen();
         if (!selectingLastTool && !onScreen && hooks_.showFillPatternPicker)
