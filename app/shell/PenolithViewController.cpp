@@ -552,8 +552,12 @@ void PenolithViewController::windowDidResignKey()
 
 PenolithTextEditorPresenter* PenolithViewController::textEditorPresenter()
 {
-    if (!textEditorPresenter_ && penolithView_)
-        textEditorPresenter_ = std::make_unique<PenolithTextEditorPresenter>(penolithView_);
+    if (!textEditorPresenter_ && penolithView_) {
+        PenolithTextEditorPresenterHooks presenterHooks;
+        presenterHooks.textColor = hooks_.textColor;
+        presenterHooks.selectedFont = hooks_.selectedFont;
+        textEditorPresenter_ = std::make_unique<PenolithTextEditorPresenter>(penolithView_, presenterHooks);
+    }
     return textEditorPresenter_.get();
 }
 

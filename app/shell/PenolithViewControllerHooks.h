@@ -26,12 +26,14 @@
 
 #include "foundation/Dictionary.h"
 #include "foundation/Ref.h"
+#include "kit/Color.h"
 #include "kit/Geometry.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PenolithView;
@@ -97,6 +99,11 @@ struct PenolithViewControllerHooks {
     std::function<void()> closeFillPatternPicker;
     // Its pattern mode: 0 fill, 1 drawing with a pattern, 2 area.
     std::function<long()> fillPatternMode;
+
+    // --- The text editor's colour and font (the colour mixer, the font
+    // picker); empty: the editor keeps its own (PenolithTextEditorPresenter)
+    std::function<kit::Color()> textColor;
+    std::function<std::pair<std::string, std::string>()> selectedFont;
 
     // --- The interface ---------------------------------------------------------
     std::function<std::string(const std::string& key)> localizedString;
