@@ -45,6 +45,19 @@ enum class EventType {
     TouchesEnded,
 };
 
+// A scroll gesture's phase, in the platform's bits: a trackpad gesture runs
+// Began, Changed..., Ended (or Cancelled); a classic wheel has none. The
+// momentum that follows a gesture has phase None and a momentum phase.
+enum class EventPhase : uint32_t {
+    None = 0,
+    Began = 1,
+    Stationary = 2,
+    Changed = 4,
+    Ended = 8,
+    Cancelled = 16,
+    MayBegin = 32,
+};
+
 // The platform's numbering: subtype 1 is a tablet point.
 enum class EventSubtype { MouseEvent = 0, TabletPoint = 1, TabletProximity = 2, Touch = 3 };
 
@@ -78,6 +91,9 @@ struct EventFields {
     // Pointer events.
     int buttonNumber = 0; // 0 left, 1 right, 2 and up others
     int clickCount = 0;
+    // Horizontal motion in points since the previous pointer event (screen
+    // coordinates; 0 for the first), as the platform's deltaX.
+    double deltaX = 0.0;
     float pressure = 0.0f;
     Point tilt;
     // Key events; characters are UTF-8.
@@ -89,6 +105,8 @@ struct EventFields {
     double scrollingDeltaX = 0.0;
     double scrollingDeltaY = 0.0;
     bool hasPreciseScrollingDeltas = false;
+    EventPhase phase = EventPhase::None;
+    EventPhase momentumPhase = EventPhase::None;
     // Magnify: the change of scale this event adds (0.1 is 10 % larger).
     double magnification = 0.0;
 };
@@ -109,6 +127,7 @@ class Event final : public foundation::Object {
     Point Tilt() const { return fields.tilt; }
     int ButtonNumber() const { return fields.buttonNumber; }
     int ClickCount() const { return fields.clickCount; }
+    double DeltaX() const { return fields.deltaX; }
     const std::string& Characters() const { return fields.characters; }
     const std::string& CharactersIgnoringModifiers() const { return fields.charactersIgnoringModifiers; }
     uint16_t KeyCode() const { return fields.keyCode; }
@@ -116,6 +135,8 @@ class Event final : public foundation::Object {
     double ScrollingDeltaX() const { return fields.scrollingDeltaX; }
     double ScrollingDeltaY() const { return fields.scrollingDeltaY; }
     bool HasPreciseScrollingDeltas() const { return fields.hasPreciseScrollingDeltas; }
+    EventPhase Phase() const { return fields.phase; }
+    EventPhase MomentumPhase() const { return fields.momentumPhase; }
     double Magnification() const { return fields.magnification; }
     Window* GetWindow() const;
 

@@ -15,7 +15,8 @@
 //   - modifier keys become one flags-changed event with the new flags (only
 //     when the flags change); Caps Lock toggles its flag on each press;
 //   - scrolling with pixel deltas is precise (points), wheel steps are lines
-//     (120 eighths of a degree per line);
+//     (120 eighths of a degree per line); the gesture and momentum phases
+//     pass through;
 //   - every event is stamped with Clock_Now.
 // The translator also keeps the current modifier flags for
 // CurrentModifierFlags (the platform's "modifier flags now").
@@ -67,6 +68,8 @@ struct RawScroll {
     double pixelDeltaX = 0.0, pixelDeltaY = 0.0;
     double angleDeltaX = 0.0, angleDeltaY = 0.0; // eighths of a degree
     uint32_t modifierFlags = 0;
+    EventPhase phase = EventPhase::None;         // the gesture's phase
+    EventPhase momentumPhase = EventPhase::None; // set on momentum events
 };
 
 struct RawMagnify {
@@ -106,6 +109,8 @@ private:
     bool penDown = false;
     bool penInProximity = false;
     bool leftDown = false;
+    bool hasPointerLocation = false;
+    double lastPointerScreenX = 0.0;
 };
 
 } // namespace kit

@@ -52,10 +52,10 @@ TEST(PresetFiles, PencilInkAndMarkerComeInThreeSizes)
         }
     }
     // The application names them "xmls/<tool>.<two-digit size>.xml"; the
-    // one other is the preset that resetting the tools loads in between.
-    const std::regex form("xmls/([a-z]+\\.[0-9]{2}|debug)\\.xml");
+    // tools' reset loads "xmls/debug.xml", which no tool uses.
+    const std::regex form("xmls/[a-z]+\\.[0-9]{2}\\.xml");
     for (const std::string& preset : presets)
-        EXPECT_TRUE(std::regex_match(preset, form)) << preset;
+        EXPECT_TRUE(std::regex_match(preset, form) || preset == "xmls/debug.xml") << preset;
 }
 
 TEST(PresetFiles, EveryNamedImageIsGeneratedAndDecodesAtItsSize)
