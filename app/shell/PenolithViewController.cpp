@@ -374,6 +374,16 @@ void PenolithViewController::buildViews()
         brushEditorRows[row] = foundation::MakeRef<kit::View>(
             kit::RectMake(10, BrushEditorSide - rowHeight * (row + 1), BrushEditorSide - 20, rowHeight - 4));
         brushEditorView_->AddSubview(brushEditorRows[row].Get());
+        const auto kind = static_cast<PenolithBrushEditorRow>(row);
+        const bool vertical = kind == PenolithBrushEditorRow::Opacity || kind == PenolithBrushEditorRow::Contrast;
+        kit::Size rowSize = brushEditorRows[row]->Frame().size;
+        brushEditorIndicators[row] = PenolithLevelIndicatorView::make(
+            vertical ? kit::RectMake(rowSize.width - 8, 2, 2, rowSize.height - 4)
+                     : kit::RectMake(4, rowSize.height / 2 - 1, rowSize.width - 8, 2));
+        if (brushEditorIndicators[row]) {
+            brushEditorIndicators[row]->setOrientation(vertical ? 1 : 0);
+            brushEditorRows[row]->AddSubview(brushEditorIndicators[row].Get());
+        }
     }
     view_->AddSubview(brushEditorView_.Get());
 }

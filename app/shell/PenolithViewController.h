@@ -70,6 +70,7 @@
 #include "canvas/PenolithZoomMarqueeView.h"
 #include "canvas/PenolithZoomMarqueeViewDelegate.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
+#include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "panels/tools/PenolithToolPaletteController.h"
 
@@ -199,8 +200,13 @@ class PenolithViewController : public kit::ViewController,
     PenolithBrushParametersStore* store() const { return store_; }
     PenolithZoomMarqueeView* zoomMarqueeView() const { return zoomMarqueeView_.Get(); }
     PenolithBrushEditorView* brushEditorView() const { return brushEditorView_.Get(); }
-    // A row of the brush editor overlay (a subview of the drag pad).
+    // A row of the brush editor overlay (a subview of the drag pad), and
+    // the level indicator in it that shows the row's value.
     kit::View* brushEditorRow(PenolithBrushEditorRow row) const { return brushEditorRows[static_cast<int>(row)].Get(); }
+    PenolithLevelIndicatorView* brushEditorIndicator(PenolithBrushEditorRow row) const
+    {
+        return brushEditorIndicators[static_cast<int>(row)].Get();
+    }
     PenolithToolPaletteController* toolsPaletteController() const { return toolsPaletteController_.Get(); }
     kit::View* toolPalette() const { return toolPalette_.Get(); }
     const std::vector<foundation::Ref<PenolithPaletteToolButton>>& paletteToolButtons() const { return paletteToolButtons_; }
@@ -363,6 +369,8 @@ private:
     // rate; others: the size).
     void showSizeRowForTool(const std::string& tool);
     void takeBrushEditorBases();
+    // The indicators show the current values (their bindings).
+    void showBrushValuesInEditor();
     void addMultiplyLayer();
     void setCurrentLayerToMultiply();
     // Messages sent by name: the menus' actions and questions (answers are
@@ -412,6 +420,7 @@ private:
     foundation::Ref<PenolithZoomMarqueeView> zoomMarqueeView_;
     foundation::Ref<PenolithBrushEditorView> brushEditorView_;
     foundation::Ref<kit::View> brushEditorRows[PenolithBrushEditorRowCount];
+    foundation::Ref<PenolithLevelIndicatorView> brushEditorIndicators[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
     std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_

@@ -87,6 +87,8 @@ void PenolithViewController::setBrushSize(double size)
 {
     setBrushSize(size, false);
     reloadDeveloperPanel();
+    if (!brushEditorView_->IsHidden())
+        showBrushValuesInEditor();
 }
 
 void PenolithViewController::setBrushOpacity(double opacity)
@@ -99,6 +101,8 @@ void PenolithViewController::setBrushOpacity(double opacity)
     else
         PESetStrokeOpacity(static_cast<float>(opacity));
     reloadDeveloperPanel();
+    if (brushEditorView_ && !brushEditorView_->IsHidden())
+        showBrushValuesInEditor();
 }
 
 void PenolithViewController::setBrushTextureEnabled(bool enabled)
@@ -114,6 +118,10 @@ void PenolithViewController::setBrushTextureHeight(double height)
     PESetBrushTextureRatio(static_cast<float>(1.0 - height));
     reloadDeveloperPanel();
     brushTextureHeightString_ = WholePercent(height);
+    if (brushEditorView_ && !brushEditorView_->IsHidden()) {
+        if (PenolithLevelIndicatorView* indicator = brushEditorIndicator(PenolithBrushEditorRow::TextureHeight))
+            indicator->setValue(height);
+    }
 }
 
 void PenolithViewController::setBrushContrast(double contrast)
@@ -122,6 +130,8 @@ void PenolithViewController::setBrushContrast(double contrast)
     PESetDualBrushAlphaModeLevel(static_cast<float>(contrast));
     reloadDeveloperPanel();
     brushContrastString_ = WholePercent(contrast);
+    if (brushEditorView_ && !brushEditorView_->IsHidden())
+        showBrushValuesInEditor();
 }
 
 void PenolithViewController::setBrushCompositingMode(int mode)
@@ -185,6 +195,7 @@ void PenolithViewController::showBrushEditor(int kind)
     // The kit reports no pointer position outside events: the overlay
     // opens where it was last placed.
     takeBrushEditorBases();
+    showBrushValuesInEditor();
     brushEditorView_->SetHidden(false);
 }
 
@@ -203,11 +214,17 @@ void PenolithViewController::takeBrushEditorBases()
     baseBrushContrast = brushContrast_;
 }
 
+// A value held within an indicator's range (0 .. 1 without one).
+static double ClampToIndicator(const PenolithLevelIndicatorView* indicator, double value)
+{
+    return indicator ? std::clamp(value, indicator->minValue(), indicator->maxValue()) : Clamp01(value);
+}
+
 void PenolithViewController::brushEditorHorizontalDelta(double delta)
 {
     foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorHorizontalDelta:]", delta);
     if (currentBrushEditorMode_ == 0)
-        setBrushSize(Clamp01(baseBrushSize + delta));
+        setBrushSize(ClampToIndicator(brushEditorIndicator(PenolithBrushEditorRow::Size), baseBrushSize + delta));
     else if (currentBrushEditorMode_ == 1)
         setBrushTextureHeight(Clamp01(baseBrushTextureHeight + delta));
 }
@@ -216,9 +233,24 @@ void PenolithViewController::brushEditorVerticalDelta(double delta)
 {
     foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorVerticalDelta:]", delta);
     if (currentBrushEditorMode_ == 0)
-        setBrushOpacity(Clamp01(baseBrushOpacity + delta));
+        setBrushOpacity(ClampToIndicator(brushEditorIndicator(PenolithBrushEditorRow::Opacity), baseBrushOpacity + delta));
     else if (currentBrushEditorMode_ == 1)
         setBrushContrast(Clamp01(baseBrushContrast + delta));
 }
 
 void PenolithViewController::brushEditorEditBreak() { takeBrushEditorBases(); }
+
+void PenolithViewController::showBrushValuesInEditor()
+{
+    // Values outside an indicator's range are left out by the indicator.
+    const auto show = [this](PenolithBrushEditorRow row, double value) {
+        if (PenolithLevelIndicatorView* indicator = brushEditorIndicator(row))
+            indicator->setValue(value);
+    };
+    show(PenolithBrushEditorRow::Size, brushSize_);
+    show(PenolithBrushEditorRow::FillScale, brushSize_);
+    show(PenolithBrushEditorRow::SmudgeRate, brushSize_);
+    show(PenolithBrushEditorRow::Opacity, brushOpacity_);
+    show(PenolithBrushEditorRow::TextureHeight, brushTextureHeight());
+    show(PenolithBrushEditorRow::Contrast, brushContrast_);
+}

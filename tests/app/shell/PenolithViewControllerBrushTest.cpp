@@ -243,3 +243,28 @@ TEST_F(ViewControllerTest, BrushEditorRowsFollowTheModeAndTheTool)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrushEditorTest, IndicatorsShowTheValuesAndBoundTheDrags)
+{
+    controller->showBrushEditor(0);
+    PenolithLevelIndicatorView* size = controller->brushEditorIndicator(PenolithBrushEditorRow::Size);
+    PenolithLevelIndicatorView* opacity = controller->brushEditorIndicator(PenolithBrushEditorRow::Opacity);
+    ASSERT_TRUE(size);
+    ASSERT_TRUE(opacity);
+    EXPECT_EQ(0, size->orientation());
+    EXPECT_NE(0, opacity->orientation());
+    EXPECT_DOUBLE_EQ(0.5, size->value());
+    controller->brushEditorHorizontalDelta(0.25);
+    EXPECT_DOUBLE_EQ(0.75, size->value());
+    controller->brushEditorVerticalDelta(-0.25);
+    EXPECT_DOUBLE_EQ(0.25, opacity->value());
+
+    // The interface may narrow the size's range; drags stop at its bounds.
+    size->setMaxValue(0.8);
+    controller->brushEditorHorizontalDelta(0.6);
+    EXPECT_DOUBLE_EQ(0.8, controller->brushSize());
+}
+
+} // namespace
