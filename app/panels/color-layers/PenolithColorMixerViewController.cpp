@@ -1,5 +1,6 @@
 #include "panels/color-layers/PenolithColorMixerViewController.h"
 
+#include "canvas/PenolithColorEyedropperServices.h"
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithPalettePlacement.h"
 
@@ -60,6 +61,35 @@ foundation::Ref<PenolithColorMixerViewController> PenolithColorMixerViewControll
 {
     return foundation::Ref<PenolithColorMixerViewController>::Adopt(
         new (std::nothrow) PenolithColorMixerViewController(std::move(services)));
+}
+
+void PenolithColorMixerViewController::fillEyedropperServices(
+    PenolithColorEyedropperServices* services, std::function<PenolithColorMixerViewController*()> currentMixer)
+{
+    if (!services)
+        return;
+    auto strip = [currentMixer]() -> PenolithMixColorView* {
+        PenolithColorMixerViewController* mixer = currentMixer ? currentMixer() : nullptr;
+        return mixer ? mixer->mixColorView() : nullptr;
+    };
+    services->mixerPosition = [strip]() -> std::optional<int> {
+        PenolithMixColorView* view = strip();
+        if (!view)
+            return std::nullopt;
+        return static_cast<int>(view->position());
+    };
+    services->setMixerColor0 = [strip](kit::Color color) {
+        if (PenolithMixColorView* view = strip())
+            view->setColor0(color);
+    };
+    services->setMixerColor1 = [strip](kit::Color color) {
+        if (PenolithMixColorView* view = strip())
+            view->setColor1(color);
+    };
+    services->setMixerPosition = [strip](int position) {
+        if (PenolithMixColorView* view = strip())
+            view->setPosition(position);
+    };
 }
 
 void PenolithColorMixerViewController::registerStoryboard(PenolithColorMixerServices services)

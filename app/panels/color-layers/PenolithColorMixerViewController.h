@@ -69,6 +69,7 @@
 #include <optional>
 
 class PenolithEngineWrapper;
+struct PenolithColorEyedropperServices;
 
 struct PenolithColorMixerServices {
     std::function<std::optional<kit::Color>()> documentColor0;
@@ -108,6 +109,12 @@ class PenolithColorMixerViewController final : public kit::ViewController,
 
     // Null when memory runs out.
     static foundation::Ref<PenolithColorMixerViewController> make(PenolithColorMixerServices services);
+    // What the canvas's eyedropper asks of the mixer (position, end colours)
+    // goes to the strip of the mixer `currentMixer` answers (the current
+    // document's; null: none, and the calls go nowhere). Replaces those
+    // entries of `services`.
+    static void fillEyedropperServices(PenolithColorEyedropperServices* services,
+                                       std::function<PenolithColorMixerViewController*()> currentMixer);
     ~PenolithColorMixerViewController() override;
 
     PenolithColorMixerViewControllerDelegate* delegate() const { return delegate_; }

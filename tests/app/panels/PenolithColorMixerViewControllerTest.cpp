@@ -3,6 +3,7 @@
 // picker, colours from the HSL palette, and the editing overlay's fade.
 #include "panels/color-layers/PenolithColorMixerViewController.h"
 
+#include "canvas/PenolithColorEyedropperServices.h"
 #include "canvas/PenolithEngineWrapper.h"
 
 #include "support/fakepe/FakePE.h"
@@ -336,4 +337,24 @@ TEST(PenolithColorMixerOverlayView, DrawsTheOldColourLeftAndTheNewRightInsideIts
     EXPECT_DOUBLE_EQ(bitmap->PixelAt(38, 38).alpha, 0.0);
     overlay = nullptr;
     EXPECT_EQ(PenolithColorMixerOverlayView::currentView(), nullptr);
+}
+
+TEST_F(PenolithColorMixerTest, TheEyedropperReachesTheCurrentMixersStrip)
+{
+    PenolithColorEyedropperServices services;
+    PenolithColorMixerViewController* current = nullptr;
+    PenolithColorMixerViewController::fillEyedropperServices(&services, [&current] { return current; });
+    EXPECT_FALSE(services.mixerPosition()); // no document: no mixer
+    services.setMixerColor1(red);           // goes nowhere
+    document0 = red;
+    document1 = blue;
+    mixer->documentWasLoaded();
+    current = mixer.Get();
+    EXPECT_EQ(services.mixerPosition(), 120);
+    Take();
+    services.setMixerColor1(kit::Color_MakeSRGB(0, 1, 0));
+    services.setMixerPosition(0);
+    EXPECT_EQ(mixer->mixColorView()->position(), 0);
+    EXPECT_EQ(Bytes(*mixer->mixColorView()->color1()), "0,255,0");
+    EXPECT_NE(Take().find("canvas 0,255,0"), std::string::npos);
 }
