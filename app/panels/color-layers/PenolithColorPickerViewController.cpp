@@ -158,12 +158,6 @@ void PenolithColorPickerViewController::fillEyedropperServices(PenolithColorEyed
     };
 }
 
-kit::View* PenolithColorPickerViewController::panel() const
-{
-    return backgroundView_ ? static_cast<kit::View*>(backgroundView_.Get())
-                           : const_cast<PenolithColorPickerViewController*>(this)->GetView();
-}
-
 void PenolithColorPickerViewController::buildPanel(kit::View* box)
 {
     hueSelector_ = PenolithColorPickerHueSelector::make(kit::RectMake(10, 195, 230, 30));

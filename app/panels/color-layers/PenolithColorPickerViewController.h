@@ -134,7 +134,6 @@ private:
     void buildPanel(kit::View* panel);
     void recolorBackground();
     void layoutPresentation();
-    kit::View* panel() const;
 
     const Layout layout;
     PenolithColorPickerViewControllerDelegate* delegate_ = nullptr;
