@@ -52,6 +52,24 @@ void Button::SetBackgroundPattern(Image* pattern)
     SetNeedsDisplay(true);
 }
 
+void Button::SetTitle(const std::string& value)
+{
+    title = value;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetTitleColor(Color value)
+{
+    titleColor = value;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetTitleFont(const Font& value)
+{
+    titleFont = value;
+    SetNeedsDisplay(true);
+}
+
 void Button::PerformClick()
 {
     if (type == ButtonType::Toggle)
@@ -60,6 +78,16 @@ void Button::PerformClick()
     foundation::Ref<Button> keep = foundation::RetainRef(this);
     if (action)
         action(this);
+}
+
+bool Button::SendAction()
+{
+    if (!action)
+        return false;
+    foundation::Ref<Button> keep = foundation::RetainRef(this);
+    std::function<void(Button*)> block = action;
+    block(this);
+    return true;
 }
 
 void Button::MouseDown(Event* event) { tracking = event != nullptr; }
@@ -107,6 +135,16 @@ void Button::DrawRect(Rect dirtyRect)
         painter->drawImage(target, image->Pixels());
     }
     painter->restore();
+    if (!title.empty()) {
+        painter->save();
+        // Drawn upright: the text's own coordinates count downwards.
+        painter->translate(0.0, bounds.origin.y * 2 + bounds.size.height);
+        painter->scale(1.0, -1.0);
+        painter->setFont(Font_ToQFont(titleFont));
+        painter->setPen(Color_ToQColor(titleColor));
+        painter->drawText(area, Qt::AlignCenter, QString::fromStdString(title));
+        painter->restore();
+    }
 }
 
 } // namespace kit

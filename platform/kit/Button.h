@@ -6,16 +6,19 @@
 // button. A release outside does nothing. Drawing: the cell background (a
 // colour, or a picture tiled as a pattern colour, clear by default) over the
 // bounds, a 1-point grey border when bordered, then the image centred at
-// its own size. Main thread only. The action is the target's; whoever sets
+// its own size, then the title (when set) centred in its colour and font.
+// Main thread only. The action is the target's; whoever sets
 // it keeps what it captures alive while the button can be clicked.
 #pragma once
 
 #include "foundation/Ref.h"
 #include "kit/Color.h"
+#include "kit/Font.h"
 #include "kit/Image.h"
 #include "kit/View.h"
 
 #include <functional>
+#include <string>
 
 namespace kit {
 
@@ -43,18 +46,32 @@ class Button : public View {
     Image* BackgroundPattern() const { return backgroundPattern.Get(); }
     void SetBackgroundColor(Color color);
     void SetBackgroundPattern(Image* pattern);
+    // The title drawn over the image (empty: none), black in the system font
+    // unless set.
+    const std::string& Title() const { return title; }
+    void SetTitle(const std::string& value);
+    Color TitleColor() const { return titleColor; }
+    void SetTitleColor(Color value);
+    Font TitleFont() const { return titleFont; }
+    void SetTitleFont(const Font& value);
 
     void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
     // As a click does: a toggle flips, then the action runs.
     void PerformClick();
+    // Runs the action alone (no state change), as buttons that track the
+    // mouse themselves send it; false when none is set.
+    bool SendAction();
 
     void MouseDown(Event* event) override;
     void MouseDragged(Event* event) override {}
     void MouseUp(Event* event) override;
     void DrawRect(Rect dirtyRect) override;
 
-private:
+protected:
+    // For buttons of the application that carry settings of their own.
     explicit Button(Rect frame) : View(frame) {}
+
+private:
     long tag = 0;
     foundation::Ref<Image> image;
     ButtonType type = ButtonType::MomentaryPushIn;
@@ -62,6 +79,9 @@ private:
     bool bordered = true;
     Color backgroundColor = Color_Clear();
     foundation::Ref<Image> backgroundPattern;
+    std::string title;
+    Color titleColor = Color_MakeWhite(0.0);
+    Font titleFont = Font_System(13.0);
     std::function<void(Button*)> action;
     bool tracking = false;
 };

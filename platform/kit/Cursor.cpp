@@ -32,8 +32,16 @@ Cursor* Cursor::DragCopy()
     return dragCopy;
 }
 
+Cursor* Cursor::ResizeUpDown()
+{
+    static Cursor* resize = new Cursor(nullptr, Point{}, false, true);
+    return resize;
+}
+
 QCursor Cursor::ToQCursor() const
 {
+    if (resizeUpDown)
+        return QCursor(Qt::SizeVerCursor);
     if (dragCopy)
         return QCursor(Qt::DragCopyCursor);
     if (!image)

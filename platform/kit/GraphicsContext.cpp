@@ -79,6 +79,11 @@ void GraphicsContext::StrokePath()
     path = QPainterPath();
 }
 
+void GraphicsContext::AppendRoundedRect(Rect rect, double radiusX, double radiusY)
+{
+    path.addRoundedRect(ToQRect(RectStandardize(rect)), radiusX, radiusY);
+}
+
 void GraphicsContext::QuadCurveTo(Point control, Point end) { path.quadTo(control.x, control.y, end.x, end.y); }
 
 void GraphicsContext::DrawLinearGradient(Color startColor, Color endColor, Point start, Point end, Rect rect)

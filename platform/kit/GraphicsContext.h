@@ -51,6 +51,9 @@ public:
     void ClosePath();
     void FillPath();
     void StrokePath();
+    // Adds a closed rounded rectangle (corner radii on each axis) to the
+    // path.
+    void AppendRoundedRect(Rect rect, double radiusX, double radiusY);
     // A quadratic curve from the path's current point.
     void QuadCurveTo(Point control, Point end);
     // Round ends of stroked lines (true), or the toolkit's square ends

@@ -1,6 +1,7 @@
 #include "kit/View.h"
 
 #include "kit/KitLog.h"
+#include "kit/TrackingArea.h"
 #include "kit/Window.h"
 #include "kit/WidgetViewPeer.h"
 
@@ -60,8 +61,10 @@ void View::SetFrame(Rect newFrame)
 {
     Size oldSize = frame.size;
     frame = newFrame;
-    if (!SizeEqual(oldSize, frame.size))
+    if (!SizeEqual(oldSize, frame.size)) {
         ResizeSubviewsWithOldSize(oldSize);
+        UpdateTrackingAreas();
+    }
     SyncPeerGeometry();
 }
 
@@ -142,7 +145,31 @@ void View::SetWindowRecursively(Window* newWindow)
     window = newWindow;
     for (const foundation::Ref<View>& child : subviews)
         child->SetWindowRecursively(newWindow);
+    UpdateTrackingAreas();
     ViewDidMoveToWindow();
+}
+
+void View::SetAlphaValue(double value)
+{
+    alphaValue = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    SetNeedsDisplay(true);
+}
+
+void View::AddTrackingArea(TrackingArea* area)
+{
+    if (!area)
+        return;
+    for (const foundation::Ref<TrackingArea>& kept : trackingAreas)
+        if (kept.Get() == area)
+            return;
+    trackingAreas.push_back(foundation::RetainRef(area));
+}
+
+void View::RemoveTrackingArea(TrackingArea* area)
+{
+    trackingAreas.erase(std::remove_if(trackingAreas.begin(), trackingAreas.end(),
+                                       [area](const foundation::Ref<TrackingArea>& kept) { return kept.Get() == area; }),
+                        trackingAreas.end());
 }
 
 void View::SetHidden(bool flag)

@@ -23,6 +23,14 @@
 //
 // Cursor rectangles: ResetCursorRects is called by the window when it
 // rebuilds its cursor rectangles; a view adds or removes rectangles there.
+//
+// Tracking areas (TrackingArea.h): a view retains the areas added to it;
+// UpdateTrackingAreas is called when the view's size changes and after it
+// joined or left a window, so a view that keeps areas over its bounds
+// rebuilds them there.
+//
+// Alpha: a view's alpha value (0 transparent .. 1 opaque, default 1) is kept
+// for the controls that read it; the kit draws nothing differently for it.
 #pragma once
 
 #include "foundation/Object.h"
@@ -38,6 +46,7 @@ namespace kit {
 
 class Cursor;
 class DraggingInfo;
+class TrackingArea;
 class Event;
 class Window;
 
@@ -68,8 +77,9 @@ class View : public foundation::Object {
     View* Superview() const { return superview; }
     Window* GetWindow() const { return window; }
     const std::vector<foundation::Ref<View>>& Subviews() const { return subviews; }
-    // Takes a reference; a view already elsewhere moves here.
-    void AddSubview(View* view);
+    // Takes a reference; a view already elsewhere moves here. Containers
+    // that keep their children in an inner view (a scroll view) override it.
+    virtual void AddSubview(View* view);
     void RemoveFromSuperview();
     bool IsDescendantOf(const View* other) const;
 
@@ -136,6 +146,15 @@ class View : public foundation::Object {
     // Takes the drop; false when it cannot (default).
     virtual bool PerformDragOperation(DraggingInfo* info) { return false; }
 
+    double AlphaValue() const { return alphaValue; }
+    // Clamped into 0..1 (not a number reads as 0).
+    void SetAlphaValue(double value);
+
+    void AddTrackingArea(TrackingArea* area);
+    void RemoveTrackingArea(TrackingArea* area);
+    const std::vector<foundation::Ref<TrackingArea>>& TrackingAreas() const { return trackingAreas; }
+    virtual void UpdateTrackingAreas() {}
+
     virtual void ResetCursorRects() {}
     // Rectangles in this view's coordinates; the cursor is retained.
     void AddCursorRect(Rect rect, Cursor* cursor);
@@ -171,6 +190,8 @@ private:
     bool hidden = false;
     bool needsDisplay = false;
     uint32_t draggedTypes = 0;
+    double alphaValue = 1.0;
+    std::vector<foundation::Ref<TrackingArea>> trackingAreas;
     View* superview = nullptr;
     Window* window = nullptr;
     std::vector<foundation::Ref<View>> subviews;

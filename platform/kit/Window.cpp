@@ -4,8 +4,11 @@
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/KitLog.h"
+#include "kit/TrackingArea.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
+
+#include "kit/Menu.h"
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
@@ -75,6 +78,17 @@ void Window::SetFrame(Rect newFrame)
         SyncPeerFrame();
 }
 
+void Window::SetMinSize(Size size) { minSize = size; }
+
+void Window::SetMaxSize(Size size) { maxSize = size; }
+
+void Window::SetStyleMask(uint32_t mask)
+{
+    styleMask = mask;
+    if (peer)
+        peer->ApplyLevel();
+}
+
 Rect Window::ContentLayoutRect() const { return RectMake(0, 0, frame.size.width, frame.size.height); }
 
 void Window::SetLevel(WindowLevel newLevel)
@@ -108,7 +122,7 @@ void Window::SetContentView(View* view)
     contentView->SetWindowForContent(this);
     cursorRectsValid = false;
     if (peer)
-        contentView->RealizePeers(peer.get());
+        contentView->RealizePeers(peer->ContentWidget());
 }
 
 void Window::SetContentViewController(ViewController* controller)
@@ -319,6 +333,7 @@ void Window::SendEvent(Event* event)
     foundation::Ref<Event> keepEvent = foundation::RetainRef(event);
     const Point location = event->LocationInWindow();
     View* responder = firstResponder ? firstResponder : contentView.Get();
+    UpdateTrackingAreas(event);
     switch (event->Type()) {
     case EventType::LeftMouseDown:
     case EventType::RightMouseDown: {
@@ -374,6 +389,11 @@ void Window::SendEvent(Event* event)
                           first == EnterCharacter || first == CarriageReturnCharacter || first == EscapeCharacter;
         if (equivalent && contentView->PerformKeyEquivalent(event))
             return;
+        if (equivalent && !modal) {
+            foundation::Ref<Menu> mainMenu = foundation::RetainRef(Application_MainMenu());
+            if (mainMenu && mainMenu->PerformKeyEquivalent(event))
+                return;
+        }
         foundation::RetainRef(responder)->KeyDown(event);
         return;
     }
@@ -410,6 +430,62 @@ void Window::SendEvent(Event* event)
         }
         return;
     }
+    }
+}
+
+namespace {
+
+struct AreaChange {
+    foundation::Ref<TrackingArea> area;
+    bool inside;
+};
+
+void CollectAreaChanges(View* view, Point location, bool pointerInWindow, bool hiddenAbove,
+                        std::vector<AreaChange>* changes)
+{
+    bool hidden = hiddenAbove || view->IsHidden();
+    for (const foundation::Ref<TrackingArea>& area : view->TrackingAreas()) {
+        if (!(area->Options() & TrackingMouseEnteredAndExited))
+            continue;
+        Rect rect = (area->Options() & TrackingInVisibleRect) ? view->Bounds() : area->GetRect();
+        bool inside = pointerInWindow && !hidden &&
+                      RectContainsPoint(rect, view->ConvertPointFromView(location, nullptr));
+        if (inside != area->IsPointerInside())
+            changes->push_back(AreaChange{area, inside});
+    }
+    for (const foundation::Ref<View>& child : view->Subviews())
+        CollectAreaChanges(child.Get(), location, pointerInWindow, hidden, changes);
+}
+
+} // namespace
+
+void Window::UpdateTrackingAreas(Event* event)
+{
+    EventType type = event->Type();
+    if (!event->IsMouseEvent() && type != EventType::MouseEntered && type != EventType::MouseExited)
+        return;
+    const Point location = event->LocationInWindow();
+    bool pointerInWindow = RectContainsPoint(ContentLayoutRect(), location);
+    std::vector<AreaChange> changes;
+    CollectAreaChanges(contentView.Get(), location, pointerInWindow, false, &changes);
+    for (const AreaChange& change : changes) {
+        change.area->SetPointerInside(change.inside);
+        View* owner = change.area->Owner();
+        if (!owner)
+            continue;
+        EventFields fields;
+        fields.type = change.inside ? EventType::MouseEntered : EventType::MouseExited;
+        fields.locationInWindow = location;
+        fields.modifierFlags = event->ModifierFlags();
+        fields.timestamp = event->Timestamp();
+        foundation::Ref<Event> notice = Event::Make(fields, this);
+        foundation::Ref<View> keep = foundation::RetainRef(owner);
+        if (!notice)
+            continue;
+        if (change.inside)
+            owner->MouseEntered(notice.Get());
+        else
+            owner->MouseExited(notice.Get());
     }
 }
 
@@ -486,6 +562,15 @@ void Window::ViewWillDisappear(View* view)
 
 QWidget* Window::PeerWidget() const { return peer.get(); }
 
+void Window::SetAlphaValue(double value)
+{
+    alphaValue = std::clamp(value, 0.0, 1.0);
+    if (peer)
+        peer->setWindowOpacity(alphaValue);
+}
+
+QWidget* Window::ContentPeerWidget() const { return peer ? peer->ContentWidget() : nullptr; }
+
 void Window::RealizePeer()
 {
     if (!Application_HasDisplay())
@@ -494,8 +579,9 @@ void Window::RealizePeer()
         peer = std::make_unique<WindowWidget>(this);
         peer->setWindowTitle(QString::fromStdString(title));
         peer->ApplyLevel();
+        peer->setWindowOpacity(alphaValue);
         SyncPeerFrame();
-        contentView->RealizePeers(peer.get());
+        contentView->RealizePeers(peer->ContentWidget());
     }
     peer->show();
     peer->raise();
@@ -508,6 +594,10 @@ void Window::SyncPeerFrame()
     foundation::Ref<Screen> primary = Screen::Main();
     double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
     Rect top = Screen_FlipRect(frame, primaryHeight);
+    // The menu bar sits above the content area.
+    int bar = peer->MenuBarHeight();
+    top.origin.y -= bar;
+    top.size.height += bar;
     applyingPeerGeometry = true;
     peer->setGeometry(static_cast<int>(top.origin.x), static_cast<int>(top.origin.y),
                       static_cast<int>(top.size.width), static_cast<int>(top.size.height));

@@ -12,8 +12,9 @@
 //     drags and the release of that press go to the same view;
 //   - a key-down with Command or Control held, or whose first character is
 //     Enter (3), Return (13) or Escape (27), is first offered as a key
-//     equivalent down the view tree; otherwise, or when nobody takes it, it
-//     goes to the first responder, like key-ups and flags-changed events;
+//     equivalent down the view tree, then (outside modal runs) to the
+//     application's main menu (Application.h); otherwise, or when nobody
+//     takes it, it goes to the first responder, like key-ups and flags-changed events;
 //   - scroll, magnify, touches and entered/exited go to the view under the
 //     pointer; moves only update the cursor.
 // While a modal run is active (Application.h) other windows drop user input.
@@ -80,6 +81,9 @@ constexpr uint32_t WindowStyleClosable = 2;
 constexpr uint32_t WindowStyleMiniaturizable = 4;
 constexpr uint32_t WindowStyleResizable = 8;
 constexpr uint32_t WindowStyleUtility = 16; // a panel's small title bar
+// A panel that does not make the application active or take the keyboard
+// when clicked (the platform's bit); a floating palette's style.
+constexpr uint32_t WindowStyleNonactivatingPanel = 1u << 7;
 
 // Sheet and panel answers (the platform's modal responses).
 constexpr long ModalResponseOK = 1;
@@ -104,7 +108,17 @@ class Window : public foundation::Object {
     Rect Frame() const { return frame; }
     void SetFrame(Rect frame);
     Rect ContentLayoutRect() const;
+    // Limits of the frame's size that the person's resizing and callers who
+    // ask (palette handles) respect; SetFrame itself does not clamp.
+    // Defaults: (0, 0) and no maximum (a very large size).
+    Size MinSize() const { return minSize; }
+    Size MaxSize() const { return maxSize; }
+    void SetMinSize(Size size);
+    void SetMaxSize(Size size);
     uint32_t StyleMask() const { return styleMask; }
+    void SetStyleMask(uint32_t mask);
+    bool IsBorderless() const { return (styleMask & ~WindowStyleNonactivatingPanel) == WindowStyleBorderless; }
+    bool IsNonactivating() const { return (styleMask & WindowStyleNonactivatingPanel) != 0; }
     bool IsPanel() const { return isPanel; }
     WindowLevel Level() const { return level; }
     void SetLevel(WindowLevel level);
@@ -113,6 +127,10 @@ class Window : public foundation::Object {
     const std::string& Title() const { return title; }
     void SetTitle(const std::string& title);
     ColorSpace GetColorSpace() const { return colorSpace; }
+    // The whole window's opacity, 0..1 (clamped); 1 by default. On screen
+    // the toolkit's window opacity.
+    double AlphaValue() const { return alphaValue; }
+    void SetAlphaValue(double value);
     void SetColorSpace(ColorSpace space) { colorSpace = space; }
 
     // The content view fills the content area and follows its size.
@@ -160,6 +178,8 @@ class Window : public foundation::Object {
     // False when the view does not accept (the old one stays).
     bool MakeFirstResponder(View* view);
 
+    // Also reports the pointer's entering and leaving of the views' tracking
+    // areas (TrackingArea.h) before the event itself is handled.
     void SendEvent(Event* event);
 
     void InvalidateCursorRectsForView(View* view);
@@ -177,6 +197,9 @@ class Window : public foundation::Object {
 
     // The toolkit's top-level widget while on screen; null otherwise.
     QWidget* PeerWidget() const;
+    // The widget holding the views' peers: the top-level widget, or its
+    // area below the menu bar (WindowWidget.h); null when not on screen.
+    QWidget* ContentPeerWidget() const;
     // Called by the peer when the toolkit moved or resized the window.
     void PeerDidChangeGeometry(Rect frame);
 
@@ -186,6 +209,7 @@ private:
     void NotifyAppearance(bool appear, bool did);
     void SyncPeerFrame();
     View* TargetForPointer(Point location) const;
+    void UpdateTrackingAreas(Event* event);
 
     struct CursorRect {
         View* view;
@@ -197,9 +221,12 @@ private:
     Rect frame;
     uint32_t styleMask;
     bool isPanel;
+    Size minSize;
+    Size maxSize{1e7, 1e7};
     WindowLevel level = WindowLevel::Normal;
     std::string title;
     ColorSpace colorSpace = ColorSpace::Device;
+    double alphaValue = 1.0;
     foundation::Ref<View> contentView;
     foundation::Ref<Screen> pinnedScreen;
     bool visible = false;
