@@ -277,3 +277,19 @@ TEST_F(PenolithColorPickerViewControllerTest, ClosingAModalPickerEndsTheModalRun
     kit::RunLoop_Reset();
     kit::Clock_UseRealTime();
 }
+
+TEST_F(PenolithColorPickerViewControllerTest, APanelPickerForACallerWithoutADelegateHandsOverTheAcceptedColour)
+{
+    std::vector<std::string> accepted;
+    Ref<kit::WindowController> shown = PenolithColorPickerViewController::showPanelPicker(
+        kit::Color_MakeSRGB(1, 0, 0), [&accepted](kit::Color c) { accepted.push_back(Bytes(c)); });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->GetWindow()->IsVisible());
+    EXPECT_FALSE(PenolithColorPickerViewController::showPanelPicker(kit::Color_MakeSRGB(0, 0, 0), nullptr));
+    PenolithColorPickerViewController* picker = PenolithColorPickerViewController::currentColorPicker();
+    ASSERT_TRUE(picker);
+    picker->setColor(kit::Color_MakeSRGB(0, 0, 1));
+    picker->accept();
+    EXPECT_EQ(accepted, (std::vector<std::string>{"0,0,255"}));
+    EXPECT_EQ(PenolithColorPickerViewController::currentColorPicker(), nullptr);
+}
