@@ -54,6 +54,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
+#include "kit/Color.h"
 #include "kit/Cursor.h"
 #include "kit/Geometry.h"
 #include "kit/Screen.h"
@@ -62,6 +63,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,11 @@ class Window : public foundation::Object {
     void SetFloatingPanel(bool floating) { SetLevel(floating ? WindowLevel::Floating : WindowLevel::Normal); }
     const std::string& Title() const { return title; }
     void SetTitle(const std::string& title);
+    // The colour behind the content view; none: the toolkit's window colour.
+    // A clear or translucent colour makes the window see-through where the
+    // views draw nothing (rounded palettes), where the window system allows.
+    const std::optional<Color>& BackgroundColor() const { return backgroundColor; }
+    void SetBackgroundColor(Color color);
     ColorSpace GetColorSpace() const { return colorSpace; }
     void SetColorSpace(ColorSpace space) { colorSpace = space; }
 
@@ -218,6 +225,7 @@ private:
     WindowLevel level = WindowLevel::Normal;
     std::string title;
     ColorSpace colorSpace = ColorSpace::Device;
+    std::optional<Color> backgroundColor;
     foundation::Ref<View> contentView;
     foundation::Ref<Screen> pinnedScreen;
     bool visible = false;

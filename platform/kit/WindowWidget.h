@@ -21,11 +21,14 @@ public:
     explicit WindowWidget(Window* window);
 
     void ApplyLevel();
+    // The window's background colour (translucent when it is).
+    void ApplyBackground();
     // Sets `cursor` (null: the default) on the widget at the window point.
     void ApplyCursor(Cursor* cursor, double x, double yUp);
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
