@@ -1,6 +1,7 @@
 // The palettes' rounded windows and translucent backgrounds: the rounded
 // window controller's layers all the way down, the background view's tint
 // picture and its corner radius rule.
+#include "panels/tools/PenolithNoClippingView.h"
 #include "panels/tools/PenolithPaletteBackgroundView.h"
 #include "panels/tools/PenolithRoundedWindowController.h"
 
@@ -90,6 +91,15 @@ TEST(PenolithPaletteBackgroundView, RoundedCornersAskForALayerWhoseRadiusIsSetWh
     EXPECT_EQ(square->GetLayer()->CornerRadius(), 0.0);
     square->SetLayer(kit::Layer::Make().Get());
     EXPECT_EQ(square->GetLayer()->CornerRadius(), 20.0);
+}
+
+TEST(PenolithNoClippingView, AsksForNoClippingAndALayerThatDoesNotMask)
+{
+    Ref<PenolithNoClippingView> view = PenolithNoClippingView::make(kit::RectMake(0, 0, 50, 50));
+    EXPECT_FALSE(view->WantsDefaultClipping());
+    ASSERT_NE(view->GetLayer(), nullptr);
+    EXPECT_FALSE(view->GetLayer()->MasksToBounds());
+    EXPECT_TRUE(MakeRef<kit::View>(kit::RectMake(0, 0, 5, 5))->WantsDefaultClipping());
 }
 
 } // namespace
