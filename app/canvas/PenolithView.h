@@ -53,6 +53,7 @@
 #include "kit/OpenGLView.h"
 #include "kit/RunLoop.h"
 
+#include <atomic>
 #include <string>
 
 class PenolithSymmetryAxesView;
@@ -264,7 +265,8 @@ private:
     foundation::Ref<PenolithBezierPath> marchingAntsPath_;
 
     bool usePressure_ = false;
-    bool drawing_ = false;
+    // Polled from another thread while a shortcut waits for the stroke to end.
+    std::atomic<bool> drawing_{false};
     bool mouseUp_ = false;
     bool directionLocked_ = false;
     bool drawLine_ = false;

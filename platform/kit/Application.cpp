@@ -1,15 +1,20 @@
 #include "kit/Application.h"
 
+#include "kit/Event.h"
 #include "kit/EventTranslator.h"
+#include "kit/Menu.h"
+#include "kit/MenuBarPeer.h"
 #include "kit/KitLog.h"
 #include "kit/QtEventConversion.h"
 #include "kit/QtRunLoopDriver.h"
 #include "kit/RunLoop.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPalette>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace kit {
@@ -29,12 +34,11 @@ public:
     {
         if (watched != QCoreApplication::instance())
             return false;
-        if (event->type() == QEvent::ApplicationPaletteChange && observer)
-            observer();
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            Application_NotifyAppearanceChanged();
         QtEventConversion_DeliverProximity(event);
         return false;
     }
-    std::function<void()> observer;
 };
 
 struct ApplicationState {
@@ -43,12 +47,61 @@ struct ApplicationState {
     std::vector<foundation::Ref<Window>> windows;
     Window* keyWindow = nullptr;
     std::vector<ModalRun> modalRuns;
+    std::function<void()> appearanceObserver;
+    std::vector<std::pair<uint64_t, std::function<void()>>> appearanceObservers;
+    uint64_t lastAppearanceToken = 0;
+
+    foundation::Object* delegate = nullptr;
+    foundation::Ref<Menu> mainMenu;
+    std::function<void(Event*)> sendEventHandler;
+    std::function<std::vector<foundation::Ref<foundation::Object>>()> supplementaryResponders;
+    Point lastMouseLocation;
 };
 
 ApplicationState& State()
 {
     static ApplicationState state;
     return state;
+}
+
+std::atomic<uint32_t> pressedMouseButtons{0};
+
+void NotifyDelegate(const char* selector)
+{
+    foundation::Ref<foundation::Object> delegate = foundation::RetainRef(State().delegate);
+    if (delegate && delegate->RespondsToSelector(selector))
+        delegate->PerformSelector(selector, nullptr);
+}
+
+uint32_t ButtonBit(const Event* event)
+{
+    int number = event->ButtonNumber();
+    switch (event->Type()) {
+    case EventType::LeftMouseDown:
+    case EventType::LeftMouseUp:
+        return 1u;
+    case EventType::RightMouseDown:
+    case EventType::RightMouseUp:
+        return 2u;
+    default:
+        return number >= 2 ? 4u : 0u;
+    }
+}
+
+void CountButtons(const Event* event)
+{
+    switch (event->Type()) {
+    case EventType::LeftMouseDown:
+    case EventType::RightMouseDown:
+        pressedMouseButtons.fetch_or(ButtonBit(event));
+        break;
+    case EventType::LeftMouseUp:
+    case EventType::RightMouseUp:
+        pressedMouseButtons.fetch_and(~ButtonBit(event));
+        break;
+    default:
+        break;
+    }
 }
 
 bool DisplayAvailable()
@@ -79,6 +132,12 @@ bool Application_Initialize(int& argc, char** argv)
     QtRunLoopDriver_Install();
     state.appearance = new AppearanceWatcher();
     state.qt->installEventFilter(state.appearance);
+    MenuBarPeer_Install();
+    QObject::connect(state.qt, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState now) {
+        if (now == Qt::ApplicationActive)
+            NotifyDelegate("applicationDidBecomeActive:");
+    });
+    QObject::connect(state.qt, &QCoreApplication::aboutToQuit, []() { NotifyDelegate("applicationWillTerminate:"); });
     return true;
 }
 
@@ -147,9 +206,151 @@ std::string Application_EffectiveAppearanceName()
 
 void Application_SetAppearanceObserver(std::function<void()> observer)
 {
+    State().appearanceObserver = std::move(observer);
+}
+
+uint64_t Application_AddAppearanceObserver(std::function<void()> observer)
+{
     ApplicationState& state = State();
-    if (state.appearance)
-        state.appearance->observer = std::move(observer);
+    uint64_t token = ++state.lastAppearanceToken;
+    state.appearanceObservers.emplace_back(token, std::move(observer));
+    return token;
+}
+
+void Application_RemoveAppearanceObserver(uint64_t token)
+{
+    auto& list = State().appearanceObservers;
+    list.erase(std::remove_if(list.begin(), list.end(), [token](const auto& entry) { return entry.first == token; }),
+               list.end());
+}
+
+void Application_NotifyAppearanceChanged()
+{
+    ApplicationState& state = State();
+    // Copies: an observer may add or remove observers.
+    std::function<void()> first = state.appearanceObserver;
+    std::vector<std::pair<uint64_t, std::function<void()>>> others = state.appearanceObservers;
+    if (first)
+        first();
+    for (auto& entry : others) {
+        if (entry.second)
+            entry.second();
+    }
+}
+
+Color Application_WindowBackgroundColor()
+{
+    if (!State().qt)
+        return Color_MakeWhite(0.93);
+    return Color_FromQColor(QApplication::palette().color(QPalette::Window));
+}
+
+void Application_SetDelegate(foundation::Object* delegate) { State().delegate = delegate; }
+
+foundation::Object* Application_Delegate() { return State().delegate; }
+
+void Application_FinishLaunching() { NotifyDelegate("applicationDidFinishLaunching:"); }
+
+void Application_SetMainMenu(Menu* menu)
+{
+    ApplicationState& state = State();
+    if (menu == state.mainMenu.Get())
+        return;
+    state.mainMenu = foundation::RetainRef(menu);
+    MenuBarPeer_MainMenuDidChange();
+}
+
+Menu* Application_MainMenu() { return State().mainMenu.Get(); }
+
+void Application_SendEvent(Event* event)
+{
+    if (!event)
+        return;
+    foundation::Ref<Event> keep = foundation::RetainRef(event);
+    CountButtons(event);
+    if (event->IsMouseEvent()) {
+        if (Window* window = event->GetWindow())
+            State().lastMouseLocation = window->ConvertPointToScreen(event->LocationInWindow());
+    }
+    std::function<void(Event*)> handler = State().sendEventHandler;
+    if (handler)
+        handler(event);
+    else
+        Application_DispatchEvent(event);
+}
+
+void Application_DispatchEvent(Event* event)
+{
+    if (!event)
+        return;
+    foundation::Ref<Window> window = foundation::RetainRef(event->GetWindow());
+    if (window)
+        window->SendEvent(event);
+}
+
+void Application_SetSendEventHandler(std::function<void(Event*)> handler) { State().sendEventHandler = std::move(handler); }
+
+uint32_t Application_PressedMouseButtons() { return pressedMouseButtons.load(); }
+
+Point Application_MouseLocation()
+{
+    if (State().qt) {
+        QPoint global = QCursor::pos();
+        foundation::Ref<Screen> primary = Screen::Main();
+        double height = primary ? primary->Frame().size.height : 0.0;
+        return PointMake(global.x(), height - global.y());
+    }
+    return State().lastMouseLocation;
+}
+
+namespace {
+
+bool Answers(foundation::Object* object, std::string_view action)
+{
+    return object && object->RespondsToSelector(action);
+}
+
+} // namespace
+
+foundation::Object* Application_TargetForAction(std::string_view action, foundation::Object* target,
+                                               foundation::Object* sender)
+{
+    if (action.empty())
+        return nullptr;
+    if (target)
+        return Answers(target, action) ? target : nullptr;
+    ApplicationState& state = State();
+    if (Window* key = state.keyWindow) {
+        for (View* view = key->FirstResponder(); view; view = view->Superview())
+            if (Answers(view, action))
+                return view;
+        if (Answers(key, action))
+            return key;
+    }
+    if (state.supplementaryResponders) {
+        // The provider's answers are kept alive by their owners (document,
+        // controllers) for the time of the call.
+        for (const foundation::Ref<foundation::Object>& responder : state.supplementaryResponders())
+            if (Answers(responder.Get(), action))
+                return responder.Get();
+        return nullptr;
+    }
+    return Answers(state.delegate, action) ? state.delegate : nullptr;
+}
+
+bool Application_SendAction(std::string_view action, foundation::Object* target, foundation::Object* sender)
+{
+    foundation::Ref<foundation::Object> receiver = foundation::RetainRef(Application_TargetForAction(action, target, sender));
+    if (!receiver)
+        return false;
+    foundation::Ref<foundation::Object> keepSender = foundation::RetainRef(sender);
+    receiver->PerformSelector(action, sender);
+    return true;
+}
+
+void Application_SetSupplementaryResponders(std::function<std::vector<foundation::Ref<foundation::Object>>()> provider)
+{
+    State().supplementaryResponders = std::move(provider);
 }
 
 void Application_WindowDidOrderFront(Window* window, bool makeKey)

@@ -7,6 +7,29 @@
 // loop's driver over its event loop and answers whether it did; without a
 // display everything but the Qt peers still works (virtual-time tests).
 //
+// Application object: the delegate (borrowed; it outlives the run) gets the
+// platform's notifications by selector, each with a null argument when it
+// answers them: "applicationDidFinishLaunching:" (Application_FinishLaunching),
+// "applicationDidBecomeActive:" (the toolkit's application became active)
+// and "applicationWillTerminate:" (the event loop is about to end). The main
+// menu (retained) is shown as a menu bar at the top of every titled window
+// that is no panel and floats at the normal level, once such a window is on
+// screen after the menu was set; its key equivalents are offered after the
+// key window's views decline a key (Window.h), except during a modal run.
+//
+// Event dispatch: every event from the toolkit enters Application_SendEvent,
+// which counts the pressed mouse buttons and hands the event to the
+// send-event handler when one is set (the application's event filter), else
+// to Application_DispatchEvent, the platform's own dispatch (the event's
+// window's SendEvent; nothing when the window is gone). A filter passes the
+// events it lets through to Application_DispatchEvent.
+//
+// Actions: Application_SendAction sends a selector with the sender to the
+// target when it answers it, else to the first that answers of the responder
+// chain: the key window's first responder and its superviews, the key window,
+// then the tail: the responders the supplementary provider answers (in
+// order), or, without a provider, the delegate.
+//
 // Modal runs: Application_RunModalForWindow shows the window, runs the run
 // loop in the modal panel mode until Application_StopModal (or the window
 // closes) and answers the stop code. Sources of the default mode wait
@@ -14,14 +37,19 @@
 #pragma once
 
 #include "foundation/Ref.h"
+#include "kit/Color.h"
 #include "kit/Window.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
+
+class Event;
+class Menu;
 
 constexpr long ModalResponseStop = -1000;
 constexpr long ModalResponseAbort = -1001;
@@ -51,6 +79,39 @@ std::string Application_EffectiveAppearanceName();
 // Called on the main thread after the toolkit's palette (and so possibly the
 // appearance) changed; null removes it.
 void Application_SetAppearanceObserver(std::function<void()> observer);
+// Further observers of the same change, each until removed by its token
+// (never 0). Removing an unknown token does nothing.
+uint64_t Application_AddAppearanceObserver(std::function<void()> observer);
+void Application_RemoveAppearanceObserver(uint64_t token);
+// Tells every observer that the appearance changed (the toolkit's palette
+// change does this; tests may too).
+void Application_NotifyAppearanceChanged();
+// The platform's window background colour for the effective appearance:
+// the toolkit's window colour, or light grey (0.93) without a display.
+Color Application_WindowBackgroundColor();
+
+void Application_SetDelegate(foundation::Object* delegate);
+foundation::Object* Application_Delegate();
+// Sends "applicationDidFinishLaunching:" to the delegate.
+void Application_FinishLaunching();
+
+void Application_SetMainMenu(Menu* menu);
+Menu* Application_MainMenu();
+
+void Application_SendEvent(Event* event);
+void Application_DispatchEvent(Event* event);
+// Null restores the platform's own dispatch.
+void Application_SetSendEventHandler(std::function<void(Event* event)> handler);
+// Bit 0 the left button, bit 1 the right, bit 2 the others; from any thread.
+uint32_t Application_PressedMouseButtons();
+// The pointer on the screens (points, y up); the last event's place in its
+// window without a display.
+Point Application_MouseLocation();
+
+foundation::Object* Application_TargetForAction(std::string_view action, foundation::Object* target,
+                                               foundation::Object* sender);
+bool Application_SendAction(std::string_view action, foundation::Object* target, foundation::Object* sender);
+void Application_SetSupplementaryResponders(std::function<std::vector<foundation::Ref<foundation::Object>>()> provider);
 
 // Used by Window: bookkeeping of windows on screen.
 void Application_WindowDidOrderFront(Window* window, bool makeKey);

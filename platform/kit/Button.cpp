@@ -58,6 +58,24 @@ void Button::SetBackgroundPattern(Image* pattern)
     SetNeedsDisplay(true);
 }
 
+void Button::SetTitle(const std::string& value)
+{
+    title = value;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetTitleColor(Color value)
+{
+    titleColor = value;
+    SetNeedsDisplay(true);
+}
+
+void Button::SetTitleFont(const Font& value)
+{
+    titleFont = value;
+    SetNeedsDisplay(true);
+}
+
 void Button::PerformClick()
 {
     if (type == ButtonType::Toggle)
@@ -124,6 +142,16 @@ void Button::DrawRect(Rect dirtyRect)
         painter->drawImage(target, shown->Pixels());
     }
     painter->restore();
+    if (!title.empty()) {
+        painter->save();
+        // Drawn upright: the text's own coordinates count downwards.
+        painter->translate(0.0, bounds.origin.y * 2 + bounds.size.height);
+        painter->scale(1.0, -1.0);
+        painter->setFont(Font_ToQFont(titleFont));
+        painter->setPen(Color_ToQColor(titleColor));
+        painter->drawText(area, Qt::AlignCenter, QString::fromStdString(title));
+        painter->restore();
+    }
 }
 
 } // namespace kit

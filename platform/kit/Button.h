@@ -6,16 +6,20 @@
 // button. A release outside does nothing. Drawing: the cell background (a
 // colour, or a picture tiled as a pattern colour, clear by default) over the
 // bounds, a 1-point grey border when bordered, then the image (the
-// alternate image while on, when there is one) centred at its own size. Main thread only. The action is the target's; whoever sets
+// alternate image while on, when there is one) centred at its own size,
+// then the title (when set) centred in its colour and font.
+// Main thread only. The action is the target's; whoever sets
 // it keeps what it captures alive while the button can be clicked.
 #pragma once
 
 #include "foundation/Ref.h"
 #include "kit/Color.h"
+#include "kit/Font.h"
 #include "kit/Image.h"
 #include "kit/View.h"
 
 #include <functional>
+#include <string>
 
 namespace kit {
 
@@ -46,6 +50,14 @@ class Button : public View {
     Image* BackgroundPattern() const { return backgroundPattern.Get(); }
     void SetBackgroundColor(Color color);
     void SetBackgroundPattern(Image* pattern);
+    // The title drawn over the image (empty: none), black in the system font
+    // unless set.
+    const std::string& Title() const { return title; }
+    void SetTitle(const std::string& value);
+    Color TitleColor() const { return titleColor; }
+    void SetTitleColor(Color value);
+    Font TitleFont() const { return titleFont; }
+    void SetTitleFont(const Font& value);
 
     void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
     // As a click does: a toggle flips, then the action runs.
@@ -60,6 +72,7 @@ class Button : public View {
     void DrawRect(Rect dirtyRect) override;
 
 protected:
+    // For buttons of the application that carry settings of their own.
     explicit Button(Rect frame) : View(frame) {}
 
 private:
@@ -71,6 +84,9 @@ private:
     bool bordered = true;
     Color backgroundColor = Color_Clear();
     foundation::Ref<Image> backgroundPattern;
+    std::string title;
+    Color titleColor = Color_MakeWhite(0.0);
+    Font titleFont = Font_System(13.0);
     std::function<void(Button*)> action;
     bool tracking = false;
 };

@@ -91,6 +91,9 @@ struct EventFields {
     // Pointer events.
     int buttonNumber = 0; // 0 left, 1 right, 2 and up others
     int clickCount = 0;
+    // Horizontal motion in points since the previous pointer event (screen
+    // coordinates; 0 for the first), as the platform's deltaX.
+    double deltaX = 0.0;
     float pressure = 0.0f;
     Point tilt;
     // Key events; characters are UTF-8.
@@ -124,6 +127,7 @@ class Event final : public foundation::Object {
     Point Tilt() const { return fields.tilt; }
     int ButtonNumber() const { return fields.buttonNumber; }
     int ClickCount() const { return fields.clickCount; }
+    double DeltaX() const { return fields.deltaX; }
     const std::string& Characters() const { return fields.characters; }
     const std::string& CharactersIgnoringModifiers() const { return fields.charactersIgnoringModifiers; }
     uint16_t KeyCode() const { return fields.keyCode; }

@@ -1,6 +1,7 @@
 #include "kit/EventTranslator.h"
 
 #include "kit/Clock.h"
+#include "kit/Window.h"
 
 #include <algorithm>
 
@@ -149,6 +150,11 @@ foundation::Ref<Event> EventTranslator::TranslatePointer(const RawPointer& raw, 
         }
         return nullptr;
     }
+    double screenX = window ? window->ConvertPointToScreen(raw.locationInWindow).x : raw.locationInWindow.x;
+    if (hasPointerLocation)
+        fields.deltaX = screenX - lastPointerScreenX;
+    hasPointerLocation = true;
+    lastPointerScreenX = screenX;
     return Stamp(fields, window);
 }
 

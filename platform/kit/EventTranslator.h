@@ -109,6 +109,8 @@ private:
     bool penDown = false;
     bool penInProximity = false;
     bool leftDown = false;
+    bool hasPointerLocation = false;
+    double lastPointerScreenX = 0.0;
 };
 
 } // namespace kit

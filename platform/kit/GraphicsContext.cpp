@@ -2,7 +2,9 @@
 
 #include "kit/Image.h"
 
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <vector>
 
@@ -83,6 +85,26 @@ void GraphicsContext::AppendRoundedRect(Rect rect, double radiusX, double radius
 }
 
 void GraphicsContext::QuadCurveTo(Point control, Point end) { path.quadTo(control.x, control.y, end.x, end.y); }
+
+void GraphicsContext::DrawLinearGradient(Color startColor, Color endColor, Point start, Point end, Rect rect)
+{
+    QLinearGradient gradient(start.x, start.y, end.x, end.y);
+    gradient.setColorAt(0.0, Color_ToQColor(startColor));
+    gradient.setColorAt(1.0, Color_ToQColor(endColor));
+    gradient.setSpread(QGradient::PadSpread);
+    painter->fillRect(ToQRect(RectStandardize(rect)), QBrush(gradient));
+}
+
+void GraphicsContext::SaveState() { painter->save(); }
+
+void GraphicsContext::RestoreState() { painter->restore(); }
+
+void GraphicsContext::ClipToEllipseInRect(Rect rect)
+{
+    QPainterPath ellipse;
+    ellipse.addEllipse(ToQRect(RectStandardize(rect)));
+    painter->setClipPath(ellipse, Qt::IntersectClip);
+}
 
 void GraphicsContext::DrawImage(const Image* image, Rect rect, CompositeOperation operation)
 {

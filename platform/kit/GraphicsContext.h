@@ -59,6 +59,15 @@ public:
     // Round ends of stroked lines (true), or the toolkit's square ends
     // (false, the start).
     void SetLineCapRound(bool round) { roundCaps = round; }
+    // Fills `rect` with a linear gradient from `startColor` at `start` to
+    // `endColor` at `end`, each colour extended beyond its end; the
+    // components are interpolated linearly in sRGB.
+    void DrawLinearGradient(Color startColor, Color endColor, Point start, Point end, Rect rect);
+    // Drawing state: SaveState / RestoreState bracket a clip (they nest).
+    void SaveState();
+    void RestoreState();
+    // Limits later drawing to the ellipse inscribed in `rect`.
+    void ClipToEllipseInRect(Rect rect);
     // The image upright in `rect`, scaled smoothly to it.
     void DrawImage(const Image* image, Rect rect, CompositeOperation operation = CompositeOperation::SourceOver);
 

@@ -1,5 +1,6 @@
 #include "kit/QtEventConversion.h"
 
+#include "kit/Application.h"
 #include "kit/DraggingInfo.h"
 #include "kit/View.h"
 #include "kit/Window.h"
@@ -251,7 +252,7 @@ bool QtEventConversion_Touch(const QEvent* event, Point location, RawTouch* raw)
 Point QtEventConversion_Location(const QWidget* widget, double x, double y, const Window* window)
 {
     QPointF inTop(x, y);
-    const QWidget* top = window ? window->PeerWidget() : nullptr;
+    const QWidget* top = window ? window->ContentPeerWidget() : nullptr;
     if (top && widget != top && top->isAncestorOf(widget))
         inTop = widget->mapTo(top, QPointF(x, y));
     double height = window ? window->Frame().size.height : widget->height();
@@ -327,7 +328,7 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
     }
     event->accept();
     if (translated)
-        window->SendEvent(translated.Get());
+        Application_SendEvent(translated.Get());
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "kit/TrackingArea.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
+
+#include "kit/Menu.h"
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
@@ -127,7 +129,7 @@ void Window::SetContentView(View* view)
     contentView->SetWindowForContent(this);
     cursorRectsValid = false;
     if (peer)
-        contentView->RealizePeers(peer.get());
+        contentView->RealizePeers(peer->ContentWidget());
 }
 
 void Window::SetContentViewController(ViewController* controller)
@@ -394,6 +396,11 @@ void Window::SendEvent(Event* event)
                           first == EnterCharacter || first == CarriageReturnCharacter || first == EscapeCharacter;
         if (equivalent && contentView->PerformKeyEquivalent(event))
             return;
+        if (equivalent && !modal) {
+            foundation::Ref<Menu> mainMenu = foundation::RetainRef(Application_MainMenu());
+            if (mainMenu && mainMenu->PerformKeyEquivalent(event))
+                return;
+        }
         foundation::RetainRef(responder)->KeyDown(event);
         return;
     }
@@ -562,6 +569,15 @@ void Window::ViewWillDisappear(View* view)
 
 QWidget* Window::PeerWidget() const { return peer.get(); }
 
+void Window::SetAlphaValue(double value)
+{
+    alphaValue = std::clamp(value, 0.0, 1.0);
+    if (peer)
+        peer->setWindowOpacity(alphaValue);
+}
+
+QWidget* Window::ContentPeerWidget() const { return peer ? peer->ContentWidget() : nullptr; }
+
 void Window::RealizePeer()
 {
     if (!Application_HasDisplay())
@@ -571,8 +587,9 @@ void Window::RealizePeer()
         peer->setWindowTitle(QString::fromStdString(title));
         peer->ApplyLevel();
         peer->ApplyBackground();
+        peer->setWindowOpacity(alphaValue);
         SyncPeerFrame();
-        contentView->RealizePeers(peer.get());
+        contentView->RealizePeers(peer->ContentWidget());
     }
     peer->show();
     peer->raise();
@@ -585,6 +602,10 @@ void Window::SyncPeerFrame()
     foundation::Ref<Screen> primary = Screen::Main();
     double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
     Rect top = Screen_FlipRect(frame, primaryHeight);
+    // The menu bar sits above the content area.
+    int bar = peer->MenuBarHeight();
+    top.origin.y -= bar;
+    top.size.height += bar;
     applyingPeerGeometry = true;
     peer->setGeometry(static_cast<int>(top.origin.x), static_cast<int>(top.origin.y),
                       static_cast<int>(top.size.width), static_cast<int>(top.size.height));

@@ -12,8 +12,9 @@
 //     drags and the release of that press go to the same view;
 //   - a key-down with Command or Control held, or whose first character is
 //     Enter (3), Return (13) or Escape (27), is first offered as a key
-//     equivalent down the view tree; otherwise, or when nobody takes it, it
-//     goes to the first responder, like key-ups and flags-changed events;
+//     equivalent down the view tree, then (outside modal runs) to the
+//     application's main menu (Application.h); otherwise, or when nobody
+//     takes it, it goes to the first responder, like key-ups and flags-changed events;
 //   - scroll, magnify, touches and entered/exited go to the view under the
 //     pointer; moves only update the cursor.
 // While a modal run is active (Application.h) other windows drop user input.
@@ -133,6 +134,10 @@ class Window : public foundation::Object {
     const std::optional<Color>& BackgroundColor() const { return backgroundColor; }
     void SetBackgroundColor(Color color);
     ColorSpace GetColorSpace() const { return colorSpace; }
+    // The whole window's opacity, 0..1 (clamped); 1 by default. On screen
+    // the toolkit's window opacity.
+    double AlphaValue() const { return alphaValue; }
+    void SetAlphaValue(double value);
     void SetColorSpace(ColorSpace space) { colorSpace = space; }
 
     // The content view fills the content area and follows its size.
@@ -199,6 +204,9 @@ class Window : public foundation::Object {
 
     // The toolkit's top-level widget while on screen; null otherwise.
     QWidget* PeerWidget() const;
+    // The widget holding the views' peers: the top-level widget, or its
+    // area below the menu bar (WindowWidget.h); null when not on screen.
+    QWidget* ContentPeerWidget() const;
     // Called by the peer when the toolkit moved or resized the window.
     void PeerDidChangeGeometry(Rect frame);
 
@@ -226,6 +234,7 @@ private:
     std::string title;
     ColorSpace colorSpace = ColorSpace::Device;
     std::optional<Color> backgroundColor;
+    double alphaValue = 1.0;
     foundation::Ref<View> contentView;
     foundation::Ref<Screen> pinnedScreen;
     bool visible = false;

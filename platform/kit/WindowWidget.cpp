@@ -1,20 +1,70 @@
 #include "kit/WindowWidget.h"
 
 #include "kit/Cursor.h"
+#include "kit/MenuBarPeer.h"
 #include "kit/QtEventConversion.h"
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QMenuBar>
 
 namespace kit {
+
+namespace {
+
+// The area below a menu bar: input that reaches it directly goes to the
+// window, as it does on the window widget.
+class ContentArea final : public QWidget {
+public:
+    ContentArea(QWidget* parent, Window* window) : QWidget(parent), window(window)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_TabletTracking, true);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (QtEventConversion_Deliver(event, this, window))
+            return true;
+        return QWidget::event(event);
+    }
+
+private:
+    Window* window;
+};
+
+bool ShowsMainMenu(const Window* window)
+{
+    return !window->IsPanel() && (window->StyleMask() & WindowStyleTitled) && window->Level() == WindowLevel::Normal;
+}
+
+} // namespace
 
 WindowWidget::WindowWidget(Window* window) : QWidget(nullptr), window(window)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_TabletTracking, true);
     setFocusPolicy(Qt::StrongFocus);
+    if (ShowsMainMenu(window))
+        menuBar = MenuBarPeer_Make(this);
+    if (menuBar) {
+        content = new ContentArea(this, window);
+        LayOutContent();
+    }
+}
+
+int WindowWidget::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+
+void WindowWidget::LayOutContent()
+{
+    if (!menuBar)
+        return;
+    int bar = MenuBarHeight();
+    menuBar->setGeometry(0, 0, width(), bar);
+    content->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 
 void WindowWidget::ApplyLevel()
@@ -80,6 +130,8 @@ void WindowWidget::ReportGeometry()
 {
     foundation::Ref<Screen> primary = Screen::Main();
     QRect r = geometry();
+    int bar = MenuBarHeight();
+    r.setTop(r.top() + bar);
     double primaryHeight = primary ? primary->Frame().size.height : r.height();
     window->PeerDidChangeGeometry(Screen_FlipRect(RectMake(r.x(), r.y(), r.width(), r.height()), primaryHeight));
 }
@@ -93,6 +145,7 @@ void WindowWidget::moveEvent(QMoveEvent* event)
 void WindowWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    LayOutContent();
     ReportGeometry();
 }
 

@@ -5,11 +5,16 @@
 // shown or clicked), reports moves
 // and resizes back to the window in global coordinates, sets the cursor the
 // window's cursor rectangles give, and hands input that reaches it directly
-// to the window. Owned by the Window; the views' peers are its children and
+// to the window. A titled window that is no panel shows the application's
+// main menu as a menu bar along its top edge (MenuBarPeer.h) when there is
+// one as the widget is made; the window's content area (its frame) is then
+// the area below the bar. Owned by the Window; the views' peers are its children and
 // are dropped before it.
 #pragma once
 
 #include <QWidget>
+
+class QMenuBar;
 
 namespace kit {
 
@@ -23,6 +28,11 @@ public:
     void ApplyLevel();
     // The window's background colour (translucent when it is).
     void ApplyBackground();
+    // Where the views' peers live: this widget, or the area below the menu
+    // bar.
+    QWidget* ContentWidget() const { return content; }
+    // The height the menu bar takes above the content area (0 without one).
+    int MenuBarHeight() const;
     // Sets `cursor` (null: the default) on the widget at the window point.
     void ApplyCursor(Cursor* cursor, double x, double yUp);
 
@@ -35,7 +45,10 @@ protected:
 
 private:
     void ReportGeometry();
+    void LayOutContent();
     Window* window; // borrowed: the window owns this widget
+    QMenuBar* menuBar = nullptr; // a child, or null
+    QWidget* content = this;     // this, or a child below the menu bar
 };
 
 } // namespace kit

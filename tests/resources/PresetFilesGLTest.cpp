@@ -51,10 +51,11 @@ TEST(PresetFiles, PencilInkAndMarkerComeInThreeSizes)
             EXPECT_NE(std::find(presets.begin(), presets.end(), name), presets.end()) << name;
         }
     }
-    // The application names them "xmls/<tool>.<two-digit size>.xml".
+    // The application names them "xmls/<tool>.<two-digit size>.xml"; the
+    // tools' reset loads "xmls/debug.xml", which no tool uses.
     const std::regex form("xmls/[a-z]+\\.[0-9]{2}\\.xml");
     for (const std::string& preset : presets)
-        EXPECT_TRUE(std::regex_match(preset, form)) << preset;
+        EXPECT_TRUE(std::regex_match(preset, form) || preset == "xmls/debug.xml") << preset;
 }
 
 TEST(PresetFiles, EveryNamedImageIsGeneratedAndDecodesAtItsSize)

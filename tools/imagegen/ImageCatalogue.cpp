@@ -1,5 +1,6 @@
 #include "imagegen/ImageCatalogue.h"
 
+#include "imagegen/InterfacePictures.h"
 #include "imagegen/PNGFile.h"
 #include "imagegen/Surfaces.h"
 #include "imagegen/Tips.h"
@@ -23,6 +24,18 @@ void PlainPaper(Raster* r) { Surfaces_PaintPaper(r, SurfacePaperPlain); }
 void PlainGrey(Raster* r) { Surfaces_PaintPaperGreyGrain(r, SurfacePaperPlain); }
 void PlainAlpha(Raster* r) { Surfaces_PaintPaperAlphaGrain(r, SurfacePaperPlain); }
 void PlainColor(Raster* r) { Surfaces_PaintPaperColorGrain(r, SurfacePaperPlain); }
+
+// The brush picker's size buttons, one pair per size index.
+template <int Index>
+void TipOn(Raster* r)
+{
+    InterfacePictures_PaintTipOn(r, Index);
+}
+template <int Index>
+void TipOff(Raster* r)
+{
+    InterfacePictures_PaintTipOff(r, Index);
+}
 
 const char kMipSuffix[] = "mipmap0.png";
 
@@ -83,6 +96,20 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"grains/graphite.grain.png", 256, 256, 1, false, Surfaces_PaintGraphiteGrain},
         // The pastel brush editor's preview grain.
         {"images/PastelPreview.png", 256, 256, 1, false, Surfaces_PaintBlurredGrain},
+        // Interface pictures looked up by name.
+        {"images/Import.Resize.png", 32, 32, 4, false, InterfacePictures_PaintImportResize},
+        {"images/tip.01.on.png", 32, 32, 4, false, TipOn<1>},   {"images/tip.01.off.png", 32, 32, 4, false, TipOff<1>},
+        {"images/tip.02.on.png", 32, 32, 4, false, TipOn<2>},   {"images/tip.02.off.png", 32, 32, 4, false, TipOff<2>},
+        {"images/tip.03.on.png", 32, 32, 4, false, TipOn<3>},   {"images/tip.03.off.png", 32, 32, 4, false, TipOff<3>},
+        {"images/tip.04.on.png", 32, 32, 4, false, TipOn<4>},   {"images/tip.04.off.png", 32, 32, 4, false, TipOff<4>},
+        {"images/tip.05.on.png", 32, 32, 4, false, TipOn<5>},   {"images/tip.05.off.png", 32, 32, 4, false, TipOff<5>},
+        {"images/tip.06.on.png", 32, 32, 4, false, TipOn<6>},   {"images/tip.06.off.png", 32, 32, 4, false, TipOff<6>},
+        {"images/tip.07.on.png", 32, 32, 4, false, TipOn<7>},   {"images/tip.07.off.png", 32, 32, 4, false, TipOff<7>},
+        {"images/tip.08.on.png", 32, 32, 4, false, TipOn<8>},   {"images/tip.08.off.png", 32, 32, 4, false, TipOff<8>},
+        {"images/tip.09.on.png", 32, 32, 4, false, TipOn<9>},   {"images/tip.09.off.png", 32, 32, 4, false, TipOff<9>},
+        {"images/tip.10.on.png", 32, 32, 4, false, TipOn<10>},  {"images/tip.10.off.png", 32, 32, 4, false, TipOff<10>},
+        {"images/tip.11.on.png", 32, 32, 4, false, TipOn<11>},  {"images/tip.11.off.png", 32, 32, 4, false, TipOff<11>},
+        {"images/tip.12.on.png", 32, 32, 4, false, TipOn<12>},  {"images/tip.12.off.png", 32, 32, 4, false, TipOff<12>},
     };
     return entries;
 }

@@ -21,7 +21,7 @@ struct ImageCatalogueEntry {
     const char* path;
     int width;
     int height;
-    int channels; // 1 grey (alpha texture), 3 RGB
+    int channels; // 1 grey (alpha texture), 3 RGB, 4 RGBA (interface pictures)
     bool mipmapped;
     void (*paint)(Raster* raster);
 };

@@ -52,7 +52,10 @@ bool EncodeInto(const Raster& raster, int colorType, std::vector<uint8_t>* out)
 std::vector<uint8_t> PNGFile_Encode(const Raster& raster)
 {
     std::vector<uint8_t> out;
-    int colorType = raster.channels == 1 ? PNG_COLOR_TYPE_GRAY : raster.channels == 3 ? PNG_COLOR_TYPE_RGB : -1;
+    int colorType = raster.channels == 1   ? PNG_COLOR_TYPE_GRAY
+                    : raster.channels == 3 ? PNG_COLOR_TYPE_RGB
+                    : raster.channels == 4 ? PNG_COLOR_TYPE_RGBA
+                                           : -1;
     if (colorType < 0 || raster.width <= 0 || raster.height <= 0 ||
         raster.bytes.size() != static_cast<size_t>(raster.width) * raster.height * raster.channels)
         return out;

@@ -1,6 +1,7 @@
 // Raster: an 8-bit image in memory, the generator's working surface.
 //
-// One (grey) or three (RGB) bytes per pixel, rows top first, each row
+// One (grey), three (RGB) or four (RGBA, straight alpha) bytes per pixel,
+// rows top first, each row
 // following the previous one directly. The record owns its bytes.
 #pragma once
 
@@ -10,7 +11,7 @@
 struct Raster {
     int width = 0;
     int height = 0;
-    int channels = 0; // 1 grey, 3 RGB
+    int channels = 0; // 1 grey, 3 RGB, 4 RGBA
     std::vector<uint8_t> bytes;
 };
 

@@ -249,3 +249,19 @@ TEST(Event, FirstCharacterDecodesUtf8)
     EXPECT_EQ(Event_FirstCharacter("\xC3"), 0u);   // truncated
     EXPECT_EQ(Event_FirstCharacter("\x80x"), 0u);  // a continuation byte first
 }
+
+TEST_F(EventTranslatorTest, PointerEventsCarryTheirHorizontalMotionSinceThePreviousOne)
+{
+    Ref<Event> first = translator.TranslatePointer(Pointer(RawPointerPhase::Press, RawPointerSource::Mouse, 40, 5),
+                                                   nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->DeltaX(), 0.0);
+    Ref<Event> drag = translator.TranslatePointer(Pointer(RawPointerPhase::Move, RawPointerSource::Mouse, 25, 9),
+                                                  nullptr);
+    ASSERT_TRUE(drag);
+    EXPECT_DOUBLE_EQ(drag->DeltaX(), -15.0);
+    Ref<Event> up = translator.TranslatePointer(Pointer(RawPointerPhase::Release, RawPointerSource::Mouse, 31, 9),
+                                                nullptr);
+    ASSERT_TRUE(up);
+    EXPECT_DOUBLE_EQ(up->DeltaX(), 6.0);
+}

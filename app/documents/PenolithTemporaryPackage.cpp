@@ -1,0 +1,21 @@
+#include "documents/PenolithTemporaryPackage.h"
+
+#include "foundation/StandardDirectories.h"
+
+#include <filesystem>
+
+const char* const PenolithTemporaryPackageName = "Parsed File.pnt";
+
+std::string PenolithTemporaryPackage_Path()
+{
+    return foundation::TemporaryDirectory() + "/" + PenolithTemporaryPackageName;
+}
+
+bool PenolithTemporaryPackage_Clear(std::string* error)
+{
+    std::error_code code;
+    std::filesystem::remove_all(PenolithTemporaryPackage_Path(), code);
+    if (code && error)
+        *error = "cannot remove " + PenolithTemporaryPackage_Path() + ": " + code.message();
+    return !code;
+}

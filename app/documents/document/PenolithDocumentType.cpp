@@ -1,0 +1,62 @@
+#include "documents/document/PenolithDocumentType.h"
+
+#include "documents/PenolithPackage.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+const char* const PenolithDocumentPSDType = "com.adobe.photoshop-image";
+const char* const PenolithDocumentImageType = "public.image";
+const char* const PenolithDocumentJPEGType = "public.jpeg";
+const char* const PenolithDocumentPNGType = "public.png";
+const char* const PenolithDocumentTIFFType = "public.tiff";
+
+namespace {
+
+// The image types the platform knows; each conforms to "public.image".
+constexpr std::array<std::string_view, 16> ImageTypes = {
+    "public.image",
+    "public.png",
+    "public.jpeg",
+    "public.tiff",
+    "com.compuserve.gif",
+    "com.microsoft.bmp",
+    "com.microsoft.ico",
+    "public.heic",
+    "public.heif",
+    "org.webmproject.webp",
+    "public.jpeg-2000",
+    "com.truevision.tga-image",
+    "public.xbitmap-image",
+    "public.pbm",
+    "public.pgm",
+    "com.adobe.photoshop-image",
+};
+
+} // namespace
+
+bool PenolithDocumentType_Equal(std::string_view a, std::string_view b)
+{
+    // Type identifiers compare without regard to ASCII case.
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool PenolithDocumentType_ConformsToImage(std::string_view type)
+{
+    return std::any_of(ImageTypes.begin(), ImageTypes.end(),
+                       [type](std::string_view image) { return PenolithDocumentType_Equal(type, image); });
+}
+
+PenolithDocumentReadWay PenolithDocumentType_ReadWay(std::string_view type)
+{
+    if (PenolithDocumentType_Equal(type, PenolithDocumentPSDType))
+        return PenolithDocumentReadWay::PSDImport;
+    if (PenolithDocumentType_Equal(type, PenolithPackageZipType))
+        return PenolithDocumentReadWay::ZippedPackage;
+    if (!PenolithDocumentType_ConformsToImage(type))
+        return PenolithDocumentReadWay::FileWrapper;
+    return PenolithDocumentReadWay::ImageImport;
+}

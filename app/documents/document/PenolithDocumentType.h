@@ -1,0 +1,33 @@
+// PenolithDocumentType: the document types a file is opened as, and how a
+// read chooses its way by the type identifier.
+//
+//   "com.adobe.photoshop-image"   imported through a temporary package
+//   "com.morvane.penolithzip"     unpacked into a temporary package
+//   types that are no image       the package types (and anything else the
+//                                 platform reads as a file wrapper)
+//   any other image type          a flat image: "public.jpeg" one layer,
+//                                 every other image two (the image on 1)
+//
+// Conformance to "public.image" is answered from a fixed table of the image
+// types the platform knows (PNG, JPEG, TIFF, GIF, BMP, ...), "public.image"
+// itself included. Stateless.
+#pragma once
+
+#include <string_view>
+
+extern const char* const PenolithDocumentPSDType;   // "com.adobe.photoshop-image"
+extern const char* const PenolithDocumentImageType; // "public.image"
+extern const char* const PenolithDocumentJPEGType;  // "public.jpeg"
+extern const char* const PenolithDocumentPNGType;   // "public.png"
+extern const char* const PenolithDocumentTIFFType;  // "public.tiff"
+
+enum class PenolithDocumentReadWay {
+    PSDImport,
+    ZippedPackage,
+    FileWrapper, // the platform's own read: a package folder
+    ImageImport,
+};
+
+bool PenolithDocumentType_Equal(std::string_view a, std::string_view b);
+bool PenolithDocumentType_ConformsToImage(std::string_view type);
+PenolithDocumentReadWay PenolithDocumentType_ReadWay(std::string_view type);

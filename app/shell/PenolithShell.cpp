@@ -1,0 +1,104 @@
+#include "shell/PenolithShell.h"
+
+#include "shell/PenolithAppDelegate.h"
+#include "shell/PenolithApplication.h"
+#include "shell/PenolithLocalization.h"
+#include "shell/PenolithMainMenu.h"
+#include "shell/PenolithShellServices.h"
+
+#include "foundation/ConsoleLog.h"
+#include "kit/Application.h"
+#include "kit/RunLoop.h"
+#include "kit/Screen.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<PenolithShell>& Current()
+{
+    static std::unique_ptr<PenolithShell> shell;
+    return shell;
+}
+
+kit::Rect StartWindowFrame()
+{
+    foundation::Ref<kit::Screen> screen = kit::Screen::Main();
+    kit::Rect visible = screen ? screen->VisibleFrame() : kit::RectMake(0, 0, 1280, 800);
+    double width = std::min(960.0, visible.size.width - 80);
+    double height = std::min(640.0, visible.size.height - 80);
+    return kit::RectMake(visible.origin.x + (visible.size.width - width) / 2,
+                         visible.origin.y + (visible.size.height - height) / 2, width, height);
+}
+
+void OpenStartWindow(PenolithShell* shell)
+{
+    foundation::Ref<kit::Window> window = foundation::MakeRef<kit::Window>(
+        StartWindowFrame(), kit::WindowStyleTitled | kit::WindowStyleClosable | kit::WindowStyleMiniaturizable |
+                                kit::WindowStyleResizable);
+    if (!window)
+        return;
+    window->SetTitle("Penolith");
+    LocalizeWindow(window.Get());
+    window->MakeKeyAndOrderFront();
+    shell->startWindow = window;
+    // Closing the only window ends the application, as the desktop expects.
+    if (QWidget* widget = window->PeerWidget())
+        QObject::connect(widget, &QObject::destroyed, []() { kit::Application_Terminate(); });
+}
+
+void FinishLaunching()
+{
+    PenolithShell* shell = PenolithShell_Current();
+    if (!shell)
+        return;
+    kit::Application_FinishLaunching();
+    const PenolithShellServices& services = PenolithShellServices_Get();
+    if (services.openFirstDocument)
+        services.openFirstDocument();
+    else
+        OpenStartWindow(shell);
+}
+
+} // namespace
+
+PenolithShell* PenolithShell_Current() { return Current().get(); }
+
+PenolithShell* PenolithShell_Launch()
+{
+    if (Current())
+        return Current().get();
+    auto shell = std::make_unique<PenolithShell>();
+    shell->application = PenolithApplication::make();
+    shell->delegate = PenolithAppDelegate::make();
+    if (!shell->application || !shell->delegate)
+        return nullptr;
+    shell->mainMenu = PenolithMainMenu_Make(shell->delegate.Get());
+    if (!shell->mainMenu)
+        return nullptr;
+    shell->application->install();
+    LocalizeMenu(shell->mainMenu.Get());
+    kit::Application_SetDelegate(shell->delegate.Get());
+    kit::Application_SetMainMenu(shell->mainMenu.Get());
+    Current() = std::move(shell);
+    kit::MainQueue_Async([]() { FinishLaunching(); });
+    return Current().get();
+}
+
+void PenolithShell_Shutdown()
+{
+    std::unique_ptr<PenolithShell> shell = std::move(Current());
+    if (!shell)
+        return;
+    if (shell->startWindow) {
+        if (QWidget* widget = shell->startWindow->PeerWidget())
+            QObject::disconnect(widget, &QObject::destroyed, nullptr, nullptr);
+        shell->startWindow->OrderOut();
+    }
+    shell->application->uninstall();
+    kit::Application_SetMainMenu(nullptr);
+    kit::Application_SetDelegate(nullptr);
+}

@@ -1,0 +1,416 @@
+// PenolithViewController: the controller of the document window's content,
+// the hub of the window. It inserts the one shared canvas (PenolithView) in
+// its view, owns the window's undo manager and the tool palette, keeps the
+// current brush values, selects tools and loads their brush presets, and is
+// the delegate of the canvas, its draw handler, the zoom marquee and the
+// brush editor pad. The engine sends it `onPresetLoaded:`.
+//
+// Life (the window's interface file stands in as `make`, which builds the
+// view, the tool palette with its buttons, the zoom marquee and the brush
+// editor pad):
+//   viewDidLoad      counts the launch; inserts the canvas as the first
+//                    subview, filling the view; sets up the tool palette, the
+//                    undo manager (redrawing the canvas) and the delegates;
+//                    hides the marquee; collects the tool buttons; prepares
+//                    the "NEW!" arrow beside the pastel button (tag 27)
+//                    while "PenolithHelpNewPastel" is at most 2, raising it
+//   viewWillAppear   tells the application delegate it is present, gives the
+//                    wrapper and the document the canvas, fills the window's
+//                    screen, hides the tool palette and the document's
+//                    palettes (remembering whether they were visible); no
+//                    palette toggling until `showPalettes`
+//   viewDidAppear    sends the sticker handle picture "Import.Resize" to the
+//                    engine; a new document gets the chosen drawable size and
+//                    announces its colours, an opened one loads its layer
+//                    images; zooms to 100 %; selects the default tool (its
+//                    preset is queued behind the layer images); clamps the
+//                    current layer index; offers the review banner after 3 s
+//                    on the 4th and 8th launch of a version; shows the
+//                    palettes after 0.5 s
+//   first frame      the canvas asks `isDocumentSetup` (YES for a new
+//                    document, else the document's loaded flag) and sends
+//                    `engineReady` once: the wrapper becomes ready (undo
+//                    handler), a new document gets its chosen paper, the
+//                    document refreshes its layer thumbnails
+// Tools (PenolithViewControllerTools.cpp): `selectToolFromPalette` is the
+// one central selection; the store (PenolithBrushParametersStore) records
+// tool, size and alpha mapping; the wrapper loads the preset; its answer
+// `onPresetLoaded` restores or creates the tool's stored parameters, pushes
+// them to the engine and draws and undoes a warm-up stroke above the canvas.
+// A second eraser selection within 0.25 s erases the current layer (one
+// undo step) and returns to the last drawing tool.
+// Brush values (PenolithViewControllerBrush.cpp): the setters push each
+// value to the engine (or to the wrapper's fill settings for the fill tool).
+//
+// The modules around it are reached through PenolithViewControllerHooks;
+// the canvas, the engine wrapper and the brush parameter store are the
+// process's own unless a test gives others.
+//
+// Ownership: the controller owns its view tree, the undo manager, the tool
+// palette controller and the text editor presenter; the canvas is the
+// shared one (borrowed; the controller clears itself from the canvas, the
+// wrapper's refresh link and the undo manager when it goes). Main thread
+// only.
+#pragma once
+
+#include "shell/PenolithViewControllerHooks.h"
+
+#include "canvas/PenolithArrowView.h"
+#include "canvas/PenolithBrushEditorView.h"
+#include "canvas/PenolithBrushEditorViewDelegate.h"
+#include "canvas/PenolithDrawHandlerServices.h"
+#include "canvas/PenolithEngineWrapper.h"
+#include "canvas/PenolithTextEditorPresenter.h"
+#include "canvas/PenolithUndoManager.h"
+#include "canvas/PenolithView.h"
+#include "canvas/PenolithViewEnvironment.h"
+#include "canvas/PenolithViewDelegate.h"
+#include "canvas/PenolithViewEventHandlerDrawDelegate.h"
+#include "canvas/PenolithViewWrapperCanvas.h"
+#include "canvas/PenolithZoomMarqueeView.h"
+#include "canvas/PenolithZoomMarqueeViewDelegate.h"
+#include "panels/tools/PenolithBrushParametersStore.h"
+#include "panels/tools/PenolithPaletteToolButton.h"
+#include "panels/tools/PenolithToolPaletteController.h"
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+#include "kit/View.h"
+#include "kit/ViewController.h"
+#include "kit/WindowController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern const char* const PenolithHelpNewPastelKey;              // "PenolithHelpNewPastel"
+extern const char* const PenolithLaunchAppVersionKey;           // "launchAppVersion"
+extern const char* const PenolithLaunchCountKey;                // "PenolithViewController.launchCount"
+extern const char* const PenolithWaterColorNormalLayerBehaviourKey; // "waterColorNormalLayerBehaviour"
+
+// Where the controller's collaborators come from; null members are the
+// process's own (the shared canvas, wrapper and store).
+struct PenolithViewControllerParts {
+    PenolithView* canvas = nullptr;
+    PenolithEngineWrapper* wrapper = nullptr;
+    PenolithBrushParametersStore* store = nullptr;
+    // The tool palette's buttons, top first; empty: the window's own set
+    // (PenolithViewController_StandardToolButtons).
+    std::vector<PenolithPaletteToolButtonSettings> toolButtons;
+    // The tool selected when the window comes on screen; empty: "pencil".
+    std::string defaultToolName;
+};
+
+// The document window's storyboard: "DocumentWindowController", identifier
+// "Document Window Controller": a window controller whose window shows a new
+// PenolithViewController with the default hooks (the document fills its own
+// group once it has the controller). Registered by the application at
+// start-up; registering again replaces the factory.
+extern const char* const PenolithDocumentWindowStoryboard;       // "DocumentWindowController"
+extern const char* const PenolithDocumentWindowControllerIdentifier; // "Document Window Controller"
+void PenolithViewController_RegisterStoryboard();
+// The hooks every storyboard-made controller starts with (the application
+// delegate's, the help panel's, the interface texts).
+void PenolithViewController_SetDefaultHooks(PenolithViewControllerHooks hooks);
+const PenolithViewControllerHooks& PenolithViewController_DefaultHooks();
+// The controller shown by a window controller, or null.
+PenolithViewController* PenolithViewController_OfWindowController(kit::WindowController* windowController);
+
+// The controller whose window is shown (from its ViewWillAppear until its
+// ViewDidDisappear or its end); null when none. Borrowed.
+PenolithViewController* PenolithViewController_Current();
+
+// Fills the entries of the canvas's hooks that the document window's
+// controller answers, leaving the others as they are: the selected tool's
+// name (the brush parameter store's), the drawing size chosen for a new
+// document, the current preset path, the gradient state and the drying of
+// the engine wrapper, and the text editor opened at a canvas point. Each
+// entry asks the current controller (PenolithViewController_Current) and,
+// without one, answers as the empty entry would. Called once at start-up by
+// whoever installs the canvas's hooks.
+void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment,
+                                            PenolithDrawHandlerServices* services);
+
+// A modal warning alert with the buttons in order; answers the index of
+// the button chosen (0 first), or -1. The kit's alert has no suppression
+// check box: `suppressed` is always set to NO.
+long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,
+                                     const std::string& suppressionTitle, bool* suppressed);
+
+// The tool palette of the document window, top first: each button's tool,
+// tag (its row in the palette) and brush sizes.
+std::vector<PenolithPaletteToolButtonSettings> PenolithViewController_StandardToolButtons();
+
+class PenolithViewController : public kit::ViewController,
+                               public PenolithViewEventHandlerDrawDelegate,
+                               public PenolithViewDelegate,
+                               public PenolithZoomMarqueeViewDelegate,
+                               public PenolithBrushEditorViewDelegate {
+    FOUNDATION_CLASS(PenolithViewController)
+
+    // The controller as the window's interface file makes it; its view
+    // tree is built on first use (GetView), then ViewDidLoad runs. Null when
+    // memory runs out.
+    static foundation::Ref<PenolithViewController> make(PenolithViewControllerHooks hooks = {},
+                                                        PenolithViewControllerParts parts = {});
+
+    // Hooks can be replaced while the controller lives (the document fills
+    // its group once it has made the window).
+    PenolithViewControllerHooks& hooks() { return hooks_; }
+
+    // --- Life cycle (the kit's view controller calls) -----------------------
+    // The view, loaded on first use.
+    kit::View* view() { return GetView(); }
+    void LoadView() override;
+    void ViewDidLoad() override;
+    void ViewWillAppear() override;
+    void ViewDidAppear() override;
+    void ViewDidDisappear() override;
+    // Window delegate.
+    PenolithUndoManager* windowWillReturnUndoManager() { return undoManager_.get(); }
+    void windowDidChangeScreen();
+    void windowDidBecomeKey();
+    void windowDidResignKey();
+
+    // --- Outlets and parts -----------------------------------------------
+    PenolithView* penolithView() const { return penolithView_; }
+    PenolithUndoManager* undoManager() const { return undoManager_.get(); }
+    PenolithEngineWrapper* wrapper() const { return wrapper_; }
+    PenolithBrushParametersStore* store() const { return store_; }
+    PenolithZoomMarqueeView* zoomMarqueeView() const { return zoomMarqueeView_.Get(); }
+    PenolithBrushEditorView* brushEditorView() const { return brushEditorView_.Get(); }
+    PenolithToolPaletteController* toolsPaletteController() const { return toolsPaletteController_.Get(); }
+    kit::View* toolPalette() const { return toolPalette_.Get(); }
+    const std::vector<foundation::Ref<PenolithPaletteToolButton>>& paletteToolButtons() const { return paletteToolButtons_; }
+    PenolithPaletteToolButton* defaultToolButton() const { return defaultToolButton_; }
+    PenolithPaletteToolButton* selectedToolButton() const { return selectedToolButton_; }
+    PenolithPaletteToolButton* lastSelectedTool() const { return lastSelectedTool_; }
+    PenolithArrowView* newPastelView() const { return newPastelView_.Get(); }
+    PenolithTextEditorPresenter* textEditorPresenter();
+    // The first tool button whose tool is `name`; null when none.
+    PenolithPaletteToolButton* paletteButtonWithName(const std::string& name) const;
+
+    // --- Canvas delegate ----------------------------------------------------
+    bool isDocumentSetup() override;
+    void engineReady() override;
+    void dryWasEnabled() override;
+    void dryWasDisabled() override;
+    void layerWasEdited() override;
+    void documentWasEdited() override;
+    void currentFrameWasEdited() override;
+    bool isBrushEditorHidden() override;
+    void showBrushEditor(int kind) override;
+    void hideBrushEditor() override;
+    bool isColorPickerHidden() override;
+    void showColorPicker() override;
+    void hideColorPicker() override;
+    kit::Rect cursorRect() override;
+    void shiftRuler(bool shiftDown) override;
+    void togglePalette() override;
+
+    // --- Draw handler delegate -------------------------------------------
+    bool canDrawOnLayer() override;
+    void drawingDidBeginAt(kit::Point location) override;
+    void drawingDidUpdateAt(kit::Point location) override;
+    void drawingDidEndAt(kit::Point location) override;
+
+    // --- Zoom marquee delegate -------------------------------------------
+    bool marqueeCancelledWithEvent(kit::Event* event) override;
+    bool marqueeRectDrawn(kit::Rect rect) override;
+
+    // --- Zoom and view commands (each the canvas's own) -----------------------
+    bool canZoomIn() const;
+    bool canZoomOut() const;
+    void zoomIn();
+    void zoomOut();
+    void zoom100Percent();
+    void zoomToFit();
+    void resetDrawFrame();
+    void toggleMoveMode();
+    void needDocViewRefresh();
+    void startZoomMarqueeMode();
+    void stopZoomMarqueeMode();
+
+    // --- Palettes, help, launches, the arrow and the banner ----------------
+    void togglePaletteAction();
+    void resetPalettes();
+    void help();
+    void showPalettes();
+    bool canToggle() const { return canToggle_; }
+    void computeLaunchCount();
+    long launchCount() const;
+    void showNewPastelTool();
+    void hideNewPastelTool();
+    void showRateThisApp();
+    void hideRateThisApp();
+    bool isRateThisAppShown() const { return rateThisAppShown; }
+
+    // --- Tools (PenolithViewControllerTools.cpp) ---------------------------
+    void selectToolFromPalette(PenolithPaletteToolButton* button);
+    // A tool menu item whose data is a tool name.
+    void selectToolFromMenu(const std::string& toolName);
+    void selectPreviousTool();
+    void reloadTool();
+    void fillPatternPickerDidSelectTool(const std::string& toolName);
+    void selectBrushSizeFromMenu(uint64_t sizeIndex);
+    // The brush picker's choice (`devPalette`: the development picker).
+    void pickerBrushPicked(const std::string& toolName, uint64_t sizeIndex, bool devPalette);
+    void pickerCompositingModeChanged(const std::string& toolName, int mode);
+    void pickerDidRequestDry();
+    void lowPreset() { preset_ = -1; }
+    void normalPreset() { preset_ = 0; }
+    void highPreset() { preset_ = 1; }
+    long preset() const { return preset_; }
+    // PELoadPresetHandler: [loaded, alpha, opacity, width, mode, dried].
+    void onPresetLoaded(foundation::Object* arguments);
+    void storeCurrentToolParameters();
+    void setCurrentToolDefaults();
+    void resetTools();
+    void checkLayerModeForWaterColor();
+    const std::string& currentSelectedToolName() const { return currentSelectedToolName_; }
+    const std::string& previousSelectedToolName() const { return previousSelectedToolName_; }
+    bool hasPreviousToolSelected() const { return !previousSelectedToolName_.empty(); }
+    bool isToolSelectedByUser() const { return toolSelectedByUser; }
+
+    // --- Brush values (PenolithViewControllerBrush.cpp) --------------------
+    void setBrushSize(double size, bool notify);
+    void setBrushSize(double size);
+    void setBrushOpacity(double opacity);
+    void setBrushTextureEnabled(bool enabled);
+    void setBrushTextureHeight(double height);
+    void setBrushContrast(double contrast);
+    void setBrushCompositingMode(int mode);
+    void setBrushColorBlending(bool blending);
+    double brushSize() const { return brushSize_; }
+    double brushOpacity() const { return brushOpacity_; }
+    // 1 - the engine's texture ratio.
+    double brushTextureHeight() const;
+    double brushContrast() const { return brushContrast_; }
+    bool brushTextureEnabled() const { return brushTextureEnabled_; }
+    bool brushColorBlending() const { return brushColorBlending_; }
+    int brushCompositingMode() const { return brushCompositingMode_; }
+    double brushSizeInPixels() const { return brushSizeInPixels_; }
+    double scaledBrushSizeInPixels() const { return scaledBrushSizeInPixels_; }
+    double calibratedFillScale() const { return calibratedFillScale_; }
+    double smudgeRate() const { return smudgeRate_; }
+    const std::string& brushTextureHeightString() const { return brushTextureHeightString_; }
+    const std::string& brushContrastString() const { return brushContrastString_; }
+    // The canvas's zoom: its frame's whole-number width over the drawing's
+    // width (1 when the drawing has no size yet).
+    double canvasZoomFactor() const;
+
+    // --- Brush editor pad delegate (PenolithViewControllerBrush.cpp) -------
+    void brushEditorHorizontalDelta(double delta) override;
+    void brushEditorVerticalDelta(double delta) override;
+    void brushEditorEditBreak() override;
+    int currentBrushEditorMode() const { return currentBrushEditorMode_; }
+
+    ~PenolithViewController() override;
+
+protected:
+    PenolithViewController(PenolithViewControllerHooks hooks, PenolithViewControllerParts parts);
+
+private:
+    void buildViews();
+    void insertCanvas();
+    void prepareNewPastelArrow();
+    void sendStickerHandle();
+    void clampLayerIndex();
+    void markDocumentChanged(const char* method);
+    std::string localized(const std::string& key) const;
+    long runAlert(const std::string& message, const std::vector<std::string>& buttons,
+                  const std::string& suppressionTitle, bool* suppressed);
+    // The brush picker's properties entry for the store's current size.
+    foundation::Ref<foundation::Dictionary> currentBrushProperties() const;
+    void reloadDeveloperPanel();
+    // A synchronous draw of the canvas, or a mark when a draw is running.
+    void displayCanvas();
+    void drawWarmUpStroke();
+    void showBrushEditorRows(bool textureMode);
+    void takeBrushEditorBases();
+    void addMultiplyLayer();
+    void setCurrentLayerToMultiply();
+    // Messages sent by name: the menus' actions and questions (answers are
+    // boolean numbers), and delayed performs.
+    foundation::Object* answerBrushColorBlending(foundation::Object*);
+    foundation::Object* answerCanZoomIn(foundation::Object*);
+    foundation::Object* answerCanZoomOut(foundation::Object*);
+    foundation::Object* answerHasPreviousToolSelected(foundation::Object*);
+    void performResetTools(foundation::Object*) { resetTools(); }
+    void performResetPalettes(foundation::Object*) { resetPalettes(); }
+    void performTogglePalette(foundation::Object*) { togglePaletteAction(); }
+    void performStoreCurrentToolParameters(foundation::Object*) { storeCurrentToolParameters(); }
+    void performSetCurrentToolDefaults(foundation::Object*) { setCurrentToolDefaults(); }
+    void performReloadTool(foundation::Object*) { reloadTool(); }
+    void performSelectPreviousTool(foundation::Object*) { selectPreviousTool(); }
+    void performLowPreset(foundation::Object*) { lowPreset(); }
+    void performNormalPreset(foundation::Object*) { normalPreset(); }
+    void performHighPreset(foundation::Object*) { highPreset(); }
+    void performHelp(foundation::Object*) { help(); }
+    void performZoomIn(foundation::Object*) { zoomIn(); }
+    void performZoomOut(foundation::Object*) { zoomOut(); }
+    void performZoom100Percent(foundation::Object*) { zoom100Percent(); }
+    void performZoomToFit(foundation::Object*) { zoomToFit(); }
+    void performResetDrawFrame(foundation::Object*) { resetDrawFrame(); }
+    void performToggleMoveMode(foundation::Object*) { toggleMoveMode(); }
+    void performNeedDocViewRefresh(foundation::Object*) { needDocViewRefresh(); }
+    void performStartZoomMarqueeMode(foundation::Object*) { startZoomMarqueeMode(); }
+    void performStopZoomMarqueeMode(foundation::Object*) { stopZoomMarqueeMode(); }
+    void performPickerDidRequestDry(foundation::Object*) { pickerDidRequestDry(); }
+    void performShowPalettes(foundation::Object*);
+    void performShowRateThisApp(foundation::Object*);
+    void performOnPresetLoaded(foundation::Object* arguments) { onPresetLoaded(arguments); }
+
+    PenolithViewControllerHooks hooks_;
+    PenolithView* requestedCanvas;
+    PenolithView* penolithView_ = nullptr;
+    PenolithEngineWrapper* wrapper_;
+    PenolithBrushParametersStore* store_;
+    std::string defaultToolName;
+    std::vector<PenolithPaletteToolButtonSettings> toolButtonSettings;
+    std::unique_ptr<PenolithUndoManager> undoManager_;
+    std::unique_ptr<PenolithViewWrapperCanvas> wrapperCanvas;
+    std::unique_ptr<PenolithTextEditorPresenter> textEditorPresenter_;
+
+    foundation::Ref<kit::View> view_;
+    foundation::Ref<kit::View> toolPalette_;
+    foundation::Ref<PenolithZoomMarqueeView> zoomMarqueeView_;
+    foundation::Ref<PenolithBrushEditorView> brushEditorView_;
+    foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
+    std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
+    PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_
+    PenolithPaletteToolButton* selectedToolButton_ = nullptr; // one of paletteToolButtons_
+    PenolithPaletteToolButton* lastSelectedTool_ = nullptr;   // one of paletteToolButtons_
+    foundation::Ref<PenolithArrowView> newPastelView_;
+
+    bool canToggle_ = false;
+    bool needsPalettesVisible = false;
+    bool rateThisAppShown = false;
+    bool toolSelectedByUser = false;
+    bool selectingLastTool = false;
+    std::optional<double> eraserSelectedDate;
+    std::string currentSelectedToolName_;
+    std::string previousSelectedToolName_;
+    long preset_ = 0;
+
+    double brushSize_ = -1.0;
+    double brushOpacity_ = 0.0;
+    double brushContrast_ = 0.0;
+    bool brushTextureEnabled_ = false;
+    bool brushColorBlending_ = false;
+    int brushCompositingMode_ = 0;
+    double brushSizeInPixels_ = 0.0;
+    double scaledBrushSizeInPixels_ = 0.0;
+    double calibratedFillScale_ = 0.0;
+    double smudgeRate_ = 0.0;
+    std::string brushTextureHeightString_;
+    std::string brushContrastString_;
+
+    int currentBrushEditorMode_ = 0;
+    double baseBrushSize = 0.0;
+    double baseBrushOpacity = 0.0;
+    double baseBrushTextureHeight = 0.0;
+    double baseBrushContrast = 0.0;
+};

@@ -1,0 +1,200 @@
+// The brush values of the document window's controller and the on-canvas
+// brush editor's drags.
+#include "shell/PenolithViewController.h"
+
+#include "panels/tools/PenolithBrushTipProperties.h"
+
+#include "PenolithEngine.h"
+
+#include "foundation/ConsoleLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double PixelatorWidthSteps = 7.99;
+// Fill and smudge show a fixed brush sample.
+constexpr double FixedSampleDiameter = 32.0;
+constexpr double FillScaleRange = 1.3;
+constexpr double FillScaleMinimum = 0.2;
+// The watercolor edge keeps its own scale whatever the size.
+const char* const WaterColorEdgePreset = "fill.watercolor";
+
+std::string WholePercent(double fraction)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d%%", static_cast<int>(fraction * 100.0));
+    return text;
+}
+
+// The last component of a path begins with "fill".
+bool IsFillPresetPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    return last.rfind("fill", 0) == 0;
+}
+
+double Clamp01(double value) { return std::clamp(value, 0.0, 1.0); }
+
+} // namespace
+
+double PenolithViewController::canvasZoomFactor() const
+{
+    if (!penolithView_)
+        return 1.0;
+    const double drawingWidth = penolithView_->drawableSize().width;
+    if (drawingWidth <= 0.0)
+        return 1.0;
+    return std::trunc(penolithView_->currentFrame().size.width) / drawingWidth;
+}
+
+void PenolithViewController::setBrushSize(double size, bool notify)
+{
+    foundation::Ref<foundation::Dictionary> properties = currentBrushProperties();
+    brushSize_ = size;
+    double value = size;
+    if (PenolithBrushTipProperties_Type(properties.Get()) == "Pixelator")
+        value = std::pow(2.0, std::floor(size * PixelatorWidthSteps)) * 0.5;
+    const std::string& tool = store_->currentToolName();
+    const double zoom = canvasZoomFactor();
+    if (tool == "fill") {
+        brushSizeInPixels_ = FixedSampleDiameter;
+        scaledBrushSizeInPixels_ = FixedSampleDiameter * zoom;
+        const auto& edge = wrapper_->fillingEdgePreset();
+        calibratedFillScale_ = edge && *edge == WaterColorEdgePreset ? 1.0 : value * FillScaleRange + FillScaleMinimum;
+        wrapper_->setFillingScale(calibratedFillScale_);
+        return;
+    }
+    PESetBrushWidth(static_cast<float>(value), notify);
+    if (tool == "smudge") {
+        brushSizeInPixels_ = FixedSampleDiameter;
+        smudgeRate_ = value;
+    } else {
+        brushSizeInPixels_ = PEGetBrushWidth();
+    }
+    scaledBrushSizeInPixels_ = brushSizeInPixels_ * zoom;
+    if (notify && penolithView_) {
+        penolithView_->SetNeedsDisplay(true);
+        if (wrapperCanvas)
+            wrapperCanvas->rebuildCursorRects();
+    }
+}
+
+void PenolithViewController::setBrushSize(double size)
+{
+    setBrushSize(size, false);
+    reloadDeveloperPanel();
+}
+
+void PenolithViewController::setBrushOpacity(double opacity)
+{
+    brushOpacity_ = opacity;
+    if (IsFillPresetPath(wrapper_->currentToolPath()))
+        wrapper_->setFillingOpacity(opacity);
+    else if (store_->alphaMapping())
+        PESetBrushAlpha(static_cast<float>(opacity));
+    else
+        PESetStrokeOpacity(static_cast<float>(opacity));
+    reloadDeveloperPanel();
+}
+
+void PenolithViewController::setBrushTextureEnabled(bool enabled)
+{
+    brushTextureEnabled_ = enabled;
+    PESetBrushTextureEnabled(enabled);
+}
+
+double PenolithViewController::brushTextureHeight() const { return 1.0 - PEGetBrushTextureRatio(); }
+
+void PenolithViewController::setBrushTextureHeight(double height)
+{
+    PESetBrushTextureRatio(static_cast<float>(1.0 - height));
+    reloadDeveloperPanel();
+    brushTextureHeightString_ = WholePercent(height);
+}
+
+void PenolithViewController::setBrushContrast(double contrast)
+{
+    brushContrast_ = contrast;
+    PESetDualBrushAlphaModeLevel(static_cast<float>(contrast));
+    reloadDeveloperPanel();
+    brushContrastString_ = WholePercent(contrast);
+}
+
+void PenolithViewController::setBrushCompositingMode(int mode)
+{
+    brushCompositingMode_ = mode;
+    PESetBrushCompositingMode(mode);
+}
+
+void PenolithViewController::setBrushColorBlending(bool blending)
+{
+    brushColorBlending_ = blending;
+    PESetColorMixEnabled(blending);
+    if (hooks_.updateMenuTitles)
+        hooks_.updateMenuTitles();
+}
+
+void PenolithViewController::currentFrameWasEdited()
+{
+    scaledBrushSizeInPixels_ = brushSizeInPixels_ * canvasZoomFactor();
+}
+
+void PenolithViewController::reloadDeveloperPanel()
+{
+    if (hooks_.reloadDeveloperBrushPanel)
+        hooks_.reloadDeveloperBrushPanel(this);
+}
+
+// --- The on-canvas brush editor ------------------------------------------------
+
+bool PenolithViewController::isBrushEditorHidden() { return brushEditorView_->IsHidden(); }
+
+void PenolithViewController::showBrushEditor(int kind)
+{
+    currentBrushEditorMode_ = kind ? 1 : 0;
+    if (!brushEditorView_->IsHidden())
+        return;
+    // The kit reports no pointer position outside events: the overlay
+    // opens where it was last placed.
+    takeBrushEditorBases();
+    brushEditorView_->SetHidden(false);
+}
+
+void PenolithViewController::hideBrushEditor()
+{
+    brushEditorView_->SetHidden(true);
+    setBrushSize(brushSize_, true);
+    storeCurrentToolParameters();
+}
+
+void PenolithViewController::takeBrushEditorBases()
+{
+    baseBrushSize = brushSize_;
+    baseBrushOpacity = brushOpacity_;
+    baseBrushTextureHeight = brushTextureHeight();
+    baseBrushContrast = brushContrast_;
+}
+
+void PenolithViewController::brushEditorHorizontalDelta(double delta)
+{
+    foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorHorizontalDelta:]", delta);
+    if (currentBrushEditorMode_ == 0)
+        setBrushSize(Clamp01(baseBrushSize + delta));
+    else if (currentBrushEditorMode_ == 1)
+        setBrushTextureHeight(Clamp01(baseBrushTextureHeight + delta));
+}
+
+void PenolithViewController::brushEditorVerticalDelta(double delta)
+{
+    foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorVerticalDelta:]", delta);
+    if (currentBrushEditorMode_ == 0)
+        setBrushOpacity(Clamp01(baseBrushOpacity + delta));
+    else if (currentBrushEditorMode_ == 1)
+        setBrushContrast(Clamp01(baseBrushContrast + delta));
+}
+
+void PenolithViewController::brushEditorEditBreak() { takeBrushEditorBases(); }

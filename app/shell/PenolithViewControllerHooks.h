@@ -1,0 +1,108 @@
+// PenolithViewControllerHooks: what the document window's controller
+// (PenolithViewController) asks of the modules around it: its document, the
+// document controller, the application delegate, the brush picker, the help
+// panel, the developer brush panel, the fill pattern picker and the
+// interface texts.
+//
+// Whoever makes the controller fills what exists (the document side fills
+// its group when it makes its window; tests fill what they watch). An empty
+// entry is a module that is not there: a message to it does nothing and
+// answers zero, NO or none, except where said:
+//   configureBrushTipPalette      the smaller of the number of sizes and the
+//                                 default size (no remembered size); the
+//                                 engine wrapper's largest size index still
+//                                 becomes the number of sizes
+//   brushProperties               read from the current tool's preset file
+//                                 for that size (PenolithBrushTipProperties)
+//   showHelp                      no help is shown: the completion runs at
+//                                 once
+//   localizedString               the key itself
+//   bundleShortVersionString      "" (every launch counts for one version)
+//   runAlert                      the kit's modal alert (PenolithViewController_
+//                                 RunAlert); it has no suppression check box,
+//                                 so nothing is remembered
+// Main thread only.
+#pragma once
+
+#include "foundation/Dictionary.h"
+#include "foundation/Ref.h"
+#include "kit/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PenolithView;
+class PenolithPaletteToolButton;
+class PenolithViewController;
+
+struct PenolithViewControllerHooks {
+    // --- The document (the controller's represented object) -------------
+    std::function<bool()> isNewDocument;
+    std::function<bool()> isLoaded;
+    std::function<bool()> arePalettesVisible;
+    std::function<void(bool show)> showPalettes;
+    std::function<void()> togglePalettes;
+    std::function<void()> resetPalettes;
+    std::function<void()> addPalettesInCurrentScreen;
+    std::function<void()> notifyColorsCreation;
+    std::function<void()> loadDocumentImages;
+    std::function<void(PenolithView* canvas)> setPenolithView;
+    std::function<void()> refreshLayerPaletteThumbnails;
+    std::function<bool()> refreshThumbnailForCurrentLayer;
+    std::function<void()> selectFirstLayer;
+    // The size index the brush picker settles on for the tool.
+    std::function<uint64_t(const std::string& tool, uint64_t numberOfSizes, uint64_t defaultSize)>
+        configureBrushTipPalette;
+    std::function<void(int compositingMode)> configureBrushTipPaletteWithCompositingMode;
+    std::function<void()> reloadBrushTipEditorData;
+    std::function<void(uint64_t size)> markBrushButtonAsSelectedForSize;
+    std::function<void(const std::string& tool, bool devPalette, uint64_t size)> setSelectedBrushTipSizeForTool;
+    // setWet: (the brush picker shows its dry button while wet).
+    std::function<void(bool wet)> setWet;
+    // The color palette's displayCurrentColor.
+    std::function<void()> displayCurrentColor;
+    // The brush orientation editor's updateAngle.
+    std::function<void()> updateBrushOrientationAngle;
+    // The brush picker's properties entry of a size of the current tool.
+    std::function<foundation::Ref<foundation::Dictionary>(uint64_t size)> brushProperties;
+
+    // --- The document controller -------------------------------------------
+    std::function<kit::Size()> documentUserSelectedSize;
+    std::function<std::optional<std::string>()> documentUserSelectedPaperName;
+    // updateChangeCount: of the current document with a change kind; answers
+    // the document's edited flag afterwards.
+    std::function<bool(int kind)> updateCurrentDocumentChangeCount;
+
+    // --- The application delegate ------------------------------------------
+    std::function<void(bool present)> setViewControllerIsPresent;
+    std::function<void(const std::string& tool)> markMenuItemAsSelectedForToolName;
+    std::function<void(uint64_t size)> markMenuItemAsSelectedForBrushSizeIndex;
+    std::function<void()> updateMenuTitles;
+    std::function<void(const std::string& title)> setTogglePalettesMenuItemTitle;
+    std::function<void()> activateIgnoringOtherApps;
+
+    // --- The help panel ------------------------------------------------------
+    std::function<void(const std::string& helpType, int firstPage, std::function<void()> completion, bool contextual)>
+        showHelp;
+
+    // --- The developer brush panel, when open --------------------------------
+    std::function<void(PenolithViewController* controller)> reloadDeveloperBrushPanel;
+
+    // --- The fill pattern picker ---------------------------------------------
+    std::function<bool()> isFillPatternPickerOnScreen;
+    std::function<void(PenolithPaletteToolButton* nextTo)> showFillPatternPicker;
+    std::function<void()> closeFillPatternPicker;
+
+    // --- The interface ---------------------------------------------------------
+    std::function<std::string(const std::string& key)> localizedString;
+    std::function<std::string()> bundleShortVersionString;
+    // A warning alert: the message, the buttons in order, the suppression
+    // check box's title. Answers the index of the button chosen (0 first)
+    // and whether the check box was on.
+    std::function<long(const std::string& message, const std::vector<std::string>& buttons,
+                       const std::string& suppressionTitle, bool* suppressed)>
+        runAlert;
+};

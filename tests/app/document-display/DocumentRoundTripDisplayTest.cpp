@@ -1,0 +1,346 @@
+// A drawing saved as a package and opened again over the real engine, on
+// screen (xvfb-run; skipped without a display): the layer pixels, the layer
+// settings and the composite come back as they were saved, the package on
+// disk holds exactly its entries, and the loaded document saves again
+// without reading the engine.
+//
+// The engine's GL header (libepoxy) must come before any of Qt's.
+#include "support/WrapperEngineTest.h"
+
+#include "documents/document/PenolithDocumentFiles.h"
+#include "documents/document/PenolithDocumentLoader.h"
+#include "documents/document/PenolithDocumentViewCanvas.h"
+#include "documents/document/PenolithPackageReader.h"
+#include "documents/document/PenolithPackageSave.h"
+
+#include "platform/kit-display/DisplayTest.h"
+
+#include "canvas/LayerExporter.h"
+#include "canvas/PenolithEngineWrapper.h"
+#include "canvas/PenolithView.h"
+#include "canvas/PenolithViewDelegate.h"
+#include "canvas/PenolithViewWrapperCanvas.h"
+#include "canvas/PreviewExporter.h"
+#include "documents/PenolithPackageFolder.h"
+
+#include "PenolithEngine.h"
+
+#include "foundation/Array.h"
+#include "foundation/AutoreleasePool.h"
+#include "foundation/Data.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Number.h"
+#include "foundation/StandardDirectories.h"
+#include "foundation/UserDefaults.h"
+#include "kit/Image.h"
+#include "kit/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using foundation::Ref;
+
+namespace {
+
+// Mesa's shader disk cache off for this program, before any GL context
+// exists (as the canvas display tests do).
+const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
+
+constexpr int DrawingWidth = 64;
+constexpr int DrawingHeight = 48;
+
+// Answers "set up" as the window controller does: a new document at once,
+// an opened one once it is loaded.
+class DocumentDelegate : public PenolithViewDelegate {
+public:
+    bool isDocumentSetup() override { return documentSetup; }
+    void engineReady() override { ++readyCount; }
+    void dryWasEnabled() override {}
+    void dryWasDisabled() override {}
+    void layerWasEdited() override {}
+    void documentWasEdited() override {}
+    void currentFrameWasEdited() override {}
+    bool isBrushEditorHidden() override { return true; }
+    void showBrushEditor(int) override {}
+    void hideBrushEditor() override {}
+    bool isColorPickerHidden() override { return true; }
+    void showColorPicker() override {}
+    void hideColorPicker() override {}
+    kit::Rect cursorRect() override { return kit::Rect{}; }
+    void shiftRuler(bool) override {}
+    void togglePalette() override {}
+
+    bool documentSetup = true;
+    int readyCount = 0;
+};
+
+// A document's containers, and the handler the engine answers layer images
+// on, as the document object is.
+class RoundTripDocument final : public foundation::Object {
+    FOUNDATION_CLASS(RoundTripDocument)
+
+    void onLayerBasePNGSet(foundation::Object* arguments)
+    {
+        PenolithDocumentLoader_LayerBasePNGSet(arguments, Files(), wrapper);
+    }
+    PenolithDocumentFiles Files() const
+    {
+        return PenolithDocumentFiles{metaDataDict.Get(), imageNamesDict.Get(), modifiedLayers.Get()};
+    }
+
+    Ref<foundation::Dictionary> metaDataDict = foundation::Dictionary::Make();
+    Ref<foundation::Dictionary> imageNamesDict = foundation::Dictionary::Make();
+    Ref<foundation::Array> modifiedLayers = foundation::Array::Make();
+    PenolithEngineWrapper* wrapper = nullptr;
+};
+
+} // namespace
+
+const foundation::Class* RoundTripDocument::StaticClass()
+{
+    static const foundation::Class type(
+        "RoundTripDocument", foundation::Object::StaticClass(),
+        {foundation::Method("onLayerBasePNGSet:", &RoundTripDocument::onLayerBasePNGSet)});
+    return &type;
+}
+
+namespace {
+
+// Layer 1's pixels: a translucent red left half, an opaque blue right half
+// (straight alpha in the file).
+Ref<foundation::Data> PatternPNG(QColor left, QColor right)
+{
+    QImage pixels(DrawingWidth, DrawingHeight, QImage::Format_RGBA8888);
+    for (int y = 0; y < DrawingHeight; ++y)
+        for (int x = 0; x < DrawingWidth; ++x)
+            pixels.setPixelColor(x, y, x < DrawingWidth / 2 ? left : right);
+    Ref<kit::Image> image = kit::Image::Make(pixels);
+    return image ? image->EncodedData("png") : nullptr;
+}
+
+const uint8_t* PixelOf(const kit::Image* image, int x, int y)
+{
+    return image->Pixels().constBits() + static_cast<size_t>(y) * image->Pixels().bytesPerLine() + x * 4;
+}
+
+void ExpectPixel(const kit::Image* image, int x, int y, std::vector<int> expected, int tolerance)
+{
+    ASSERT_NE(image, nullptr);
+    const uint8_t* pixel = PixelOf(image, x, y);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LE(std::abs(pixel[c] - expected[c]), tolerance) << "pixel " << x << ", " << y << " component " << c;
+}
+
+class DocumentRoundTripDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DisplayTest_Ready())
+            GTEST_SKIP() << "no display";
+        char pattern[] = "/tmp/penolith-round-trip-XXXXXX";
+        if (char* made = mkdtemp(pattern))
+            folder = made;
+        ASSERT_FALSE(folder.empty());
+        foundation::UserDefaults::UseStandardFile(folder + "/defaults.plist");
+
+        window = foundation::MakeRef<kit::Window>(kit::RectMake(200, 200, 160, 120),
+                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
+        canvas = PenolithView::make(kit::RectMake(0, 0, 160, 120));
+        canvas->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
+        canvas->setDelegate(&delegate);
+        canvas->setConfiguredDrawableSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+        window->ContentView()->AddSubview(canvas.Get());
+        window->MakeKeyAndOrderFront();
+        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); });
+        ASSERT_TRUE(canvas->isReady());
+
+        adapter = std::make_unique<PenolithViewWrapperCanvas>(canvas.Get());
+        documentCanvas = std::make_unique<PenolithDocumentViewCanvas>(canvas.Get());
+        wrapper = PenolithEngineWrapper::make();
+        wrapper->configureNumberOfLayers(static_cast<uint64_t>(PEGetLayerCount()));
+        wrapper->setViewToRefresh(adapter.get());
+        wrapper->setReady(true);
+        wrapper->setModifiedLayersProvider([this]() -> foundation::Array* {
+            return current ? current->modifiedLayers.Get() : nullptr;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (canvas) {
+            canvas->PerformWithContext([] { PEInitUndoManager(); });
+            canvas->performDrawRect();
+            PESetUndoStackHandler(nullptr);
+            EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
+            wrapper->setViewToRefresh(nullptr);
+            canvas->reset();
+            canvas->setDelegate(nullptr);
+            window->OrderOut();
+            canvas->RemoveFromSuperview();
+            canvas = nullptr;
+            window = nullptr;
+        }
+        wrapper.Reset();
+        adapter.reset();
+        documentCanvas.reset();
+        foundation::UserDefaults::UseStandardFile("");
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Three layers: the paper layer, the pattern at half opacity, and an
+    // opaque green layer, hidden; layer 2 current.
+    void PaintDrawing()
+    {
+        wrapper->setPaper("Plain", nullptr);
+        wrapper->setCurrentLayerIndex(1);
+        PESetLayerBasePNG(1, PatternPNG(QColor(255, 0, 0, 128), QColor(0, 0, 255)).Get(), nullptr);
+        wrapper->addLayer();
+        PESetLayerBasePNG(2, PatternPNG(QColor(0, 255, 0), QColor(0, 255, 0)).Get(), nullptr);
+        canvas->performDrawRect();
+        wrapper->setLayerOpacity(50.0, 1, true);
+        wrapper->setLayerHidden(true, 2);
+        wrapper->setCurrentLayerIndex(2);
+        canvas->performDrawRect();
+        ASSERT_EQ(PEGetLayerCount(), 3);
+    }
+
+    Ref<kit::Image> Composite()
+    {
+        Ref<PreviewExporter> exporter =
+            PreviewExporter::exporterWithCanvas(adapter.get(), DrawingWidth, DrawingHeight, false);
+        return exporter ? foundation::RetainRef(exporter->resultImage()) : nullptr;
+    }
+    Ref<kit::Image> LayerPixels(int index)
+    {
+        Ref<LayerExporter> exporter = LayerExporter::exporterWithCanvas(adapter.get(), index, DrawingWidth, DrawingHeight);
+        return exporter ? foundation::RetainRef(exporter->resultImage()) : nullptr;
+    }
+
+    bool Save(RoundTripDocument* document, const std::string& path)
+    {
+        PenolithPackageSaveSources sources;
+        sources.wrapper = wrapper.Get();
+        sources.canvas = documentCanvas.get();
+        sources.documentSize = kit::SizeMake(DrawingWidth, DrawingHeight);
+        PenolithPackageParts parts;
+        PenolithPackageContents contents;
+        kit::Error error;
+        std::string reason;
+        return PenolithPackageSave_Prepare(document->Files(), sources, &parts, &error) &&
+               PenolithPackageSave_Assemble(document->metaDataDict.Get(), parts, &contents, &error) &&
+               PenolithPackageFolder_Write(contents, path, &reason);
+    }
+
+    // What opening the package and showing it in a new window does: the
+    // canvas starts over, the package is read, and the canvas counts the
+    // engine ready once the layers are loaded.
+    void OpenAndLoad(RoundTripDocument* document, const std::string& path)
+    {
+        delegate.documentSetup = false;
+        canvas->reset();
+        PenolithPackageFolderFiles files;
+        std::string reason;
+        ASSERT_TRUE(PenolithPackageFolder_Read(path, &files, &reason)) << reason;
+        PenolithPackageReadResult read = PenolithPackageReader_Read(files, document->Files(), wrapper.Get(), nullptr);
+        ASSERT_TRUE(read.success);
+        ASSERT_EQ(read.documentSize.width, DrawingWidth);
+        ASSERT_EQ(read.documentSize.height, DrawingHeight);
+
+        PenolithDocumentLoad load;
+        load.files = document->Files();
+        load.documentSize = read.documentSize;
+        load.canvas = documentCanvas.get();
+        load.wrapper = wrapper.Get();
+        load.handler = document;
+        PenolithDocumentLoader_LoadImages(load);
+        delegate.documentSetup = true;
+        canvas->performDrawRect();
+        ASSERT_TRUE(canvas->isReady());
+    }
+
+    foundation::AutoreleasePool pool;
+    std::string folder;
+    DocumentDelegate delegate;
+    Ref<kit::Window> window;
+    Ref<PenolithView> canvas;
+    std::unique_ptr<PenolithViewWrapperCanvas> adapter;
+    std::unique_ptr<PenolithDocumentViewCanvas> documentCanvas;
+    Ref<PenolithEngineWrapper> wrapper;
+    RoundTripDocument* current = nullptr;
+};
+
+TEST_F(DocumentRoundTripDisplayTest, ASavedDrawingOpensWithItsPixelsAndSettings)
+{
+    Ref<RoundTripDocument> saved = foundation::AdoptRef(new RoundTripDocument());
+    saved->wrapper = wrapper.Get();
+    current = saved.Get();
+    PaintDrawing();
+    Ref<kit::Image> compositeBefore = Composite();
+    ASSERT_TRUE(compositeBefore);
+
+    std::string path = folder + "/Drawing.pnt";
+    ASSERT_TRUE(Save(saved.Get(), path));
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+        entries.push_back(std::filesystem::relative(entry.path(), path).string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Layer~0.png", "Layer~1.png", "Layer~2.png", "Properties.plist",
+                                                 "QuickLook", "QuickLook/Preview.jpg", "QuickLook/Thumbnail.png"}));
+
+    Ref<RoundTripDocument> opened = foundation::AdoptRef(new RoundTripDocument());
+    opened->wrapper = wrapper.Get();
+    current = opened.Get();
+    OpenAndLoad(opened.Get(), path);
+
+    ASSERT_EQ(PEGetLayerCount(), 3);
+    WrapperEngineTest_ExpectInStep(*wrapper, "after loading");
+    EXPECT_DOUBLE_EQ(wrapper->layerOpacityAtIndex(1), 50.0);
+    EXPECT_TRUE(wrapper->isLayerHiddenAtIndex(2));
+    EXPECT_EQ(wrapper->currentLayerIndex(), 2u);
+    // The settings made while loading are no edits.
+    EXPECT_EQ(opened->modifiedLayers->Count(), 0u);
+
+    // Premultiplied in the engine again: red 255 at alpha 128 is 128.
+    Ref<kit::Image> layer1 = LayerPixels(1);
+    ExpectPixel(layer1.Get(), 5, 5, {128, 0, 0, 128}, 1);
+    ExpectPixel(layer1.Get(), 50, 40, {0, 0, 255, 255}, 0);
+    Ref<kit::Image> layer2 = LayerPixels(2);
+    ExpectPixel(layer2.Get(), 10, 10, {0, 255, 0, 255}, 0);
+
+    Ref<kit::Image> compositeAfter = Composite();
+    ASSERT_TRUE(compositeAfter);
+    for (int y : {4, 40})
+        for (int x : {4, 60}) {
+            const uint8_t* before = PixelOf(compositeBefore.Get(), x, y);
+            ExpectPixel(compositeAfter.Get(), x, y, {before[0], before[1], before[2], before[3]}, 2);
+        }
+    // The hidden green layer stays out of the composite: half-opaque blue
+    // over the white paper has as much red as green.
+    const uint8_t* blueOverPaper = PixelOf(compositeAfter.Get(), 60, 40);
+    EXPECT_NEAR(blueOverPaper[0], blueOverPaper[1], 2);
+    EXPECT_GT(blueOverPaper[2], blueOverPaper[1] + 60);
+
+    // Saving the unchanged document again reads nothing back: the package
+    // gets the bytes that were loaded.
+    Ref<foundation::Data> loadedLayer1 =
+        foundation::RetainRef(foundation::As<foundation::Data>(opened->imageNamesDict->ObjectForKey("Layer~1.png")));
+    ASSERT_TRUE(loadedLayer1);
+    std::string again = folder + "/Again.pnt";
+    ASSERT_TRUE(Save(opened.Get(), again));
+    Ref<foundation::Data> written = foundation::Data::MakeWithContentsOfFile((again + "/Layer~1.png").c_str());
+    EXPECT_TRUE(foundation::IsEqual(written.Get(), loadedLayer1.Get()));
+    current = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// The document window's controller on screen with the real engine (under
+// xvfb-run): the window's storyboard-made content shows the shared canvas,
+// the first frame makes the engine ready, the default tool's preset file is
+// really loaded and answered, its values are stored as the tool's first
+// parameters, and the warm-up stroke leaves the drawing untouched; a pen
+// stroke then paints with the loaded brush.
+// The engine's GL header (libepoxy) must come before any of Qt's.
+#include "support/WrapperEngineTest.h"
+
+#include "platform/kit-display/DisplayTest.h"
+
+#include "shell/PenolithViewController.h"
+
+#include "PenolithEngine.h"
+
+#include "support/RecordingHandler.h"
+
+#include "foundation/Array.h"
+#include "foundation/AutoreleasePool.h"
+#include "foundation/Data.h"
+#include "foundation/StandardDirectories.h"
+#include "foundation/UserDefaults.h"
+#include "kit/Window.h"
+#include "kit/WindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using foundation::Ref;
+
+namespace {
+
+// Mesa's shader disk cache off, before any GL context exists (see the
+// canvas display tests).
+const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
+
+constexpr int DrawingWidth = 256;
+constexpr int DrawingHeight = 128;
+
+class ViewControllerDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DisplayTest_Ready())
+            return;
+        defaultsPath = foundation::TemporaryDirectory() + "/view-controller-display-defaults.plist";
+        std::remove(defaultsPath.c_str());
+        foundation::UserDefaults::UseStandardFile(defaultsPath);
+        ASSERT_EQ(PenolithView::currentViewAfterCreate(false, false), nullptr);
+
+        // The process's wrapper, as the application has it: the first
+        // drawing layer above the paper is current.
+        wrapper = foundation::RetainRef(PenolithEngineWrapper::sharedInstance());
+        store = PenolithBrushParametersStore::make();
+        PenolithViewControllerHooks hooks;
+        hooks.isNewDocument = [] { return true; };
+        hooks.documentUserSelectedSize = [] { return kit::SizeMake(DrawingWidth, DrawingHeight); };
+        hooks.documentUserSelectedPaperName = [] { return std::optional<std::string>("Plain"); };
+        PenolithViewControllerParts parts;
+        parts.store = store.Get();
+        controller = PenolithViewController::make(hooks, parts);
+        ASSERT_TRUE(controller);
+        window = foundation::MakeRef<kit::Window>(kit::RectMake(100, 100, 480, 320),
+                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
+        windowController = foundation::MakeRef<kit::WindowController>(window.Get());
+        windowController->SetContentViewController(controller.Get());
+        // The process keeps the shared canvas; the test takes that reference
+        // and lets it go at tear-down.
+        canvas = Ref<PenolithView>::Adopt(PenolithView::currentViewAfterCreate(false, false));
+        ASSERT_TRUE(canvas);
+        window->MakeKeyAndOrderFront();
+        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context() && presetStored(); });
+        // The warm-up stroke follows the frame of the answer.
+        DisplayTest_ProcessUntil([&] { return !PEFlushAllEvents(); });
+    }
+
+    void TearDown() override
+    {
+        if (!canvas)
+            return;
+        canvas->PerformWithContext([] { PEInitUndoManager(); });
+        canvas->performDrawRect();
+        PESetUndoStackHandler(nullptr);
+        wrapper->setViewToRefresh(nullptr);
+        EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
+        canvas->reset();
+        window->OrderOut();
+        windowController = nullptr;
+        window = nullptr;
+        controller = nullptr;
+        canvas->RemoveFromSuperview();
+        canvas = nullptr;
+        wrapper = nullptr;
+        foundation::UserDefaults::UseStandardFile("");
+        std::remove(defaultsPath.c_str());
+    }
+
+    bool presetStored() const { return store->brushParametersForTool("pencil", 2) != nullptr; }
+
+    QOpenGLWidget* Widget() const { return static_cast<QOpenGLWidget*>(canvas->Peer()->Widget()); }
+
+    // The current layer's pixels, or none when the engine answers it empty.
+    std::vector<uint8_t> ReadCurrentLayer()
+    {
+        std::vector<uint8_t> bytes;
+        Ref<RecordingHandler> handler = RecordingHandler::Make();
+        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
+            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
+            if (method == "onLayerRawDataReady" && data)
+                bytes.assign(data->Bytes(), data->Bytes() + data->Length());
+        };
+        canvas->PerformWithContext(
+            [&] { PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false); });
+        canvas->performDrawRect();
+        return bytes;
+    }
+
+    void Mouse(QEvent::Type type, double x, double y, Qt::MouseButtons buttons)
+    {
+        QPointF local(x, y);
+        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &event);
+    }
+
+    foundation::AutoreleasePool pool;
+    std::string defaultsPath;
+    Ref<PenolithEngineWrapper> wrapper;
+    Ref<PenolithBrushParametersStore> store;
+    Ref<PenolithViewController> controller;
+    Ref<kit::Window> window;
+    Ref<kit::WindowController> windowController;
+    Ref<PenolithView> canvas;
+};
+
+TEST_F(ViewControllerDisplayTest, FirstFrameLoadsTheDefaultToolAndLeavesTheDrawingEmpty)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    EXPECT_EQ(canvas.Get(), controller->view()->Subviews().front().Get());
+    EXPECT_EQ(controller->view(), window->ContentView());
+    EXPECT_TRUE(wrapper->isReady());
+    EXPECT_DOUBLE_EQ(DrawingWidth, canvas->drawableSize().width);
+    EXPECT_EQ("xmls/pencil.02.xml", wrapper->currentToolPath());
+
+    // The engine's own answer became the tool's first parameters.
+    ASSERT_TRUE(presetStored());
+    PenolithBrushParameterValues first =
+        PenolithBrushParametersStore::valuesOf(store->brushParametersForTool("pencil", 2).Get());
+    EXPECT_GT(first.relativeSize, 0.0);
+    EXPECT_LE(first.relativeSize, 1.0);
+    EXPECT_GT(first.opacity, 0.0);
+    EXPECT_TRUE(first.colorBlending);
+    EXPECT_GT(controller->brushSizeInPixels(), 0.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->brushSizeInPixels()), PEGetBrushWidth());
+
+    // The warm-up stroke lay above the drawing and was undone.
+    EXPECT_TRUE(ReadCurrentLayer().empty());
+    EXPECT_FALSE(PECanUndo());
+}
+
+TEST_F(ViewControllerDisplayTest, StrokeAfterStartUpPaintsTheCurrentLayer)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    // The drawing is centred in the canvas; stroke across its middle.
+    const kit::Rect frame = canvas->currentFrame();
+    const double scale = canvas->BackingScaleFactor();
+    const double y = (frame.origin.y + frame.size.height / 2) / scale;
+    const double left = (frame.origin.x + 20) / scale;
+    const double right = (frame.origin.x + frame.size.width - 20) / scale;
+    Mouse(QEvent::MouseButtonPress, left, y, Qt::LeftButton);
+    for (double x = left; x <= right; x += 4) {
+        Mouse(QEvent::MouseMove, x, y, Qt::LeftButton);
+        canvas->performDrawRect();
+    }
+    Mouse(QEvent::MouseButtonRelease, right, y, Qt::NoButton);
+    for (int frame = 0; frame < 4; ++frame)
+        canvas->performDrawRect();
+    std::vector<uint8_t> layer = ReadCurrentLayer();
+    ASSERT_EQ(static_cast<size_t>(DrawingWidth) * DrawingHeight * 4, layer.size());
+    int inked = 0;
+    for (size_t index = 3; index < layer.size(); index += 4)
+        inked += layer[index] > 0 ? 1 : 0;
+    EXPECT_GT(inked, 100);
+}
+
+} // namespace
