@@ -77,6 +77,13 @@ void Window::SetFrame(Rect newFrame)
         SyncPeerFrame();
 }
 
+void Window::SetBackgroundColor(Color color)
+{
+    backgroundColor = color;
+    if (peer)
+        peer->ApplyBackground();
+}
+
 void Window::SetMinSize(Size size) { minSize = size; }
 
 void Window::SetMaxSize(Size size) { maxSize = size; }
@@ -578,6 +585,7 @@ void Window::RealizePeer()
         peer = std::make_unique<WindowWidget>(this);
         peer->setWindowTitle(QString::fromStdString(title));
         peer->ApplyLevel();
+        peer->ApplyBackground();
         peer->setWindowOpacity(alphaValue);
         SyncPeerFrame();
         contentView->RealizePeers(peer->ContentWidget());
