@@ -7,6 +7,7 @@
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
 #include "documents/document/PenolithDocumentController.h"
+#include "documents/document/PenolithDocumentServices.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
 
@@ -73,11 +74,9 @@ void PenolithShellConnections_InstallModules()
         return;
     installed = true;
     if (Ref<PenolithDocumentController> controller = PenolithDocumentController::make()) {
-        PenolithDocumentControllerServices services;
-        services.localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
-        controller->setServices(services);
         kit::DocumentController::SetShared(controller.Get());
     }
+    PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
     PenolithViewController_RegisterStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);

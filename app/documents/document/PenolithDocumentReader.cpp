@@ -4,7 +4,6 @@
 #include "documents/document/PenolithPackageReader.h"
 
 #include "documents/PSDImportParser.h"
-#include "documents/PenolithFileError.h"
 #include "documents/PenolithPackage.h"
 #include "documents/PenolithPackageFolder.h"
 #include "documents/PenolithTemporaryPackage.h"
@@ -83,11 +82,7 @@ PenolithDocumentImporters PenolithDocumentImporters_Standard()
         return static_cast<int>(PSDImportParser::synchronoulsyParseFile(path, output).outcome);
     };
     importers.parsePNZ = [](const std::string& path, const std::string& output, kit::Error* error) {
-        PenolithFileError failure;
-        if (PenolithZipFile_Parse(path, output, &failure))
-            return true;
-        kit::Error_Set(error, kit::Error_Make(failure.domain, static_cast<long>(failure.code), failure.description));
-        return false;
+        return PenolithZipFile_Parse(path, output, error);
     };
     return importers;
 }

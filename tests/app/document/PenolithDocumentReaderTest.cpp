@@ -4,7 +4,6 @@
 
 #include "DocumentFilesTestSupport.h"
 
-#include "documents/PenolithFileError.h"
 #include "documents/PenolithPackageFolder.h"
 #include "documents/PenolithZipFile.h"
 
@@ -221,9 +220,9 @@ TEST_F(PenolithDocumentReaderTest, ARealZippedDocumentOpensAndADamagedOneIsRefus
     std::string reason;
     ASSERT_TRUE(PenolithPackageFolder_Write(Package(2), folder, &reason)) << reason;
     Ref<foundation::Data> thumbnail = TestImageBytes(256, 170, Qt::red);
-    PenolithFileError failure;
+    kit::Error failure;
     Ref<foundation::Data> zipped = PenolithZipFile_DataFromPackage(thumbnail.Get(), folder, &failure);
-    ASSERT_TRUE(zipped) << failure.description;
+    ASSERT_TRUE(zipped) << failure.localizedDescription;
     std::string path = Scratch("drawing.pnz");
     ASSERT_TRUE(zipped->WriteToFile(path.c_str(), false));
 
