@@ -6,7 +6,10 @@
 
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
+#include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentController.h"
+#include "documents/document/PenolithDocumentType.h"
+#include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
@@ -14,6 +17,7 @@
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
 #include "kit/OpenPanel.h"
+#include "kit/Screen.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
 
@@ -65,6 +69,22 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
 }
 
+PenolithSymmetryPickerServices SymmetryPickerServices()
+{
+    PenolithSymmetryPickerServices services;
+    services.currentScreen = []() -> Ref<kit::Screen> {
+        kit::WindowController* controller = FirstWindowController();
+        kit::Window* window = controller ? controller->GetWindow() : nullptr;
+        return window ? window->GetScreen() : nullptr;
+    };
+    services.hasCurrentDocument = [] { return CurrentDocument() != nullptr; };
+    services.hideSymmetryPalette = [] {
+        if (auto* document = foundation::As<PenolithDocument>(CurrentDocument()))
+            document->setSymmetryPaletteHidden(true);
+    };
+    return services;
+}
+
 } // namespace
 
 void PenolithShellConnections_InstallModules()
@@ -73,13 +93,12 @@ void PenolithShellConnections_InstallModules()
     if (installed)
         return;
     installed = true;
-    if (Ref<PenolithDocumentController> controller = PenolithDocumentController::make()) {
-        kit::DocumentController::SetShared(controller.Get());
-    }
     PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
     PenolithViewController_RegisterStoryboard();
+    PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
+    PenolithDocumentController_FillViewControllerHooks(&hooks);
     PenolithViewController_SetDefaultHooks(hooks);
 
     PenolithViewEnvironment environment = PenolithView::environment();
@@ -87,6 +106,13 @@ void PenolithShellConnections_InstallModules()
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
+
+    // After the canvas's hooks: the controller's set-up gives the canvas the
+    // size chosen in the new-document sheet, read from the controller itself,
+    // since the window's controller is not yet current while its canvas
+    // sizes itself.
+    if (PenolithDocumentController* controller = PenolithDocumentController_SetUp({}))
+        PenolithDocumentType_Register(controller);
 }
 
 PenolithShellServices PenolithShellConnections_Services()
@@ -129,14 +155,21 @@ PenolithShellServices PenolithShellConnections_Services()
         return std::vector<Ref<foundation::Object>>{controllerActions};
     };
 
-    // The document controller opens the first document once a document
-    // type is known to it.
+    // The document controller opens the first document (through its
+    // new-document sheet) once a document type is known to it. A sheet
+    // answered without OK leaves an untitled document with no window: it is
+    // closed, and the launch goes on as with no document (the start window).
     services.openFirstDocument = [] {
         Ref<kit::DocumentController> controller = foundation::RetainRef(kit::DocumentController::Shared());
         if (controller->DocumentTypes().empty())
             return false;
-        controller->NewDocument();
-        return true;
+        PenolithDocumentController_OpenAtLaunch({});
+        Ref<kit::Document> document = foundation::RetainRef(controller->CurrentDocument());
+        if (document && document->WindowControllers().empty()) {
+            document->Close();
+            document = nullptr;
+        }
+        return document != nullptr;
     };
 
     services.runImageOpenPanel = [](kit::Window* parent, std::function<void(const std::string&)> done) {
