@@ -4,6 +4,7 @@
 #include "shell/PenolithDocumentActions.h"
 #include "shell/PenolithViewController.h"
 
+#include "canvas/PenolithUndoManager.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
 #include "documents/document/PenolithDocument.h"
@@ -69,6 +70,29 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
 }
 
+// The document controller's change-count entry: the current document's
+// change count, with the kinds the canvas's undo manager sends.
+bool UpdateCurrentDocumentChangeCount(int kind)
+{
+    kit::Document* document = CurrentDocument();
+    if (!document)
+        return false;
+    switch (kind) {
+    case PenolithChangeDone:
+        document->UpdateChangeCount(kit::DocumentChangeType::Done);
+        break;
+    case PenolithChangeUndone:
+        document->UpdateChangeCount(kit::DocumentChangeType::Undone);
+        break;
+    case PenolithChangeRedone:
+        document->UpdateChangeCount(kit::DocumentChangeType::Redone);
+        break;
+    default:
+        break;
+    }
+    return document->IsDocumentEdited();
+}
+
 PenolithSymmetryPickerServices SymmetryPickerServices()
 {
     PenolithSymmetryPickerServices services;
@@ -99,6 +123,7 @@ void PenolithShellConnections_InstallModules()
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
+    hooks.updateCurrentDocumentChangeCount = UpdateCurrentDocumentChangeCount;
     PenolithViewController_SetDefaultHooks(hooks);
 
     PenolithViewEnvironment environment = PenolithView::environment();

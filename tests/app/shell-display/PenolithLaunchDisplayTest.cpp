@@ -24,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 
@@ -97,6 +100,22 @@ TEST_F(LaunchDisplayTest, TheFirstDocumentShowsTheCanvasWithItsPaperAndTakesAStr
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsVisible());
 
+    // The window carries the menu bar, and its File menu reaches the
+    // document: Save is enabled.
+    QMenuBar* bar = window->PeerWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == "File")
+            file = action->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    bool saveEnabled = false;
+    for (QAction* action : file->actions())
+        if (action->text().startsWith("Save..."))
+            saveEnabled = action->isEnabled();
+    EXPECT_TRUE(saveEnabled);
+
     // The document's group of the window controller's hooks is filled: the
     // canvas reached the document when the window came on screen.
     ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return viewController->penolithView() != nullptr; }));
@@ -121,7 +140,8 @@ TEST_F(LaunchDisplayTest, TheFirstDocumentShowsTheCanvasWithItsPaperAndTakesAStr
     EXPECT_EQ(light, 81) << std::hex << before.pixel(cx, cy);
     EXPECT_TRUE(grained) << std::hex << before.pixel(cx, cy);
 
-    // A drag through the middle of the canvas leaves a mark on the paper.
+    // A drag through the middle of the canvas leaves a mark on the paper
+    // along it.
     auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
@@ -133,14 +153,21 @@ TEST_F(LaunchDisplayTest, TheFirstDocumentShowsTheCanvasWithItsPaperAndTakesAStr
     for (int step = -59; step <= 60; step += 3)
         mouse(QEvent::MouseMove, centre + QPointF(step, 0), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centre + QPointF(60, 0), Qt::NoButton);
-    DisplayTest_ProcessUntil([&] { return !PEFlushAllEvents(); });
-    canvas->performDrawRect();
-    QImage after = widget->grabFramebuffer();
-    int marked = 0;
-    for (int x = cx - 40; x <= cx + 40; ++x)
-        for (int y = cy - 4; y <= cy + 4; ++y)
-            marked += IsMarked(before.pixel(x, y), after.pixel(x, y)) ? 1 : 0;
-    EXPECT_GT(marked, 0);
+    // The stroke reaches the screen once the engine has run its events.
+    QImage after;
+    auto marked = [&] {
+        PEFlushAllEvents();
+        canvas->performDrawRect();
+        after = widget->grabFramebuffer();
+        int count = 0;
+        for (int x = cx - 64; x <= cx + 64; ++x)
+            for (int y = cy - 4; y <= cy + 4; ++y)
+                count += IsMarked(before.pixel(x, y), after.pixel(x, y)) ? 1 : 0;
+        return count > 0;
+    };
+    EXPECT_TRUE(DisplayTest_ProcessUntil(marked));
+    // The stroke is a change of the document.
+    EXPECT_TRUE(document->IsDocumentEdited());
     if (const char* shot = std::getenv("PENOLITH_LAUNCH_SHOT"))
         after.save(shot);
 }
