@@ -100,8 +100,10 @@ class Document : public foundation::Object {
     virtual foundation::Ref<foundation::Data> DataOfType(const std::string& typeName, Error* error);
 
     // Reads the file or folder at `path` and hands it to ReadFromFileWrapper;
-    // on success the document takes the path and type, unedited.
-    bool ReadFromPath(const std::string& path, const std::string& typeName, Error* error);
+    // on success the document takes the path and type, unedited. A subclass
+    // that imports some types by path (converting them first) overrides it
+    // and calls this one for the others.
+    virtual bool ReadFromPath(const std::string& path, const std::string& typeName, Error* error);
     // Writes atomically; see the manual for what a success changes.
     virtual bool SaveToPath(const std::string& path, const std::string& typeName, SaveOperation operation,
                             Error* error);
