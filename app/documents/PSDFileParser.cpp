@@ -12,14 +12,14 @@ const char* const PSDFileParserErrorDomain = "PSD Parser Error";
 const char* const PSDFileParserLayerListName = "layers.plist";
 
 kit::Size PSDFileParser::executeParsingAtPath(const std::string& path, const std::string& outputPath,
-                                              PenolithFileError* error)
+                                              kit::Error* error)
 {
     psdparser::PsdParser parser(path.c_str());
     int status = 0;
     std::unique_ptr<psdparser::Document> document = parser.parse(&status);
     if (!document) {
-        PenolithFileError_Set(error, PSDFileParserErrorDomain, status,
-                              "The PSD file could not be read (status " + std::to_string(status) + ")");
+        kit::Error_Set(error, kit::Error_Make(PSDFileParserErrorDomain, status,
+                              "The PSD file could not be read (status " + std::to_string(status) + ")"));
         return kit::Size{};
     }
     kit::Size size{static_cast<double>(document->width()), static_cast<double>(document->height())};
@@ -42,9 +42,9 @@ std::optional<PSDParseResult> PSDFileParser::synchronouslyParseFile(const std::s
     std::error_code ignored;
     std::filesystem::remove_all(outputPath, ignored);
     std::filesystem::create_directories(outputPath, ignored);
-    PenolithFileError error;
+    kit::Error error;
     kit::Size size = executeParsingAtPath(path, outputPath, &error);
-    if (!error.domain.empty())
+    if (error.IsSet())
         return std::nullopt;
     return PSDParseResult{size};
 }

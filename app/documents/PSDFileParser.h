@@ -16,7 +16,7 @@
 #pragma once
 
 #include "documents/PSDParseResult.h"
-#include "documents/PenolithFileError.h"
+#include "kit/Error.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ extern const char* const PSDFileParserLayerListName; // "layers.plist"
 class PSDFileParser {
 public:
     static kit::Size executeParsingAtPath(const std::string& path, const std::string& outputPath,
-                                          PenolithFileError* error);
+                                          kit::Error* error);
     static std::optional<PSDParseResult> synchronouslyParseFile(const std::string& path,
                                                                 const std::string& outputPath);
 };

@@ -117,7 +117,7 @@ bool PSDImportParser::makePenolithDocument(const PSDParseResult& result, const s
     std::vector<std::string> names = ReadLayerNames(folder);
     foundation::Ref<PSD2PNTDocument> builder = PSD2PNTDocument::make();
     if (!builder) {
-        PenolithFileError error{"NSCocoaErrorDomain", -2, "out of memory"};
+        kit::Error error{kit::CocoaErrorDomain, -2, "out of memory"};
         if (completion)
             completion(&error);
         return false;
@@ -143,7 +143,7 @@ bool PSDImportParser::makePenolithDocument(const PSDParseResult& result, const s
     if (!builder->commit(&reason)) {
         foundation::ConsoleLog("PSD - Error Call Stack Symbols:\n%s", reason.c_str());
         if (completion) {
-            PenolithFileError error{"NSCocoaErrorDomain", -2, reason};
+            kit::Error error{kit::CocoaErrorDomain, -2, reason};
             completion(&error);
         }
         return false;
@@ -152,7 +152,7 @@ bool PSDImportParser::makePenolithDocument(const PSDParseResult& result, const s
         if (!completion)
             return;
         if (writeError) {
-            PenolithFileError error{"NSCocoaErrorDomain", -1, *writeError};
+            kit::Error error{kit::CocoaErrorDomain, -1, *writeError};
             completion(&error);
         } else {
             completion(nullptr);

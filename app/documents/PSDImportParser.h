@@ -29,7 +29,7 @@
 #pragma once
 
 #include "documents/PSDParseResult.h"
-#include "documents/PenolithFileError.h"
+#include "kit/Error.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +45,7 @@ struct PSDImportParserResult {
 class PSDImportParser {
 public:
     // The error is null when the package was written.
-    using Completion = std::function<void(const PenolithFileError* error)>;
+    using Completion = std::function<void(const kit::Error* error)>;
 
     static PSDImportParserResult synchronoulsyParseFile(const std::string& path, const std::string& outputPath);
     static bool makePenolithDocument(const PSDParseResult& result, const std::string& folder,

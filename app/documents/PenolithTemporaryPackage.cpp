@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
-const char* const PenolithTemporaryPackageName = "Parsed File.pnt";
+namespace {
+const char* const kTemporaryPackageName = "Parsed File.pnt";
+}
 
 std::string PenolithTemporaryPackage_Path()
 {
-    return foundation::TemporaryDirectory() + "/" + PenolithTemporaryPackageName;
+    return foundation::TemporaryDirectory() + "/" + kTemporaryPackageName;
 }
 
 bool PenolithTemporaryPackage_Clear(std::string* error)

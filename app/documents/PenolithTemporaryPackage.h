@@ -8,8 +8,6 @@
 
 #include <string>
 
-extern const char* const PenolithTemporaryPackageName; // "Parsed File.pnt"
-
 std::string PenolithTemporaryPackage_Path();
 // Removes whatever is at the path (a folder with its contents, a file, a
 // link); false with the reason in `error` (may be null) when something

@@ -15,6 +15,7 @@
 #include <vector>
 
 const char* const PenolithZipFileArchiveName = "bundle.zip";
+const char* const PenolithZipFileErrorDomain = "Penolith";
 
 const char* const PenolithZipFileMissingPreviewText =
     "Penolith wasn't able to save your document because a preview is missing...";
@@ -45,9 +46,9 @@ uint32_t GetUInt32(const uint8_t* bytes)
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-void SetPosixError(PenolithFileError* error, int code, const std::string& what)
+void SetPosixError(kit::Error* error, int code, const std::string& what)
 {
-    PenolithFileError_Set(error, "POSIX", code, what + ": " + std::strerror(code));
+    kit::Error_Set(error, kit::Error_Make("POSIX", code, what + ": " + std::strerror(code)));
 }
 
 // Reads up to `length` bytes; answers how many came (fewer only at the end).
@@ -83,7 +84,7 @@ bool WriteFully(int descriptor, const uint8_t* bytes, size_t length)
 
 // Copies the rest of `input` into a new file at `path` (an entry already
 // there, a link included, is replaced rather than written through).
-bool CopyRest(int input, const std::string& path, PenolithFileError* error)
+bool CopyRest(int input, const std::string& path, kit::Error* error)
 {
     ::unlink(path.c_str());
     int output = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -114,26 +115,26 @@ bool CopyRest(int input, const std::string& path, PenolithFileError* error)
 
 // The header and thumbnail checks; on success `archiveOffset` is where the
 // archive starts.
-bool ReadHeader(int input, uint64_t fileSize, off_t* archiveOffset, PenolithFileError* error)
+bool ReadHeader(int input, uint64_t fileSize, off_t* archiveOffset, kit::Error* error)
 {
     uint8_t header[PenolithZipFileHeaderLength];
     ssize_t got = ReadFully(input, header, sizeof header);
     if (got != static_cast<ssize_t>(sizeof header)) {
-        PenolithFileError_SetPenolith(error, -1, PenolithZipFileLoadFailedText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, -1, PenolithZipFileLoadFailedText));
         return false;
     }
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-        PenolithFileError_SetPenolith(error, 4, PenolithZipFileUnrecognizedText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, 4, PenolithZipFileUnrecognizedText));
         return false;
     }
     if (GetUInt32(header + 4) >= 2) {
-        PenolithFileError_SetPenolith(error, 5, PenolithZipFileWrongVersionText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, 5, PenolithZipFileWrongVersionText));
         return false;
     }
     uint64_t thumbnailLength = GetUInt32(header + 8);
     // Only the signature is looked at: the thumbnail is never held in memory.
     if (fileSize - PenolithZipFileHeaderLength < thumbnailLength) {
-        PenolithFileError_SetPenolith(error, 6, PenolithZipFileLoadMissingPreviewText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, 6, PenolithZipFileLoadMissingPreviewText));
         return false;
     }
     uint8_t signature[sizeof kPNGSignature];
@@ -159,16 +160,16 @@ void PenolithZipFile_WriteHeader(uint8_t header[PenolithZipFileHeaderLength], ui
 
 foundation::Ref<foundation::Data> PenolithZipFile_DataFromPackage(const foundation::Data* thumbnail,
                                                                   const std::string& packageFolder,
-                                                                  PenolithFileError* error)
+                                                                  kit::Error* error)
 {
     if (!thumbnail) {
-        PenolithFileError_SetPenolith(error, 2, PenolithZipFileMissingPreviewText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, 2, PenolithZipFileMissingPreviewText));
         return nullptr;
     }
     std::string archivePath = packageFolder + "/" + PenolithZipFileArchiveName;
     std::string reason;
     if (!PenolithZipArchive_CreateFromFolder(packageFolder, archivePath, &reason)) {
-        PenolithFileError_SetPenolith(error, -1, PenolithZipFileSaveFailedText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, -1, PenolithZipFileSaveFailedText));
         return nullptr;
     }
     foundation::Ref<foundation::MutableData> result = foundation::MutableData::Make();
@@ -191,13 +192,13 @@ foundation::Ref<foundation::Data> PenolithZipFile_DataFromPackage(const foundati
         ::close(input);
     ::unlink(archivePath.c_str());
     if (!ok) {
-        PenolithFileError_SetPenolith(error, -1, PenolithZipFileSaveFailedText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, -1, PenolithZipFileSaveFailedText));
         return nullptr;
     }
     return result;
 }
 
-bool PenolithZipFile_Parse(const std::string& path, const std::string& outputFolder, PenolithFileError* error)
+bool PenolithZipFile_Parse(const std::string& path, const std::string& outputFolder, kit::Error* error)
 {
     std::error_code code;
     std::filesystem::create_directories(outputFolder, code);
@@ -213,7 +214,7 @@ bool PenolithZipFile_Parse(const std::string& path, const std::string& outputFol
     struct stat status;
     if (::fstat(input, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(input);
-        PenolithFileError_SetPenolith(error, -1, PenolithZipFileLoadFailedText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, -1, PenolithZipFileLoadFailedText));
         return false;
     }
     off_t archiveOffset = 0;
@@ -230,6 +231,6 @@ bool PenolithZipFile_Parse(const std::string& path, const std::string& outputFol
     bool extracted = PenolithZipArchive_ExtractToFolder(archivePath, outputFolder, PenolithZipLimits_Package(), &reason);
     ::unlink(archivePath.c_str());
     if (!extracted)
-        PenolithFileError_Set(error, "PenolithZip", -1, reason);
+        kit::Error_Set(error, kit::Error_Make("PenolithZip", -1, reason));
     return extracted;
 }

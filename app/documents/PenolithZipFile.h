@@ -17,7 +17,7 @@
 // copied to "<folder>/bundle.zip", which is extracted with the package limits
 // and deleted.
 //
-// Errors are PenolithFileError values (domain "Penolith" with the fixed
+// Errors are kit::Error values (domain "Penolith" with the fixed
 // texts below; a folder or archive failure keeps its own domain and reason):
 //   2   writing, no thumbnail ("... because a preview is missing...")
 //   -1  writing, the archive cannot be made; reading, shorter than 12 bytes
@@ -29,7 +29,7 @@
 // Main thread only in the application (the shared temporary package path).
 #pragma once
 
-#include "documents/PenolithFileError.h"
+#include "kit/Error.h"
 
 #include "foundation/Data.h"
 #include "foundation/Ref.h"
@@ -40,6 +40,7 @@
 inline constexpr uint32_t PenolithZipFileVersion = 1;
 inline constexpr size_t PenolithZipFileHeaderLength = 12;
 extern const char* const PenolithZipFileArchiveName; // "bundle.zip"
+extern const char* const PenolithZipFileErrorDomain; // "Penolith"
 
 extern const char* const PenolithZipFileMissingPreviewText; // code 2 of a save
 extern const char* const PenolithZipFileSaveFailedText;      // code -1 of a save
@@ -56,8 +57,8 @@ void PenolithZipFile_WriteHeader(uint8_t header[PenolithZipFileHeaderLength], ui
 // cannot be made or read back (code -1).
 foundation::Ref<foundation::Data> PenolithZipFile_DataFromPackage(const foundation::Data* thumbnail,
                                                                   const std::string& packageFolder,
-                                                                  PenolithFileError* error);
+                                                                  kit::Error* error);
 
 // Unpacks the file at `path` into `outputFolder` (made with its missing
 // parents). True when the folder holds the unpacked package.
-bool PenolithZipFile_Parse(const std::string& path, const std::string& outputFolder, PenolithFileError* error);
+bool PenolithZipFile_Parse(const std::string& path, const std::string& outputFolder, kit::Error* error);

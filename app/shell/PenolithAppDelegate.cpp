@@ -160,7 +160,9 @@ Ref<kit::Image> PasteboardImage(bool load, bool* offered)
 
 std::string PenolithAppDelegate_ContactMailURL(const std::string& address, const std::string& version)
 {
-    return "mailto:" + address + "?subject=Penolith%20for%20Mac" + "%20" + version;
+    std::string url = "mailto:";
+    url.append(address).append("?subject=Penolith%20for%20Mac").append("%20").append(version);
+    return url;
 }
 
 long PenolithAppDelegate_ColorMixerUpPosition(long position, long minimum, long maximum)
@@ -258,6 +260,17 @@ const foundation::Class* PenolithAppDelegate::StaticClass()
 Ref<PenolithAppDelegate> PenolithAppDelegate::make()
 {
     return Ref<PenolithAppDelegate>::Adopt(new (std::nothrow) PenolithAppDelegate());
+}
+
+PenolithAppDelegate* PenolithAppDelegate::shared()
+{
+    return foundation::As<PenolithAppDelegate>(kit::Application_Delegate());
+}
+
+kit::ViewController* PenolithAppDelegate::currentViewController() const
+{
+    const PenolithShellServices& services = Services();
+    return services.currentViewController ? services.currentViewController() : nullptr;
 }
 
 PenolithAppDelegate::~PenolithAppDelegate()

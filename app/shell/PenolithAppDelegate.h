@@ -47,6 +47,9 @@
 #include <vector>
 
 class PenolithEngineWrapper;
+namespace kit {
+class ViewController;
+}
 
 // The menu objects start-up and the actions use (the nib's outlets). Any may
 // be null: the steps that need a missing one do nothing.
@@ -79,6 +82,8 @@ class PenolithAppDelegate : public foundation::Object, public kit::MenuItemValid
     FOUNDATION_CLASS(PenolithAppDelegate)
 
     static foundation::Ref<PenolithAppDelegate> make();
+    // The kit application's delegate when it is one; null otherwise.
+    static PenolithAppDelegate* shared();
 
     PenolithAppDelegateOutlets& outlets() { return outlets_; }
     void setWrapper(PenolithEngineWrapper* wrapper) { wrapper_ = wrapper; }
@@ -168,6 +173,9 @@ class PenolithAppDelegate : public foundation::Object, public kit::MenuItemValid
     bool ValidateMenuItem(kit::MenuItem* item) override;
 
     // --- Properties the menu items follow -----------------------------------
+    // The document window's controller (PenolithShellServices); none
+    // without a current document or window controller.
+    kit::ViewController* currentViewController() const;
     bool viewControllerIsPresent() const { return viewControllerIsPresent_; }
     void setViewControllerIsPresent(bool present) { viewControllerIsPresent_ = present; }
     bool hasNoDocumentOpened() const { return !viewControllerIsPresent_; }

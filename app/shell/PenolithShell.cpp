@@ -4,6 +4,7 @@
 #include "shell/PenolithApplication.h"
 #include "shell/PenolithLocalization.h"
 #include "shell/PenolithMainMenu.h"
+#include "shell/PenolithShellConnections.h"
 #include "shell/PenolithShellServices.h"
 
 #include "foundation/ConsoleLog.h"
@@ -57,9 +58,7 @@ void FinishLaunching()
         return;
     kit::Application_FinishLaunching();
     const PenolithShellServices& services = PenolithShellServices_Get();
-    if (services.openFirstDocument)
-        services.openFirstDocument();
-    else
+    if (!services.openFirstDocument || !services.openFirstDocument())
         OpenStartWindow(shell);
 }
 
@@ -79,6 +78,9 @@ PenolithShell* PenolithShell_Launch()
     shell->mainMenu = PenolithMainMenu_Make(shell->delegate.Get());
     if (!shell->mainMenu)
         return nullptr;
+    PenolithShellConnections_InstallModules();
+    PenolithShellServices_Set(PenolithShellConnections_Services());
+    PenolithLocalization_SetViewKinds(PenolithShellConnections_LocalizeViewKinds());
     shell->application->install();
     LocalizeMenu(shell->mainMenu.Get());
     kit::Application_SetDelegate(shell->delegate.Get());

@@ -17,7 +17,8 @@
 //   brushPickerRightClickToolIndex                  -1
 //   layerPanelCanDisplayRightClickMenu              NO
 //   layerPanelRightClickMenu, brushPickerRightClickMenu,
-//   viewControllerWindow, makeStylusPreferencesWindow   none
+//   viewControllerWindow, makeStylusPreferencesWindow,
+//   currentViewController                           none
 //   isHelpDisplayed                                 NO
 //   every other entry                               nothing is done
 // Main thread only.
@@ -35,6 +36,7 @@ namespace kit {
 class Event;
 class Image;
 class Menu;
+class ViewController;
 class Window;
 } // namespace kit
 
@@ -88,6 +90,9 @@ struct PenolithShellServices {
 
     // --- The document window's controller --------------------------------
     std::function<bool()> hasCurrentViewController;
+    // The content view controller of the current document's first window
+    // controller; none without one.
+    std::function<kit::ViewController*()> currentViewController;
     // Sends a message without argument (resetTools, resetPalettes,
     // togglePalette:, zoomIn, zoomOut, zoomToFit, zoom100Percent,
     // resetDrawFrame:, startZoomMarqueeMode, toggleMoveMode, copy, cut,
@@ -107,8 +112,9 @@ struct PenolithShellServices {
 
     // --- Launch -----------------------------------------------------------
     // Opens the first document (the document controller's new-document
-    // sheet or a document); empty: the shell shows its own start window.
-    std::function<void()> openFirstDocument;
+    // sheet or a document) and answers whether it did; empty or NO: the
+    // shell shows its own start window.
+    std::function<bool()> openFirstDocument;
 
     // --- Windows and panels made on demand --------------------------------
     // The stylus preferences window, made afresh (from its storyboard).

@@ -1,5 +1,7 @@
 #include "shell/PenolithViewController.h"
 
+#include "shell/PenolithShellServices.h"
+
 #include "panels/tools/PenolithImageResource.h"
 
 #include "PenolithEngine.h"
@@ -9,6 +11,7 @@
 #include "foundation/String.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Alert.h"
+#include "kit/Cursor.h"
 #include "kit/Document.h"
 #include "kit/Image.h"
 #include "kit/RunLoop.h"
@@ -45,8 +48,12 @@ constexpr double ReviewBannerDelay = 3.0;
 constexpr double PalettesDelay = 0.5;
 constexpr double ArrowShowDelay = 1.0;
 constexpr double ArrowShownTime = 10.0;
-// The review banner's height at the top of the view.
+constexpr double ArrowFadeTime = 0.25;
+// The review banner's height, and its top constraint shown and hidden.
 constexpr double ReviewBannerHeight = 64.0;
+constexpr double ReviewBannerShownConstant = 64.0;
+constexpr double ReviewBannerHiddenConstant = -1.0;
+const char* const ReviewQuery = "?action=write-review";
 
 const char* const StickerHandleImage = "Import.Resize";
 
@@ -107,11 +114,45 @@ void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment
     services->scheduleDry = [wrapper] { wrapper()->scheduleDry(); };
     services->dryIfNeeded = [wrapper] { wrapper()->dryIfNeeded(); };
     services->fillSettingsWrapper = [wrapper] { return wrapper(); };
+    services->fillPatternMode = []() -> int {
+        PenolithViewController* current = CurrentController();
+        return current && current->hooks().fillPatternMode ? static_cast<int>(current->hooks().fillPatternMode()) : 0;
+    };
     services->showTextEditorAt = [](kit::Point point) {
         if (PenolithViewController* current = CurrentController()) {
             if (PenolithTextEditorPresenter* presenter = current->textEditorPresenter())
                 presenter->showTextEditorAt(point);
         }
+    };
+}
+
+void PenolithViewController_FillShellServices(PenolithShellServices* services)
+{
+    if (!services)
+        return;
+    services->hasCurrentViewController = [] { return CurrentController() != nullptr; };
+    services->viewControllerPerform = [](std::string_view message) {
+        if (PenolithViewController* current = CurrentController())
+            current->PerformSelector(message, nullptr);
+    };
+    services->viewControllerAnswer = [](std::string_view question) {
+        PenolithViewController* current = CurrentController();
+        const foundation::Number* answer =
+            current ? foundation::As<foundation::Number>(current->PerformSelector(question, nullptr)) : nullptr;
+        return answer && answer->BoolValue();
+    };
+    services->viewControllerSetBrushColorBlending = [](bool blending) {
+        if (PenolithViewController* current = CurrentController())
+            current->setBrushColorBlending(blending);
+    };
+    services->viewControllerStartImportWithImage = [](kit::Image* image) {
+        PenolithViewController* current = CurrentController();
+        if (current && current->penolithView())
+            current->penolithView()->startImportWithImage(image);
+    };
+    services->viewControllerWindow = []() -> kit::Window* {
+        PenolithViewController* current = CurrentController();
+        return current && current->IsViewLoaded() ? current->GetView()->GetWindow() : nullptr;
     };
 }
 
@@ -227,6 +268,10 @@ PenolithViewController::~PenolithViewController()
         wrapper_->setViewToRefresh(nullptr);
     if (undoManager_)
         undoManager_->setView(nullptr);
+    if (wrapperCanvas) {
+        wrapper_->setBrushCompositingModeProvider(nullptr);
+        wrapper_->setPatternModeProvider(nullptr);
+    }
     if (zoomMarqueeView_)
         zoomMarqueeView_->setDelegate(nullptr);
     if (brushEditorView_)
@@ -309,9 +354,37 @@ void PenolithViewController::buildViews()
         zoomMarqueeView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
         view_->AddSubview(zoomMarqueeView_.Get());
     }
+    // The review banner hangs above the top edge until it slides in.
+    rateThisAppView_ = foundation::MakeRef<kit::View>(
+        kit::RectMake(0, ViewHeight + 1, ViewWidth, ReviewBannerHeight));
+    rateThisAppView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewMinYMargin);
+    view_->AddSubview(rateThisAppView_.Get());
+    kit::View* banner = rateThisAppView_.Get();
+    kit::View* content = view_.Get();
+    rateThisAppTopConstraint_ = PenolithLayoutConstraint::make(ReviewBannerHiddenConstant, [banner, content](double constant) {
+        banner->SetFrameOrigin(kit::PointMake(banner->Frame().origin.x, content->Bounds().size.height - constant));
+    });
+
     brushEditorView_ = foundation::MakeRef<PenolithBrushEditorView>(
         kit::RectMake(0, 0, BrushEditorSide, BrushEditorSide));
     brushEditorView_->SetHidden(true);
+    // The rows stand in a column inside the pad, which takes their drags.
+    const double rowHeight = BrushEditorSide / PenolithBrushEditorRowCount;
+    for (int row = 0; row < PenolithBrushEditorRowCount; ++row) {
+        brushEditorRows[row] = foundation::MakeRef<kit::View>(
+            kit::RectMake(10, BrushEditorSide - rowHeight * (row + 1), BrushEditorSide - 20, rowHeight - 4));
+        brushEditorView_->AddSubview(brushEditorRows[row].Get());
+        const auto kind = static_cast<PenolithBrushEditorRow>(row);
+        const bool vertical = kind == PenolithBrushEditorRow::Opacity || kind == PenolithBrushEditorRow::Contrast;
+        kit::Size rowSize = brushEditorRows[row]->Frame().size;
+        brushEditorIndicators[row] = PenolithLevelIndicatorView::make(
+            vertical ? kit::RectMake(rowSize.width - 8, 2, 2, rowSize.height - 4)
+                     : kit::RectMake(4, rowSize.height / 2 - 1, rowSize.width - 8, 2));
+        if (brushEditorIndicators[row]) {
+            brushEditorIndicators[row]->setOrientation(vertical ? 1 : 0);
+            brushEditorRows[row]->AddSubview(brushEditorIndicators[row].Get());
+        }
+    }
     view_->AddSubview(brushEditorView_.Get());
 }
 
@@ -328,6 +401,11 @@ void PenolithViewController::ViewDidLoad()
     wrapperCanvas = std::make_unique<PenolithViewWrapperCanvas>(penolithView_);
     undoManager_ = std::make_unique<PenolithUndoManager>(wrapper_);
     undoManager_->setView(wrapperCanvas.get());
+    // The wrapper asks the window for the brush's compositing mode (a new
+    // layer composites as Multiply under a compositing brush) and the fill
+    // picker's pattern mode.
+    wrapper_->setBrushCompositingModeProvider([this] { return brushCompositingMode_; });
+    wrapper_->setPatternModeProvider([this]() -> long { return hooks_.fillPatternMode ? hooks_.fillPatternMode() : 0; });
     undoManager_->setChangeCountHandler([this](int kind) {
         if (hooks_.updateCurrentDocumentChangeCount)
             hooks_.updateCurrentDocumentChangeCount(kind);
@@ -516,8 +594,12 @@ void PenolithViewController::windowDidResignKey()
 
 PenolithTextEditorPresenter* PenolithViewController::textEditorPresenter()
 {
-    if (!textEditorPresenter_ && penolithView_)
-        textEditorPresenter_ = std::make_unique<PenolithTextEditorPresenter>(penolithView_);
+    if (!textEditorPresenter_ && penolithView_) {
+        PenolithTextEditorPresenterHooks presenterHooks;
+        presenterHooks.textColor = hooks_.textColor;
+        presenterHooks.selectedFont = hooks_.selectedFont;
+        textEditorPresenter_ = std::make_unique<PenolithTextEditorPresenter>(penolithView_, presenterHooks);
+    }
     return textEditorPresenter_.get();
 }
 
@@ -806,7 +888,8 @@ void PenolithViewController::showNewPastelTool()
         if (!arrow)
             return;
         arrow->SetHidden(false);
-        kit::MainQueue_After(ArrowShownTime, [self]() { self->hideNewPastelTool(); });
+        // Hidden ten seconds after its fade-in would have ended.
+        kit::MainQueue_After(ArrowFadeTime + ArrowShownTime, [self]() { self->hideNewPastelTool(); });
     });
 }
 
@@ -822,15 +905,28 @@ void PenolithViewController::hideNewPastelTool()
 void PenolithViewController::showRateThisApp()
 {
     rateThisAppShown = true;
-    if (penolithView_ && penolithView_->GetWindow())
-        penolithView_->GetWindow()->InvalidateCursorRectsForView(penolithView_);
+    rateThisAppTopConstraint_->setConstant(ReviewBannerShownConstant);
+    if (penolithView_) {
+        rateThisAppCursorRect = penolithView_->ConvertRectFromView(rateThisAppView_->Bounds(), rateThisAppView_.Get());
+        penolithView_->AddCursorRect(rateThisAppCursorRect, kit::Cursor::Arrow());
+    }
 }
 
 void PenolithViewController::hideRateThisApp()
 {
+    if (penolithView_ && rateThisAppShown)
+        penolithView_->RemoveCursorRect(rateThisAppCursorRect, kit::Cursor::Arrow());
     rateThisAppShown = false;
-    if (penolithView_ && penolithView_->GetWindow())
-        penolithView_->GetWindow()->InvalidateCursorRectsForView(penolithView_);
+    rateThisAppTopConstraint_->setConstant(ReviewBannerHiddenConstant);
+}
+
+void PenolithViewController::clickRateThisApp()
+{
+    const std::string link = hooks_.appStoreDeepLink ? hooks_.appStoreDeepLink() : std::string();
+    // Only something that reads as an address is handed on.
+    if (!link.empty() && link.find("://") != std::string::npos && hooks_.openURL)
+        hooks_.openURL(link + ReviewQuery);
+    hideRateThisApp();
 }
 
 long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,

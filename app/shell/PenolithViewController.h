@@ -70,6 +70,7 @@
 #include "canvas/PenolithZoomMarqueeView.h"
 #include "canvas/PenolithZoomMarqueeViewDelegate.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
+#include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "panels/tools/PenolithToolPaletteController.h"
 
@@ -89,6 +90,17 @@ extern const char* const PenolithHelpNewPastelKey;              // "PenolithHelp
 extern const char* const PenolithLaunchAppVersionKey;           // "launchAppVersion"
 extern const char* const PenolithLaunchCountKey;                // "PenolithViewController.launchCount"
 extern const char* const PenolithWaterColorNormalLayerBehaviourKey; // "waterColorNormalLayerBehaviour"
+
+// The rows of the on-canvas brush editor, each showing one value.
+enum class PenolithBrushEditorRow {
+    Opacity = 0,    // brushOpacity, vertical; mode 0
+    Size,           // brushSize, horizontal; mode 0, tools other than fill, text, smudge
+    FillScale,      // brushSize, horizontal; mode 0, fill and text
+    SmudgeRate,     // brushSize, horizontal; mode 0, smudge
+    TextureHeight,  // brushTextureHeight, horizontal; mode 1
+    Contrast,       // brushContrast, vertical; mode 1
+};
+constexpr int PenolithBrushEditorRowCount = 6;
 
 // Where the controller's collaborators come from; null members are the
 // process's own (the shared canvas, wrapper and store).
@@ -132,6 +144,13 @@ PenolithViewController* PenolithViewController_Current();
 // whoever installs the canvas's hooks.
 void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment,
                                             PenolithDrawHandlerServices* services);
+
+// Fills the document window controller's group of the shell's services
+// (PenolithShellServices.h) with the current controller: whether there is
+// one, its messages and yes-or-no questions by name, its colour blending,
+// an image import on its canvas and its window. Without a current
+// controller each answers no, none or nothing.
+void PenolithViewController_FillShellServices(struct PenolithShellServices* services);
 
 // A modal warning alert with the buttons in order; answers the index of
 // the button chosen (0 first), or -1. The kit's alert has no suppression
@@ -181,6 +200,13 @@ class PenolithViewController : public kit::ViewController,
     PenolithBrushParametersStore* store() const { return store_; }
     PenolithZoomMarqueeView* zoomMarqueeView() const { return zoomMarqueeView_.Get(); }
     PenolithBrushEditorView* brushEditorView() const { return brushEditorView_.Get(); }
+    // A row of the brush editor overlay (a subview of the drag pad), and
+    // the level indicator in it that shows the row's value.
+    kit::View* brushEditorRow(PenolithBrushEditorRow row) const { return brushEditorRows[static_cast<int>(row)].Get(); }
+    PenolithLevelIndicatorView* brushEditorIndicator(PenolithBrushEditorRow row) const
+    {
+        return brushEditorIndicators[static_cast<int>(row)].Get();
+    }
     PenolithToolPaletteController* toolsPaletteController() const { return toolsPaletteController_.Get(); }
     kit::View* toolPalette() const { return toolPalette_.Get(); }
     const std::vector<foundation::Ref<PenolithPaletteToolButton>>& paletteToolButtons() const { return paletteToolButtons_; }
@@ -243,9 +269,17 @@ class PenolithViewController : public kit::ViewController,
     long launchCount() const;
     void showNewPastelTool();
     void hideNewPastelTool();
+    // The review banner slides in at the top of the view (its top constraint
+    // 64) and out again (-1); while shown the arrow cursor covers it.
     void showRateThisApp();
     void hideRateThisApp();
+    void closeRateThisApp() { hideRateThisApp(); }
+    // Opens the store's review page (the deep link with "?action=write-review"
+    // when that makes an address), then hides the banner.
+    void clickRateThisApp();
     bool isRateThisAppShown() const { return rateThisAppShown; }
+    kit::View* rateThisAppView() const { return rateThisAppView_.Get(); }
+    PenolithLayoutConstraint* rateThisAppTopConstraint() const { return rateThisAppTopConstraint_.Get(); }
 
     // --- Tools (PenolithViewControllerTools.cpp) ---------------------------
     void selectToolFromPalette(PenolithPaletteToolButton* button);
@@ -328,8 +362,15 @@ private:
     // A synchronous draw of the canvas, or a mark when a draw is running.
     void displayCanvas();
     void drawWarmUpStroke();
+    // The rows of a mode: texture mode shows texture height and contrast;
+    // the other shows opacity and the size-like row of the current tool.
     void showBrushEditorRows(bool textureMode);
+    // The size-like rows for a tool (fill and text: fill scale; smudge: its
+    // rate; others: the size).
+    void showSizeRowForTool(const std::string& tool);
     void takeBrushEditorBases();
+    // The indicators show the current values (their bindings).
+    void showBrushValuesInEditor();
     void addMultiplyLayer();
     void setCurrentLayerToMultiply();
     // Messages sent by name: the menus' actions and questions (answers are
@@ -378,12 +419,17 @@ private:
     foundation::Ref<kit::View> toolPalette_;
     foundation::Ref<PenolithZoomMarqueeView> zoomMarqueeView_;
     foundation::Ref<PenolithBrushEditorView> brushEditorView_;
+    foundation::Ref<kit::View> brushEditorRows[PenolithBrushEditorRowCount];
+    foundation::Ref<PenolithLevelIndicatorView> brushEditorIndicators[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
     std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_
     PenolithPaletteToolButton* selectedToolButton_ = nullptr; // one of paletteToolButtons_
     PenolithPaletteToolButton* lastSelectedTool_ = nullptr;   // one of paletteToolButtons_
     foundation::Ref<PenolithArrowView> newPastelView_;
+    foundation::Ref<kit::View> rateThisAppView_;
+    foundation::Ref<PenolithLayoutConstraint> rateThisAppTopConstraint_;
+    kit::Rect rateThisAppCursorRect{};
 
     bool canToggle_ = false;
     bool needsPalettesVisible = false;

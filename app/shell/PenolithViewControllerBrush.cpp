@@ -87,6 +87,8 @@ void PenolithViewController::setBrushSize(double size)
 {
     setBrushSize(size, false);
     reloadDeveloperPanel();
+    if (!brushEditorView_->IsHidden())
+        showBrushValuesInEditor();
 }
 
 void PenolithViewController::setBrushOpacity(double opacity)
@@ -99,6 +101,8 @@ void PenolithViewController::setBrushOpacity(double opacity)
     else
         PESetStrokeOpacity(static_cast<float>(opacity));
     reloadDeveloperPanel();
+    if (brushEditorView_ && !brushEditorView_->IsHidden())
+        showBrushValuesInEditor();
 }
 
 void PenolithViewController::setBrushTextureEnabled(bool enabled)
@@ -114,6 +118,10 @@ void PenolithViewController::setBrushTextureHeight(double height)
     PESetBrushTextureRatio(static_cast<float>(1.0 - height));
     reloadDeveloperPanel();
     brushTextureHeightString_ = WholePercent(height);
+    if (brushEditorView_ && !brushEditorView_->IsHidden()) {
+        if (PenolithLevelIndicatorView* indicator = brushEditorIndicator(PenolithBrushEditorRow::TextureHeight))
+            indicator->setValue(height);
+    }
 }
 
 void PenolithViewController::setBrushContrast(double contrast)
@@ -122,6 +130,8 @@ void PenolithViewController::setBrushContrast(double contrast)
     PESetDualBrushAlphaModeLevel(static_cast<float>(contrast));
     reloadDeveloperPanel();
     brushContrastString_ = WholePercent(contrast);
+    if (brushEditorView_ && !brushEditorView_->IsHidden())
+        showBrushValuesInEditor();
 }
 
 void PenolithViewController::setBrushCompositingMode(int mode)
@@ -153,14 +163,39 @@ void PenolithViewController::reloadDeveloperPanel()
 
 bool PenolithViewController::isBrushEditorHidden() { return brushEditorView_->IsHidden(); }
 
+void PenolithViewController::showSizeRowForTool(const std::string& tool)
+{
+    const bool fill = tool == "fill" || tool == "text";
+    const bool smudge = tool == "smudge";
+    brushEditorRow(PenolithBrushEditorRow::FillScale)->SetHidden(!fill);
+    brushEditorRow(PenolithBrushEditorRow::SmudgeRate)->SetHidden(!smudge);
+    brushEditorRow(PenolithBrushEditorRow::Size)->SetHidden(fill || smudge);
+}
+
+void PenolithViewController::showBrushEditorRows(bool textureMode)
+{
+    brushEditorRow(PenolithBrushEditorRow::TextureHeight)->SetHidden(!textureMode);
+    brushEditorRow(PenolithBrushEditorRow::Contrast)->SetHidden(!textureMode);
+    brushEditorRow(PenolithBrushEditorRow::Opacity)->SetHidden(textureMode);
+    if (textureMode) {
+        brushEditorRow(PenolithBrushEditorRow::Size)->SetHidden(true);
+        brushEditorRow(PenolithBrushEditorRow::FillScale)->SetHidden(true);
+        brushEditorRow(PenolithBrushEditorRow::SmudgeRate)->SetHidden(true);
+    } else {
+        showSizeRowForTool(currentSelectedToolName_);
+    }
+}
+
 void PenolithViewController::showBrushEditor(int kind)
 {
+    showBrushEditorRows(kind != 0);
     currentBrushEditorMode_ = kind ? 1 : 0;
     if (!brushEditorView_->IsHidden())
         return;
     // The kit reports no pointer position outside events: the overlay
     // opens where it was last placed.
     takeBrushEditorBases();
+    showBrushValuesInEditor();
     brushEditorView_->SetHidden(false);
 }
 
@@ -179,11 +214,17 @@ void PenolithViewController::takeBrushEditorBases()
     baseBrushContrast = brushContrast_;
 }
 
+// A value held within an indicator's range (0 .. 1 without one).
+static double ClampToIndicator(const PenolithLevelIndicatorView* indicator, double value)
+{
+    return indicator ? std::clamp(value, indicator->minValue(), indicator->maxValue()) : Clamp01(value);
+}
+
 void PenolithViewController::brushEditorHorizontalDelta(double delta)
 {
     foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorHorizontalDelta:]", delta);
     if (currentBrushEditorMode_ == 0)
-        setBrushSize(Clamp01(baseBrushSize + delta));
+        setBrushSize(ClampToIndicator(brushEditorIndicator(PenolithBrushEditorRow::Size), baseBrushSize + delta));
     else if (currentBrushEditorMode_ == 1)
         setBrushTextureHeight(Clamp01(baseBrushTextureHeight + delta));
 }
@@ -192,9 +233,24 @@ void PenolithViewController::brushEditorVerticalDelta(double delta)
 {
     foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorVerticalDelta:]", delta);
     if (currentBrushEditorMode_ == 0)
-        setBrushOpacity(Clamp01(baseBrushOpacity + delta));
+        setBrushOpacity(ClampToIndicator(brushEditorIndicator(PenolithBrushEditorRow::Opacity), baseBrushOpacity + delta));
     else if (currentBrushEditorMode_ == 1)
         setBrushContrast(Clamp01(baseBrushContrast + delta));
 }
 
 void PenolithViewController::brushEditorEditBreak() { takeBrushEditorBases(); }
+
+void PenolithViewController::showBrushValuesInEditor()
+{
+    // Values outside an indicator's range are left out by the indicator.
+    const auto show = [this](PenolithBrushEditorRow row, double value) {
+        if (PenolithLevelIndicatorView* indicator = brushEditorIndicator(row))
+            indicator->setValue(value);
+    };
+    show(PenolithBrushEditorRow::Size, brushSize_);
+    show(PenolithBrushEditorRow::FillScale, brushSize_);
+    show(PenolithBrushEditorRow::SmudgeRate, brushSize_);
+    show(PenolithBrushEditorRow::Opacity, brushOpacity_);
+    show(PenolithBrushEditorRow::TextureHeight, brushTextureHeight());
+    show(PenolithBrushEditorRow::Contrast, brushContrast_);
+}

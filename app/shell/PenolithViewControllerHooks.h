@@ -26,12 +26,14 @@
 
 #include "foundation/Dictionary.h"
 #include "foundation/Ref.h"
+#include "kit/Color.h"
 #include "kit/Geometry.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PenolithView;
@@ -95,10 +97,21 @@ struct PenolithViewControllerHooks {
     std::function<bool()> isFillPatternPickerOnScreen;
     std::function<void(PenolithPaletteToolButton* nextTo)> showFillPatternPicker;
     std::function<void()> closeFillPatternPicker;
+    // Its pattern mode: 0 fill, 1 drawing with a pattern, 2 area.
+    std::function<long()> fillPatternMode;
+
+    // --- The text editor's colour and font (the colour mixer, the font
+    // picker); empty: the editor keeps its own (PenolithTextEditorPresenter)
+    std::function<kit::Color()> textColor;
+    std::function<std::pair<std::string, std::string>()> selectedFont;
 
     // --- The interface ---------------------------------------------------------
     std::function<std::string(const std::string& key)> localizedString;
     std::function<std::string()> bundleShortVersionString;
+    // The information property list's "App Store Deep Link" (the store's
+    // page of the application), and the workspace's opening of an address.
+    std::function<std::string()> appStoreDeepLink;
+    std::function<bool(const std::string& url)> openURL;
     // A warning alert: the message, the buttons in order, the suppression
     // check box's title. Answers the index of the button chosen (0 first)
     // and whether the check box was on.

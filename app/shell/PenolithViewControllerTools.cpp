@@ -93,9 +93,6 @@ void PenolithViewController::selectToolFromPalette(PenolithPaletteToolButton* bu
 {
     if (!button)
         return;
-    // Held while this selection runs: the eraser's nested selection may be
-    // the last reference's holder's only caller.
-    Ref<PenolithPaletteToolButton> keep = foundation::RetainRef(button);
     const std::string tool = button->toolName();
     selectedToolButton_ = button;
 
@@ -113,6 +110,7 @@ void PenolithViewController::selectToolFromPalette(PenolithPaletteToolButton* bu
         hideNewPastelTool();
     }
 
+    showSizeRowForTool(tool);
     if (tool == "fill" || tool == "text") {
         const bool onScreen = hooks_.isFillPatternPickerOnScreen && hooks_.isFillPatternPickerOnScreen();
         if (!selectingLastTool && !onScreen && hooks_.showFillPatternPicker)

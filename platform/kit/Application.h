@@ -13,7 +13,7 @@
 // "applicationDidBecomeActive:" (the toolkit's application became active)
 // and "applicationWillTerminate:" (the event loop is about to end). The main
 // menu (retained) is shown as a menu bar at the top of every titled window
-// that is no panel and floats at the normal level, once such a window is on
+// that is no panel or sheet and floats at the normal level, once such a window is on
 // screen after the menu was set; its key equivalents are offered after the
 // key window's views decline a key (Window.h), except during a modal run.
 //

@@ -27,6 +27,12 @@ void Button::SetImage(Image* value)
     SetNeedsDisplay(true);
 }
 
+void Button::SetAlternateImage(Image* value)
+{
+    alternateImage = foundation::RetainRef(value);
+    SetNeedsDisplay(true);
+}
+
 void Button::SetState(ControlState value)
 {
     state = value;
@@ -49,6 +55,12 @@ void Button::SetBackgroundColor(Color color)
 void Button::SetBackgroundPattern(Image* pattern)
 {
     backgroundPattern = foundation::RetainRef(pattern);
+    SetNeedsDisplay(true);
+}
+
+void Button::SetCornerRadius(double value)
+{
+    cornerRadius = value < 0.0 ? 0.0 : value;
     SetNeedsDisplay(true);
 }
 
@@ -117,6 +129,11 @@ void Button::DrawRect(Rect dirtyRect)
         // The pattern's rows count down: tiled upright under the y-up painter.
         QImage flipped = backgroundPattern->Pixels().mirrored(false, true);
         painter->fillRect(area, QBrush(flipped));
+    } else if (backgroundColor.alpha > 0.0 && cornerRadius > 0.0) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Color_ToQColor(backgroundColor));
+        painter->drawRoundedRect(area, cornerRadius, cornerRadius);
     } else if (backgroundColor.alpha > 0.0) {
         painter->fillRect(area, Color_ToQColor(backgroundColor));
     }
@@ -125,14 +142,15 @@ void Button::DrawRect(Rect dirtyRect)
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    if (image) {
-        Size size = image->GetSize();
+    Image* shown = state == ControlState::On && alternateImage ? alternateImage.Get() : image.Get();
+    if (shown) {
+        Size size = shown->GetSize();
         QRectF target(bounds.origin.x + (bounds.size.width - size.width) / 2,
                       bounds.origin.y + (bounds.size.height - size.height) / 2, size.width, size.height);
         // Drawn flipped back upright under the y-up painter.
         painter->translate(0.0, target.y() * 2 + target.height());
         painter->scale(1.0, -1.0);
-        painter->drawImage(target, image->Pixels());
+        painter->drawImage(target, shown->Pixels());
     }
     painter->restore();
     if (!title.empty()) {

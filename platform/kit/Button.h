@@ -5,8 +5,9 @@
 // a toggle button flips its state first, then the action is called with the
 // button. A release outside does nothing. Drawing: the cell background (a
 // colour, or a picture tiled as a pattern colour, clear by default) over the
-// bounds, a 1-point grey border when bordered, then the image centred at
-// its own size, then the title (when set) centred in its colour and font.
+// bounds, a 1-point grey border when bordered, then the image (the
+// alternate image while on, when there is one) centred at its own size,
+// then the title (when set) centred in its colour and font.
 // Main thread only. The action is the target's; whoever sets
 // it keeps what it captures alive while the button can be clicked.
 #pragma once
@@ -35,6 +36,9 @@ class Button : public View {
     void SetTag(long value) { tag = value; }
     Image* GetImage() const { return image.Get(); }
     void SetImage(Image* value);
+    // Drawn instead of the image while the state is on (null: the image).
+    Image* AlternateImage() const { return alternateImage.Get(); }
+    void SetAlternateImage(Image* value);
     ButtonType Type() const { return type; }
     void SetButtonType(ButtonType value) { type = value; }
     ControlState State() const { return state; }
@@ -46,6 +50,9 @@ class Button : public View {
     Image* BackgroundPattern() const { return backgroundPattern.Get(); }
     void SetBackgroundColor(Color color);
     void SetBackgroundPattern(Image* pattern);
+    // Rounds the corners of a colour background (0: square, the start).
+    double CornerRadius() const { return cornerRadius; }
+    void SetCornerRadius(double value);
     // The title drawn over the image (empty: none), black in the system font
     // unless set.
     const std::string& Title() const { return title; }
@@ -74,11 +81,13 @@ protected:
 private:
     long tag = 0;
     foundation::Ref<Image> image;
+    foundation::Ref<Image> alternateImage;
     ButtonType type = ButtonType::MomentaryPushIn;
     ControlState state = ControlState::Off;
     bool bordered = true;
     Color backgroundColor = Color_Clear();
     foundation::Ref<Image> backgroundPattern;
+    double cornerRadius = 0.0;
     std::string title;
     Color titleColor = Color_MakeWhite(0.0);
     Font titleFont = Font_System(13.0);

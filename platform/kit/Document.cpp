@@ -3,6 +3,7 @@
 #include "kit/Alert.h"
 #include "kit/DocumentController.h"
 #include "kit/KitLog.h"
+#include "kit/PageLayout.h"
 #include "kit/SavePanel.h"
 #include "kit/ViewController.h"
 
@@ -188,7 +189,7 @@ bool Document::SaveToPath(const std::string& path, const std::string& typeName, 
 void Document::SaveDocumentWithCompletion(Completion completion)
 {
     foundation::Ref<Document> keep = foundation::RetainRef(this);
-    if (filePath.empty() || draft) {
+    if (SaveNeedsPanel()) {
         RunModalSavePanelForSaveOperation(SaveOperation::SaveAs, std::move(completion));
         return;
     }
@@ -279,6 +280,56 @@ void Document::Close()
     for (const foundation::Ref<WindowController>& controller : controllers)
         controller->Close();
     DocumentController::Shared()->RemoveDocument(this);
+}
+
+PrintInfo* Document::GetPrintInfo()
+{
+    if (!printInfo)
+        printInfo = PrintInfo::Make();
+    return printInfo.Get();
+}
+
+void Document::RunPageLayout() { RunModalPageLayoutWithPrintInfo(GetPrintInfo(), nullptr); }
+
+void Document::PrintDocument()
+{
+    Error error;
+    foundation::Ref<PrintOperation> operation = PrintOperationWithSettings(nullptr, &error);
+    if (!operation) {
+        if (error.IsSet())
+            PresentError(error);
+        else
+            KitLog("Document: nothing to print");
+        return;
+    }
+    RunModalPrintOperation(operation.Get(), nullptr);
+}
+
+void Document::RunModalPageLayoutWithPrintInfo(PrintInfo* info, Completion completion)
+{
+    foundation::Ref<Document> keep = foundation::RetainRef(this);
+    Completion done = Once(std::move(completion));
+    if (!info) {
+        done(this, false);
+        return;
+    }
+    PageLayout_BeginSheetWithPrintInfo(info, WindowForSheet(), [keep, done](bool accepted) { done(keep.Get(), accepted); });
+}
+
+void Document::RunModalPrintOperation(PrintOperation* operation, Completion completion)
+{
+    foundation::Ref<Document> keep = foundation::RetainRef(this);
+    Completion done = Once(std::move(completion));
+    if (!operation) {
+        done(this, false);
+        return;
+    }
+    operation->RunOperationModalForWindow(WindowForSheet(), [keep, done](bool printed) { done(keep.Get(), printed); });
+}
+
+foundation::Ref<PrintOperation> Document::PrintOperationWithSettings(const foundation::Dictionary*, Error*)
+{
+    return nullptr;
 }
 
 void Document::PresentError(const Error& error)

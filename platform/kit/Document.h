@@ -27,6 +27,11 @@
 // first), drops the window controllers and leaves the shared document
 // controller; a second Close does nothing.
 //
+// Page layout and printing: RunPageLayout runs the page layout panel as a
+// sheet on the document's print info; PrintDocument asks
+// PrintOperationWithSettings for the operation (none by default: nothing to
+// print, logged) and runs it as a sheet (RunModalPrintOperation).
+//
 // Completions are called exactly once. Those of sheets run later from the
 // main run loop; CanCloseDocument without changes answers inside the call.
 //
@@ -40,6 +45,8 @@
 #include "foundation/Ref.h"
 #include "kit/Error.h"
 #include "kit/FileWrapper.h"
+#include "kit/PrintInfo.h"
+#include "kit/PrintOperation.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 
@@ -93,11 +100,17 @@ class Document : public foundation::Object {
     virtual foundation::Ref<foundation::Data> DataOfType(const std::string& typeName, Error* error);
 
     // Reads the file or folder at `path` and hands it to ReadFromFileWrapper;
-    // on success the document takes the path and type, unedited.
-    bool ReadFromPath(const std::string& path, const std::string& typeName, Error* error);
+    // on success the document takes the path and type, unedited. A subclass
+    // that imports some types by path (converting them first) overrides it
+    // and calls this one for the others.
+    virtual bool ReadFromPath(const std::string& path, const std::string& typeName, Error* error);
     // Writes atomically; see the manual for what a success changes.
     virtual bool SaveToPath(const std::string& path, const std::string& typeName, SaveOperation operation,
                             Error* error);
+
+    // Whether saving must ask where (the save panel): no path yet, or a
+    // draft.
+    virtual bool SaveNeedsPanel() const { return filePath.empty() || draft; }
 
     // Commands (menu actions sent to the document).
     virtual void SaveDocument();
@@ -111,6 +124,19 @@ class Document : public foundation::Object {
     virtual void Close();
     bool IsClosed() const { return closed; }
 
+    // The document's print info (made on first use; null only when memory
+    // runs out).
+    PrintInfo* GetPrintInfo();
+    void SetPrintInfo(PrintInfo* info) { printInfo = foundation::RetainRef(info); }
+    virtual void RunPageLayout();
+    virtual void PrintDocument();
+    // The completion says whether the person accepted / it printed.
+    virtual void RunModalPageLayoutWithPrintInfo(PrintInfo* info, Completion completion);
+    virtual void RunModalPrintOperation(PrintOperation* operation, Completion completion);
+    // `settings` may be null; none when there is nothing to print.
+    virtual foundation::Ref<PrintOperation> PrintOperationWithSettings(const foundation::Dictionary* settings,
+                                                                      Error* error);
+
     // Shows the error's description in a modal alert.
     virtual void PresentError(const Error& error);
 
@@ -121,6 +147,7 @@ private:
     long changeCount = 0;
     bool closed = false;
     std::vector<foundation::Ref<WindowController>> windowControllers;
+    foundation::Ref<PrintInfo> printInfo;
 };
 
 } // namespace kit

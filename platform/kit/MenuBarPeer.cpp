@@ -77,9 +77,11 @@ void FillMenu(QMenu* menu, Menu* model)
     // with them.
     for (QAction* action : menu->actions()) {
         menu->removeAction(action);
+        // A drop-down's entry belongs to the drop-down.
         if (QMenu* sub = action->menu())
             sub->deleteLater();
-        action->deleteLater();
+        else
+            action->deleteLater();
     }
     for (const foundation::Ref<MenuItem>& item : std::vector<foundation::Ref<MenuItem>>(model->Items())) {
         if (item->IsHidden())
@@ -112,6 +114,9 @@ void FillMenu(QMenu* menu, Menu* model)
 
 void FillMenuBar(QMenuBar* bar)
 {
+    for (QAction* action : bar->actions())
+        if (QMenu* menu = action->menu())
+            menu->deleteLater();
     bar->clear();
     Menu* main = Application_MainMenu();
     if (!main)

@@ -49,6 +49,8 @@ void MenuItem::SetTitle(std::string_view value)
         menu->ItemDidChange(this);
 }
 
+void MenuItem::SetKeyEquivalent(std::string_view value) { keyEquivalent.assign(value.data(), value.size()); }
+
 void MenuItem::SetSubmenu(Menu* value)
 {
     if (value == submenu.Get())
@@ -88,7 +90,7 @@ bool MenuItem::MatchesKeyEquivalent(const Event* event) const
 {
     if (!event || separator || keyEquivalent.empty() || event->Type() != EventType::KeyDown)
         return false;
-    uint32_t wanted = keyEquivalentModifierMask & KeyEquivalentModifiers;
+    uint32_t wanted = KeyEquivalentModifierMask() & KeyEquivalentModifiers;
     // An upper-case letter stands for the letter with Shift.
     bool upper = keyEquivalent.size() == 1 && std::isupper(static_cast<unsigned char>(keyEquivalent[0]));
     if (upper)

@@ -56,8 +56,10 @@ class MenuItem : public foundation::Object {
     foundation::Object* Target() const { return target; }
     void SetTarget(foundation::Object* value) { target = value; }
     const std::string& KeyEquivalent() const { return keyEquivalent; }
-    void SetKeyEquivalent(std::string_view value) { keyEquivalent = value; }
-    uint32_t KeyEquivalentModifierMask() const { return keyEquivalentModifierMask; }
+    void SetKeyEquivalent(std::string_view value);
+    // Virtual: items whose modifiers are fixed whatever was set answer their
+    // own (matching and the menu bar ask it).
+    virtual uint32_t KeyEquivalentModifierMask() const { return keyEquivalentModifierMask; }
     void SetKeyEquivalentModifierMask(uint32_t mask) { keyEquivalentModifierMask = mask; }
     ControlState State() const { return state; }
     void SetState(ControlState value) { state = value; }

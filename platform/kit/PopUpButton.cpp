@@ -14,7 +14,15 @@ const foundation::Class* PopUpButton::StaticClass()
 
 foundation::Ref<PopUpButton> PopUpButton::Make(Rect frame)
 {
-    return foundation::Ref<PopUpButton>::Adopt(new (std::nothrow) PopUpButton(frame));
+    foundation::Ref<PopUpButton> button = foundation::Ref<PopUpButton>::Adopt(new (std::nothrow) PopUpButton(frame));
+    if (!button)
+        return button;
+    button->menu = Menu::Make();
+    if (!button->menu)
+        return nullptr;
+    // A pop-up's items are chosen, not validated against a responder chain.
+    button->menu->SetAutoenablesItems(false);
+    return button;
 }
 
 PopUpButton::~PopUpButton() = default;
@@ -26,40 +34,36 @@ void PopUpButton::Sync()
     SetNeedsDisplay(true);
 }
 
-void PopUpButton::AddItem(PopUpButtonItem item)
+bool PopUpButton::AddItem(MenuItem* item)
 {
-    items.push_back(std::move(item));
-    if (selected < 0)
-        selected = 0;
+    if (!item || !menu->AddItem(item))
+        return false;
+    if (IndexOfSelectedItem() < 0)
+        selected = foundation::RetainRef(item);
     Sync();
+    return true;
+}
+
+MenuItem* PopUpButton::AddItemWithTitle(std::string_view title)
+{
+    foundation::Ref<MenuItem> item = MenuItem::Make(title);
+    if (!item || !AddItem(item.Get()))
+        return nullptr;
+    return item.Get();
 }
 
 void PopUpButton::RemoveAllItems()
 {
-    items.clear();
-    selected = -1;
+    menu->RemoveAllItems();
+    selected = nullptr;
     Sync();
 }
 
-const PopUpButtonItem* PopUpButton::ItemAtIndex(long index) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
-        return nullptr;
-    return &items[static_cast<size_t>(index)];
-}
-
-long PopUpButton::IndexOfItemWithData(const std::string& data) const
-{
-    for (size_t index = 0; index < items.size(); ++index) {
-        if (items[index].data && *items[index].data == data)
-            return static_cast<long>(index);
-    }
-    return -1;
-}
+long PopUpButton::IndexOfSelectedItem() const { return selected ? menu->IndexOfItem(selected.Get()) : -1; }
 
 void PopUpButton::SelectItemAtIndex(long index)
 {
-    selected = ItemAtIndex(index) ? index : -1;
+    selected = foundation::RetainRef(ItemAtIndex(index));
     Sync();
 }
 

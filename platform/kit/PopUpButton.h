@@ -1,34 +1,32 @@
 // PopUpButton: a button that shows its selected item and, when clicked,
 // pops up the list of its items (the platform's pop-up button).
 //
-// Items have a title, a tag and, for data items, a string of data (what a
-// data menu item carries: a key, a name); plain items have no data. At most
-// one item is selected; -1 stands for none. Selecting through the API runs
-// no action; a pick by the user (on screen, or PickItemAtIndex) selects the
-// item and then runs the action with the button. An index out of range
-// selects nothing. Adding the first item selects it, as the platform does.
+// The items are the menu items of the button's menu (Menu.h), so that
+// whatever walks menus (localisation) reaches them too; an application's
+// item subclass may carry data of its own. At most one item is selected; -1
+// stands for none. Selecting through the API runs no action; a pick by the
+// user (on screen, or PickItemAtIndex) selects the item and then runs the
+// button's action with the button. An index out of range selects nothing.
+// Adding the first item selects it, as the platform does. An item removed
+// from the menu is no longer selected.
 //
-// On screen the peer (PopUpButtonPeer.h) is the toolkit's combo box.
+// On screen the peer (PopUpButtonPeer.h) is the toolkit's combo box, which
+// reads the item titles again before it shows them.
 //
-// Ownership: whoever sets the action keeps what it captures alive while
-// the button lives. Main thread only.
+// Ownership: the button retains its menu, the menu its items. Whoever sets
+// the action keeps what it captures alive while the button lives. Main
+// thread only.
 #pragma once
 
 #include "foundation/Ref.h"
+#include "kit/Menu.h"
+#include "kit/MenuItem.h"
 #include "kit/View.h"
 
 #include <functional>
-#include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace kit {
-
-struct PopUpButtonItem {
-    std::string title;
-    long tag = 0;
-    std::optional<std::string> data; // none: a plain item
-};
 
 class PopUpButton : public View {
     FOUNDATION_CLASS(PopUpButton)
@@ -37,18 +35,20 @@ class PopUpButton : public View {
     static foundation::Ref<PopUpButton> Make(Rect frame = Rect{});
     ~PopUpButton() override;
 
-    const std::vector<PopUpButtonItem>& Items() const { return items; }
-    size_t NumberOfItems() const { return items.size(); }
-    void AddItem(PopUpButtonItem item);
+    // Never null once made.
+    Menu* GetMenu() const { return menu.Get(); }
+    long NumberOfItems() const { return menu->NumberOfItems(); }
+    // Takes a reference; false when the item is already in a menu.
+    bool AddItem(MenuItem* item);
+    // A plain item with that title; null when refused.
+    MenuItem* AddItemWithTitle(std::string_view title);
     void RemoveAllItems();
     // The item at `index`; null out of range.
-    const PopUpButtonItem* ItemAtIndex(long index) const;
-    // The first item with that data; -1 when none has it.
-    long IndexOfItemWithData(const std::string& data) const;
+    MenuItem* ItemAtIndex(long index) const { return menu->ItemAtIndex(index); }
 
-    long IndexOfSelectedItem() const { return selected; }
+    long IndexOfSelectedItem() const;
     // Null when none is selected.
-    const PopUpButtonItem* SelectedItem() const { return ItemAtIndex(selected); }
+    MenuItem* SelectedItem() const { return ItemAtIndex(IndexOfSelectedItem()); }
     void SelectItemAtIndex(long index);
     // As the user's pick: selects, then runs the action (not for an index
     // out of range).
@@ -66,8 +66,8 @@ protected:
 private:
     void Sync();
 
-    std::vector<PopUpButtonItem> items;
-    long selected = -1;
+    foundation::Ref<Menu> menu;
+    foundation::Ref<MenuItem> selected;
     std::function<void(PopUpButton*)> action;
 };
 

@@ -23,17 +23,24 @@ public:
         if (!button)
             return;
         syncing = true;
-        const std::vector<PopUpButtonItem>& items = button->Items();
+        const std::vector<foundation::Ref<MenuItem>>& items = button->GetMenu()->Items();
         bool same = count() == static_cast<int>(items.size());
         for (int index = 0; same && index < count(); ++index)
-            same = itemText(index) == QString::fromStdString(items[static_cast<size_t>(index)].title);
+            same = itemText(index) == QString::fromStdString(items[static_cast<size_t>(index)]->Title());
         if (!same) {
             clear();
-            for (const PopUpButtonItem& item : items)
-                addItem(QString::fromStdString(item.title));
+            for (const foundation::Ref<MenuItem>& item : items)
+                addItem(QString::fromStdString(item->Title()));
         }
         setCurrentIndex(static_cast<int>(button->IndexOfSelectedItem()));
         syncing = false;
+    }
+
+    // The titles may have changed in the menu itself (localisation).
+    void showPopup() override
+    {
+        Sync();
+        QComboBox::showPopup();
     }
 
     PopUpButton* button; // borrowed: the button owns the peer; null once the peer is gone

@@ -26,6 +26,9 @@ public:
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
         setStyleSheet("QTextEdit { background: transparent; }");
+        // Right clicks belong to the application (its context menus), never
+        // to the toolkit's own editing menu.
+        setContextMenuPolicy(Qt::NoContextMenu);
         connect(this, &QTextEdit::textChanged, this, [this] {
             if (!syncing && this->view)
                 this->view->PeerTextDidChange(toPlainText().toStdString());

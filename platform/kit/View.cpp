@@ -1,10 +1,14 @@
 #include "kit/View.h"
 
+#include "kit/GraphicsContext.h"
 #include "kit/KitLog.h"
+#include "kit/Layer.h"
 #include "kit/TrackingArea.h"
 #include "kit/Window.h"
 #include "kit/WidgetViewPeer.h"
 
+#include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,6 +55,8 @@ View::~View()
 {
     // Child widgets go before this view's widget, which would delete them.
     RealizePeers(nullptr);
+    if (layer)
+        layer->SetOwningView(nullptr);
     for (const foundation::Ref<View>& child : subviews)
         child->superview = nullptr;
     if (window)
@@ -64,6 +70,7 @@ void View::SetFrame(Rect newFrame)
     if (!SizeEqual(oldSize, frame.size)) {
         ResizeSubviewsWithOldSize(oldSize);
         UpdateTrackingAreas();
+        ApplyLayerToPeer();
     }
     SyncPeerGeometry();
 }
@@ -212,7 +219,7 @@ bool View::Display()
         return true;
     {
         DrawingScope scope;
-        DrawRect(Bounds());
+        DrawThroughLayer(Bounds());
     }
     for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(subviews))
         if (!child->hidden)
@@ -224,7 +231,81 @@ void View::DrawForPeer(Rect dirtyRect)
 {
     DrawingScope scope;
     needsDisplay = false;
+    DrawThroughLayer(dirtyRect);
+}
+
+void View::DrawThroughLayer(Rect dirtyRect)
+{
+    Layer* used = GetLayer();
+    GraphicsContext* context = GraphicsContext_Current();
+    if (!used || !context) {
+        DrawRect(dirtyRect);
+        return;
+    }
+    Rect bounds = Bounds();
+    double radius = used->CornerRadius();
+    if (used->BackgroundColor()) {
+        context->SetFillColor(*used->BackgroundColor());
+        context->AppendRoundedRect(bounds, radius, radius);
+        context->FillPath();
+    }
     DrawRect(dirtyRect);
+    double width = used->BorderWidth();
+    if (width > 0.0 && used->BorderColor().alpha > 0.0) {
+        Rect inset = RectMake(bounds.origin.x + width / 2, bounds.origin.y + width / 2, bounds.size.width - width,
+                              bounds.size.height - width);
+        context->SetStrokeColor(used->BorderColor());
+        context->SetLineWidth(width);
+        context->AppendRoundedRect(inset, radius, radius);
+        context->StrokePath();
+        context->SetLineWidth(1.0);
+    }
+}
+
+void View::SetWantsLayer(bool wants)
+{
+    if (wants && !layer) {
+        foundation::Ref<Layer> made = Layer::Make();
+        wantsLayer = true;
+        SetLayer(made.Get());
+        return;
+    }
+    wantsLayer = wants;
+    ApplyLayerToPeer();
+    SetNeedsDisplay(true);
+}
+
+void View::SetLayer(Layer* newLayer)
+{
+    if (layer)
+        layer->SetOwningView(nullptr);
+    layer = foundation::RetainRef(newLayer);
+    if (layer)
+        layer->SetOwningView(this);
+    ApplyLayerToPeer();
+    SetNeedsDisplay(true);
+}
+
+void View::LayerDidChange()
+{
+    ApplyLayerToPeer();
+    SetNeedsDisplay(true);
+}
+
+void View::ApplyLayerToPeer()
+{
+    if (!peer)
+        return;
+    QWidget* widget = peer->Widget();
+    Layer* used = GetLayer();
+    if (!used || !used->MasksToBounds() || used->CornerRadius() <= 0.0) {
+        widget->clearMask();
+        return;
+    }
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, frame.size.width, frame.size.height), used->CornerRadius(),
+                           used->CornerRadius());
+    widget->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
 }
 
 void View::DisplayIfNeeded()
@@ -235,7 +316,7 @@ void View::DisplayIfNeeded()
     if (needsDisplay && drawingDepth == 0) {
         DrawingScope scope;
         needsDisplay = false;
-        DrawRect(Bounds());
+        DrawThroughLayer(Bounds());
     }
     for (const foundation::Ref<View>& child : std::vector<foundation::Ref<View>>(subviews))
         child->DisplayIfNeeded();
@@ -397,6 +478,7 @@ void View::RealizePeers(QWidget* parent)
         widget->setParent(parent);
     widget->setAcceptDrops(draggedTypes != 0);
     SyncPeerGeometry();
+    ApplyLayerToPeer();
     widget->setVisible(!hidden);
     for (const foundation::Ref<View>& child : subviews)
         child->RealizePeers(widget);

@@ -29,6 +29,11 @@
 // joined or left a window, so a view that keeps areas over its bounds
 // rebuilds them there.
 //
+// Layers (Layer.h): SetWantsLayer(true) gives the view a layer (through
+// SetLayer, which subclasses may override to adjust it first); turning it off
+// keeps the layer but stops using it. A used layer's background is filled
+// under DrawRect and its border stroked over it, by Display and by the peer.
+//
 // Alpha: a view's alpha value (0 transparent .. 1 opaque, default 1) is kept
 // for the controls that read it; the kit draws nothing differently for it.
 #pragma once
@@ -46,6 +51,7 @@ namespace kit {
 
 class Cursor;
 class DraggingInfo;
+class Layer;
 class TrackingArea;
 class Event;
 class Window;
@@ -150,6 +156,18 @@ class View : public foundation::Object {
     // Clamped into 0..1 (not a number reads as 0).
     void SetAlphaValue(double value);
 
+    bool WantsLayer() const { return wantsLayer; }
+    void SetWantsLayer(bool wants);
+    // The layer in use, or null (none, or not wanted).
+    Layer* GetLayer() const { return wantsLayer ? layer.Get() : nullptr; }
+    // Retains `layer` (null drops it).
+    virtual void SetLayer(Layer* layer);
+    // Whether the toolkit clips this view's drawing to its bounds; views
+    // that draw outside them answer false.
+    virtual bool WantsDefaultClipping() const { return true; }
+    // Called by the layer when one of its properties changed.
+    void LayerDidChange();
+
     void AddTrackingArea(TrackingArea* area);
     void RemoveTrackingArea(TrackingArea* area);
     const std::vector<foundation::Ref<TrackingArea>>& TrackingAreas() const { return trackingAreas; }
@@ -181,6 +199,8 @@ class View : public foundation::Object {
 
 private:
     void SetWindowRecursively(Window* window);
+    void DrawThroughLayer(Rect dirtyRect);
+    void ApplyLayerToPeer();
     void ResizeSubviewsWithOldSize(Size oldSize);
     void Autoresize(Size oldSuperSize, Size newSuperSize);
 
@@ -191,6 +211,8 @@ private:
     bool needsDisplay = false;
     uint32_t draggedTypes = 0;
     double alphaValue = 1.0;
+    bool wantsLayer = false;
+    foundation::Ref<Layer> layer;
     std::vector<foundation::Ref<TrackingArea>> trackingAreas;
     View* superview = nullptr;
     Window* window = nullptr;

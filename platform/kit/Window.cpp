@@ -4,11 +4,10 @@
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/KitLog.h"
+#include "kit/Menu.h"
 #include "kit/TrackingArea.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
-
-#include "kit/Menu.h"
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
@@ -76,6 +75,13 @@ void Window::SetFrame(Rect newFrame)
     cursorRectsValid = false;
     if (!applyingPeerGeometry)
         SyncPeerFrame();
+}
+
+void Window::SetBackgroundColor(Color color)
+{
+    backgroundColor = color;
+    if (peer)
+        peer->ApplyBackground();
 }
 
 void Window::SetMinSize(Size size) { minSize = size; }
@@ -579,6 +585,7 @@ void Window::RealizePeer()
         peer = std::make_unique<WindowWidget>(this);
         peer->setWindowTitle(QString::fromStdString(title));
         peer->ApplyLevel();
+        peer->ApplyBackground();
         peer->setWindowOpacity(alphaValue);
         SyncPeerFrame();
         contentView->RealizePeers(peer->ContentWidget());

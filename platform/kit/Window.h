@@ -55,6 +55,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
+#include "kit/Color.h"
 #include "kit/Cursor.h"
 #include "kit/Geometry.h"
 #include "kit/Screen.h"
@@ -63,6 +64,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,11 @@ class Window : public foundation::Object {
     void SetFloatingPanel(bool floating) { SetLevel(floating ? WindowLevel::Floating : WindowLevel::Normal); }
     const std::string& Title() const { return title; }
     void SetTitle(const std::string& title);
+    // The colour behind the content view; none: the toolkit's window colour.
+    // A clear or translucent colour makes the window see-through where the
+    // views draw nothing (rounded palettes), where the window system allows.
+    const std::optional<Color>& BackgroundColor() const { return backgroundColor; }
+    void SetBackgroundColor(Color color);
     ColorSpace GetColorSpace() const { return colorSpace; }
     // The whole window's opacity, 0..1 (clamped); 1 by default. On screen
     // the toolkit's window opacity.
@@ -226,6 +233,7 @@ private:
     WindowLevel level = WindowLevel::Normal;
     std::string title;
     ColorSpace colorSpace = ColorSpace::Device;
+    std::optional<Color> backgroundColor;
     double alphaValue = 1.0;
     foundation::Ref<View> contentView;
     foundation::Ref<Screen> pinnedScreen;

@@ -43,7 +43,9 @@ class WindowController : public foundation::Object {
     bool IsWindowLoaded() const { return window.Get() != nullptr; }
     void SetWindow(Window* window);
 
-    ViewController* ContentViewController() const;
+    // The window's content view controller (a subclass whose content is
+    // kept otherwise may answer its own).
+    virtual ViewController* ContentViewController() const;
     void SetContentViewController(ViewController* controller);
 
     Document* GetDocument() const { return document; }

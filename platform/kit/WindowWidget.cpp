@@ -7,6 +7,7 @@
 #include "kit/Window.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 #include <QMenuBar>
 
 namespace kit {
@@ -37,7 +38,8 @@ private:
 
 bool ShowsMainMenu(const Window* window)
 {
-    return !window->IsPanel() && (window->StyleMask() & WindowStyleTitled) && window->Level() == WindowLevel::Normal;
+    return !window->IsPanel() && !window->SheetParent() && (window->StyleMask() & WindowStyleTitled) &&
+           window->Level() == WindowLevel::Normal;
 }
 
 } // namespace
@@ -85,6 +87,27 @@ void WindowWidget::ApplyLevel()
     setWindowModality(window->Level() == WindowLevel::ModalPanel ? Qt::ApplicationModal : Qt::NonModal);
     if (shown)
         show();
+}
+
+void WindowWidget::ApplyBackground()
+{
+    const std::optional<Color>& color = window->BackgroundColor();
+    bool translucent = color && color->alpha < 1.0;
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setAutoFillBackground(false);
+    update();
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event)
+{
+    const std::optional<Color>& color = window->BackgroundColor();
+    if (!color) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Color_ToQColor(*color));
 }
 
 void WindowWidget::ApplyCursor(Cursor* cursor, double x, double yUp)

@@ -26,6 +26,8 @@ public:
     explicit WindowWidget(Window* window);
 
     void ApplyLevel();
+    // The window's background colour (translucent when it is).
+    void ApplyBackground();
     // Where the views' peers live: this widget, or the area below the menu
     // bar.
     QWidget* ContentWidget() const { return content; }
@@ -36,6 +38,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -37,6 +37,18 @@ void TipOff(Raster* r)
     InterfacePictures_PaintTipOff(r, Index);
 }
 
+// The tool palette's buttons, one pair per tool.
+template <int Index>
+void ToolOff(Raster* r)
+{
+    InterfacePictures_PaintToolButton(r, Index, false);
+}
+template <int Index>
+void ToolOn(Raster* r)
+{
+    InterfacePictures_PaintToolButton(r, Index, true);
+}
+
 const char kMipSuffix[] = "mipmap0.png";
 
 bool EndsWith(const std::string& text, const char* suffix)
@@ -110,6 +122,34 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/tip.10.on.png", 32, 32, 4, false, TipOn<10>},  {"images/tip.10.off.png", 32, 32, 4, false, TipOff<10>},
         {"images/tip.11.on.png", 32, 32, 4, false, TipOn<11>},  {"images/tip.11.off.png", 32, 32, 4, false, TipOff<11>},
         {"images/tip.12.on.png", 32, 32, 4, false, TipOn<12>},  {"images/tip.12.off.png", 32, 32, 4, false, TipOff<12>},
+        {"images/pencil.off.flat.png", 40, 40, 4, false, ToolOff<0>},
+        {"images/pencil.on.flat.png", 40, 40, 4, false, ToolOn<0>},
+        {"images/technicalpen.off.flat.png", 40, 40, 4, false, ToolOff<1>},
+        {"images/technicalpen.on.flat.png", 40, 40, 4, false, ToolOn<1>},
+        {"images/inkpen.off.flat.png", 40, 40, 4, false, ToolOff<2>},
+        {"images/inkpen.on.flat.png", 40, 40, 4, false, ToolOn<2>},
+        {"images/marker.off.flat.png", 40, 40, 4, false, ToolOff<3>},
+        {"images/marker.on.flat.png", 40, 40, 4, false, ToolOn<3>},
+        {"images/crayon.off.flat.png", 40, 40, 4, false, ToolOff<4>},
+        {"images/crayon.on.flat.png", 40, 40, 4, false, ToolOn<4>},
+        {"images/pastel.off.flat.png", 40, 40, 4, false, ToolOff<5>},
+        {"images/pastel.on.flat.png", 40, 40, 4, false, ToolOn<5>},
+        {"images/watercolor.off.flat.png", 40, 40, 4, false, ToolOff<6>},
+        {"images/watercolor.on.flat.png", 40, 40, 4, false, ToolOn<6>},
+        {"images/airbrush.off.flat.png", 40, 40, 4, false, ToolOff<7>},
+        {"images/airbrush.on.flat.png", 40, 40, 4, false, ToolOn<7>},
+        {"images/fill.off.flat.png", 40, 40, 4, false, ToolOff<8>},
+        {"images/fill.on.flat.png", 40, 40, 4, false, ToolOn<8>},
+        {"images/text.off.flat.png", 40, 40, 4, false, ToolOff<9>},
+        {"images/text.on.flat.png", 40, 40, 4, false, ToolOn<9>},
+        {"images/eraser.off.flat.png", 40, 40, 4, false, ToolOff<10>},
+        {"images/eraser.on.flat.png", 40, 40, 4, false, ToolOn<10>},
+        {"images/smudge.off.flat.png", 40, 40, 4, false, ToolOff<11>},
+        {"images/smudge.on.flat.png", 40, 40, 4, false, ToolOn<11>},
+        {"images/ink.off.flat.png", 40, 40, 4, false, ToolOff<12>},
+        {"images/ink.on.flat.png", 40, 40, 4, false, ToolOn<12>},
+        {"images/cutter.off.flat.png", 40, 40, 4, false, ToolOff<13>},
+        {"images/cutter.on.flat.png", 40, 40, 4, false, ToolOn<13>},
     };
     return entries;
 }

@@ -10,6 +10,12 @@
 //   Import.Resize            the resize handle of a floating sticker: a
 //                            white disc with a dark rim and a diagonal
 //                            double arrow.
+//   <tool>.off.flat /        a tool palette button: a dark glyph of the
+//   <tool>.on.flat           tool (a stroke of its width and softness, an
+//                            eraser's block, a smudge's blob, a fill's
+//                            drop, a text's T, a cutter's dashed loop) on
+//                            a transparent ground; "on" adds a light
+//                            rounded plate behind it.
 #pragma once
 
 #include "imagegen/Raster.h"
@@ -20,3 +26,9 @@ constexpr int InterfacePictures_TipSizeCount = 12;
 void InterfacePictures_PaintTipOn(Raster* raster, int sizeIndex);
 void InterfacePictures_PaintTipOff(Raster* raster, int sizeIndex);
 void InterfacePictures_PaintImportResize(Raster* raster);
+
+// The tools that have button pictures, in a fixed order.
+constexpr int InterfacePictures_ToolCount = 14;
+// The tool name of entry `index` (0 .. InterfacePictures_ToolCount - 1).
+const char* InterfacePictures_ToolName(int index);
+void InterfacePictures_PaintToolButton(Raster* raster, int toolIndex, bool selected);

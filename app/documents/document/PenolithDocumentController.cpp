@@ -6,6 +6,7 @@
 #include "documents/document/PenolithSplashScreen.h"
 
 #include "canvas/PenolithEngineWrapper.h"
+#include "shell/PenolithLocalization.h"
 #include "canvas/PenolithView.h"
 
 #include "foundation/ConsoleLog.h"
@@ -218,8 +219,7 @@ bool PenolithDocumentController::pickNewDocumentSize()
         return false;
     }
     penolithNewDocumentSheet_ = foundation::RetainRef(sheet);
-    if (services_.localizeWindow)
-        services_.localizeWindow(sheet);
+    LocalizeWindow(sheet);
     return kit::Application_RunModalForWindow(sheet) == SheetActionOK;
 }
 
@@ -241,6 +241,10 @@ void PenolithDocumentController::newDocumentSheetOpenButtonClicked(foundation::O
 void PenolithDocumentController::closeNewDocumentSheetWithAction(long action)
 {
     foundation::Ref<kit::Window> sheet = penolithNewDocumentSheet_;
+    // A press that reaches a sheet already closed (a second click queued
+    // behind the first) must not act twice.
+    if (!sheet || !sheet->IsVisible())
+        return;
     auto* content = sheet ? foundation::As<PenolithNewDocumentViewController>(sheet->ContentViewController()) : nullptr;
     // What is being typed counts; a size out of range is corrected now, and
     // its alert then holds the sheet open below.
@@ -339,4 +343,33 @@ kit::Size PenolithDocumentController_UserSelectedSize()
 {
     PenolithDocumentController* controller = PenolithDocumentController::shared();
     return controller ? controller->documentUserSelectedSize() : kit::Size{0, 0};
+}
+
+void PenolithDocumentController_FillViewControllerHooks(PenolithViewControllerHooks* hooks)
+{
+    if (!hooks)
+        return;
+    hooks->documentUserSelectedSize = [] { return PenolithDocumentController_UserSelectedSize(); };
+    hooks->documentUserSelectedPaperName = []() -> std::optional<std::string> {
+        PenolithDocumentController* controller = PenolithDocumentController::shared();
+        return controller ? controller->documentUserSelectedPaperName() : std::nullopt;
+    };
+}
+
+void PenolithDocumentController_OpenAtLaunch(const std::vector<std::string>& paths)
+{
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    if (paths.empty()) {
+        kit::Error error;
+        if (!controller->OpenUntitledDocumentAndDisplay(true, &error) && error.IsSet())
+            foundation::ConsoleLog("%s : %s", __func__, error.localizedDescription.c_str());
+        return;
+    }
+    for (const std::string& path : paths) {
+        controller->OpenDocumentWithContentsOfURL(path, true, [path](kit::Document* document, bool, const kit::Error& error) {
+            if (!document)
+                foundation::ConsoleLog("%s : could not open %s : %s", "PenolithDocumentController_OpenAtLaunch",
+                                       path.c_str(), error.localizedDescription.c_str());
+        });
+    }
 }

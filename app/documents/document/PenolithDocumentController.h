@@ -12,7 +12,8 @@
 // the user-cancelled error, and changes nothing else.
 //
 // The sheet (pickNewDocumentSize): loaded afresh from its nib with this
-// controller as owner and run as the application's modal window; its
+// controller as owner, localised (LocalizeWindow) and run as the
+// application's modal window; its
 // buttons send newDocumentSheetOKButtonClicked: (1), ...Cancel... (0) and
 // ...Open... (2) here, and closeNewDocumentSheetWithAction takes the sheet's
 // size, paper name and colour whatever the button, sets the flag
@@ -43,6 +44,8 @@
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 
+#include "shell/PenolithViewControllerHooks.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,9 +55,6 @@
 // What the controller asks of modules it does not own; every entry may be
 // empty.
 struct PenolithDocumentControllerServices {
-    // Localises a window's texts (the interface localisation); empty: the
-    // texts stay as made.
-    std::function<void(kit::Window* window)> localizeWindow;
     // The help panel is open / hides it (before closing every document).
     // Empty: no help panel.
     std::function<bool()> isHelpDisplayed;
@@ -151,3 +151,10 @@ PenolithDocumentController* PenolithDocumentController_SetUp(PenolithDocumentCon
 // The shared controller's documentUserSelectedSize; zero when the shared
 // controller is not a PenolithDocumentController.
 kit::Size PenolithDocumentController_UserSelectedSize();
+// Fills the document controller's group of the document window controller's
+// hooks (documentUserSelectedSize, documentUserSelectedPaperName) from the
+// shared controller, read at each call. Null does nothing.
+void PenolithDocumentController_FillViewControllerHooks(PenolithViewControllerHooks* hooks);
+// What the application does at launch: opens each path given (a failure is
+// logged), or, with none, an untitled document through the sheet.
+void PenolithDocumentController_OpenAtLaunch(const std::vector<std::string>& paths);

@@ -27,7 +27,7 @@ void PenolithDocumentData_PixelSize(kit::Size size, int64_t* width, int64_t* hei
 
 foundation::Ref<foundation::Data> PenolithDocumentData_FlatImage(const PenolithDocumentDataSource& source,
                                                                  const std::string& type, int32_t* loadedFormat,
-                                                                 PenolithFileError* error)
+                                                                 kit::Error* error)
 {
     PenolithEngineWrapper* wrapper = source.wrapper ? source.wrapper : PenolithEngineWrapper::sharedInstance();
     if (loadedFormat)
@@ -38,7 +38,7 @@ foundation::Ref<foundation::Data> PenolithDocumentData_FlatImage(const PenolithD
     kit::Image* image = exporter ? exporter->resultImage() : nullptr;
     foundation::Ref<foundation::Data> bytes = PenolithFlatImageData_Encode(image, type);
     if (!bytes)
-        PenolithFileError_SetPenolith(error, 2, PenolithZipFileMissingPreviewText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, 2, PenolithZipFileMissingPreviewText));
     return bytes;
 }
 
@@ -67,15 +67,15 @@ foundation::Ref<foundation::Data> PenolithDocumentData_PSD(const PenolithDocumen
 
 foundation::Ref<foundation::Data> PenolithDocumentData_Zipped(const foundation::Data* thumbnail,
                                                               const PenolithDocumentPackageWriter& writePackage,
-                                                              PenolithFileError* error)
+                                                              kit::Error* error)
 {
     if (!thumbnail) {
-        PenolithFileError_SetPenolith(error, 2, PenolithZipFileMissingPreviewText);
+        kit::Error_Set(error, kit::Error_Make(PenolithZipFileErrorDomain, 2, PenolithZipFileMissingPreviewText));
         return nullptr;
     }
     std::string reason;
     if (!PenolithTemporaryPackage_Clear(&reason)) {
-        PenolithFileError_Set(error, "POSIX", -1, reason);
+        kit::Error_Set(error, kit::Error_Make("POSIX", -1, reason));
         return nullptr;
     }
     std::string path = PenolithTemporaryPackage_Path();

@@ -23,7 +23,7 @@
 // answers later or never). Main thread only.
 #pragma once
 
-#include "documents/PenolithFileError.h"
+#include "kit/Error.h"
 
 #include "foundation/Data.h"
 #include "foundation/Ref.h"
@@ -50,16 +50,16 @@ void PenolithDocumentData_PixelSize(kit::Size size, int64_t* width, int64_t* hei
 // was read from (PenolithFlatImageData_LoadedFormatAfterWrite).
 foundation::Ref<foundation::Data> PenolithDocumentData_FlatImage(const PenolithDocumentDataSource& source,
                                                                  const std::string& type, int32_t* loadedFormat,
-                                                                 PenolithFileError* error);
+                                                                 kit::Error* error);
 
 foundation::Ref<foundation::Data> PenolithDocumentData_PSD(const PenolithDocumentDataSource& source);
 
 // Writes the document's package folder at the path it is given.
-using PenolithDocumentPackageWriter = std::function<bool(const std::string& path, PenolithFileError* error)>;
+using PenolithDocumentPackageWriter = std::function<bool(const std::string& path, kit::Error* error)>;
 
 // The zipped form: fails with code 2 when `thumbnail` is null (before the
 // package is assembled), else clears the temporary package path, has
 // `writePackage` write the package there and archives it.
 foundation::Ref<foundation::Data> PenolithDocumentData_Zipped(const foundation::Data* thumbnail,
                                                               const PenolithDocumentPackageWriter& writePackage,
-                                                              PenolithFileError* error);
+                                                              kit::Error* error);

@@ -94,17 +94,30 @@ void LoadLayersArray(const PenolithDocumentLoad& load)
         Ref<foundation::Data> bytes; // null: the file is missing
     };
     std::vector<Loaded> loaded;
+    std::vector<size_t> withoutImage;
     for (size_t i = 0; i < entries.size(); ++i) {
         auto* entry = foundation::As<foundation::Dictionary>(layers->ObjectAtIndex(i));
-        if (entries[i].file.empty()) {
-            if (entry)
-                entry->RemoveObjectForKey(PenolithPackageLayerFileKey); // an unsafe name loads nothing
+        if (!entries[i].file.empty()) {
+            loaded.push_back({i, foundation::RetainRef(BytesNamed(files.imageNamesDict, entries[i].file))});
             continue;
         }
-        loaded.push_back({i, foundation::RetainRef(BytesNamed(files.imageNamesDict, entries[i].file))});
+        if (entry)
+            entry->RemoveObjectForKey(PenolithPackageLayerFileKey); // an unsafe name loads nothing
+        withoutImage.push_back(i);
+        // The settings of every layer are applied at the answer for layer
+        // 0: a bottom layer without an image still gets its (empty) call,
+        // so that the answer comes.
+        if (i == 0)
+            loaded.push_back({0, nullptr});
     }
     for (const Loaded& layer : loaded)
-        files.imageNamesDict->RemoveObjectForKey(entries[layer.index].file);
+        if (!entries[layer.index].file.empty())
+            files.imageNamesDict->RemoveObjectForKey(entries[layer.index].file);
+    // A stray file under the canonical name of a layer without an image is
+    // no image of that layer: kept, the next save would write it for a
+    // layer the engine shows empty.
+    for (size_t i : withoutImage)
+        files.imageNamesDict->RemoveObjectForKey(PenolithPackage_LayerFileName(static_cast<int64_t>(i)));
     for (const Loaded& layer : loaded) {
         std::string canonical = PenolithPackage_LayerFileName(static_cast<int64_t>(layer.index));
         auto* entry = foundation::As<foundation::Dictionary>(layers->ObjectAtIndex(layer.index));

@@ -15,7 +15,10 @@
 //      legacy layer table when there is one (an index beyond the layer count
 //      or a missing file is logged and dropped from the table), else from
 //      "Layers": every entry with a File gets a call, with the bytes found
-//      under that name or none (the engine then erases the layer); the
+//      under that name or none (the engine then erases the layer), and so
+//      does entry 0 without a File, since its answer applies the settings;
+//      a stray file under the canonical name of a layer without a File is
+//      dropped from the table (it is no image of that layer); the
 //      bytes are filed again under the canonical "Layer~<i>.png", the old
 //      names removed, and the entry's File follows (removed when there were
 //      no bytes), so the next save finds every layer under its own name;

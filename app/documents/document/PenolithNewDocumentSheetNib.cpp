@@ -3,6 +3,7 @@
 #include "documents/document/PenolithNewDocumentSheet.h"
 #include "documents/document/PenolithNewDocumentViewController.h"
 #include "documents/document/PenolithNumberFormatter.h"
+#include "shell/PenolithDataMenuItem.h"
 
 #include "foundation/Number.h"
 #include "kit/Button.h"
@@ -106,11 +107,17 @@ bool PenolithNewDocumentSheetNib_Load(foundation::Object* owner,
         !controller->papersPopupButton || !controller->colorPickerButton || !open || !cancel || !controller->okButton)
         return false;
 
-    for (const PresetItem& preset : Presets)
-        controller->presetsPopupButton->AddItem({preset.title, 0, std::string(preset.key)});
-    controller->customSizeMenuItem = static_cast<long>(std::size(Presets)) - 1;
-    for (const PresetItem& paper : Papers)
-        controller->papersPopupButton->AddItem({paper.title, 0, std::string(paper.key)});
+    for (const PresetItem& preset : Presets) {
+        foundation::Ref<PenolithDataMenuItem> item = PenolithDataMenuItem::make(preset.title, {}, preset.key);
+        if (!item || !controller->presetsPopupButton->AddItem(item.Get()))
+            return false;
+        controller->customSizeMenuItem = item; // the last one
+    }
+    for (const PresetItem& paper : Papers) {
+        foundation::Ref<PenolithDataMenuItem> item = PenolithDataMenuItem::make(paper.title, {}, paper.key);
+        if (!item || !controller->papersPopupButton->AddItem(item.Get()))
+            return false;
+    }
     for (kit::TextField* field : {controller->widthField.Get(), controller->heightField.Get()}) {
         field->SetFormatter(formatter.Get());
         field->SetAlignment(kit::TextAlignment::Right);

@@ -7,9 +7,9 @@
 // the button as argument). Loading ends with the controller's ViewDidLoad,
 // as the nib's awakening does.
 //
-// The items: size presets (data items whose data is a key of
-// "NewDocumentSizes", the last one "custom"), papers (data items whose data
-// is a paper name the engine wrapper's paper setting accepts). The size
+// The items: size presets (PenolithDataMenuItem, data a key of
+// "NewDocumentSizes", the last one "custom"), papers (PenolithDataMenuItem,
+// data a paper name the engine wrapper's paper setting accepts). The size
 // fields' formatter accepts 16 to 8192 pixels.
 //
 // Ownership: the top-level objects (the window first, then the controller)

@@ -2,6 +2,7 @@
 
 #include "documents/document/PenolithNewDocumentDefaults.h"
 #include "documents/document/PenolithNumberFormatter.h"
+#include "shell/PenolithDataMenuItem.h"
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/UserDefaults.h"
@@ -45,6 +46,14 @@ foundation::Ref<PenolithNewDocumentViewController> PenolithNewDocumentViewContro
 
 PenolithNewDocumentViewController::~PenolithNewDocumentViewController()
 {
+    // The picker borrows this controller as its delegate.
+    if (colorPickerWindowController_) {
+        if (auto* picker = foundation::As<PenolithColorPickerViewController>(
+                colorPickerWindowController_->ContentViewController())) {
+            if (picker->delegate() == this)
+                picker->setDelegate(nullptr);
+        }
+    }
     if (widthField)
         widthField->SetDelegate(nullptr);
     if (heightField)
@@ -96,20 +105,21 @@ void PenolithNewDocumentViewController::ViewDidLoad()
     if (okButton) {
         okButton->SetBackgroundColor(OkButtonColor);
         okButton->SetBordered(false);
+        okButton->SetCornerRadius(3.0);
         okButton->SetTitleColor(kit::Color_MakeWhite(1.0));
     }
 }
 
 void PenolithNewDocumentViewController::presetButtonClicked(kit::PopUpButton* sender)
 {
-    const kit::PopUpButtonItem* item = sender ? sender->SelectedItem() : nullptr;
-    if (!item || !item->data)
+    const PenolithDataMenuItem* item = foundation::As<PenolithDataMenuItem>(sender ? sender->SelectedItem() : nullptr);
+    if (!item)
         return;
     if (isCustomSize_) {
         predefinedSizes_.SetSize(PenolithNewDocumentSizes_CustomKey,
                                  PenolithPixelSize{newDocumentWidth_, newDocumentHeight_});
     }
-    const std::string& key = *item->data;
+    const std::string& key = item->data();
     foundation::ConsoleLog("%s : selected item = %s", "-[PenolithNewDocumentViewController presetButtonClicked:]",
                            key.c_str());
     std::optional<PenolithPixelSize> size = predefinedSizes_.SizeForKey(key);
@@ -128,7 +138,7 @@ bool PenolithNewDocumentViewController::controlTextShouldBeginEditing(kit::TextF
 {
     if (!isCustomSize_) {
         if (presetsPopupButton)
-            presetsPopupButton->SelectItemAtIndex(customSizeMenuItem);
+            presetsPopupButton->SelectItemAtIndex(presetsPopupButton->GetMenu()->IndexOfItem(customSizeMenuItem.Get()));
         isCustomSize_ = true;
     }
     return true;
@@ -173,16 +183,21 @@ void PenolithNewDocumentViewController::swapButtonPressed()
 
 void PenolithNewDocumentViewController::colorPickerButtonClicked()
 {
-    if (!Services().showColorPicker)
+    foundation::Ref<kit::WindowController> picker = PenolithColorPickerViewController::instantiateControllerWithIdentifier(
+        PenolithColorPickerViewController::PanelIdentifier());
+    if (!picker)
+        return; // another picker is open
+    auto* content = foundation::As<PenolithColorPickerViewController>(picker->ContentViewController());
+    if (!content)
         return;
-    // The picker lives in its own window; the answer may come after this
-    // controller's sheet is gone, so it holds the controller.
-    foundation::Ref<PenolithNewDocumentViewController> self = foundation::RetainRef(this);
-    colorPickerWindowController_ =
-        Services().showColorPicker(internalColor_, [self](kit::Color color) { self->colorPickerAcceptedWithColor(color); });
+    colorPickerWindowController_ = picker;
+    content->setDelegate(this);
+    content->setupWithColor(internalColor_);
+    picker->ShowWindow();
 }
 
-void PenolithNewDocumentViewController::colorPickerAcceptedWithColor(kit::Color color)
+void PenolithNewDocumentViewController::colorPickerAcceptedWithColor(PenolithColorPickerViewController*,
+                                                                     kit::Color color)
 {
     setInternalColor(color);
     colorPickerWindowController_ = nullptr;
@@ -204,12 +219,14 @@ std::string PenolithNewDocumentViewController::documentPaperName() const
 {
     if (!papersPopupButton)
         return std::string();
-    const kit::PopUpButtonItem* item = papersPopupButton->SelectedItem();
+    const kit::MenuItem* item = papersPopupButton->SelectedItem();
     if (!item)
         item = papersPopupButton->ItemAtIndex(0);
     if (!item)
         return std::string();
-    return item->data ? *item->data : item->title;
+    // A data item without data counts as a plain one.
+    const PenolithDataMenuItem* dataItem = foundation::As<PenolithDataMenuItem>(item);
+    return dataItem && !dataItem->data().empty() ? dataItem->data() : item->Title();
 }
 
 void PenolithNewDocumentViewController::ViewWillDisappear()

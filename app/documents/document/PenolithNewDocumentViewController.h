@@ -7,9 +7,10 @@
 //
 // Presets come from the bundle's "NewDocumentSizes" (PenolithNewDocumentSizes.h);
 // the choices are remembered in the user defaults (PenolithNewDocumentDefaults.h):
-// read at viewDidLoad, written at viewWillDisappear. The preset pop-up's
-// items are data items whose data is a preset key; the paper pop-up's items
-// carry the paper name as their data or, for plain items, as their title.
+// read at ViewDidLoad, written at ViewWillDisappear. The preset pop-up's
+// items are PenolithDataMenuItems whose data is a preset key; the paper
+// pop-up's items carry the paper name as their data or, for other items, as
+// their title.
 // `isCustomSize` follows the pop-up: set by picking "custom" or by starting
 // to type in a size field, cleared by picking any other preset; the custom
 // size is remembered when the user leaves "custom" and when the sheet
@@ -20,18 +21,22 @@
 //
 // Outlets are set by the sheet's nib (PenolithNewDocumentSheetNib.h) before
 // ViewDidLoad; the controller keeps them. The sheet window keeps the
-// controller as its content view controller. The colour picker belongs to the
-// colour panels' module and is reached through the services below.
+// controller as its content view controller. The colour button opens the
+// application's colour picker (PenolithColorPickerViewController) with this
+// controller as its delegate, while no other picker is open.
 // Main thread only.
 #pragma once
 
 #include "documents/document/PenolithNewDocumentSizes.h"
+
+#include "panels/color-layers/PenolithColorPickerViewController.h"
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
 #include "kit/Button.h"
 #include "kit/Color.h"
 #include "kit/Geometry.h"
+#include "kit/MenuItem.h"
 #include "kit/PopUpButton.h"
 #include "kit/TextField.h"
 #include "kit/View.h"
@@ -41,21 +46,15 @@
 #include <functional>
 #include <string>
 
-// What the sheet asks of modules it does not own. Filled once at start-up
-// (tests fill what they need); every entry may be empty.
+// Where the sheet finds its size presets. Set once at start-up (tests set
+// their own); empty: the bundle's list.
 struct PenolithNewDocumentSheetServices {
-    // Opens the colour picker (the colour picker module's window controller
-    // "Color Picker Window Controller"), seeded with `color`, whose OK calls
-    // `accepted` with the chosen colour. Answers the picker's window
-    // controller, or null when another picker is open (then nothing is
-    // shown). Empty: the colour button does nothing.
-    std::function<foundation::Ref<foundation::Object>(kit::Color color, std::function<void(kit::Color)> accepted)>
-        showColorPicker;
-    // The size preset list's path. Empty: the bundle's.
     std::function<std::string()> presetListPath;
 };
 
-class PenolithNewDocumentViewController : public kit::ViewController, public kit::TextFieldDelegate {
+class PenolithNewDocumentViewController : public kit::ViewController,
+                                          public kit::TextFieldDelegate,
+                                          public PenolithColorPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithNewDocumentViewController)
 
     static foundation::Ref<PenolithNewDocumentViewController> make();
@@ -67,7 +66,7 @@ class PenolithNewDocumentViewController : public kit::ViewController, public kit
     // Outlets (the nib's).
     foundation::Ref<kit::Button> okButton;
     foundation::Ref<kit::PopUpButton> presetsPopupButton;
-    long customSizeMenuItem = -1; // index of the "custom" item in presetsPopupButton
+    foundation::Ref<kit::MenuItem> customSizeMenuItem; // the "custom" item of presetsPopupButton
     foundation::Ref<kit::PopUpButton> papersPopupButton;
     foundation::Ref<kit::Button> colorPickerButton;
     foundation::Ref<kit::TextField> widthField;
@@ -83,10 +82,10 @@ class PenolithNewDocumentViewController : public kit::ViewController, public kit
     void swapButtonPressed();
     void colorPickerButtonClicked();
 
-    // Colour picker delegate.
-    void colorPickerAcceptedWithColor(kit::Color color);
-    void colorPickerUpdatedWithColor(kit::Color) {}
-    void colorPickerWillDismiss() {}
+    // Colour picker delegate: only an accepted colour is taken.
+    void colorPickerAcceptedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;
+    void colorPickerUpdatedWithColor(PenolithColorPickerViewController*, kit::Color) override {}
+    void colorPickerWillDismiss(PenolithColorPickerViewController*) override {}
 
     // Size fields.
     bool controlTextShouldBeginEditing(kit::TextField* field) override;
@@ -104,7 +103,7 @@ class PenolithNewDocumentViewController : public kit::ViewController, public kit
     kit::Color internalColor() const { return internalColor_; }
     // Stores the colour and paints the colour button with it.
     void setInternalColor(kit::Color color);
-    foundation::Object* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
+    kit::WindowController* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
 
     // The answers the document controller reads.
     kit::Size documentSize() const;
@@ -122,5 +121,5 @@ private:
     bool isCustomSize_ = false;
     PenolithNewDocumentSizes predefinedSizes_;
     kit::Color internalColor_ = kit::Color_MakeWhite(1.0);
-    foundation::Ref<foundation::Object> colorPickerWindowController_;
+    foundation::Ref<kit::WindowController> colorPickerWindowController_;
 };

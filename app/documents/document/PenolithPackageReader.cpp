@@ -102,9 +102,6 @@ PenolithPackageReadResult PenolithPackageReader_Read(const PenolithPackageFolder
         PenolithDocumentError_Set(error, 8, PenolithErrorTooManyLayersText);
         return result;
     }
-    // No table at all counts as one layer (the wrapper takes 0 as 1, logged).
-    wrapper->configureNumberOfLayers(static_cast<uint64_t>(std::max<int64_t>(*layers, 1)));
-
     StoreFiles(package.quickLookFiles, files.imageNamesDict, false);
     StoreFiles(package.files, files.imageNamesDict, true);
 
@@ -116,5 +113,10 @@ PenolithPackageReadResult PenolithPackageReader_Read(const PenolithPackageFolder
         }
     }
     result.success = result.documentSize.width > 0.0 && result.documentSize.height > 0.0;
+    // Only a package that opens changes the layer count: the process-wide
+    // wrapper still serves the drawing on screen when this one is refused.
+    // No table at all counts as one layer.
+    if (result.success)
+        wrapper->configureNumberOfLayers(static_cast<uint64_t>(std::max<int64_t>(*layers, 1)));
     return result;
 }

@@ -5,7 +5,9 @@
 // PenolithFileManagerCachePaths.plist when it is the only one) becomes the
 // metadata, every key kept; the engine wrapper's layer count is set from it
 // (the legacy layer table's largest index + 1, else the number of "Layers"
-// entries; none of either, or no metadata file at all, gives one layer).
+// entries; none of either, or no metadata file at all, gives one layer)
+// once the package is known to open: a refused package leaves the count of
+// the drawing still on screen.
 // Every other top-level file goes into the image table under its own name,
 // and so do the files of QuickLook (a top-level file wins over a QuickLook
 // file of the same name). The document size is the pixel size announced by

@@ -206,8 +206,7 @@ bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPack
     return true;
 }
 
-bool PenolithPackageSave_Assemble(foundation::Dictionary* metaDataDict, const PenolithPackageParts& parts,
-                                  PenolithPackageContents* contents, kit::Error* error)
+Ref<foundation::Data> PenolithPackageSave_Properties(foundation::Dictionary* metaDataDict, kit::Error* error)
 {
     metaDataDict->RemoveObjectForKey(PenolithPackageLayerIndexesKey);
     std::string reason;
@@ -215,8 +214,16 @@ bool PenolithPackageSave_Assemble(foundation::Dictionary* metaDataDict, const Pe
     if (!properties) {
         foundation::ConsoleLog("Could not create metadata plist data: %s", reason.c_str());
         PenolithDocumentError_Set(error, 3, PenolithErrorMetadataMissingText);
-        return false;
     }
+    return properties;
+}
+
+bool PenolithPackageSave_Assemble(foundation::Dictionary* metaDataDict, const PenolithPackageParts& parts,
+                                  PenolithPackageContents* contents, kit::Error* error)
+{
+    Ref<foundation::Data> properties = PenolithPackageSave_Properties(metaDataDict, error);
+    if (!properties)
+        return false;
     contents->properties = properties;
     contents->files = parts.imageFiles;
     contents->hasQuickLook = parts.hasQuickLook;

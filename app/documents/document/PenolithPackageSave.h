@@ -80,3 +80,7 @@ bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPack
 
 bool PenolithPackageSave_Assemble(foundation::Dictionary* metaDataDict, const PenolithPackageParts& parts,
                                   PenolithPackageContents* contents, kit::Error* error);
+// The Properties.plist bytes alone (the legacy layer table removed); null,
+// logged, with error 3 when the metadata cannot be serialised.
+foundation::Ref<foundation::Data> PenolithPackageSave_Properties(foundation::Dictionary* metaDataDict,
+                                                                 kit::Error* error);

@@ -1,7 +1,5 @@
 #include "panels/color-layers/PenolithColorPickerImages.h"
 
-#include "panels/color-layers/PenolithLayerBackedView.h"
-
 #include "kit/BitmapContext.h"
 #include "kit/Font.h"
 #include "kit/TextLayout.h"
@@ -44,7 +42,7 @@ foundation::Ref<kit::Image> PenolithColorPickerImages_OKButton(kit::Size size, c
         return nullptr;
     kit::GraphicsContext* context = bitmap->Context();
     context->SetFillColor(PenolithColorPickerImages_OKColor());
-    PenolithLayerBackedView_AddRoundedRect(context, kit::RectMake(0, 0, size.width, size.height), 3.0);
+    context->AppendRoundedRect(kit::RectMake(0, 0, size.width, size.height), 3.0, 3.0);
     context->FillPath();
     kit::Font font = kit::Font_System(13.0);
     kit::Size text = kit::TextLayout_NaturalSize(title, font);

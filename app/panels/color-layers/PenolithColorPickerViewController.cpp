@@ -50,6 +50,22 @@ foundation::Ref<kit::Button> MakeImageButton(kit::Rect frame, foundation::Ref<ki
     return button;
 }
 
+// Hands the accepted colour to a block; the rest goes nowhere.
+class AcceptingDelegate final : public PenolithColorPickerViewControllerDelegate {
+public:
+    explicit AcceptingDelegate(std::function<void(kit::Color)> accepted) : accepted(std::move(accepted)) {}
+    void colorPickerWillDismiss(PenolithColorPickerViewController*) override {}
+    void colorPickerUpdatedWithColor(PenolithColorPickerViewController*, kit::Color) override {}
+    void colorPickerAcceptedWithColor(PenolithColorPickerViewController*, kit::Color color) override
+    {
+        if (accepted)
+            accepted(color);
+    }
+
+private:
+    std::function<void(kit::Color)> accepted;
+};
+
 } // namespace
 
 const foundation::Class* PenolithColorPickerViewController::StaticClass()
@@ -130,6 +146,20 @@ PenolithColorPickerViewController* PenolithColorPickerViewController::currentCol
     return current ? foundation::As<PenolithColorPickerViewController>(current->ContentViewController()) : nullptr;
 }
 
+foundation::Ref<kit::WindowController> PenolithColorPickerViewController::showPanelPicker(
+    kit::Color color, std::function<void(kit::Color)> accepted)
+{
+    foundation::Ref<kit::WindowController> controller = instantiateControllerWithIdentifier(PanelIdentifier());
+    if (!controller)
+        return nullptr;
+    auto* picker = foundation::As<PenolithColorPickerViewController>(controller->ContentViewController());
+    picker->ownedDelegate = std::make_unique<AcceptingDelegate>(std::move(accepted));
+    picker->setDelegate(picker->ownedDelegate.get());
+    picker->setupWithColor(color);
+    controller->ShowWindow();
+    return controller;
+}
+
 void PenolithColorPickerViewController::fillCanvasEnvironment(PenolithViewEnvironment* environment)
 {
     if (!environment)
@@ -156,12 +186,6 @@ void PenolithColorPickerViewController::fillEyedropperServices(PenolithColorEyed
         picker->setColor(color);
         return true;
     };
-}
-
-kit::View* PenolithColorPickerViewController::panel() const
-{
-    return backgroundView_ ? static_cast<kit::View*>(backgroundView_.Get())
-                           : const_cast<PenolithColorPickerViewController*>(this)->GetView();
 }
 
 void PenolithColorPickerViewController::buildPanel(kit::View* box)

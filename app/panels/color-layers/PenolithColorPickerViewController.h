@@ -51,6 +51,8 @@
 #include "kit/WindowController.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class PenolithColorPickerViewController;
@@ -88,6 +90,14 @@ class PenolithColorPickerViewController final : public kit::ViewController,
     // (PenolithColorEyedropperServices). Entries already set are replaced.
     static void fillCanvasEnvironment(PenolithViewEnvironment* environment);
     static void fillEyedropperServices(PenolithColorEyedropperServices* services);
+
+    // Opens the ordinary panel picker seeded with `color`; its OK calls
+    // `accepted` with the chosen colour (updates and dismissal go nowhere).
+    // Answers the picker's window controller, shown; null while another
+    // picker is current. For callers without a delegate object of their own
+    // (the new-document sheet).
+    static foundation::Ref<kit::WindowController> showPanelPicker(kit::Color color,
+                                                                  std::function<void(kit::Color)> accepted);
 
     ~PenolithColorPickerViewController() override;
 
@@ -134,7 +144,6 @@ private:
     void buildPanel(kit::View* panel);
     void recolorBackground();
     void layoutPresentation();
-    kit::View* panel() const;
 
     const Layout layout;
     PenolithColorPickerViewControllerDelegate* delegate_ = nullptr;
@@ -154,4 +163,6 @@ private:
     bool presentedModally = false;
     kit::Rect presentedRect_{};
     uint64_t appearanceToken = 0;
+    // A delegate this controller owns (showPanelPicker's).
+    std::unique_ptr<PenolithColorPickerViewControllerDelegate> ownedDelegate;
 };

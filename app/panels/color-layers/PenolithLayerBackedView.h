@@ -6,7 +6,6 @@
 
 #include "foundation/Ref.h"
 #include "kit/Color.h"
-#include "kit/GraphicsContext.h"
 #include "kit/View.h"
 
 class PenolithLayerBackedView final : public kit::View {
@@ -28,7 +27,3 @@ private:
     kit::Color backgroundColor = kit::Color_Clear();
     double radius = 0.0;
 };
-
-// Adds a rectangle with corners rounded by `radius` (limited to half the
-// shorter side) to the context's path, ready to fill.
-void PenolithLayerBackedView_AddRoundedRect(kit::GraphicsContext* context, kit::Rect rect, double radius);

@@ -91,8 +91,43 @@ void DrawShadow(kit::GraphicsContext* context)
     }
 }
 
+// A white ring inside the swatch's edge.
+void DrawSwatchSelected(kit::GraphicsContext* context)
+{
+    context->SetStrokeColor(kit::Color_MakeWhite(1.0));
+    context->SetLineWidth(2.0);
+    context->AppendRoundedRect(kit::RectMake(4, 4.5, 32, 32), 3, 3);
+    context->StrokePath();
+}
+
+// A white minus in a white circle.
+void DrawSwatchRemove(kit::GraphicsContext* context)
+{
+    context->SetStrokeColor(kit::Color_MakeWhite(1.0));
+    context->SetLineWidth(2.0);
+    context->StrokeEllipseInRect(kit::RectMake(10, 10.5, 20, 20));
+    context->MoveTo(kit::PointMake(14, 20.5));
+    context->LineTo(kit::PointMake(26, 20.5));
+    context->StrokePath();
+}
+
+void DrawEraserPattern(kit::GraphicsContext* context)
+{
+    context->SetFillColor(kit::Color_MakeWhite(1.0));
+    context->FillRect(kit::RectMake(0, 0, 16, 16));
+    context->SetFillColor(kit::Color_MakeWhite(0.85));
+    context->FillRect(kit::RectMake(0, 0, 8, 8));
+    context->FillRect(kit::RectMake(8, 8, 8, 8));
+}
+
 Ref<kit::Image> DrawNamed(const std::string& name)
 {
+    if (name == "Color.Selected")
+        return Draw(40, 41, DrawSwatchSelected);
+    if (name == "Color.Remove")
+        return Draw(40, 41, DrawSwatchRemove);
+    if (name == "color.eraser")
+        return Draw(16, 16, DrawEraserPattern);
     if (name == "pnm20-slider")
         return Draw(16, 16, DrawKnob);
     if (name == "pn20.eye.open" || name == "pn20.eye.closed") {

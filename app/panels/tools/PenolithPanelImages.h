@@ -8,6 +8,11 @@
 //   "bt.lock.transparence.on", "bt.lock.transparence.off"
 //                                 a layer's alpha lock (20 x 20)
 //   "Shadow"                      the dragged layer row's shadow (212 x 164)
+//   "Color.Selected", "Color.Remove"
+//                                 a palette swatch's selection and remove
+//                                 overlays (40 x 41, white on transparent)
+//   "color.eraser"                the eraser swatch's pattern (a 16 x 16
+//                                 light checkerboard)
 // Null for any other name.
 //
 // SetNamed replaces the picture kept under a name (pictures are immutable,

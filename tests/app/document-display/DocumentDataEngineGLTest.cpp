@@ -123,9 +123,9 @@ TEST_F(DocumentDataEngine, ThePSDHoldsEachEngineLayerInStraightColour)
 
 TEST_F(DocumentDataEngine, TheFlatImageIsTheFlattenedVisibleLayers)
 {
-    PenolithFileError error;
+    kit::Error error;
     foundation::Ref<foundation::Data> png = PenolithDocumentData_FlatImage(Source(), "public.png", nullptr, &error);
-    ASSERT_TRUE(png) << error.description;
+    ASSERT_TRUE(png) << error.localizedDescription;
     foundation::Ref<kit::Image> image = kit::Image::MakeFromData(png->Bytes(), png->Length());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Pixels().width(), viewWidth);

@@ -1,7 +1,7 @@
 // NewDocumentSheetTestSupport: the fixture of the new-document sheet's
 // logic tests: user defaults in a private file, one made-up 1440 x 900
 // screen at backing scale 2, the size presets from the test list
-// (fixtures/new-document/sizes.plist), a recording colour picker, virtual
+// (fixtures/new-document/sizes.plist), virtual
 // time, and an alert responder that notes each alert's message and answers
 // OK (the alert's completion then runs at the next pass of the run loop:
 // `DismissAlerts`). `LoadSheet` loads the sheet's nib with `owner` as owner;
@@ -46,11 +46,6 @@ protected:
         kit::Screen::SetScreens({kit::Screen::Make(7, frame, frame, 2.0)});
         PenolithNewDocumentSheetServices services;
         services.presetListPath = [this] { return presetList; };
-        services.showColorPicker = [this](kit::Color color, std::function<void(kit::Color)> accepted) {
-            pickerSeeds.push_back(color);
-            pickerAccept = std::move(accepted);
-            return pickerAnswer;
-        };
         PenolithNewDocumentViewController::setServices(services);
         kit::RunLoop_Reset();
         kit::Clock_UseVirtualTime(1000.0);
@@ -98,11 +93,6 @@ protected:
     std::string defaultsPath;
     std::string presetList = NewDocumentFixture("sizes.plist");
     std::vector<foundation::Ref<foundation::Object>> topLevel;
-    // The colour picker: the seeds it was opened with, what it answers (null:
-    // another picker is open) and its OK.
-    std::vector<kit::Color> pickerSeeds;
-    foundation::Ref<foundation::Object> pickerAnswer;
-    std::function<void(kit::Color)> pickerAccept;
     // The messages of the alerts shown.
     std::vector<std::string> alerts;
 };

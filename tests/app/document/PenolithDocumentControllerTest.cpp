@@ -133,13 +133,14 @@ protected:
         });
     }
     ScriptedDocument* Current() const { return Scripted(controller->CurrentDocument()); }
-    // An opened document as the platform's open makes it.
-    ScriptedDocument* OpenFile()
+    // An opened document as the platform's open makes it (held, so that
+    // it can be asked about after it has closed).
+    foundation::Ref<ScriptedDocument> OpenFile()
     {
-        ScriptedDocument* opened = nullptr;
+        foundation::Ref<ScriptedDocument> opened;
         controller->OpenDocumentWithContentsOfURL(filePath, true,
                                                   [&](kit::Document* document, bool, const kit::Error&) {
-                                                      opened = Scripted(document);
+                                                      opened = foundation::RetainRef(Scripted(document));
                                                   });
         return opened;
     }
@@ -181,7 +182,7 @@ TEST_F(DocumentControllerTest, CancelStoresTheChoicesAndRegistersANewDocumentWit
 {
     WhenSheetRuns([this](PenolithNewDocumentViewController* sheet) {
         sheet->swapButtonPressed();
-        sheet->colorPickerAcceptedWithColor(kit::Color_MakeSRGB(0.5, 0.25, 0.125));
+        sheet->colorPickerAcceptedWithColor(nullptr, kit::Color_MakeSRGB(0.5, 0.25, 0.125));
         controller->closeNewDocumentSheetWithAction(0);
     });
     controller->NewDocument();
@@ -213,6 +214,23 @@ TEST_F(DocumentControllerTest, OpenShowsThePanelAndTheOpenedDocumentTakesTheUnti
     EXPECT_EQ(Current()->FilePath(), filePath);
     EXPECT_FALSE(Current()->isNew);
     EXPECT_EQ(Current()->windowsMade, 1);
+}
+
+TEST_F(DocumentControllerTest, APressAfterTheSheetHasClosedDoesNothing)
+{
+    openPanelAnswer = {};
+    WhenSheetRuns([this](PenolithNewDocumentViewController*) {
+        controller->closeNewDocumentSheetWithAction(2);
+        controller->closeNewDocumentSheetWithAction(1); // queued behind the first
+    });
+    controller->NewDocument();
+    kit::RunLoop_RunFor(0.1);
+    EXPECT_EQ(openPanels, 1);
+    EXPECT_TRUE(PenolithNewDocumentChoices_NextDocumentNotNew());
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_EQ(Current()->windowsMade, 0);
+    controller->closeNewDocumentSheetWithAction(0);
+    EXPECT_TRUE(PenolithNewDocumentChoices_NextDocumentNotNew());
 }
 
 TEST_F(DocumentControllerTest, TheSheetsButtonsDoNothingWhileTheSizeAlertIsShown)
@@ -262,7 +280,7 @@ TEST_F(DocumentControllerTest, NewWithADocumentWhoseCloseIsRefusedLeavesItOpenAn
 {
     PressOnSheet(1);
     controller->NewDocument();
-    ScriptedDocument* first = Current();
+    foundation::Ref<ScriptedDocument> first = foundation::RetainRef(Current());
     ASSERT_TRUE(first);
     first->agreeToClose = false;
     first->answerLater = true; // as after a save prompt
@@ -283,7 +301,7 @@ TEST_F(DocumentControllerTest, NewWithADocumentWhoseCloseIsRefusedLeavesItOpenAn
     kit::RunLoop_RunFor(2.0);
     EXPECT_TRUE(first->IsClosed());
     ASSERT_EQ(controller->Documents().size(), 1u);
-    EXPECT_NE(Current(), first);
+    EXPECT_NE(Current(), first.Get());
     EXPECT_TRUE(Current()->isNew);
 }
 
@@ -312,27 +330,27 @@ TEST_F(DocumentControllerTest, OpeningWhileARefusingDocumentIsOpenAnswersUserCan
 
 TEST_F(DocumentControllerTest, AFileOpenedAtLaunchBeforeAnySheetIsNotNewAndNeedsNoSheet)
 {
-    ScriptedDocument* opened = OpenFile();
+    foundation::Ref<ScriptedDocument> opened = OpenFile();
     ASSERT_TRUE(opened);
     EXPECT_FALSE(opened->isNew);
     EXPECT_EQ(opened->windowsMade, 1);
     EXPECT_EQ(controller->penolithNewDocumentSheet(), nullptr);
     // Opening another closes it first.
-    ScriptedDocument* second = OpenFile();
+    foundation::Ref<ScriptedDocument> second = OpenFile();
     EXPECT_EQ(opened->closeAsks, 1);
     ASSERT_EQ(controller->Documents().size(), 1u);
-    EXPECT_EQ(Current(), second);
+    EXPECT_EQ(Current(), second.Get());
 }
 
 TEST_F(DocumentControllerTest, AnAddedDocumentWaitsForTheCurrentOnesClose)
 {
-    ScriptedDocument* first = OpenFile();
+    foundation::Ref<ScriptedDocument> first = OpenFile();
     ASSERT_TRUE(first);
     first->answerLater = true;
     foundation::Ref<ScriptedDocument> waiting = foundation::MakeRef<ScriptedDocument>();
     controller->AddDocument(waiting.Get());
     EXPECT_EQ(controller->Documents().size(), 1u);
-    EXPECT_EQ(Current(), first);
+    EXPECT_EQ(Current(), first.Get());
     kit::RunLoop_RunFor(2.0);
     EXPECT_TRUE(first->IsClosed());
     ASSERT_EQ(controller->Documents().size(), 1u);
@@ -349,7 +367,7 @@ TEST_F(DocumentControllerTest, AnAddedDocumentWaitsForTheCurrentOnesClose)
 
 TEST_F(DocumentControllerTest, ADuplicateIsShownAtOnceAndTheSourceClosesOnTheNextTurn)
 {
-    ScriptedDocument* source = OpenFile();
+    foundation::Ref<ScriptedDocument> source = OpenFile();
     ASSERT_TRUE(source);
     kit::Error error;
     foundation::Ref<kit::Document> duplicate =
@@ -361,7 +379,7 @@ TEST_F(DocumentControllerTest, ADuplicateIsShownAtOnceAndTheSourceClosesOnTheNex
     EXPECT_EQ(Scripted(duplicate.Get())->windowsMade, 1);
     EXPECT_FALSE(Scripted(duplicate.Get())->isNew);
     EXPECT_EQ(source->closeAsks, 0);
-    EXPECT_EQ(controller->previousCurrentDocument(), source);
+    EXPECT_EQ(controller->previousCurrentDocument(), source.Get());
     kit::RunLoop_RunFor(0.1);
     EXPECT_TRUE(source->IsClosed());
     EXPECT_EQ(controller->previousCurrentDocument(), nullptr);
@@ -442,9 +460,33 @@ TEST_F(DocumentControllerTest, CloseAllHidesTheHelpPanelFirst)
     services.isHelpDisplayed = [] { return true; };
     services.orderOutHelp = [&notes] { notes.push_back("help hidden"); };
     controller->setServices(services);
-    ScriptedDocument* opened = OpenFile();
+    foundation::Ref<ScriptedDocument> opened = OpenFile();
     ASSERT_TRUE(opened);
     controller->CloseAllDocuments([&notes](bool all) { notes.push_back(all ? "all closed" : "not all"); });
     kit::RunLoop_RunFor(0.1);
     EXPECT_EQ(notes, (std::vector<std::string>{"help hidden", "all closed"}));
+}
+
+TEST_F(DocumentControllerTest, AtLaunchAFileOpensWithoutTheSheetAndNoFileRunsIt)
+{
+    PenolithDocumentController_OpenAtLaunch({filePath});
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_EQ(Current()->FilePath(), filePath);
+    EXPECT_EQ(controller->penolithNewDocumentSheet(), nullptr);
+    Current()->Close();
+
+    WhenSheetRuns([this](PenolithNewDocumentViewController* sheet) {
+        sheet->papersPopupButton->PickItemAtIndex(0);
+        controller->closeNewDocumentSheetWithAction(1);
+    });
+    PenolithDocumentController_OpenAtLaunch({});
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_TRUE(Current()->isNew);
+    EXPECT_EQ(Current()->windowsMade, 1);
+
+    // The document window's controller reads the same choices.
+    PenolithViewControllerHooks hooks;
+    PenolithDocumentController_FillViewControllerHooks(&hooks);
+    EXPECT_SIZE(hooks.documentUserSelectedSize(), 2880, 1800);
+    EXPECT_EQ(hooks.documentUserSelectedPaperName(), std::optional<std::string>("Plain"));
 }

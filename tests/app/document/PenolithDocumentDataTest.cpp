@@ -56,7 +56,7 @@ TEST_F(DocumentData, FlatImagesAreReadAtWholePixelsAndEncodedByType)
     };
     for (const Case& c : cases) {
         FakePE_TakeCalls();
-        PenolithFileError error;
+        kit::Error error;
         foundation::Ref<foundation::Data> bytes =
             PenolithDocumentData_FlatImage(Source({20.7, 10.2}), c.type, nullptr, &error);
         EXPECT_EQ(Bytes(bytes.Get()).substr(0, c.signature.size()), c.signature) << c.type;
@@ -70,11 +70,11 @@ TEST_F(DocumentData, WithoutAPictureFromTheEngineTheFlatImageFailsWithCode2)
 {
     SetLayers({{}});
     PenolithDocumentDataSource noCanvas{nullptr, wrapper.Get(), {20, 10}};
-    PenolithFileError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithDocumentData_FlatImage(noCanvas, "public.png", nullptr, &error));
     EXPECT_EQ(error.domain, "Penolith");
     EXPECT_EQ(error.code, 2);
-    EXPECT_EQ(error.description, "Penolith wasn't able to save your document because a preview is missing...");
+    EXPECT_EQ(error.localizedDescription, "Penolith wasn't able to save your document because a preview is missing...");
 }
 
 TEST_F(DocumentData, WritingAFlatImageLowersTheLoadedFormatByTheLayerCount)
@@ -136,7 +136,7 @@ TEST_F(DocumentData, TheZippedFormArchivesThePackageItsWriterMakes)
     std::filesystem::create_directories(PenolithTemporaryPackage_Path());
     std::ofstream(PenolithTemporaryPackage_Path() + "/Layer~9.png") << "stale";
     std::string writtenAt;
-    auto writer = [&](const std::string& path, PenolithFileError*) {
+    auto writer = [&](const std::string& path, kit::Error*) {
         writtenAt = path;
         PenolithPackageContents contents;
         contents.properties = foundation::Data::Make("<plist/>", 8);
@@ -146,16 +146,16 @@ TEST_F(DocumentData, TheZippedFormArchivesThePackageItsWriterMakes)
         contents.quickLookFiles = {{"Preview.jpg", foundation::Data::Make("j", 1)}, {"Thumbnail.png", thumbnail}};
         return PenolithPackageFolder_Write(contents, path, nullptr);
     };
-    PenolithFileError error;
+    kit::Error error;
     foundation::Ref<foundation::Data> file = PenolithDocumentData_Zipped(thumbnail.Get(), writer, &error);
-    ASSERT_TRUE(file) << error.description;
+    ASSERT_TRUE(file) << error.localizedDescription;
     EXPECT_EQ(writtenAt, PenolithTemporaryPackage_Path());
     EXPECT_EQ(writtenAt.substr(writtenAt.size() - 16), "/Parsed File.pnt");
     EXPECT_FALSE(std::filesystem::exists(writtenAt + "/bundle.zip"));
 
     PackageTestFolder out;
     ASSERT_TRUE(file->WriteToFile((out / "doc.pnz").c_str(), false));
-    ASSERT_TRUE(PenolithZipFile_Parse(out / "doc.pnz", out / "unpacked", &error)) << error.description;
+    ASSERT_TRUE(PenolithZipFile_Parse(out / "doc.pnz", out / "unpacked", &error)) << error.localizedDescription;
     EXPECT_EQ(PackageTestFolder_Entries(out / "unpacked"),
               (std::vector<std::string>{"Layer~0.png", "Layer~1.png", "Layer~2.png", "Properties.plist", "QuickLook",
                                         "QuickLook/Preview.jpg", "QuickLook/Thumbnail.png"}));
@@ -164,17 +164,17 @@ TEST_F(DocumentData, TheZippedFormArchivesThePackageItsWriterMakes)
 TEST_F(DocumentData, TheZippedFormNeedsAThumbnailAndPassesTheWritersErrorOn)
 {
     bool called = false;
-    PenolithFileError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithDocumentData_Zipped(
-        nullptr, [&](const std::string&, PenolithFileError*) { return called = true; }, &error));
+        nullptr, [&](const std::string&, kit::Error*) { return called = true; }, &error));
     EXPECT_FALSE(called);
     EXPECT_EQ(error.code, 2);
 
     foundation::Ref<foundation::Data> thumbnail = foundation::Data::Make("t", 1);
     EXPECT_FALSE(PenolithDocumentData_Zipped(
         thumbnail.Get(),
-        [](const std::string&, PenolithFileError* e) {
-            PenolithFileError_Set(e, "Writer", 77, "no room");
+        [](const std::string&, kit::Error* e) {
+            kit::Error_Set(e, kit::Error_Make("Writer", 77, "no room"));
             return false;
         },
         &error));

@@ -4,6 +4,7 @@
 #include "NewDocumentSheetTestSupport.h"
 
 #include "documents/document/PenolithNewDocumentSizes.h"
+#include "shell/PenolithDataMenuItem.h"
 
 #include "support/ConsoleLogCapture.h"
 
@@ -198,33 +199,46 @@ TEST_F(NewDocumentSheetTest, AnAcceptedPickerColourPaintsTheButtonAndIsTheDocume
 {
     PenolithNewDocumentViewController* sheet = LoadSheet();
     ASSERT_TRUE(sheet);
-    pickerAnswer = foundation::String::Make("picker window controller");
     sheet->colorPickerButtonClicked();
-    ASSERT_EQ(pickerSeeds.size(), 1u);
-    EXPECT_TRUE(kit::Color_Equal(pickerSeeds[0], kit::Color_MakeWhite(1.0)));
-    EXPECT_EQ(sheet->colorPickerWindowController(), pickerAnswer.Get());
-    kit::Color beige = kit::Color_MakeSRGB(0.96, 0.93, 0.85);
-    sheet->colorPickerUpdatedWithColor(kit::Color_MakeSRGB(1, 0, 0)); // live changes are not taken
-    EXPECT_TRUE(kit::Color_Equal(sheet->documentColor(), kit::Color_MakeWhite(1.0)));
-    pickerAccept(beige);
-    EXPECT_TRUE(kit::Color_Equal(sheet->documentColor(), beige));
-    EXPECT_TRUE(kit::Color_Equal(sheet->colorPickerButton->BackgroundColor(), beige));
-    EXPECT_EQ(sheet->colorPickerWindowController(), nullptr);
+    ASSERT_TRUE(sheet->colorPickerWindowController());
+    PenolithColorPickerViewController* picker = PenolithColorPickerViewController::currentColorPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->delegate(), sheet);
+    EXPECT_TRUE(kit::Color_Equal(picker->baseColor(), kit::Color_MakeWhite(1.0)));
 
-    // Another picker open: nothing is kept.
-    pickerAnswer = nullptr;
+    // Another picker open: the button does nothing.
+    foundation::Ref<kit::WindowController> first = foundation::RetainRef(sheet->colorPickerWindowController());
     sheet->colorPickerButtonClicked();
+    EXPECT_EQ(sheet->colorPickerWindowController(), first.Get());
+
+    // Live changes are not taken; OK is.
+    kit::Color beige = kit::Color_MakeSRGB(0.96, 0.93, 0.85);
+    sheet->colorPickerUpdatedWithColor(picker, kit::Color_MakeSRGB(1, 0, 0));
+    EXPECT_TRUE(kit::Color_Equal(sheet->documentColor(), kit::Color_MakeWhite(1.0)));
+    picker->setupWithColor(beige);
+    picker->accept();
+    EXPECT_NEAR(sheet->documentColor().red, beige.red, 1.0 / 255);
+    EXPECT_NEAR(sheet->documentColor().green, beige.green, 1.0 / 255);
+    EXPECT_NEAR(sheet->documentColor().blue, beige.blue, 1.0 / 255);
+    EXPECT_TRUE(kit::Color_Equal(sheet->colorPickerButton->BackgroundColor(), sheet->documentColor()));
     EXPECT_EQ(sheet->colorPickerWindowController(), nullptr);
-    EXPECT_TRUE(kit::Color_Equal(pickerSeeds.back(), beige));
 }
 
 TEST_F(NewDocumentSheetTest, APlainPaperItemGivesItsTitle)
 {
     PenolithNewDocumentViewController* sheet = LoadSheet();
     ASSERT_TRUE(sheet);
-    sheet->papersPopupButton->AddItem({"Paper 07", 0, std::nullopt});
+    sheet->papersPopupButton->AddItemWithTitle("Paper 07");
     sheet->papersPopupButton->SelectItemAtIndex(3);
     EXPECT_EQ(sheet->documentPaperName(), "Paper 07");
+    // A data item whose data is empty gives its title too.
+    sheet->papersPopupButton->AddItem(PenolithDataMenuItem::make("Fine Grain", {}, {}).Get());
+    sheet->papersPopupButton->SelectItemAtIndex(4);
+    EXPECT_EQ(sheet->documentPaperName(), "Fine Grain");
+    // A plain item in the presets is no preset: picking it changes nothing.
+    sheet->presetsPopupButton->AddItemWithTitle("Separator");
+    sheet->presetsPopupButton->PickItemAtIndex(7);
+    EXPECT_SIZE(sheet->documentSize(), 2880, 1800);
 }
 
 TEST_F(NewDocumentSheetTest, EveryPresetItemOfTheSheetHasASizeInTheBundleList)
@@ -233,13 +247,14 @@ TEST_F(NewDocumentSheetTest, EveryPresetItemOfTheSheetHasASizeInTheBundleList)
     PenolithNewDocumentViewController* sheet = LoadSheet();
     ASSERT_TRUE(sheet);
     PenolithNewDocumentSizes bundled = PenolithNewDocumentSizes_Read(PenolithNewDocumentSizes_BundlePath());
-    for (const kit::PopUpButtonItem& item : sheet->presetsPopupButton->Items()) {
-        SCOPED_TRACE(item.title);
-        ASSERT_TRUE(item.data);
-        std::optional<PenolithPixelSize> size = bundled.SizeForKey(*item.data);
+    for (const foundation::Ref<kit::MenuItem>& item : sheet->presetsPopupButton->GetMenu()->Items()) {
+        SCOPED_TRACE(item->Title());
+        const PenolithDataMenuItem* preset = foundation::As<PenolithDataMenuItem>(item.Get());
+        ASSERT_TRUE(preset);
+        std::optional<PenolithPixelSize> size = bundled.SizeForKey(preset->data());
         ASSERT_TRUE(size);
         EXPECT_GT(size->width, 0u);
         EXPECT_GT(size->height, 0u);
     }
-    EXPECT_EQ(*sheet->presetsPopupButton->ItemAtIndex(sheet->customSizeMenuItem)->data, "custom");
+    EXPECT_EQ(foundation::As<PenolithDataMenuItem>(sheet->customSizeMenuItem.Get())->data(), "custom");
 }

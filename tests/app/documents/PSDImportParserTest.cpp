@@ -169,7 +169,7 @@ TEST_F(PSDImport, AFileThatCannotBeReadGivesMinus1AndAnEmptyScratchFolder)
     EXPECT_TRUE(PackageTestFolder_Entries(PSDImportParser::scratchFolderPath()).empty());
     EXPECT_FALSE(std::filesystem::exists(Package()));
 
-    PenolithFileError error;
+    kit::Error error;
     kit::Size size = PSDFileParser::executeParsingAtPath(folder_ / "in.psd", folder_.Path(), &error);
     EXPECT_EQ(size.width, 0);
     EXPECT_EQ(error.domain, "PSD Parser Error");
@@ -202,10 +202,10 @@ TEST_F(PSDImport, LayerListNamesThatAreEmptyOrLeaveTheFolderAreSkipped)
     std::string error;
     ASSERT_TRUE(foundation::PropertyList_WriteXMLFile(names.Get(), (scratch + "/layers.plist").c_str(), &error));
 
-    std::vector<const PenolithFileError*> seen;
+    std::vector<const kit::Error*> seen;
     bool completed = false;
     ASSERT_TRUE(PSDImportParser::makePenolithDocument(PSDParseResult{kit::Size{4, 4}}, scratch, Package(),
-                                                      [&](const PenolithFileError* e) {
+                                                      [&](const kit::Error* e) {
                                                           completed = true;
                                                           EXPECT_EQ(e, nullptr);
                                                       }));

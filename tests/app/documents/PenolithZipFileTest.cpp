@@ -70,9 +70,9 @@ TEST(PenolithZipFile, WritesHeaderThumbnailAndArchiveAndReadsThemBack)
     PackageFixture fixture;
     foundation::Ref<foundation::Data> thumbnail =
         foundation::Data::Make(fixture.thumbnail.data(), fixture.thumbnail.size());
-    PenolithFileError error;
+    kit::Error error;
     foundation::Ref<foundation::Data> file = PenolithZipFile_DataFromPackage(thumbnail.Get(), fixture.package, &error);
-    ASSERT_TRUE(file) << error.description;
+    ASSERT_TRUE(file) << error.localizedDescription;
     std::string bytes(reinterpret_cast<const char*>(file->Bytes()), file->Length());
 
     EXPECT_EQ(bytes.substr(0, 12), Header("PNZ_", 1, static_cast<uint32_t>(fixture.thumbnail.size())));
@@ -82,7 +82,7 @@ TEST(PenolithZipFile, WritesHeaderThumbnailAndArchiveAndReadsThemBack)
 
     WriteFile(fixture.folder / "Drawing.pnz", bytes);
     std::string out = fixture.folder / "out/Nested";
-    ASSERT_TRUE(PenolithZipFile_Parse(fixture.folder / "Drawing.pnz", out, &error)) << error.description;
+    ASSERT_TRUE(PenolithZipFile_Parse(fixture.folder / "Drawing.pnz", out, &error)) << error.localizedDescription;
     EXPECT_EQ(PackageTestFolder_Entries(out), kUnpackedPackage);
     EXPECT_EQ(ReadFile(out + "/Layer~2.png"), "layer 2");
 }
@@ -90,11 +90,11 @@ TEST(PenolithZipFile, WritesHeaderThumbnailAndArchiveAndReadsThemBack)
 TEST(PenolithZipFile, WritingWithoutAThumbnailFailsWithCode2)
 {
     PackageFixture fixture;
-    PenolithFileError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithZipFile_DataFromPackage(nullptr, fixture.package, &error));
     EXPECT_EQ(error.domain, "Penolith");
     EXPECT_EQ(error.code, 2);
-    EXPECT_EQ(error.description, "Penolith wasn't able to save your document because a preview is missing...");
+    EXPECT_EQ(error.localizedDescription, "Penolith wasn't able to save your document because a preview is missing...");
     EXPECT_FALSE(PenolithZipFile_DataFromPackage(nullptr, fixture.package, nullptr));
 }
 
@@ -102,10 +102,10 @@ TEST(PenolithZipFile, WritingFromAMissingFolderFailsWithCodeMinus1)
 {
     PackageTestFolder folder;
     foundation::Ref<foundation::Data> thumbnail = foundation::Data::Make("x", 1);
-    PenolithFileError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithZipFile_DataFromPackage(thumbnail.Get(), folder / "missing", &error));
     EXPECT_EQ(error.code, -1);
-    EXPECT_EQ(error.description, "Penolith wasn't able to save your document...");
+    EXPECT_EQ(error.localizedDescription, "Penolith wasn't able to save your document...");
 }
 
 TEST(PenolithZipFile, ReadsTheHeaderAsTheFormatSays)
@@ -141,7 +141,7 @@ TEST(PenolithZipFile, ReadsTheHeaderAsTheFormatSays)
     for (const Case& c : cases) {
         PackageTestFolder out;
         WriteFile(out / "file.pnz", c.bytes);
-        PenolithFileError error;
+        kit::Error error;
         bool read = PenolithZipFile_Parse(out / "file.pnz", out / "package", &error);
         EXPECT_EQ(read, c.read) << c.what;
         if (c.read) {
@@ -149,7 +149,7 @@ TEST(PenolithZipFile, ReadsTheHeaderAsTheFormatSays)
         } else {
             EXPECT_EQ(error.domain, "Penolith") << c.what;
             EXPECT_EQ(error.code, c.code) << c.what;
-            EXPECT_EQ(error.description, c.text) << c.what;
+            EXPECT_EQ(error.localizedDescription, c.text) << c.what;
             EXPECT_FALSE(std::filesystem::exists(out / "package/bundle.zip")) << c.what;
         }
     }
@@ -163,8 +163,8 @@ TEST(PenolithZipFile, AThumbnailWithoutThePNGSignatureIsReadAsPartOfTheArchive)
     std::string archive = fixture.Archive();
     PackageTestFolder out;
     WriteFile(out / "file.pnz", Header("PNZ_", 1, 100) + archive);
-    PenolithFileError error;
-    EXPECT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error)) << error.description;
+    kit::Error error;
+    EXPECT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error)) << error.localizedDescription;
     EXPECT_EQ(PackageTestFolder_Entries(out / "package"), kUnpackedPackage);
 }
 
@@ -176,8 +176,8 @@ TEST(PenolithZipFile, UnpackingOverwritesSameNamedFilesAndKeepsOthers)
     WriteFile(out / "package/Layer~1.png", "stale");
     WriteFile(out / "package/Extra.txt", "other");
     WriteFile(out / "file.pnz", Header("PNZ_", 1, 0) + archive);
-    PenolithFileError error;
-    ASSERT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error)) << error.description;
+    kit::Error error;
+    ASSERT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error)) << error.localizedDescription;
     EXPECT_EQ(ReadFile(out / "package/Layer~1.png"), "layer 1");
     EXPECT_EQ(ReadFile(out / "package/Extra.txt"), "other");
     EXPECT_FALSE(std::filesystem::exists(out / "package/bundle.zip"));
@@ -187,18 +187,18 @@ TEST(PenolithZipFile, AnArchiveThatIsNotAZipFailsAndLeavesNoBundle)
 {
     PackageTestFolder out;
     WriteFile(out / "file.pnz", Header("PNZ_", 1, 0) + "definitely not a zip archive");
-    PenolithFileError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error));
-    EXPECT_FALSE(error.description.empty());
+    EXPECT_FALSE(error.localizedDescription.empty());
     EXPECT_FALSE(std::filesystem::exists(out / "package/bundle.zip"));
 }
 
 TEST(PenolithZipFile, AMissingFileOrAFolderIsRefused)
 {
     PackageTestFolder out;
-    PenolithFileError error;
+    kit::Error error;
     EXPECT_FALSE(PenolithZipFile_Parse(out / "missing.pnz", out / "package", &error));
-    EXPECT_FALSE(error.description.empty());
+    EXPECT_FALSE(error.localizedDescription.empty());
     std::filesystem::create_directories(out / "folder.pnz");
     EXPECT_FALSE(PenolithZipFile_Parse(out / "folder.pnz", out / "package", &error));
 }

@@ -9,7 +9,9 @@
 #include "canvas/PenolithViewEnvironment.h"
 
 #include "kit/Application.h"
+#include "kit/Clock.h"
 #include "kit/Event.h"
+#include "kit/RunLoop.h"
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
@@ -243,4 +245,51 @@ TEST_F(PenolithColorPickerViewControllerTest, TheCanvasAcceptsClosesAndPreviewsT
     environment.acceptColorPicker();
     EXPECT_EQ(delegate.Take(), "accept 255,255,0; dismiss");
     EXPECT_FALSE(environment.colorPickerIsOpen());
+}
+
+TEST_F(PenolithColorPickerViewControllerTest, ClosingAModalPickerEndsTheModalRun)
+{
+    kit::Clock_UseVirtualTime(10.0);
+    PenolithColorPickerViewController* picker =
+        Open(PenolithColorPickerViewController::ReplaceIdentifier(), kit::Color_MakeSRGB(0, 0, 0));
+    ASSERT_TRUE(picker);
+    controller->GetWindow()->SetFrame(screen->Frame());
+    picker->presentFromRectModally(kit::RectMake(600, 500, 40, 20), true);
+    delegate.Take();
+    Ref<PenolithColorPickerViewController> keep = foundation::RetainRef(picker);
+    // A click on the backdrop beside the panel, once the modal run is going.
+    kit::MainQueue_After(0.1, [keep] {
+        kit::EventFields fields;
+        fields.locationInWindow = kit::PointMake(20, 20);
+        fields.type = kit::EventType::LeftMouseDown;
+        keep->backgroundButton()->MouseDown(kit::Event::Make(fields).Get());
+        fields.type = kit::EventType::LeftMouseUp;
+        keep->backgroundButton()->MouseUp(kit::Event::Make(fields).Get());
+    });
+    long code = kit::Application_RunModalForWindow(controller->GetWindow());
+    EXPECT_EQ(code, kit::ModalResponseStop);
+    EXPECT_FALSE(picker->backgroundButton()->IsHidden());
+    EXPECT_EQ(delegate.Take(), "update 0,0,0; dismiss");
+    // The caller orders the window out after the run; then it is no longer current.
+    EXPECT_EQ(PenolithColorPickerViewController::currentColorPicker(), picker);
+    controller->GetWindow()->OrderOut();
+    EXPECT_EQ(PenolithColorPickerViewController::currentColorPicker(), nullptr);
+    kit::RunLoop_Reset();
+    kit::Clock_UseRealTime();
+}
+
+TEST_F(PenolithColorPickerViewControllerTest, APanelPickerForACallerWithoutADelegateHandsOverTheAcceptedColour)
+{
+    std::vector<std::string> accepted;
+    Ref<kit::WindowController> shown = PenolithColorPickerViewController::showPanelPicker(
+        kit::Color_MakeSRGB(1, 0, 0), [&accepted](kit::Color c) { accepted.push_back(Bytes(c)); });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->GetWindow()->IsVisible());
+    EXPECT_FALSE(PenolithColorPickerViewController::showPanelPicker(kit::Color_MakeSRGB(0, 0, 0), nullptr));
+    PenolithColorPickerViewController* picker = PenolithColorPickerViewController::currentColorPicker();
+    ASSERT_TRUE(picker);
+    picker->setColor(kit::Color_MakeSRGB(0, 0, 1));
+    picker->accept();
+    EXPECT_EQ(accepted, (std::vector<std::string>{"0,0,255"}));
+    EXPECT_EQ(PenolithColorPickerViewController::currentColorPicker(), nullptr);
 }

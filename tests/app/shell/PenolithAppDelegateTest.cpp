@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 using foundation::Ref;
@@ -559,4 +560,70 @@ TEST_F(PenolithAppDelegateTest, AHeldBackSaveShortcutReachesTheDocumentOnceAfter
     kit::RunLoop_RunFor(0.5);
     EXPECT_EQ(saver->saves, 1);
     application->uninstall();
+}
+
+TEST_F(PenolithAppDelegateTest, TheStylusPreferencesWindowOpensOnceAndClosesOnTheNextCall)
+{
+    int made = 0;
+    PenolithShellServices services;
+    services.makeStylusPreferencesWindow = [&] {
+        ++made;
+        return foundation::MakeRef<kit::Window>(kit::RectMake(0, 0, 300, 200), kit::WindowStyleTitled, true);
+    };
+    PenolithShellServices_Set(services);
+    delegate->stylusPreferences(nullptr);
+    EXPECT_TRUE(delegate->isStylusPreferencesOpen());
+    EXPECT_EQ(made, 1);
+    delegate->stylusPreferences(nullptr); // the panel's close button
+    EXPECT_FALSE(delegate->isStylusPreferencesOpen());
+    delegate->stylusPreferences(nullptr);
+    EXPECT_EQ(made, 2);
+    delegate->stylusPreferences(nullptr);
+}
+
+TEST_F(PenolithAppDelegateTest, AnImportedPhotoGoesToTheViewControllerOnlyWhenThereIsOne)
+{
+    std::string png = WritePNG("photo.png");
+    std::vector<kit::Window*> parents;
+    Ref<kit::Window> documentWindow = foundation::MakeRef<kit::Window>(kit::RectMake(0, 0, 300, 200), kit::WindowStyleTitled);
+    PenolithShellServices services = document.Services();
+    services.viewControllerWindow = [&] { return documentWindow.Get(); };
+    std::string chosen = png;
+    services.runImageOpenPanel = [&](kit::Window* parent, std::function<void(const std::string&)> done) {
+        parents.push_back(parent);
+        if (!chosen.empty())
+            done(chosen);
+    };
+    PenolithShellServices_Set(services);
+
+    delegate->importPhoto(nullptr);
+    ASSERT_EQ(document.imported.size(), 1u);
+    EXPECT_EQ(parents.back(), documentWindow.Get());
+
+    chosen = folder + "/not-an-image.png"; // a file that yields no image
+    std::ofstream(chosen) << "text";
+    ConsoleLogCapture log;
+    delegate->importPhoto(nullptr);
+    EXPECT_EQ(document.imported.size(), 1u);
+
+    chosen = png;
+    document.viewController = false; // the panel opens without a window; the image is not used
+    delegate->importPhoto(nullptr);
+    EXPECT_EQ(parents.back(), nullptr);
+    EXPECT_EQ(document.imported.size(), 1u);
+}
+
+TEST_F(PenolithAppDelegateTest, BecomingActiveBringsAnOpenHelpPanelToTheFront)
+{
+    bool displayed = false;
+    int fronted = 0;
+    PenolithShellServices services;
+    services.isHelpDisplayed = [&] { return displayed; };
+    services.helpOrderFront = [&] { ++fronted; };
+    PenolithShellServices_Set(services);
+    delegate->applicationDidBecomeActive(nullptr);
+    EXPECT_EQ(fronted, 0);
+    displayed = true;
+    delegate->applicationDidBecomeActive(nullptr);
+    EXPECT_EQ(fronted, 1);
 }

@@ -206,3 +206,65 @@ TEST_F(BrushEditorTest, HidingAnnouncesTheSizeAndRemembersTheValues)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> ShownRows(PenolithViewController* controller)
+{
+    const char* names[] = {"opacity", "size", "fill scale", "smudge rate", "texture height", "contrast"};
+    std::vector<std::string> shown;
+    for (int row = 0; row < PenolithBrushEditorRowCount; ++row)
+        if (!controller->brushEditorRow(static_cast<PenolithBrushEditorRow>(row))->IsHidden())
+            shown.push_back(names[row]);
+    return shown;
+}
+
+TEST_F(ViewControllerTest, BrushEditorRowsFollowTheModeAndTheTool)
+{
+    StartWindow();
+    struct Case {
+        const char* tool;
+        int mode;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"ink", 0, {"opacity", "size"}},
+        {"fill", 0, {"opacity", "fill scale"}},
+        {"smudge", 0, {"opacity", "smudge rate"}},
+        {"pastel", 1, {"texture height", "contrast"}},
+        {"fill", 1, {"texture height", "contrast"}},
+    };
+    for (const Case& c : cases) {
+        controller->selectToolFromPalette(controller->paletteButtonWithName(c.tool));
+        controller->showBrushEditor(c.mode);
+        EXPECT_EQ(c.rows, ShownRows(controller.Get())) << c.tool << " " << c.mode;
+        controller->hideBrushEditor();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrushEditorTest, IndicatorsShowTheValuesAndBoundTheDrags)
+{
+    controller->showBrushEditor(0);
+    PenolithLevelIndicatorView* size = controller->brushEditorIndicator(PenolithBrushEditorRow::Size);
+    PenolithLevelIndicatorView* opacity = controller->brushEditorIndicator(PenolithBrushEditorRow::Opacity);
+    ASSERT_TRUE(size);
+    ASSERT_TRUE(opacity);
+    EXPECT_EQ(0, size->orientation());
+    EXPECT_NE(0, opacity->orientation());
+    EXPECT_DOUBLE_EQ(0.5, size->value());
+    controller->brushEditorHorizontalDelta(0.25);
+    EXPECT_DOUBLE_EQ(0.75, size->value());
+    controller->brushEditorVerticalDelta(-0.25);
+    EXPECT_DOUBLE_EQ(0.25, opacity->value());
+
+    // The interface may narrow the size's range; drags stop at its bounds.
+    size->setMaxValue(0.8);
+    controller->brushEditorHorizontalDelta(0.6);
+    EXPECT_DOUBLE_EQ(0.8, controller->brushSize());
+}
+
+} // namespace

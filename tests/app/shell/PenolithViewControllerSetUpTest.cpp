@@ -173,7 +173,10 @@ TEST_F(ViewControllerTest, NewPastelArrowShowsWithThePalettesThenGoes)
     ASSERT_TRUE(arrow);
     kit::RunLoop_RunFor(0.5 + 1.0 + 0.05);
     EXPECT_FALSE(arrow->IsHidden());
+    // Ten seconds after its quarter-second fade-in it goes.
     kit::RunLoop_RunFor(10.0);
+    EXPECT_TRUE(controller->newPastelView());
+    kit::RunLoop_RunFor(0.25);
     EXPECT_FALSE(controller->newPastelView());
     EXPECT_FALSE(arrow->Superview());
 }
@@ -302,6 +305,42 @@ TEST_F(ViewControllerTest, StoryboardMakesTheDocumentWindowWithItsController)
     EXPECT_FALSE(PenolithViewController_OfWindowController(nullptr));
     kit::Storyboard::UnregisterAll();
     PenolithViewController_SetDefaultHooks({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewControllerTest, ReviewBannerSlidesInAndTheClickOpensTheReviewPage)
+{
+    StartWindow();
+    std::vector<std::string> opened;
+    controller->hooks().openURL = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    struct Case {
+        const char* link;
+        bool opens;
+    };
+    const Case cases[] = {{"https://store.example/app/penolith", true}, {"not an address", false}, {"", false}};
+    for (const Case& c : cases) {
+        opened.clear();
+        controller->showRateThisApp();
+        EXPECT_DOUBLE_EQ(64, controller->rateThisAppTopConstraint()->constant());
+        kit::View* banner = controller->rateThisAppView();
+        EXPECT_DOUBLE_EQ(controller->view()->Bounds().size.height, banner->Frame().origin.y + banner->Frame().size.height);
+        std::string link = c.link;
+        controller->hooks().appStoreDeepLink = [link] { return link; };
+        controller->clickRateThisApp();
+        EXPECT_FALSE(controller->isRateThisAppShown());
+        EXPECT_DOUBLE_EQ(-1, controller->rateThisAppTopConstraint()->constant());
+        EXPECT_GE(banner->Frame().origin.y, controller->view()->Bounds().size.height);
+        if (c.opens)
+            EXPECT_EQ((std::vector<std::string>{link + "?action=write-review"}), opened);
+        else
+            EXPECT_TRUE(opened.empty()) << c.link;
+    }
 }
 
 } // namespace

@@ -418,3 +418,22 @@ TEST_F(ToolSelectionTest, WarmUpStrokeIsDrawnStepByStepAfterTheAnswersFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolSelectionTest, WrapperAsksTheWindowForTheBrushModeAndThePatternMode)
+{
+    StartWindow();
+    controller->setBrushCompositingMode(5);
+    wrapper->addLayer();
+    EXPECT_EQ(1, wrapper->layerBlendModeAtIndex(2));
+    controller->setBrushCompositingMode(0);
+    wrapper->addLayer();
+    EXPECT_EQ(0, wrapper->layerBlendModeAtIndex(3));
+
+    controller->hooks().fillPatternMode = [] { return 1L; };
+    Select("fill");
+    EXPECT_EQ("xmls/marker.pattern.xml", wrapper->currentToolPath());
+}
+
+} // namespace

@@ -122,8 +122,8 @@ TEST_F(ControlsPeerTest, APickInTheComboBoxSelectsAndRunsTheAction)
 {
     REQUIRE_DISPLAY();
     Ref<PopUpButton> button = PopUpButton::Make(RectMake(20, 100, 160, 26));
-    button->AddItem({"A4", 0, "A4"});
-    button->AddItem({"custom", 0, "custom"});
+    button->AddItemWithTitle("A4");
+    button->AddItemWithTitle("custom");
     std::vector<long> picks;
     button->SetAction([&](PopUpButton* sender) { picks.push_back(sender->IndexOfSelectedItem()); });
     window->ContentView()->AddSubview(button.Get());
@@ -144,6 +144,12 @@ TEST_F(ControlsPeerTest, APickInTheComboBoxSelectsAndRunsTheAction)
     button->SelectItemAtIndex(9);
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(picks, (std::vector<long>{1}));
+
+    // Titles changed in the menu itself show when the list opens.
+    button->ItemAtIndex(0)->SetTitle("A4 portrait");
+    box->showPopup();
+    EXPECT_EQ(box->itemText(0), "A4 portrait");
+    box->hidePopup();
 }
 
 TEST_F(ControlsPeerTest, AWindowsAlphaReachesItsToolkitWindowAndIsClamped)

@@ -1,5 +1,5 @@
 // The pop-up button's selection without a display: what selects, what runs
-// the action, and indexes out of range.
+// the action, indexes out of range, and items that leave the menu.
 #include "kit/PopUpButton.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@ namespace {
 Ref<PopUpButton> ThreeItems(std::vector<long>* picks)
 {
     Ref<PopUpButton> button = PopUpButton::Make();
-    button->AddItem({"A4", 1, "A4"});
-    button->AddItem({"Separator", 2, std::nullopt});
-    button->AddItem({"custom", 3, "custom"});
+    button->AddItemWithTitle("A4");
+    button->AddItemWithTitle("Letter");
+    button->AddItemWithTitle("Custom");
     button->SetAction([picks](PopUpButton* sender) { picks->push_back(sender->IndexOfSelectedItem()); });
     return button;
 }
@@ -29,7 +29,8 @@ TEST(PopUpButton, TheFirstItemAddedIsSelected)
     Ref<PopUpButton> button = ThreeItems(&picks);
     EXPECT_EQ(button->IndexOfSelectedItem(), 0);
     ASSERT_NE(button->SelectedItem(), nullptr);
-    EXPECT_EQ(button->SelectedItem()->title, "A4");
+    EXPECT_EQ(button->SelectedItem()->Title(), "A4");
+    EXPECT_EQ(button->GetMenu()->NumberOfItems(), 3);
     EXPECT_TRUE(picks.empty());
 }
 
@@ -43,7 +44,6 @@ TEST(PopUpButton, OnlyAPickRunsTheActionAndOutOfRangeSelectsNothing)
 
     button->PickItemAtIndex(1);
     EXPECT_EQ(picks, (std::vector<long>{1}));
-    EXPECT_FALSE(button->SelectedItem()->data.has_value());
 
     for (long outside : {3L, 7L, -1L, -5L}) {
         button->PickItemAtIndex(outside); // no action for nothing picked
@@ -54,13 +54,20 @@ TEST(PopUpButton, OnlyAPickRunsTheActionAndOutOfRangeSelectsNothing)
     EXPECT_EQ(picks, (std::vector<long>{1}));
 }
 
-TEST(PopUpButton, ItemsAreFoundByTheirData)
+TEST(PopUpButton, AnItemThatLeavesTheMenuIsNoLongerSelected)
 {
     std::vector<long> picks;
     Ref<PopUpButton> button = ThreeItems(&picks);
-    EXPECT_EQ(button->IndexOfItemWithData("custom"), 2);
-    EXPECT_EQ(button->IndexOfItemWithData("Separator"), -1); // a title is not data
+    button->SelectItemAtIndex(1);
+    Ref<MenuItem> letter = foundation::RetainRef(button->SelectedItem());
+    button->GetMenu()->RemoveItem(letter.Get());
+    EXPECT_EQ(button->IndexOfSelectedItem(), -1);
+    // An item in another menu is refused.
+    Ref<Menu> other = Menu::Make();
+    MenuItem* elsewhere = other->AddItemWithTitle("elsewhere");
+    EXPECT_FALSE(button->AddItem(elsewhere));
+    EXPECT_EQ(button->NumberOfItems(), 2);
     button->RemoveAllItems();
     EXPECT_EQ(button->IndexOfSelectedItem(), -1);
-    EXPECT_EQ(button->NumberOfItems(), 0u);
+    EXPECT_EQ(button->NumberOfItems(), 0);
 }

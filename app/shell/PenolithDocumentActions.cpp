@@ -1,0 +1,130 @@
+#include "shell/PenolithDocumentActions.h"
+
+#include "shell/PenolithDataMenuItem.h"
+#include "shell/PenolithViewController.h"
+
+#include "kit/Application.h"
+#include "kit/DocumentController.h"
+
+using foundation::Ref;
+
+const foundation::Class* PenolithDocumentControllerActions::StaticClass()
+{
+    using A = PenolithDocumentControllerActions;
+    static const foundation::Class type("PenolithDocumentControllerActions", foundation::Object::StaticClass(),
+                                        {
+                                            foundation::Method("newDocument:", &A::newDocument),
+                                            foundation::Method("openDocument:", &A::openDocument),
+                                        });
+    return &type;
+}
+
+Ref<PenolithDocumentControllerActions> PenolithDocumentControllerActions::make()
+{
+    return Ref<PenolithDocumentControllerActions>::Adopt(new (std::nothrow) PenolithDocumentControllerActions());
+}
+
+void PenolithDocumentControllerActions::newDocument(foundation::Object*)
+{
+    Ref<kit::DocumentController> controller = foundation::RetainRef(kit::DocumentController::Shared());
+    controller->NewDocument();
+}
+
+void PenolithDocumentControllerActions::openDocument(foundation::Object*)
+{
+    Ref<kit::DocumentController> controller = foundation::RetainRef(kit::DocumentController::Shared());
+    controller->OpenDocument();
+}
+
+const foundation::Class* PenolithCurrentDocumentActions::StaticClass()
+{
+    using A = PenolithCurrentDocumentActions;
+    static const foundation::Class type("PenolithCurrentDocumentActions", foundation::Object::StaticClass(),
+                                        {
+                                            foundation::Method("saveDocument:", &A::saveDocument),
+                                            foundation::Method("saveDocumentAs:", &A::saveDocumentAs),
+                                            foundation::Method("performClose:", &A::performClose),
+                                        });
+    return &type;
+}
+
+Ref<PenolithCurrentDocumentActions> PenolithCurrentDocumentActions::make()
+{
+    return Ref<PenolithCurrentDocumentActions>::Adopt(new (std::nothrow) PenolithCurrentDocumentActions());
+}
+
+namespace {
+
+Ref<kit::Document> CurrentDocument()
+{
+    return foundation::RetainRef(kit::DocumentController::Shared()->CurrentDocument());
+}
+
+} // namespace
+
+void PenolithCurrentDocumentActions::saveDocument(foundation::Object*)
+{
+    if (Ref<kit::Document> document = CurrentDocument())
+        document->SaveDocument();
+}
+
+void PenolithCurrentDocumentActions::saveDocumentAs(foundation::Object*)
+{
+    if (Ref<kit::Document> document = CurrentDocument())
+        document->SaveDocumentAs();
+}
+
+void PenolithCurrentDocumentActions::performClose(foundation::Object*)
+{
+    if (Ref<kit::Window> window = foundation::RetainRef(kit::Application_KeyWindow()))
+        window->PerformClose();
+}
+
+const foundation::Class* PenolithViewControllerActions::StaticClass()
+{
+    using A = PenolithViewControllerActions;
+    static const foundation::Class type("PenolithViewControllerActions", foundation::Object::StaticClass(),
+                                        {
+                                            foundation::Method("selectToolFromMenu:", &A::selectToolFromMenu),
+                                            foundation::Method("selectBrushSizeFromMenu:", &A::selectBrushSizeFromMenu),
+                                            foundation::Method("selectPreviousTool:", &A::selectPreviousTool),
+                                        });
+    return &type;
+}
+
+Ref<PenolithViewControllerActions> PenolithViewControllerActions::make()
+{
+    return Ref<PenolithViewControllerActions>::Adopt(new (std::nothrow) PenolithViewControllerActions());
+}
+
+namespace {
+
+Ref<PenolithViewController> CurrentViewController()
+{
+    kit::Document* document = kit::DocumentController::Shared()->CurrentDocument();
+    if (!document || document->WindowControllers().empty())
+        return nullptr;
+    return foundation::RetainRef(PenolithViewController_OfWindowController(document->WindowControllers().front().Get()));
+}
+
+} // namespace
+
+void PenolithViewControllerActions::selectToolFromMenu(foundation::Object* sender)
+{
+    const PenolithDataMenuItem* item = foundation::As<PenolithDataMenuItem>(sender);
+    if (Ref<PenolithViewController> controller = CurrentViewController(); controller && item)
+        controller->selectToolFromMenu(item->data());
+}
+
+void PenolithViewControllerActions::selectBrushSizeFromMenu(foundation::Object* sender)
+{
+    const kit::MenuItem* item = foundation::As<kit::MenuItem>(sender);
+    if (Ref<PenolithViewController> controller = CurrentViewController(); controller && item)
+        controller->selectBrushSizeFromMenu(static_cast<uint64_t>(item->Tag()));
+}
+
+void PenolithViewControllerActions::selectPreviousTool(foundation::Object* sender)
+{
+    if (Ref<PenolithViewController> controller = CurrentViewController())
+        foundation::PerformSelector(controller.Get(), "selectPreviousTool:", sender);
+}

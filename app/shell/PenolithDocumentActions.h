@@ -1,0 +1,51 @@
+// PenolithDocumentActions: the document commands of the main menu as the
+// responder chain's answers: "newDocument:" and "openDocument:" for the
+// shared document controller (kit DocumentController), "saveDocument:",
+// "saveDocumentAs:" for its current document, and "performClose:" for the
+// key window (its person's close, which asks the document first). Without
+// a current document the document commands find no target, so their items
+// are disabled.
+//
+// Three objects serve the chain: the controller's part (after the
+// application's delegate), the current document's part and the document
+// window controller's part (both before the application). Main thread only.
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Ref.h"
+
+class PenolithDocumentControllerActions : public foundation::Object {
+    FOUNDATION_CLASS(PenolithDocumentControllerActions)
+    static foundation::Ref<PenolithDocumentControllerActions> make();
+    void newDocument(foundation::Object* sender);
+    void openDocument(foundation::Object* sender);
+
+private:
+    PenolithDocumentControllerActions() = default;
+};
+
+// The tool and size items of the menus and the previous-tool command, for
+// the current document window's controller (PenolithViewController).
+class PenolithViewControllerActions : public foundation::Object {
+    FOUNDATION_CLASS(PenolithViewControllerActions)
+    static foundation::Ref<PenolithViewControllerActions> make();
+    // A PenolithDataMenuItem whose data is a tool name.
+    void selectToolFromMenu(foundation::Object* sender);
+    // A menu item whose tag is a brush size index.
+    void selectBrushSizeFromMenu(foundation::Object* sender);
+    void selectPreviousTool(foundation::Object* sender);
+
+private:
+    PenolithViewControllerActions() = default;
+};
+
+class PenolithCurrentDocumentActions : public foundation::Object {
+    FOUNDATION_CLASS(PenolithCurrentDocumentActions)
+    static foundation::Ref<PenolithCurrentDocumentActions> make();
+    void saveDocument(foundation::Object* sender);
+    void saveDocumentAs(foundation::Object* sender);
+    void performClose(foundation::Object* sender);
+
+private:
+    PenolithCurrentDocumentActions() = default;
+};

@@ -1,0 +1,170 @@
+#include "shell/PenolithShellConnections.h"
+
+#include "shell/PenolithAppDelegate.h"
+#include "shell/PenolithDocumentActions.h"
+#include "shell/PenolithViewController.h"
+
+#include "canvas/PenolithView.h"
+#include "canvas/PenolithViewEventHandlerDraw.h"
+#include "documents/document/PenolithDocumentController.h"
+#include "documents/document/PenolithDocumentServices.h"
+#include "foundation/Bundle.h"
+#include "foundation/Number.h"
+
+#include "kit/Application.h"
+#include "kit/DocumentController.h"
+#include "kit/OpenPanel.h"
+#include "kit/ViewController.h"
+#include "kit/WindowController.h"
+
+using foundation::Ref;
+
+namespace {
+
+kit::Document* CurrentDocument() { return kit::DocumentController::Shared()->CurrentDocument(); }
+
+kit::WindowController* FirstWindowController()
+{
+    kit::Document* document = CurrentDocument();
+    if (!document || document->WindowControllers().empty())
+        return nullptr;
+    return document->WindowControllers().front().Get();
+}
+
+kit::ViewController* CurrentViewController()
+{
+    kit::WindowController* controller = FirstWindowController();
+    return controller ? controller->ContentViewController() : nullptr;
+}
+
+// The application delegate's part of the window controller's hooks.
+void FillDelegateHooks(PenolithViewControllerHooks* hooks)
+{
+    hooks->setViewControllerIsPresent = [](bool present) {
+        if (PenolithAppDelegate* delegate = PenolithAppDelegate::shared())
+            delegate->setViewControllerIsPresent(present);
+    };
+    hooks->markMenuItemAsSelectedForToolName = [](const std::string& tool) {
+        if (PenolithAppDelegate* delegate = PenolithAppDelegate::shared())
+            delegate->markMenuItemAsSelectedForToolName(tool);
+    };
+    hooks->markMenuItemAsSelectedForBrushSizeIndex = [](uint64_t size) {
+        if (PenolithAppDelegate* delegate = PenolithAppDelegate::shared())
+            delegate->markMenuItemAsSelectedForBrushSizeIndex(static_cast<unsigned long>(size));
+    };
+    hooks->updateMenuTitles = [] {
+        if (PenolithAppDelegate* delegate = PenolithAppDelegate::shared())
+            delegate->updateMenuTitles();
+    };
+    hooks->setTogglePalettesMenuItemTitle = [](const std::string& title) {
+        PenolithAppDelegate* delegate = PenolithAppDelegate::shared();
+        if (delegate && delegate->outlets().togglePalettesMenuItem)
+            delegate->outlets().togglePalettesMenuItem->SetTitle(title);
+    };
+    hooks->localizedString = [](const std::string& key) { return Localize(key); };
+    hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
+}
+
+} // namespace
+
+void PenolithShellConnections_InstallModules()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    if (Ref<PenolithDocumentController> controller = PenolithDocumentController::make()) {
+        kit::DocumentController::SetShared(controller.Get());
+    }
+    PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
+    PenolithViewController_RegisterStoryboard();
+    PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
+    FillDelegateHooks(&hooks);
+    PenolithViewController_SetDefaultHooks(hooks);
+
+    PenolithViewEnvironment environment = PenolithView::environment();
+    PenolithDrawHandlerServices drawServices = PenolithViewEventHandlerDraw::services();
+    PenolithViewController_FillCanvasHooks(&environment, &drawServices);
+    PenolithView::setEnvironment(environment);
+    PenolithViewEventHandlerDraw::setServices(drawServices);
+}
+
+PenolithShellServices PenolithShellConnections_Services()
+{
+    PenolithShellServices services;
+    services.hasCurrentDocument = [] { return CurrentDocument() != nullptr; };
+    services.hasCurrentViewController = [] { return CurrentViewController() != nullptr; };
+    services.currentViewController = [] { return CurrentViewController(); };
+    services.viewControllerPerform = [](std::string_view message) {
+        if (kit::ViewController* controller = CurrentViewController())
+            foundation::PerformSelector(controller, message, nullptr);
+    };
+    services.viewControllerAnswer = [](std::string_view question) {
+        kit::ViewController* controller = CurrentViewController();
+        const foundation::Number* answer =
+            foundation::As<foundation::Number>(controller ? foundation::PerformSelector(controller, question, nullptr) : nullptr);
+        return answer && answer->BoolValue();
+    };
+    services.viewControllerSetBrushColorBlending = [](bool blending) {
+        if (auto* controller = foundation::As<PenolithViewController>(CurrentViewController()))
+            controller->setBrushColorBlending(blending);
+    };
+    services.viewControllerWindow = []() -> kit::Window* {
+        kit::WindowController* controller = FirstWindowController();
+        return controller && CurrentViewController() ? controller->GetWindow() : nullptr;
+    };
+
+    Ref<PenolithCurrentDocumentActions> documentActions = PenolithCurrentDocumentActions::make();
+    Ref<PenolithDocumentControllerActions> controllerActions = PenolithDocumentControllerActions::make();
+    Ref<PenolithViewControllerActions> viewControllerActions = PenolithViewControllerActions::make();
+    services.respondersBeforeApplication = [documentActions, viewControllerActions]() {
+        std::vector<Ref<foundation::Object>> responders;
+        if (foundation::As<PenolithViewController>(CurrentViewController()))
+            responders.push_back(viewControllerActions);
+        if (CurrentDocument())
+            responders.push_back(documentActions);
+        return responders;
+    };
+    services.respondersAfterDelegate = [controllerActions]() {
+        return std::vector<Ref<foundation::Object>>{controllerActions};
+    };
+
+    // The document controller opens the first document once a document
+    // type is known to it.
+    services.openFirstDocument = [] {
+        Ref<kit::DocumentController> controller = foundation::RetainRef(kit::DocumentController::Shared());
+        if (controller->DocumentTypes().empty())
+            return false;
+        controller->NewDocument();
+        return true;
+    };
+
+    services.runImageOpenPanel = [](kit::Window* parent, std::function<void(const std::string&)> done) {
+        Ref<kit::OpenPanel> panel = kit::OpenPanel::Make();
+        if (!panel)
+            return;
+        panel->SetCanChooseFiles(true);
+        panel->SetCanChooseDirectories(false);
+        panel->SetAllowsMultipleSelection(false);
+        panel->SetAllowedFileTypes({"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "webp"});
+        auto finish = [panel, done](long response) {
+            if (response == kit::ModalResponseOK && !panel->Paths().empty())
+                done(panel->Paths().front());
+        };
+        if (parent)
+            panel->BeginSheetModalForWindow(parent, finish);
+        else
+            finish(panel->RunModal());
+    };
+    return services;
+}
+
+PenolithLocalizeViewKinds PenolithShellConnections_LocalizeViewKinds()
+{
+    PenolithLocalizeViewKinds kinds;
+    kinds.contentViewControllerView = [](kit::Window* window) -> kit::View* {
+        kit::ViewController* controller = window ? window->ContentViewController() : nullptr;
+        return controller ? controller->GetView() : nullptr;
+    };
+    return kinds;
+}
