@@ -97,7 +97,6 @@ void PenolithFillPatternPreview_DrawGradient(kit::GraphicsContext* context, int6
     QImage pixels(width, height, QImage::Format_RGBA8888_Premultiplied);
     if (pixels.isNull())
         return;
-    static_assert(sizeof(uchar) == sizeof(uint8_t));
     // Rows of a 4-byte format have no padding.
     PenolithGradient_Render(pixels.bits(), width, height, *drawing);
     Ref<kit::Image> image = kit::Image::Make(pixels, kit::Size{static_cast<double>(width), static_cast<double>(height)});

@@ -57,8 +57,7 @@ void PenolithFillPatternPreview_DrawGradient(kit::GraphicsContext* context, int6
 foundation::Ref<kit::Image> PenolithFillPatternPreview_GradientImage(int64_t index, kit::Size size,
                                                                      const PenolithFillPatternMixerColors& mixer);
 
-// Null for a null pattern or a bad size; a pattern without pixels gives a
-// clear image.
+// Null for a null pattern or a bad size.
 foundation::Ref<kit::Image> PenolithFillPatternPreview_ImageFromPattern(const kit::Image* pattern, kit::Size size,
                                                                         kit::Color color);
 // Null for a null image.
