@@ -12,6 +12,8 @@
 #include "documents/document/PenolithDocumentType.h"
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
+#include "panels/tools/PenolithBrushOrientationEditorViewController.h"
+#include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
 
@@ -67,6 +69,12 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
             delegate->outlets().togglePalettesMenuItem->SetTitle(title);
     };
     hooks->localizedString = [](const std::string& key) { return Localize(key); };
+    hooks->updateBrushOrientationAngle = [] {
+        auto* document = dynamic_cast<PenolithDocument*>(CurrentDocument());
+        if (auto* editor = foundation::As<PenolithBrushOrientationEditorViewController>(
+                document ? document->brushOrientationEditorViewController() : nullptr))
+            editor->updateAngle();
+    };
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
 }
 
@@ -120,6 +128,8 @@ void PenolithShellConnections_InstallModules()
     PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
     PenolithViewController_RegisterStoryboard();
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
+    PenolithBrushOrientationEditorViewController::registerStoryboard();
+    PenolithStylusPreferencesViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
@@ -196,6 +206,8 @@ PenolithShellServices PenolithShellConnections_Services()
         }
         return document != nullptr;
     };
+
+    services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
 
     services.runImageOpenPanel = [](kit::Window* parent, std::function<void(const std::string&)> done) {
         Ref<kit::OpenPanel> panel = kit::OpenPanel::Make();

@@ -243,6 +243,8 @@ Ref<PenolithViewController> PenolithViewController::make(PenolithViewControllerH
 
 PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks, PenolithViewControllerParts parts)
     : hooks_(std::move(hooks)),
+      heldWrapper(foundation::RetainRef(parts.wrapper ? parts.wrapper : PenolithEngineWrapper::sharedInstance())),
+      heldStore(foundation::RetainRef(parts.store ? parts.store : PenolithBrushParametersStore::shared())),
       requestedCanvas(parts.canvas),
       wrapper_(parts.wrapper ? parts.wrapper : PenolithEngineWrapper::sharedInstance()),
       store_(parts.store ? parts.store : PenolithBrushParametersStore::shared()),
@@ -254,6 +256,7 @@ PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks
 
 PenolithViewController::~PenolithViewController()
 {
+    *lifeToken = nullptr;
     if (CurrentController() == this)
         CurrentController() = nullptr;
     kit::RunLoop_CancelPreviousPerformRequests(this);
@@ -394,6 +397,7 @@ void PenolithViewController::ViewDidLoad()
 {
     computeLaunchCount();
     penolithView_ = requestedCanvas ? requestedCanvas : PenolithView::currentView();
+    heldCanvas = foundation::RetainRef(penolithView_);
     insertCanvas();
 
     toolsPaletteController_->setup();
@@ -563,6 +567,8 @@ void PenolithViewController::clampLayerIndex()
 
 void PenolithViewController::ViewDidDisappear()
 {
+    // The palettes and the banner are not offered to a window that went.
+    kit::RunLoop_CancelPreviousPerformRequests(this);
     if (CurrentController() == this)
         CurrentController() = nullptr;
     if (hooks_.setViewControllerIsPresent)
@@ -882,14 +888,18 @@ void PenolithViewController::showNewPastelTool()
 {
     if (!newPastelView_)
         return;
-    Ref<PenolithViewController> self = foundation::RetainRef(this);
-    kit::MainQueue_After(ArrowShowDelay, [self]() {
-        PenolithArrowView* arrow = self->newPastelView_.Get();
+    std::shared_ptr<PenolithViewController*> token = lifeToken;
+    kit::MainQueue_After(ArrowShowDelay, [token]() {
+        PenolithViewController* self = *token;
+        PenolithArrowView* arrow = self ? self->newPastelView_.Get() : nullptr;
         if (!arrow)
             return;
         arrow->SetHidden(false);
         // Hidden ten seconds after its fade-in would have ended.
-        kit::MainQueue_After(ArrowFadeTime + ArrowShownTime, [self]() { self->hideNewPastelTool(); });
+        kit::MainQueue_After(ArrowFadeTime + ArrowShownTime, [token]() {
+            if (PenolithViewController* later = *token)
+                later->hideNewPastelTool();
+        });
     });
 }
 

@@ -47,10 +47,10 @@
 // process's own unless a test gives others.
 //
 // Ownership: the controller owns its view tree, the undo manager, the tool
-// palette controller and the text editor presenter; the canvas is the
-// shared one (borrowed; the controller clears itself from the canvas, the
-// wrapper's refresh link and the undo manager when it goes). Main thread
-// only.
+// palette controller and the text editor presenter; it holds a reference to
+// the canvas (the shared one), the engine wrapper and the store, and clears
+// itself from the canvas, the wrapper's links and the undo manager when it
+// goes. Main thread only.
 #pragma once
 
 #include "shell/PenolithViewControllerHooks.h"
@@ -405,6 +405,16 @@ private:
     void performOnPresetLoaded(foundation::Object* arguments) { onPresetLoaded(arguments); }
 
     PenolithViewControllerHooks hooks_;
+    // Main-queue work the controller leaves behind (the arrow's timing, the
+    // warm-up stroke) holds this token, not the controller: the token is
+    // cleared when the controller ends, and the work then does nothing.
+    std::shared_ptr<PenolithViewController*> lifeToken = std::make_shared<PenolithViewController*>(this);
+    // The canvas, wrapper and store are held, so that the controller can
+    // leave them whenever it ends (delayed work may keep it past its
+    // window); the process's own live for the process anyway.
+    foundation::Ref<PenolithView> heldCanvas;
+    foundation::Ref<PenolithEngineWrapper> heldWrapper;
+    foundation::Ref<PenolithBrushParametersStore> heldStore;
     PenolithView* requestedCanvas;
     PenolithView* penolithView_ = nullptr;
     PenolithEngineWrapper* wrapper_;

@@ -352,8 +352,11 @@ void PenolithViewController::onPresetLoaded(foundation::Object* arguments)
     // frame, where a draw cannot nest: the stroke then follows right after
     // that frame.
     if (kit::View::IsDrawingAnyView()) {
-        Ref<PenolithViewController> self = foundation::RetainRef(this);
-        kit::MainQueue_Async([self]() { self->drawWarmUpStroke(); });
+        std::shared_ptr<PenolithViewController*> token = lifeToken;
+        kit::MainQueue_Async([token]() {
+            if (PenolithViewController* self = *token)
+                self->drawWarmUpStroke();
+        });
     } else {
         drawWarmUpStroke();
     }

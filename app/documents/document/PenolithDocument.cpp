@@ -17,7 +17,8 @@
 
 const foundation::Class* PenolithDocument::StaticClass()
 {
-    static const foundation::Class type("PenolithDocument", kit::Document::StaticClass(), {});
+    static const foundation::Class type("PenolithDocument", kit::Document::StaticClass(),
+                                        {foundation::Method("onLayerBasePNGSet:", &PenolithDocument::onLayerBasePNGSet)});
     return &type;
 }
 

@@ -53,6 +53,8 @@
 #include "documents/document/PenolithDocumentSheetHost.h"
 #include "documents/document/PenolithLayerThumbnails.h"
 
+#include "documents/document/PenolithDocumentFiles.h"
+
 #include "foundation/Array.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Ref.h"
@@ -69,6 +71,7 @@
 #include <string>
 #include <vector>
 
+struct PenolithDocumentReadOutcome;
 class PenolithBrushPickerContent;
 class PenolithColorMixerContent;
 class PenolithColorPaletteContent;
@@ -283,6 +286,33 @@ class PenolithDocument : public kit::Document {
     // documentWasLoaded to the color palette, then to the color mixer.
     void notifyColorsCreation();
 
+    // The document's file containers, as the reading, loading and saving
+    // steps take them (borrowed).
+    PenolithDocumentFiles documentFiles() const;
+
+    // Opening (PenolithDocumentOpening.cpp): by type, behind the activity
+    // indicator (PenolithDocumentReader.h); the engine is not touched.
+    bool ReadFromPath(const std::string& path, const std::string& typeName, kit::Error* error) override;
+    bool runReadFromURL(const std::string& path, const std::string& typeName, kit::Error* error);
+    bool ReadFromFileWrapper(kit::FileWrapper* wrapper, const std::string& typeName, kit::Error* error) override;
+    bool runReadFromFileWrapper(kit::FileWrapper* wrapper, const std::string& typeName, kit::Error* error);
+
+    // Loading into the engine (PenolithDocumentLoading.cpp,
+    // PenolithDocumentLoader.h): once, when the window's canvas is up.
+    void loadDocumentImages();
+    // PESetLayerBasePNGHandler.
+    void onLayerBasePNGSet(foundation::Object* arguments);
+
+    // Saving (PenolithDocumentSaving.cpp, PenolithPackageSave.h): the save
+    // prepares the package's parts, then the platform's save writes the
+    // file wrapper atomically.
+    bool SaveToPath(const std::string& path, const std::string& typeName, kit::SaveOperation operation,
+                    kit::Error* error) override;
+    foundation::Ref<kit::FileWrapper> FileWrapperOfType(const std::string& typeName, kit::Error* error) override;
+    foundation::Ref<kit::FileWrapper> runFileWrapperOfType(const std::string& typeName, kit::Error* error);
+    void clearImageFileWrappers();
+    void clearQuickLookFileWrapper();
+
 protected:
     explicit PenolithDocument(PenolithEngineWrapper* wrapper);
 
@@ -293,6 +323,8 @@ private:
     void hidePalette(PenolithDocumentPalette palette);
     bool isPaletteWindowController(const kit::WindowController* controller) const;
     bool outgrewLoadedFormat() const;
+    void takeReadOutcome(const PenolithDocumentReadOutcome& outcome);
+    bool prepareSave(kit::Error* error);
     void beginModalBracket(Completion completion);
     void endModalBracket(kit::Document* document, bool flag, bool isClose);
 

@@ -7,6 +7,7 @@
 // The engine's GL header (libepoxy) must come before any of Qt's.
 #include "support/WrapperEngineTest.h"
 
+#include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentFiles.h"
 #include "documents/document/PenolithDocumentLoader.h"
 #include "documents/document/PenolithDocumentViewCanvas.h"
@@ -341,6 +342,54 @@ TEST_F(DocumentRoundTripDisplayTest, ASavedDrawingOpensWithItsPixelsAndSettings)
     Ref<foundation::Data> written = foundation::Data::MakeWithContentsOfFile((again + "/Layer~1.png").c_str());
     EXPECT_TRUE(foundation::IsEqual(written.Get(), loadedLayer1.Get()));
     current = nullptr;
+}
+
+// The same through the document object, as the platform's save and open
+// drive it: SaveToPath prepares the package and writes its file wrapper,
+// ReadFromPath reads it back behind the activity indicator, and
+// loadDocumentImages hands it to the engine.
+TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
+{
+    Ref<PenolithDocument> saved = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(saved);
+    wrapper->setReady(true);
+    saved->setPenolithView(canvas.Get());
+    saved->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    PaintDrawing();
+    Ref<kit::Image> compositeBefore = Composite();
+    ASSERT_TRUE(compositeBefore);
+
+    std::string path = folder + "/Document.pnt";
+    kit::Error error;
+    ASSERT_TRUE(saved->SaveToPath(path, "com.morvane.penolith", kit::SaveOperation::SaveAs, &error))
+        << error.localizedDescription;
+    EXPECT_EQ(saved->loadedFormat(), 0);
+    EXPECT_TRUE(std::filesystem::exists(path + "/QuickLook/Thumbnail.png"));
+    EXPECT_TRUE(std::filesystem::exists(path + "/Layer~2.png"));
+    saved->setPenolithView(nullptr);
+
+    Ref<PenolithDocument> opened = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(opened);
+    delegate.documentSetup = false;
+    canvas->reset();
+    ASSERT_TRUE(opened->ReadFromPath(path, "com.morvane.penolith", &error)) << error.localizedDescription;
+    EXPECT_EQ(opened->documentSize().width, DrawingWidth);
+    EXPECT_EQ(wrapper->numberOfLayers(), 3u);
+    ASSERT_NE(opened->documentFileWrapper(), nullptr);
+    opened->setPenolithView(canvas.Get());
+    opened->loadDocumentImages();
+    EXPECT_TRUE(opened->loaded());
+    delegate.documentSetup = true;
+    canvas->performDrawRect();
+    ASSERT_TRUE(canvas->isReady());
+
+    WrapperEngineTest_ExpectInStep(*wrapper, "after loading through the document");
+    EXPECT_TRUE(wrapper->isLayerHiddenAtIndex(2));
+    Ref<kit::Image> compositeAfter = Composite();
+    ASSERT_TRUE(compositeAfter);
+    const uint8_t* before = PixelOf(compositeBefore.Get(), 4, 4);
+    ExpectPixel(compositeAfter.Get(), 4, 4, {before[0], before[1], before[2], before[3]}, 2);
+    opened->setPenolithView(nullptr);
 }
 
 } // namespace

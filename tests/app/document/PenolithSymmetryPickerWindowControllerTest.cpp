@@ -32,7 +32,7 @@ TEST_F(PenolithDocumentTest, TheSymmetryPickerIsADocumentPaletteWithTheDocumentW
 
     auto* controller = dynamic_cast<PenolithSymmetryPickerWindowController*>(document->symmetryPickerWindowController());
     ASSERT_TRUE(controller);
-    PenolithSymmetryPickerViewController* picker = controller->picker();
+    Ref<PenolithSymmetryPickerViewController> picker = foundation::RetainRef(controller->picker());
     EXPECT_EQ(picker->representedObject(), document.Get());
     EXPECT_EQ(picker->delegate(), static_cast<PenolithSymmetryPickerViewControllerDelegate*>(listener.Get()));
     EXPECT_TRUE(document->paletteContent(P::SymmetryPicker));

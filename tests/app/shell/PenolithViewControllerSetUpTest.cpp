@@ -262,12 +262,13 @@ TEST_F(ViewControllerTest, DisappearingTellsTheApplicationDelegate)
 TEST_F(ViewControllerTest, ControllerLeavesTheCanvasAndWrapperWhenItGoes)
 {
     StartWindow();
-    // The arrow's timers hold the controller until they have run.
-    kit::RunLoop_RunFor(12.0);
+    // The arrow's timing is still pending: it does not keep the controller.
+    controller->ViewDidDisappear();
     window->SetContentView(nullptr);
     controller = nullptr;
     EXPECT_EQ(nullptr, canvas->delegate());
     EXPECT_EQ(nullptr, wrapper->viewToRefresh());
+    kit::RunLoop_RunFor(12.0);
     EXPECT_EQ(nullptr, canvas->zoomMarqueeView());
 }
 
