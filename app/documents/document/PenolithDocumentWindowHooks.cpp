@@ -9,6 +9,17 @@ void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hook
     // Borrowed: the hooks live in the controller of this document's window.
     PenolithDocument* document = this;
     hooks->isNewDocument = [document] { return document->isNewDocument(); };
+    hooks->isLoaded = [document] { return document->loaded(); };
+    hooks->loadDocumentImages = [document] { document->loadDocumentImages(); };
+    // The layer panel keeps its own selection: choosing the first layer is
+    // nothing for the document to do.
+    hooks->selectFirstLayer = [] {};
+    hooks->configureBrushTipPalette = [document](const std::string& tool, uint64_t sizes, uint64_t defaultSize) {
+        return document->configureBrushTipPaletteWithToolName(tool, sizes, defaultSize);
+    };
+    hooks->setSelectedBrushTipSizeForTool = [document](const std::string& tool, bool, uint64_t size) {
+        document->setSelectedBrushTipSizeForTool(tool, nullptr, size);
+    };
     hooks->arePalettesVisible = [document] { return document->arePalettesVisible(); };
     hooks->showPalettes = [document](bool show) { document->showPalettes(show); };
     hooks->togglePalettes = [document] { document->togglePalettes(); };
