@@ -179,7 +179,7 @@ foundation::Ref<Document> DocumentController::OpenUntitledDocumentAndDisplay(boo
     if (!document)
         return nullptr;
     AddDocument(document.Get());
-    if (display) {
+    if (display && !document->IsClosed()) {
         document->MakeWindowControllers();
         document->ShowWindows();
     }

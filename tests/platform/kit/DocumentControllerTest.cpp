@@ -115,6 +115,31 @@ TEST_F(DocumentControllerTest, UntitledDocumentsGetTheDefaultTypeAndWindowsOnlyW
     EXPECT_EQ(controller->CurrentDocument(), hidden.Get());
 }
 
+// A controller whose add drops the document at once (closing it), as one
+// that keeps a single document does when the current one stays.
+namespace {
+class DroppingController : public DocumentController {
+public:
+    void AddDocument(Document* document) override { document->Close(); }
+};
+} // namespace
+
+TEST_F(DocumentControllerTest, ADocumentClosedWhileBeingAddedGetsNoWindows)
+{
+    Ref<DroppingController> dropping = MakeRef<DroppingController>();
+    dropping->RegisterDocumentType(DocumentType{"com.example.plain", {"plain", "txt"}, []() {
+                                                    return MakeRef<PlainDocument>();
+                                                }});
+    DocumentController::SetShared(dropping.Get());
+
+    Ref<Document> untitled = dropping->OpenUntitledDocumentAndDisplay(true, nullptr);
+    ASSERT_TRUE(untitled);
+    EXPECT_TRUE(untitled->IsClosed());
+    EXPECT_EQ(static_cast<PlainDocument*>(untitled.Get())->madeWindows, 0);
+    EXPECT_TRUE(untitled->WindowControllers().empty());
+    EXPECT_TRUE(dropping->Documents().empty());
+}
+
 TEST_F(DocumentControllerTest, CloseAllStopsAtTheFirstRefusal)
 {
     Alert_SetResponder([](Alert*) { return AlertSecondButtonReturn; }); // Cancel
