@@ -14,6 +14,7 @@
 #include "kit/RunLoop.h"
 #include "kit/Storyboard.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -77,6 +78,13 @@ void PenolithDocumentController::documentShouldClose(kit::Document* document, bo
     if (!request)
         request = std::make_unique<PenolithCloseRequest>();
     if (!shouldClose) {
+        // The document that was waiting is dropped: its windows, shown
+        // already, go with it rather than outlive it with nobody owning them.
+        if (request->operation == static_cast<int>(PenolithCloseOperation::AddDocument) && request->document &&
+            std::none_of(Documents().begin(), Documents().end(), [&request](const foundation::Ref<kit::Document>& d) {
+                return d.Get() == request->document.Get();
+            }))
+            request->document->Close();
         if (request->completion) {
             request->completion(nullptr, false,
                                 kit::Error_Make(kit::CocoaErrorDomain, kit::UserCancelledErrorCode,

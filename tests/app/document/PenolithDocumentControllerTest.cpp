@@ -365,6 +365,41 @@ TEST_F(DocumentControllerTest, AnAddedDocumentWaitsForTheCurrentOnesClose)
     EXPECT_EQ(controller->Documents()[0].Get(), waiting.Get());
 }
 
+// A document made and shown as the platform does (added first, then its
+// windows) whose add the current document refuses: nothing of it may stay on
+// screen, as its windows would otherwise outlive it.
+TEST_F(DocumentControllerTest, ARefusedAddLeavesNoWindowOfTheWaitingDocument)
+{
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "answered later" : "answered at once");
+        foundation::Ref<ScriptedDocument> first = OpenFile();
+        ASSERT_TRUE(first);
+        first->agreeToClose = false;
+        first->answerLater = later;
+        foundation::Ref<ScriptedDocument> waiting = foundation::MakeRef<ScriptedDocument>();
+        controller->AddDocument(waiting.Get());
+        foundation::Ref<kit::Window> shown;
+        if (!waiting->IsClosed()) {
+            waiting->MakeWindowControllers();
+            waiting->ShowWindows();
+            ASSERT_EQ(waiting->WindowControllers().size(), 1u);
+            shown = foundation::RetainRef(waiting->WindowControllers()[0]->GetWindow());
+        }
+        kit::RunLoop_RunFor(2.0);
+        ASSERT_EQ(controller->Documents().size(), 1u);
+        EXPECT_EQ(controller->Documents()[0].Get(), first.Get());
+        EXPECT_TRUE(waiting->IsClosed());
+        EXPECT_TRUE(waiting->WindowControllers().empty());
+        if (shown) {
+            EXPECT_FALSE(shown->IsVisible());
+            for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
+                EXPECT_NE(window.Get(), shown.Get());
+        }
+        first->agreeToClose = true;
+        first->Close();
+    }
+}
+
 TEST_F(DocumentControllerTest, ADuplicateIsShownAtOnceAndTheSourceClosesOnTheNextTurn)
 {
     foundation::Ref<ScriptedDocument> source = OpenFile();
