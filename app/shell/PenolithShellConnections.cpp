@@ -6,8 +6,11 @@
 
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
+#include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentController.h"
 #include "documents/document/PenolithDocumentServices.h"
+#include "panels/tools/PenolithBrushOrientationEditorViewController.h"
+#include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
 
@@ -62,6 +65,12 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
             delegate->outlets().togglePalettesMenuItem->SetTitle(title);
     };
     hooks->localizedString = [](const std::string& key) { return Localize(key); };
+    hooks->updateBrushOrientationAngle = [] {
+        auto* document = dynamic_cast<PenolithDocument*>(CurrentDocument());
+        if (auto* editor = foundation::As<PenolithBrushOrientationEditorViewController>(
+                document ? document->brushOrientationEditorViewController() : nullptr))
+            editor->updateAngle();
+    };
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
 }
 
@@ -78,6 +87,8 @@ void PenolithShellConnections_InstallModules()
     }
     PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
     PenolithViewController_RegisterStoryboard();
+    PenolithBrushOrientationEditorViewController::registerStoryboard();
+    PenolithStylusPreferencesViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithViewController_SetDefaultHooks(hooks);
@@ -138,6 +149,8 @@ PenolithShellServices PenolithShellConnections_Services()
         controller->NewDocument();
         return true;
     };
+
+    services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
 
     services.runImageOpenPanel = [](kit::Window* parent, std::function<void(const std::string&)> done) {
         Ref<kit::OpenPanel> panel = kit::OpenPanel::Make();

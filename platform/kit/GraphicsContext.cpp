@@ -46,6 +46,14 @@ void GraphicsContext::FillRect(Rect rect)
     painter->fillRect(ToQRect(RectStandardize(rect)), Color_ToQColor(fill));
 }
 
+void GraphicsContext::ClearRect(Rect rect)
+{
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Clear);
+    painter->fillRect(ToQRect(RectStandardize(rect)), Qt::transparent);
+    painter->restore();
+}
+
 void GraphicsContext::FillEllipseInRect(Rect rect)
 {
     Prepare(true);

@@ -42,6 +42,8 @@ public:
     void SetLineWidth(double width) { lineWidth = width; }
 
     void FillRect(Rect rect);
+    // Makes `rect` fully transparent, whatever was drawn there.
+    void ClearRect(Rect rect);
     void FillEllipseInRect(Rect rect);
     void StrokeEllipseInRect(Rect rect);
     // A path of straight segments, filled (non-zero winding) or stroked and

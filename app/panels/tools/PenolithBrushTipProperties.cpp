@@ -1,5 +1,6 @@
 #include "panels/tools/PenolithBrushTipProperties.h"
 
+#include "panels/tools/PenolithFillPatternPreview.h"
 #include "panels/tools/PenolithImageResource.h"
 #include "panels/tools/PenolithTipXMLParserDelegate.h"
 
@@ -13,7 +14,6 @@
 #include "foundation/UserDefaults.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <fstream>
@@ -163,15 +163,7 @@ Ref<Dictionary> PenolithBrushTipProperties_ForTool(std::string_view tool, uint64
 
 Ref<kit::Image> PenolithBrushTipProperties_TintedImage(const kit::Image* image)
 {
-    if (!image)
-        return nullptr;
-    QImage tinted = image->Pixels().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    {
-        QPainter painter(&tinted);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        painter.fillRect(tinted.rect(), Qt::black);
-    }
-    return kit::Image::Make(tinted, image->GetSize());
+    return PenolithFillPatternPreview_TintedImage(image, kit::Color_MakeWhite(0.0));
 }
 
 float PenolithBrushTipProperties_Number(const Dictionary* properties, const char* key)
