@@ -27,6 +27,11 @@ TEST_F(PenolithDocumentTest, EveryDocumentCommandFindsTheDocumentWhileItsWindowI
     window->MakeKeyAndOrderFront();
     for (const char* command : DocumentCommands)
         EXPECT_EQ(kit::Application_TargetForAction(command, nullptr, nullptr), document.Get()) << command;
+    // A floating palette is one of the document's windows too.
+    kit::Window* palette = document->colorPaletteWindowController()->GetWindow();
+    palette->MakeKeyAndOrderFront();
+    EXPECT_EQ(kit::Application_TargetForAction("exportToPNG:", nullptr, nullptr), document.Get());
+    palette->OrderOut();
     window->OrderOut();
     EXPECT_EQ(kit::Application_TargetForAction("newPalette:", nullptr, nullptr), nullptr);
 }
