@@ -9,6 +9,7 @@
 
 #include "foundation/ConsoleLog.h"
 #include "kit/Application.h"
+#include "kit/DocumentController.h"
 #include "kit/RunLoop.h"
 #include "kit/Screen.h"
 
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,9 @@ void PenolithShell_Shutdown()
     std::unique_ptr<PenolithShell> shell = std::move(Current());
     if (!shell)
         return;
+    std::vector<foundation::Ref<kit::Document>> open = kit::DocumentController::Shared()->Documents();
+    for (const foundation::Ref<kit::Document>& document : open)
+        document->Close();
     if (shell->startWindow) {
         if (QWidget* widget = shell->startWindow->PeerWidget())
             QObject::disconnect(widget, &QObject::destroyed, nullptr, nullptr);

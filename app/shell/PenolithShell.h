@@ -11,7 +11,8 @@
 // without a document controller, a start window: a titled, resizable
 // window "Penolith" that carries the menu bar; closing it ends the run.
 // PenolithShell_Shutdown undoes the installation (the program calls it after
-// the run; tests between cases).
+// the run; tests between cases) and closes the documents still open, so
+// that their windows and canvas go while the toolkit is still there.
 //
 // Ownership: the shell keeps the objects until PenolithShell_Shutdown. Main
 // thread only.

@@ -4,10 +4,13 @@
 #include "shell/PenolithDocumentActions.h"
 #include "shell/PenolithViewController.h"
 
+#include "canvas/PenolithUndoManager.h"
 #include "canvas/PenolithView.h"
 #include "canvas/PenolithViewEventHandlerDraw.h"
 #include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentController.h"
+#include "documents/document/PenolithDocumentType.h"
+#include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
@@ -17,6 +20,7 @@
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
 #include "kit/OpenPanel.h"
+#include "kit/Screen.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
 
@@ -74,6 +78,45 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
 }
 
+// The document controller's change-count entry: the current document's
+// change count, with the kinds the canvas's undo manager sends.
+bool UpdateCurrentDocumentChangeCount(int kind)
+{
+    kit::Document* document = CurrentDocument();
+    if (!document)
+        return false;
+    switch (kind) {
+    case PenolithChangeDone:
+        document->UpdateChangeCount(kit::DocumentChangeType::Done);
+        break;
+    case PenolithChangeUndone:
+        document->UpdateChangeCount(kit::DocumentChangeType::Undone);
+        break;
+    case PenolithChangeRedone:
+        document->UpdateChangeCount(kit::DocumentChangeType::Redone);
+        break;
+    default:
+        break;
+    }
+    return document->IsDocumentEdited();
+}
+
+PenolithSymmetryPickerServices SymmetryPickerServices()
+{
+    PenolithSymmetryPickerServices services;
+    services.currentScreen = []() -> Ref<kit::Screen> {
+        kit::WindowController* controller = FirstWindowController();
+        kit::Window* window = controller ? controller->GetWindow() : nullptr;
+        return window ? window->GetScreen() : nullptr;
+    };
+    services.hasCurrentDocument = [] { return CurrentDocument() != nullptr; };
+    services.hideSymmetryPalette = [] {
+        if (auto* document = foundation::As<PenolithDocument>(CurrentDocument()))
+            document->setSymmetryPaletteHidden(true);
+    };
+    return services;
+}
+
 } // namespace
 
 void PenolithShellConnections_InstallModules()
@@ -82,15 +125,15 @@ void PenolithShellConnections_InstallModules()
     if (installed)
         return;
     installed = true;
-    if (Ref<PenolithDocumentController> controller = PenolithDocumentController::make()) {
-        kit::DocumentController::SetShared(controller.Get());
-    }
     PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
     PenolithViewController_RegisterStoryboard();
+    PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
+    PenolithDocumentController_FillViewControllerHooks(&hooks);
+    hooks.updateCurrentDocumentChangeCount = UpdateCurrentDocumentChangeCount;
     PenolithViewController_SetDefaultHooks(hooks);
 
     PenolithViewEnvironment environment = PenolithView::environment();
@@ -98,6 +141,13 @@ void PenolithShellConnections_InstallModules()
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
+
+    // After the canvas's hooks: the controller's set-up gives the canvas the
+    // size chosen in the new-document sheet, read from the controller itself,
+    // since the window's controller is not yet current while its canvas
+    // sizes itself.
+    if (PenolithDocumentController* controller = PenolithDocumentController_SetUp({}))
+        PenolithDocumentType_Register(controller);
 }
 
 PenolithShellServices PenolithShellConnections_Services()
@@ -140,14 +190,21 @@ PenolithShellServices PenolithShellConnections_Services()
         return std::vector<Ref<foundation::Object>>{controllerActions};
     };
 
-    // The document controller opens the first document once a document
-    // type is known to it.
+    // The document controller opens the first document (through its
+    // new-document sheet) once a document type is known to it. A sheet
+    // answered without OK leaves an untitled document with no window: it is
+    // closed, and the launch goes on as with no document (the start window).
     services.openFirstDocument = [] {
         Ref<kit::DocumentController> controller = foundation::RetainRef(kit::DocumentController::Shared());
         if (controller->DocumentTypes().empty())
             return false;
-        controller->NewDocument();
-        return true;
+        PenolithDocumentController_OpenAtLaunch({});
+        Ref<kit::Document> document = foundation::RetainRef(controller->CurrentDocument());
+        if (document && document->WindowControllers().empty()) {
+            document->Close();
+            document = nullptr;
+        }
+        return document != nullptr;
     };
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };

@@ -9,6 +9,7 @@
 #include "documents/document/PenolithNewDocumentChoices.h"
 
 #include "canvas/PenolithEngineWrapper.h"
+#include "shell/PenolithViewController.h"
 
 #include "foundation/ConsoleLog.h"
 #include "kit/DocumentController.h"
@@ -161,6 +162,8 @@ void PenolithDocument::MakeWindowControllers()
             PenolithDocumentServices_Shared().localizeWindow(window);
         main->SetShouldCloseDocument(true);
         mainViewController_ = foundation::RetainRef(main->ContentViewController());
+        if (PenolithViewController* controller = PenolithViewController_OfWindowController(main.Get()))
+            fillViewControllerHooks(&controller->hooks());
     } else {
         foundation::ConsoleLog("%s : no document window", "-[PenolithDocument makeWindowControllers]");
     }

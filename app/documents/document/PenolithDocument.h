@@ -17,7 +17,9 @@
 //
 // Windows (`MakeWindowControllers`, once per document): the document window
 // from the storyboard "DocumentWindowController" ("Document Window
-// Controller"), closing the document when it closes, then the seven
+// Controller"), closing the document when it closes, its controller's
+// document group of hooks filled from this document
+// (fillViewControllerHooks, PenolithDocumentWindowHooks.cpp), then the seven
 // palettes, each from its storyboard (table in PenolithDocument.cpp) without
 // cascading, with the document as its content controller's represented
 // object. A storyboard entry that is not registered leaves that window
@@ -77,6 +79,7 @@ class PenolithEngineWrapper;
 class PenolithLayerPanelContent;
 class PenolithPaletteContent;
 class PenolithView;
+struct PenolithViewControllerHooks;
 
 // The seven palettes, in the order their windows are made.
 enum class PenolithDocumentPalette {
@@ -188,6 +191,11 @@ class PenolithDocument : public kit::Document {
 
     // The platform's document operations.
     void MakeWindowControllers() override;
+    // Fills the document group of a document window controller's hooks
+    // (PenolithViewControllerHooks.h) with this document's answers. The
+    // entries borrow the document: the controller lives in the document's
+    // window, which the document outlives. Null does nothing.
+    void fillViewControllerHooks(PenolithViewControllerHooks* hooks);
     void ShowWindows() override;
     void Close() override;
 

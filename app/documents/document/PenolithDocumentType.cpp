@@ -1,10 +1,15 @@
 #include "documents/document/PenolithDocumentType.h"
 
+#include "documents/document/PenolithDocument.h"
+
 #include "documents/PenolithPackage.h"
+#include "kit/DocumentController.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <vector>
 
 const char* const PenolithDocumentPSDType = "com.adobe.photoshop-image";
 const char* const PenolithDocumentImageType = "public.image";
@@ -59,4 +64,25 @@ PenolithDocumentReadWay PenolithDocumentType_ReadWay(std::string_view type)
     if (!PenolithDocumentType_ConformsToImage(type))
         return PenolithDocumentReadWay::FileWrapper;
     return PenolithDocumentReadWay::ImageImport;
+}
+
+void PenolithDocumentType_Register(kit::DocumentController* controller)
+{
+    if (!controller)
+        return;
+    struct Entry {
+        const char* type;
+        std::vector<std::string> extensions;
+    };
+    const Entry entries[] = {
+        {PenolithPackageType, {"pnt"}},
+        {PenolithPackageZipType, {"pntz"}},
+        {PenolithDocumentPSDType, {"psd"}},
+        {PenolithDocumentPNGType, {"png"}},
+        {PenolithDocumentJPEGType, {"jpg", "jpeg"}},
+        {PenolithDocumentTIFFType, {"tif", "tiff"}},
+    };
+    for (const Entry& entry : entries)
+        controller->RegisterDocumentType(kit::DocumentType{
+            entry.type, entry.extensions, [] { return foundation::Ref<kit::Document>(PenolithDocument::make()); }});
 }

@@ -11,9 +11,23 @@
 // Conformance to "public.image" is answered from a fixed table of the image
 // types the platform knows (PNG, JPEG, TIFF, GIF, BMP, ...), "public.image"
 // itself included. Stateless.
+//
+// PenolithDocumentType_Register puts the types the application opens on a
+// document controller, each making an empty PenolithDocument:
+//   "com.morvane.penolith"       "pnt" (the package folder; the default type
+//                                of untitled documents, registered first)
+//   "com.morvane.penolithzip"    "pntz"
+//   "com.adobe.photoshop-image"  "psd"
+//   "public.png"                 "png"
+//   "public.jpeg"                "jpg", "jpeg"
+//   "public.tiff"                "tif", "tiff"
 #pragma once
 
 #include <string_view>
+
+namespace kit {
+class DocumentController;
+}
 
 extern const char* const PenolithDocumentPSDType;   // "com.adobe.photoshop-image"
 extern const char* const PenolithDocumentImageType; // "public.image"
@@ -31,3 +45,5 @@ enum class PenolithDocumentReadWay {
 bool PenolithDocumentType_Equal(std::string_view a, std::string_view b);
 bool PenolithDocumentType_ConformsToImage(std::string_view type);
 PenolithDocumentReadWay PenolithDocumentType_ReadWay(std::string_view type);
+// Null does nothing.
+void PenolithDocumentType_Register(kit::DocumentController* controller);

@@ -1,5 +1,7 @@
 #include "PenolithDocumentTestSupport.h"
 
+#include "shell/PenolithViewControllerHooks.h"
+
 #include "foundation/Number.h"
 
 using foundation::Ref;
@@ -92,4 +94,20 @@ TEST_F(PenolithDocumentTest, ColorsCreationTellsThePaletteThenTheMixer)
     Ref<PenolithDocument> document = MakeDocumentWithWindows();
     document->notifyColorsCreation();
     EXPECT_EQ(log, (std::vector<std::string>{"colorPalette documentWasLoaded", "colorMixer documentWasLoaded"}));
+}
+
+// The document window's controller reaches the document only through these
+// hooks: the loaded flag, the images and the picked sizes must be among them.
+TEST_F(PenolithDocumentTest, TheWindowControllersHooksReachTheDocument)
+{
+    Ref<PenolithDocument> document = MakeDocument();
+    PenolithViewControllerHooks hooks;
+    document->fillViewControllerHooks(&hooks);
+    ASSERT_TRUE(hooks.isLoaded && hooks.loadDocumentImages && hooks.selectFirstLayer &&
+                hooks.configureBrushTipPalette && hooks.setSelectedBrushTipSizeForTool);
+    EXPECT_FALSE(hooks.isLoaded());
+    hooks.setSelectedBrushTipSizeForTool("ink", false, 3);
+    EXPECT_EQ(document->selectedBrushTipSizeForTool("ink"), 3u);
+    EXPECT_EQ(hooks.configureBrushTipPalette("ink", 3, 1), 3u);
+    EXPECT_EQ(hooks.configureBrushTipPalette("pencil", 3, 2), 2u);
 }

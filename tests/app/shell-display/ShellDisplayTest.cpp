@@ -3,6 +3,8 @@
 // started and ended under the virtual display.
 #include "platform/kit-display/DisplayTest.h"
 
+#include "NewDocumentSheetAnswer.h"
+
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithShell.h"
 
@@ -72,9 +74,13 @@ protected:
 TEST_F(ShellDisplayTest, TheStartWindowCarriesTheMenuBarAboveItsContent)
 {
     REQUIRE_DISPLAY();
+    // No document: the start window stands in.
+    bool answered = false;
+    foundation::Ref<kit::Timer> answer = NewDocumentSheetAnswer_Schedule(0, &answered);
     PenolithShell* shell = PenolithShell_Launch();
     ASSERT_NE(shell, nullptr);
     ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return shell->startWindow && shell->startWindow->PeerWidget(); }));
+    EXPECT_TRUE(answered);
     kit::Window* window = shell->startWindow.Get();
     QMenuBar* bar = window->PeerWidget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
@@ -110,6 +116,7 @@ TEST_F(ShellDisplayTest, TheStartWindowCarriesTheMenuBarAboveItsContent)
 TEST_F(ShellDisplayTest, ADropDownIsReadFromTheMenuWhenItOpens)
 {
     REQUIRE_DISPLAY();
+    foundation::Ref<kit::Timer> answer = NewDocumentSheetAnswer_Schedule(0);
     PenolithShell* shell = PenolithShell_Launch();
     ASSERT_NE(shell, nullptr);
     ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return shell->startWindow && shell->startWindow->PeerWidget(); }));
