@@ -14,18 +14,13 @@
 // Images are borrowed for the call; holds no state.
 #pragma once
 
-#include "kit/Image.h"
+#include "documents/PenolithLayerImage.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct PenolithLayerFolderLayer {
-    const kit::Image* image = nullptr; // borrowed; null: no pixels
-    int32_t compositingMode = 0;
-    double opacity = 100.0; // percent
-    bool hidden = false;
-};
+using PenolithLayerFolderLayer = PenolithLayerImage;
 
 const char* PenolithLayerFolder_BlendModeName(int32_t compositingMode);
 std::string PenolithLayerFolder_FileName(int64_t index, int32_t compositingMode, double opacity, bool hidden);

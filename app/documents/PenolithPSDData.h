@@ -14,18 +14,13 @@
 // the call. Holds no state.
 #pragma once
 
-#include "kit/Image.h"
+#include "documents/PenolithLayerImage.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-struct PenolithPSDDataLayer {
-    const kit::Image* image = nullptr; // borrowed; null: the engine gave no pixels
-    int32_t compositingMode = 0;
-    double opacity = 100.0; // percent
-    bool hidden = false;
-};
+using PenolithPSDDataLayer = PenolithLayerImage;
 
 std::optional<std::vector<uint8_t>> PenolithPSDData_Make(int64_t width, int64_t height,
                                                          const std::vector<PenolithPSDDataLayer>& layers);

@@ -42,24 +42,30 @@ foundation::Ref<foundation::Data> PenolithDocumentData_FlatImage(const PenolithD
     return bytes;
 }
 
-foundation::Ref<foundation::Data> PenolithDocumentData_PSD(const PenolithDocumentDataSource& source)
+PenolithDocumentEngineLayers PenolithDocumentData_EngineLayers(const PenolithDocumentDataSource& source)
 {
     PenolithEngineWrapper* wrapper = source.wrapper ? source.wrapper : PenolithEngineWrapper::sharedInstance();
-    int64_t width = 0, height = 0;
-    PenolithDocumentData_PixelSize(source.documentSize, &width, &height);
+    PenolithDocumentEngineLayers read;
+    PenolithDocumentData_PixelSize(source.documentSize, &read.width, &read.height);
     foundation::Ref<LayersExporter> exporter =
-        LayersExporter::exporterWithCanvas(source.canvas, width, height, wrapper);
+        LayersExporter::exporterWithCanvas(source.canvas, read.width, read.height, wrapper);
     foundation::Array* images = exporter ? exporter->resultImages() : nullptr;
-    std::vector<PenolithPSDDataLayer> layers;
     for (uint64_t i = 0; i < wrapper->numberOfLayers(); ++i) {
-        PenolithPSDDataLayer layer;
+        PenolithLayerImage layer;
         layer.image = images ? foundation::As<kit::Image>(images->ObjectAtIndex(static_cast<size_t>(i))) : nullptr;
         layer.compositingMode = wrapper->layerBlendModeAtIndex(i);
         layer.opacity = wrapper->layerOpacityAtIndex(i);
         layer.hidden = wrapper->isLayerHiddenAtIndex(i);
-        layers.push_back(layer);
+        read.layers.push_back(layer);
     }
-    std::optional<std::vector<uint8_t>> file = PenolithPSDData_Make(width, height, layers);
+    read.owner = exporter;
+    return read;
+}
+
+foundation::Ref<foundation::Data> PenolithDocumentData_PSD(const PenolithDocumentDataSource& source)
+{
+    PenolithDocumentEngineLayers read = PenolithDocumentData_EngineLayers(source);
+    std::optional<std::vector<uint8_t>> file = PenolithPSDData_Make(read.width, read.height, read.layers);
     if (!file)
         return nullptr;
     return foundation::Data::Make(file->data(), file->size());

@@ -25,6 +25,8 @@
 
 #include "kit/Error.h"
 
+#include "documents/PenolithLayerImage.h"
+
 #include "foundation/Data.h"
 #include "foundation/Ref.h"
 #include "kit/Geometry.h"
@@ -32,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class PenolithEngineWrapper;
 class PenolithEngineWrapperCanvas;
@@ -44,6 +47,17 @@ struct PenolithDocumentDataSource {
 
 // Whole pixels of a document size: each side truncated (800.7 gives 800).
 void PenolithDocumentData_PixelSize(kit::Size size, int64_t* width, int64_t* height);
+
+// Every engine layer read back at the document's pixel size, bottom first,
+// with the wrapper's blend mode, opacity and visibility (LayersExporter).
+// The record keeps the exporter, which owns the images the layers borrow.
+struct PenolithDocumentEngineLayers {
+    int64_t width = 0;
+    int64_t height = 0;
+    std::vector<PenolithLayerImage> layers;
+    foundation::Ref<foundation::Object> owner;
+};
+PenolithDocumentEngineLayers PenolithDocumentData_EngineLayers(const PenolithDocumentDataSource& source);
 
 // The flat image for `type`. `loadedFormat` (may be null) is lowered to 0
 // first when the layer count says the document is no longer the image it

@@ -30,22 +30,8 @@ bool PenolithDocumentExports_SaveFlattenedImage(const PenolithDocumentDataSource
 bool PenolithDocumentExports_SaveLayers(const PenolithDocumentDataSource& source, const std::string& path,
                                         std::string* error)
 {
-    PenolithEngineWrapper* wrapper = source.wrapper ? source.wrapper : PenolithEngineWrapper::sharedInstance();
-    int64_t width = 0, height = 0;
-    PenolithDocumentData_PixelSize(source.documentSize, &width, &height);
-    foundation::Ref<LayersExporter> exporter =
-        LayersExporter::exporterWithCanvas(source.canvas, width, height, wrapper);
-    foundation::Array* images = exporter ? exporter->resultImages() : nullptr;
-    std::vector<PenolithLayerFolderLayer> layers;
-    for (uint64_t i = 0; i < wrapper->numberOfLayers(); ++i) {
-        PenolithLayerFolderLayer layer;
-        layer.image = images ? foundation::As<kit::Image>(images->ObjectAtIndex(static_cast<size_t>(i))) : nullptr;
-        layer.compositingMode = wrapper->layerBlendModeAtIndex(i);
-        layer.opacity = wrapper->layerOpacityAtIndex(i);
-        layer.hidden = wrapper->isLayerHiddenAtIndex(i);
-        layers.push_back(layer);
-    }
-    return PenolithLayerFolder_Write(path, width, height, layers, error);
+    PenolithDocumentEngineLayers read = PenolithDocumentData_EngineLayers(source);
+    return PenolithLayerFolder_Write(path, read.width, read.height, read.layers, error);
 }
 
 bool PenolithDocumentExports_SaveData(const foundation::Data* data, const std::string& path)
