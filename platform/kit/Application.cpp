@@ -1,5 +1,6 @@
 #include "kit/Application.h"
 
+#include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/EventTranslator.h"
 #include "kit/Menu.h"
@@ -8,6 +9,7 @@
 #include "kit/QtEventConversion.h"
 #include "kit/QtRunLoopDriver.h"
 #include "kit/RunLoop.h"
+#include "kit/WindowController.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -326,6 +328,14 @@ foundation::Object* Application_TargetForAction(std::string_view action, foundat
                 return view;
         if (Answers(key, action))
             return key;
+        // The window's controller and its document follow the window, so a
+        // document's commands reach it while its window is key.
+        if (WindowController* controller = key->GetWindowController()) {
+            if (Answers(controller, action))
+                return controller;
+            if (Document* document = controller->GetDocument(); Answers(document, action))
+                return document;
+        }
     }
     if (state.supplementaryResponders) {
         // The provider's answers are kept alive by their owners (document,

@@ -27,7 +27,7 @@
 // Actions: Application_SendAction sends a selector with the sender to the
 // target when it answers it, else to the first that answers of the responder
 // chain: the key window's first responder and its superviews, the key window,
-// then the tail: the responders the supplementary provider answers (in
+// the key window's controller and that controller's document, then the tail: the responders the supplementary provider answers (in
 // order), or, without a provider, the delegate.
 //
 // Modal runs: Application_RunModalForWindow shows the window, runs the run

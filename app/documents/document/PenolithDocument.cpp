@@ -17,8 +17,20 @@
 
 const foundation::Class* PenolithDocument::StaticClass()
 {
+    using D = PenolithDocument;
     static const foundation::Class type("PenolithDocument", kit::Document::StaticClass(),
-                                        {foundation::Method("onLayerBasePNGSet:", &PenolithDocument::onLayerBasePNGSet)});
+                                        {
+                                            foundation::Method("onLayerBasePNGSet:", &D::onLayerBasePNGSet),
+                                            foundation::Method("savePalette:", &D::savePalette),
+                                            foundation::Method("loadPalette:", &D::loadPalette),
+                                            foundation::Method("resetPalette:", &D::resetPalette),
+                                            foundation::Method("newPalette:", &D::newPalette),
+                                            foundation::Method("exportToJPG:", &D::exportToJPG),
+                                            foundation::Method("exportToPNG:", &D::exportToPNG),
+                                            foundation::Method("exportToPSD:", &D::exportToPSD),
+                                            foundation::Method("exportLayers:", &D::exportLayers),
+                                            foundation::Method("eraseLayer:", &D::eraseLayer),
+                                        });
     return &type;
 }
 

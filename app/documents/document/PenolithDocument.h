@@ -313,6 +313,28 @@ class PenolithDocument : public kit::Document {
     void clearImageFileWrappers();
     void clearQuickLookFileWrapper();
 
+    // The single-file data step (PenolithDocumentSaving.cpp,
+    // PenolithDocumentData.h), behind the activity indicator (at once while
+    // it shows): "com.morvane.penolithzip" the zipped package (fails with
+    // code 2 without a stored thumbnail), "com.adobe.photoshop-image" the
+    // layered PSD (none without an error when the writer gives nothing), the
+    // package types the base's answer (they are folders), any other type a
+    // flat image (PNG, JPEG, else TIFF; may lower `loadedFormat` to 0).
+    foundation::Ref<foundation::Data> DataOfType(const std::string& typeName, kit::Error* error) override;
+    foundation::Ref<foundation::Data> runDataOfType(const std::string& typeName, kit::Error* error);
+
+    // The document commands of the menus, found through the responder chain
+    // (the sender is not used): the palette files (PenolithPaletteFileCommands.h)
+    // and the exports (PenolithExportCommands.h).
+    void savePalette(foundation::Object* sender);
+    void loadPalette(foundation::Object* sender);
+    void resetPalette(foundation::Object* sender);
+    void newPalette(foundation::Object* sender);
+    void exportToJPG(foundation::Object* sender);
+    void exportToPNG(foundation::Object* sender);
+    void exportToPSD(foundation::Object* sender);
+    void exportLayers(foundation::Object* sender);
+
 protected:
     explicit PenolithDocument(PenolithEngineWrapper* wrapper);
 

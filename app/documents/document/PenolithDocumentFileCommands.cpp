@@ -5,8 +5,9 @@
 
 #include "documents/PenolithPaletteFile.h"
 
-#include "canvas/PenolithEngineWrapper.h"
 #include "panels/color-layers/PenolithColorPaletteList.h"
+
+#include "foundation/LocalizedString.h"
 
 #include <memory>
 
@@ -22,20 +23,8 @@ PenolithExportDocument PenolithDocumentFileCommands_ExportDocument(PenolithDocum
         return PenolithDocumentDataSource{*canvas ? (*canvas)->engineCanvas() : nullptr, self->engineWrapper(),
                                           self->documentSize()};
     };
-    exports.psdData = [self, canvas]() {
-        foundation::Ref<foundation::Data> data;
-        PenolithEngineWrapper* wrapper = self->engineWrapper();
-        auto run = [&] {
-            *canvas = self->penolithView() ? std::make_unique<PenolithDocumentViewCanvas>(self->penolithView()) : nullptr;
-            data = PenolithDocumentData_PSD(PenolithDocumentDataSource{*canvas ? (*canvas)->engineCanvas() : nullptr,
-                                                                       wrapper, self->documentSize()});
-        };
-        if (wrapper)
-            wrapper->displayActivityIndicatorAndRun(run);
-        else
-            run();
-        return data;
-    };
+    // The document's own data step, behind the activity indicator.
+    exports.psdData = [self]() { return self->DataOfType("com.adobe.photoshop-image", nullptr); };
     return exports;
 }
 
@@ -51,5 +40,6 @@ PenolithPaletteFileDocument PenolithDocumentFileCommands_PaletteDocument(Penolit
     };
     palette.notifyColorsCreation = [self] { self->notifyColorsCreation(); };
     palette.defaultColors = [] { return PenolithColorPaletteList::defaultColors(); };
+    palette.localizedString = [](const std::string& text) { return foundation::LocalizedString(text); };
     return palette;
 }

@@ -1,8 +1,8 @@
 // PenolithDocumentFileCommands: a document's export and colour palette
 // commands as PenolithExportCommands.h and PenolithPaletteFileCommands.h
 // take it: its sheet host (PenolithDocument::sheetHost), its canvas, wrapper
-// and size for the engine reads, its PSD data (read behind the wrapper's
-// activity indicator) and its palette.
+// and size for the engine reads, its PSD data (its own data step,
+// PenolithDocument::DataOfType, behind the activity indicator) and its palette.
 //
 // Ownership: the answered structs keep the document alive while copies of
 // them live (their completions included). The canvas adapter is made at

@@ -4,6 +4,8 @@
 #include "documents/document/PenolithDocument.h"
 
 #include "documents/document/PenolithDocumentController.h"
+#include "documents/document/PenolithDocumentData.h"
+#include "documents/document/PenolithDocumentError.h"
 #include "documents/document/PenolithDocumentViewCanvas.h"
 #include "documents/document/PenolithPackageSave.h"
 
@@ -15,6 +17,8 @@
 #include <memory>
 
 namespace {
+
+constexpr const char* PSDType = "com.adobe.photoshop-image";
 
 bool IsPackageType(const std::string& type)
 {
@@ -124,4 +128,45 @@ void PenolithDocument::clearImageFileWrappers()
 void PenolithDocument::clearQuickLookFileWrapper()
 {
     quickLookFileWrapper_ = nullptr;
+}
+
+foundation::Ref<foundation::Data> PenolithDocument::DataOfType(const std::string& typeName, kit::Error* error)
+{
+    foundation::Ref<foundation::Data> result;
+    if (!wrapper_)
+        return runDataOfType(typeName, error);
+    wrapper_->displayActivityIndicatorAndRun([&] { result = runDataOfType(typeName, error); });
+    return result;
+}
+
+foundation::Ref<foundation::Data> PenolithDocument::runDataOfType(const std::string& typeName, kit::Error* error)
+{
+    if (IsPackageType(typeName))
+        return kit::Document::DataOfType(typeName, error);
+    if (typeName == PenolithPackageZipType) {
+        foundation::Data* thumbnail = foundation::As<foundation::Data>(
+            imageNamesDict_ ? imageNamesDict_->ObjectForKey(PenolithPackageThumbnailFileName) : nullptr);
+        auto writePackage = [this](const std::string& path, kit::Error* writeError) {
+            foundation::Ref<kit::FileWrapper> package = runFileWrapperOfType(PenolithPackageType, writeError);
+            if (!package)
+                return false;
+            std::string reason;
+            if (!package->WriteToPath(path, &reason)) {
+                foundation::ConsoleLog("PenolithDocument: could not write the package to zip: %s", reason.c_str());
+                kit::Error_Set(writeError, kit::Error_Make(kit::CocoaErrorDomain, kit::FileWriteUnknownErrorCode, reason));
+                return false;
+            }
+            return true;
+        };
+        return PenolithDocumentData_Zipped(thumbnail, writePackage, error);
+    }
+
+    // The engine is read through forced frames of the canvas, when there is one.
+    std::unique_ptr<PenolithDocumentViewCanvas> canvas;
+    if (penolithView_)
+        canvas = std::make_unique<PenolithDocumentViewCanvas>(penolithView_);
+    PenolithDocumentDataSource source{canvas ? canvas->engineCanvas() : nullptr, wrapper_, documentSize()};
+    if (typeName == PSDType)
+        return PenolithDocumentData_PSD(source);
+    return PenolithDocumentData_FlatImage(source, typeName, &loadedFormat_, error);
 }

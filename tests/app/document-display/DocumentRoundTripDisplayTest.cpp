@@ -392,4 +392,99 @@ TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
     opened->setPenolithView(nullptr);
 }
 
+// The single-file types, saved through the document as the platform's save
+// drives it, and read back from disk: the flat images hold the flattened
+// visible layers at the document size, the PSD and the zipped form their
+// own headers, and the zipped file opens again as the three-layer drawing.
+TEST_F(DocumentRoundTripDisplayTest, TheDocumentSavesEverySingleFileType)
+{
+    Ref<PenolithDocument> saved = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(saved);
+    wrapper->setReady(true);
+    saved->setPenolithView(canvas.Get());
+    saved->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    PaintDrawing();
+    Ref<kit::Image> composite = Composite();
+    ASSERT_TRUE(composite);
+
+    auto bytesOf = [](const std::string& path) {
+        Ref<foundation::Data> data = foundation::Data::MakeWithContentsOfFile(path.c_str());
+        return data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Length()) : std::string();
+    };
+    struct Case {
+        const char* type;
+        const char* name;
+        std::string signature;
+        int tolerance; // -1: not decoded here
+    };
+    const Case cases[] = {
+        {"public.png", "Drawing.png", std::string("\x89PNG\r\n\x1a\n", 8), 2},
+        {"public.jpeg", "Drawing.jpg", std::string("\xff\xd8\xff", 3), 16},
+        {"public.tiff", "Drawing.tiff", std::string("", 0), -1},
+        {"com.adobe.photoshop-image", "Drawing.psd", std::string("8BPS\0\1", 6), -1},
+        {"com.morvane.penolithzip", "Drawing.pnz", std::string("PNZ_\1\0\0\0", 8), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string path = folder + "/" + c.name;
+        kit::Error error;
+        ASSERT_TRUE(saved->SaveToPath(path, c.type, kit::SaveOperation::SaveTo, &error)) << error.localizedDescription;
+        std::string bytes = bytesOf(path);
+        ASSERT_GT(bytes.size(), 32u);
+        if (std::string(c.type) == "public.tiff")
+            EXPECT_TRUE(bytes.compare(0, 4, std::string("II*\0", 4)) == 0 || bytes.compare(0, 4, std::string("MM\0*", 4)) == 0);
+        else
+            EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
+        if (c.tolerance >= 0) {
+            QImage read = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))
+                              .convertToFormat(QImage::Format_RGBA8888);
+            ASSERT_EQ(read.width(), DrawingWidth);
+            ASSERT_EQ(read.height(), DrawingHeight);
+            for (int y : {4, 40})
+                for (int x : {4, 60}) {
+                    const uint8_t* expected = PixelOf(composite.Get(), x, y);
+                    QColor pixel = read.pixelColor(x, y);
+                    EXPECT_NEAR(pixel.red(), expected[0], c.tolerance) << x << ", " << y;
+                    EXPECT_NEAR(pixel.green(), expected[1], c.tolerance) << x << ", " << y;
+                    EXPECT_NEAR(pixel.blue(), expected[2], c.tolerance) << x << ", " << y;
+                }
+        }
+        if (std::string(c.type) == "com.adobe.photoshop-image") {
+            // Big-endian height then width after the signature, version and reserved bytes.
+            auto be32 = [&](size_t at) {
+                return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+                       (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+            };
+            EXPECT_EQ(be32(14), uint32_t(DrawingHeight));
+            EXPECT_EQ(be32(18), uint32_t(DrawingWidth));
+        }
+    }
+    // A flat image of a drawing read as the package keeps the package form.
+    EXPECT_EQ(saved->loadedFormat(), 0);
+    saved->setPenolithView(nullptr);
+
+    Ref<PenolithDocument> opened = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(opened);
+    delegate.documentSetup = false;
+    canvas->reset();
+    kit::Error error;
+    ASSERT_TRUE(opened->ReadFromPath(folder + "/Drawing.pnz", "com.morvane.penolithzip", &error))
+        << error.localizedDescription;
+    EXPECT_EQ(opened->documentSize().width, DrawingWidth);
+    EXPECT_EQ(opened->documentSize().height, DrawingHeight);
+    EXPECT_EQ(wrapper->numberOfLayers(), 3u);
+    opened->setPenolithView(canvas.Get());
+    opened->loadDocumentImages();
+    EXPECT_TRUE(opened->loaded());
+    delegate.documentSetup = true;
+    canvas->performDrawRect();
+    ASSERT_TRUE(canvas->isReady());
+    EXPECT_TRUE(wrapper->isLayerHiddenAtIndex(2));
+    Ref<kit::Image> reopened = Composite();
+    ASSERT_TRUE(reopened);
+    const uint8_t* before = PixelOf(composite.Get(), 60, 40);
+    ExpectPixel(reopened.Get(), 60, 40, {before[0], before[1], before[2], before[3]}, 2);
+    opened->setPenolithView(nullptr);
+}
+
 } // namespace
