@@ -3,6 +3,8 @@
 #include "documents/PenolithPackage.h"
 #include "documents/PenolithPackageFolder.h"
 
+#include "foundation/FileDescriptor.h"
+
 #include <zip.h>
 
 #include <fcntl.h>
@@ -263,19 +265,10 @@ bool InflateEntry(zip_t* archive, const CheckedEntry& entry, const std::string& 
             ok = false;
             break;
         }
-        const char* bytes = buffer.data();
-        zip_int64_t left = got;
-        while (left > 0) {
-            ssize_t put = ::write(descriptor, bytes, static_cast<size_t>(left));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                SetError(error, "cannot write " + target + ": " + std::strerror(errno));
-                ok = false;
-                break;
-            }
-            bytes += put;
-            left -= put;
+        if (!foundation::FileDescriptor_WriteAll(descriptor, reinterpret_cast<const uint8_t*>(buffer.data()),
+                                                 static_cast<size_t>(got))) {
+            SetError(error, "cannot write " + target + ": " + std::strerror(errno));
+            ok = false;
         }
     }
     if (file && zip_fclose(file) != 0 && ok) {

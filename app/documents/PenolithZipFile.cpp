@@ -2,6 +2,7 @@
 
 #include "documents/PenolithZipArchive.h"
 
+#include "foundation/FileDescriptor.h"
 #include "foundation/MutableData.h"
 
 #include <fcntl.h>
@@ -68,20 +69,6 @@ ssize_t ReadFully(int descriptor, uint8_t* bytes, size_t length)
     return static_cast<ssize_t>(done);
 }
 
-bool WriteFully(int descriptor, const uint8_t* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t put = ::write(descriptor, bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        length -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // Copies the rest of `input` into a new file at `path` (an entry already
 // there, a link included, is replaced rather than written through).
 bool CopyRest(int input, const std::string& path, kit::Error* error)
@@ -96,7 +83,7 @@ bool CopyRest(int input, const std::string& path, kit::Error* error)
     bool ok = true;
     for (;;) {
         ssize_t got = ReadFully(input, buffer.data(), buffer.size());
-        if (got < 0 || !WriteFully(output, buffer.data(), static_cast<size_t>(std::max<ssize_t>(got, 0)))) {
+        if (got < 0 || !foundation::FileDescriptor_WriteAll(output, buffer.data(), static_cast<size_t>(std::max<ssize_t>(got, 0)))) {
             SetPosixError(error, errno ? errno : EIO, "cannot copy the archive to " + path);
             ok = false;
             break;

@@ -1,5 +1,7 @@
 #include "foundation/Data.h"
 
+#include "foundation/FileDescriptor.h"
+
 #include <atomic>
 
 #include <cerrno>
@@ -15,20 +17,6 @@
 namespace foundation {
 
 namespace {
-
-bool WriteAll(int descriptor, const uint8_t* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t written = ::write(descriptor, bytes, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 // Opens a new side file beside `path` (same folder, so that rename is atomic).
 int OpenSideFile(const std::string& path, std::string* sidePath)
@@ -136,7 +124,7 @@ bool Data::WriteToFile(const char* path, bool atomically) const
                                 : ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return false;
-    bool written = WriteAll(descriptor, Bytes(), Length());
+    bool written = FileDescriptor_WriteAll(descriptor, Bytes(), Length());
     written = (::close(descriptor) == 0) && written;
     if (!atomically)
         return written;

@@ -2,6 +2,8 @@
 
 #include "kit/KitLog.h"
 
+#include "foundation/FileDescriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -192,20 +194,6 @@ foundation::Ref<FileWrapper> ReadEntry(int parent, const std::string& name, cons
     return wrapper;
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t put = ::write(fd, bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        length -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
 bool WriteEntry(const FileWrapper* wrapper, int parent, const std::string& name, const std::string& shownPath,
                 std::string* error)
 {
@@ -216,7 +204,7 @@ bool WriteEntry(const FileWrapper* wrapper, int parent, const std::string& name,
             return false;
         }
         const foundation::Data* contents = wrapper->RegularFileContents();
-        bool written = !contents || WriteAll(fd.Get(), contents->Bytes(), contents->Length());
+        bool written = !contents || foundation::FileDescriptor_WriteAll(fd.Get(), contents->Bytes(), contents->Length());
         if (written)
             written = ::fsync(fd.Get()) == 0;
         if (::close(fd.Release()) != 0)
