@@ -50,7 +50,8 @@ void CanvasDisplayTest::SetUp()
     canvas->setConfiguredDrawableSize(drawingSize);
     window->ContentView()->AddSubview(canvas.Get());
     window->MakeKeyAndOrderFront();
-    DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); });
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context(); }))
+        << "the canvas did not become ready";
 }
 
 void CanvasDisplayTest::TearDown()

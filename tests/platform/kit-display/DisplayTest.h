@@ -68,14 +68,18 @@ inline bool DisplayTest_Ready()
     return ready;
 }
 
-// Processes the toolkit's events until `done` answers true (or about five
-// seconds of waiting pass: the window system answers asynchronously).
+// Processes the toolkit's events until `done` answers true, or a minute of
+// waiting passes. The window system answers asynchronously, and the first
+// canvas of a process compiles every engine program on the software
+// rasteriser: with a test program per core starting at once on a fresh
+// machine that takes seconds, so the deadline is far beyond what a working
+// run needs; only a broken one waits it out.
 inline bool DisplayTest_ProcessUntil(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.elapsed() > 5000)
+        if (waited.elapsed() > 60000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
