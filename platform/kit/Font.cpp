@@ -12,6 +12,8 @@ namespace kit {
 
 Font Font_System(double size) { return Font{std::string(), size}; }
 
+Font Font_BoldSystem(double size) { return Font{std::string(), size, true}; }
+
 bool Font_FamilyExists(const std::string& family)
 {
     if (family.empty() || !Application_HasDisplay())
@@ -32,6 +34,8 @@ QFont Font_ToQFont(const Font& font)
                                    : QFont(QString::fromStdString(font.family));
     double size = std::isfinite(font.size) ? std::round(font.size) : 1.0;
     qt.setPixelSize(static_cast<int>(std::clamp(size, 1.0, 4096.0)));
+    if (font.bold)
+        qt.setBold(true);
     return qt;
 }
 

@@ -16,9 +16,12 @@ namespace kit {
 struct Font {
     std::string family; // empty: the system font
     double size = 12.0;
+    bool bold = false;
 };
 
 Font Font_System(double size);
+// The system font's bold face.
+Font Font_BoldSystem(double size);
 // Whether the toolkit knows a typeface of that family name; false without a
 // display or for an empty name.
 bool Font_FamilyExists(const std::string& family);
