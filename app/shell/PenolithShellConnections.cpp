@@ -12,8 +12,11 @@
 #include "documents/document/PenolithDocumentType.h"
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
+#include "panels/tools/BrushSettingsPLViewController.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
+#include "panels/tools/PenolithBrushPastelEditorViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
+#include "panels/tools/PenolithTextureDebugViewController.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
 
@@ -76,6 +79,27 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
             editor->updateAngle();
     };
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
+    hooks->reloadDeveloperBrushPanel = [](PenolithViewController* controller) {
+        if (Ref<BrushSettingsPLViewController> panel =
+                foundation::RetainRef(BrushSettingsPLViewController::currentViewController())) {
+            panel->setPenolithViewController(controller);
+            panel->reloadData();
+        }
+    };
+}
+
+// The draw handler's straight-line thresholds: the developer panel's while
+// one exists, else the handler's own (1 s, 1).
+void FillDeveloperThresholds(PenolithDrawHandlerServices* services)
+{
+    services->brushLineTimeThreshold = [] {
+        BrushSettingsPLViewController* panel = BrushSettingsPLViewController::currentViewController();
+        return panel ? panel->brushLineTimeThreshold() : 1.0;
+    };
+    services->brushLineMoveDistanceThreshold = [] {
+        BrushSettingsPLViewController* panel = BrushSettingsPLViewController::currentViewController();
+        return panel ? panel->brushLineMoveDistanceThreshold() : 1.0;
+    };
 }
 
 // The document controller's change-count entry: the current document's
@@ -130,6 +154,9 @@ void PenolithShellConnections_InstallModules()
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
+    PenolithBrushPastelEditorViewController::registerStoryboard();
+    BrushSettingsPLViewController::registerStoryboard();
+    PenolithTextureDebugViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
@@ -139,6 +166,7 @@ void PenolithShellConnections_InstallModules()
     PenolithViewEnvironment environment = PenolithView::environment();
     PenolithDrawHandlerServices drawServices = PenolithViewEventHandlerDraw::services();
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
+    FillDeveloperThresholds(&drawServices);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
 
@@ -208,6 +236,24 @@ PenolithShellServices PenolithShellConnections_Services()
     };
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
+    // The developer windows are the document's; it has none unless one was
+    // given to it, so these show nothing in normal use.
+    services.isDeveloperPanelHidden = [](PenolithDeveloperPanel panel) {
+        auto* document = foundation::As<PenolithDocument>(CurrentDocument());
+        if (!document)
+            return true;
+        return panel == PenolithDeveloperPanel::BrushDebugSettings ? document->isBrushDebugSettingsEditorHidden()
+                                                                   : document->isTextureDebugViewControllerHidden();
+    };
+    services.setDeveloperPanelHidden = [](PenolithDeveloperPanel panel, bool hidden) {
+        auto* document = foundation::As<PenolithDocument>(CurrentDocument());
+        if (!document)
+            return;
+        if (panel == PenolithDeveloperPanel::BrushDebugSettings)
+            document->setBrushDebugSettingsEditorHidden(hidden);
+        else
+            document->setTextureDebugViewControllerHidden(hidden);
+    };
 
     services.runImageOpenPanel = [](kit::Window* parent, std::function<void(const std::string&)> done) {
         Ref<kit::OpenPanel> panel = kit::OpenPanel::Make();

@@ -37,6 +37,7 @@ constexpr double ViewHeight = 768.0;
 constexpr double ToolButtonSide = 40.0;
 constexpr double ToolPaletteWidth = 185.0;
 constexpr double BrushEditorSide = 220.0;
+constexpr double BrushSampleSide = 100.0;
 // The pastel tool's button, beside which the "NEW!" arrow points.
 constexpr long PastelButtonTag = 27;
 // How often the "NEW!" arrow is prepared at most (counter 0, 1, 2).
@@ -388,6 +389,11 @@ void PenolithViewController::buildViews()
             brushEditorRows[row]->AddSubview(brushEditorIndicators[row].Get());
         }
     }
+    // Over the rows, in the middle of the pad; it takes no drags of its own.
+    brushSampleView_ = PenolithBrushEditorSampleView::make(kit::RectMake(
+        (BrushEditorSide - BrushSampleSide) / 2, (BrushEditorSide - BrushSampleSide) / 2, BrushSampleSide, BrushSampleSide));
+    if (brushSampleView_)
+        brushEditorView_->AddSubview(brushSampleView_.Get());
     view_->AddSubview(brushEditorView_.Get());
 }
 

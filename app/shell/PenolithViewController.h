@@ -69,6 +69,7 @@
 #include "canvas/PenolithViewWrapperCanvas.h"
 #include "canvas/PenolithZoomMarqueeView.h"
 #include "canvas/PenolithZoomMarqueeViewDelegate.h"
+#include "panels/tools/PenolithBrushEditorSampleView.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
@@ -207,6 +208,9 @@ class PenolithViewController : public kit::ViewController,
     {
         return brushEditorIndicators[static_cast<int>(row)].Get();
     }
+    // The brush sample disc in the middle of the overlay: the brush's size
+    // on screen (scaledBrushSizeInPixels) at the brush opacity.
+    PenolithBrushEditorSampleView* brushSampleView() const { return brushSampleView_.Get(); }
     PenolithToolPaletteController* toolsPaletteController() const { return toolsPaletteController_.Get(); }
     kit::View* toolPalette() const { return toolPalette_.Get(); }
     const std::vector<foundation::Ref<PenolithPaletteToolButton>>& paletteToolButtons() const { return paletteToolButtons_; }
@@ -371,6 +375,7 @@ private:
     void takeBrushEditorBases();
     // The indicators show the current values (their bindings).
     void showBrushValuesInEditor();
+    void showBrushSample();
     void addMultiplyLayer();
     void setCurrentLayerToMultiply();
     // Messages sent by name: the menus' actions and questions (answers are
@@ -431,6 +436,7 @@ private:
     foundation::Ref<PenolithBrushEditorView> brushEditorView_;
     foundation::Ref<kit::View> brushEditorRows[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithLevelIndicatorView> brushEditorIndicators[PenolithBrushEditorRowCount];
+    foundation::Ref<PenolithBrushEditorSampleView> brushSampleView_;
     foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
     std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_

@@ -63,6 +63,7 @@ void PenolithViewController::setBrushSize(double size, bool notify)
     if (tool == "fill") {
         brushSizeInPixels_ = FixedSampleDiameter;
         scaledBrushSizeInPixels_ = FixedSampleDiameter * zoom;
+        showBrushSample();
         const auto& edge = wrapper_->fillingEdgePreset();
         calibratedFillScale_ = edge && *edge == WaterColorEdgePreset ? 1.0 : value * FillScaleRange + FillScaleMinimum;
         wrapper_->setFillingScale(calibratedFillScale_);
@@ -76,6 +77,7 @@ void PenolithViewController::setBrushSize(double size, bool notify)
         brushSizeInPixels_ = PEGetBrushWidth();
     }
     scaledBrushSizeInPixels_ = brushSizeInPixels_ * zoom;
+    showBrushSample();
     if (notify && penolithView_) {
         penolithView_->SetNeedsDisplay(true);
         if (wrapperCanvas)
@@ -100,6 +102,7 @@ void PenolithViewController::setBrushOpacity(double opacity)
         PESetBrushAlpha(static_cast<float>(opacity));
     else
         PESetStrokeOpacity(static_cast<float>(opacity));
+    showBrushSample();
     reloadDeveloperPanel();
     if (brushEditorView_ && !brushEditorView_->IsHidden())
         showBrushValuesInEditor();
@@ -151,6 +154,15 @@ void PenolithViewController::setBrushColorBlending(bool blending)
 void PenolithViewController::currentFrameWasEdited()
 {
     scaledBrushSizeInPixels_ = brushSizeInPixels_ * canvasZoomFactor();
+    showBrushSample();
+}
+
+void PenolithViewController::showBrushSample()
+{
+    if (!brushSampleView_)
+        return;
+    brushSampleView_->SetAlphaValue(brushOpacity_);
+    brushSampleView_->setDiameter(scaledBrushSizeInPixels_);
 }
 
 void PenolithViewController::reloadDeveloperPanel()
