@@ -79,27 +79,6 @@ void FillDelegateHooks(PenolithViewControllerHooks* hooks)
             editor->updateAngle();
     };
     hooks->bundleShortVersionString = [] { return foundation::Bundle_StringForInfoKey("CFBundleShortVersionString"); };
-    hooks->reloadDeveloperBrushPanel = [](PenolithViewController* controller) {
-        if (Ref<BrushSettingsPLViewController> panel =
-                foundation::RetainRef(BrushSettingsPLViewController::currentViewController())) {
-            panel->setPenolithViewController(controller);
-            panel->reloadData();
-        }
-    };
-}
-
-// The draw handler's straight-line thresholds: the developer panel's while
-// one exists, else the handler's own (1 s, 1).
-void FillDeveloperThresholds(PenolithDrawHandlerServices* services)
-{
-    services->brushLineTimeThreshold = [] {
-        BrushSettingsPLViewController* panel = BrushSettingsPLViewController::currentViewController();
-        return panel ? panel->brushLineTimeThreshold() : 1.0;
-    };
-    services->brushLineMoveDistanceThreshold = [] {
-        BrushSettingsPLViewController* panel = BrushSettingsPLViewController::currentViewController();
-        return panel ? panel->brushLineMoveDistanceThreshold() : 1.0;
-    };
 }
 
 // The document controller's change-count entry: the current document's
@@ -159,6 +138,7 @@ void PenolithShellConnections_InstallModules()
     PenolithTextureDebugViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
+    PenolithShellConnections_FillDeveloperPanelHooks(&hooks, nullptr);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
     hooks.updateCurrentDocumentChangeCount = UpdateCurrentDocumentChangeCount;
     PenolithViewController_SetDefaultHooks(hooks);
@@ -166,7 +146,7 @@ void PenolithShellConnections_InstallModules()
     PenolithViewEnvironment environment = PenolithView::environment();
     PenolithDrawHandlerServices drawServices = PenolithViewEventHandlerDraw::services();
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
-    FillDeveloperThresholds(&drawServices);
+    PenolithShellConnections_FillDeveloperPanelHooks(nullptr, &drawServices);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
 
@@ -176,6 +156,30 @@ void PenolithShellConnections_InstallModules()
     // sizes itself.
     if (PenolithDocumentController* controller = PenolithDocumentController_SetUp({}))
         PenolithDocumentType_Register(controller);
+}
+
+void PenolithShellConnections_FillDeveloperPanelHooks(PenolithViewControllerHooks* hooks,
+                                                      PenolithDrawHandlerServices* drawServices)
+{
+    if (hooks) {
+        hooks->reloadDeveloperBrushPanel = [](PenolithViewController* controller) {
+            if (Ref<BrushSettingsPLViewController> panel =
+                    foundation::RetainRef(BrushSettingsPLViewController::currentViewController())) {
+                panel->setPenolithViewController(controller);
+                panel->reloadData();
+            }
+        };
+    }
+    if (drawServices) {
+        drawServices->brushLineTimeThreshold = [] {
+            BrushSettingsPLViewController* panel = BrushSettingsPLViewController::currentViewController();
+            return panel ? panel->brushLineTimeThreshold() : 1.0;
+        };
+        drawServices->brushLineMoveDistanceThreshold = [] {
+            BrushSettingsPLViewController* panel = BrushSettingsPLViewController::currentViewController();
+            return panel ? panel->brushLineMoveDistanceThreshold() : 1.0;
+        };
+    }
 }
 
 PenolithShellServices PenolithShellConnections_Services()

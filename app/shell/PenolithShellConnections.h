@@ -11,13 +11,21 @@
 // localizes its windows), the document window's storyboard and the default
 // hooks of its controller (the application delegate's check marks and
 // titles, the localized texts, the bundle's version), and the canvas's and
-// the draw handler's hooks that the window's controller answers. Main thread
-// only.
+// the draw handler's hooks that the window's controller answers.
+// PenolithShellConnections_FillDeveloperPanelHooks is the developer brush
+// panel's part of them: the window's controller hands itself to the current
+// panel and reloads it; the draw handler reads its straight-line thresholds
+// from the current panel, and 1 s and 1 without one. Main thread only.
 #pragma once
 
 #include "shell/PenolithLocalization.h"
 #include "shell/PenolithShellServices.h"
 
+struct PenolithDrawHandlerServices;
+struct PenolithViewControllerHooks;
+
 void PenolithShellConnections_InstallModules();
 PenolithShellServices PenolithShellConnections_Services();
 PenolithLocalizeViewKinds PenolithShellConnections_LocalizeViewKinds();
+void PenolithShellConnections_FillDeveloperPanelHooks(PenolithViewControllerHooks* hooks,
+                                                      PenolithDrawHandlerServices* drawServices);

@@ -4,6 +4,8 @@
 #include "canvas/PenolithView.h"
 #include "shell/PenolithViewController.h"
 
+#include "panels/tools/PenolithPanelWindowController.h"
+
 #include "PenolithEngine.h"
 
 #include "kit/Storyboard.h"
@@ -75,17 +77,12 @@ const char* BrushSettingsPLViewController::WindowControllerIdentifier() { return
 
 foundation::Ref<kit::WindowController> BrushSettingsPLViewController::makeWindowController()
 {
-    foundation::Ref<BrushSettingsPLViewController> panel = make();
-    foundation::Ref<kit::Window> window = foundation::AdoptRef(new (std::nothrow) kit::Window(
-        kit::RectMake(0, 0, PanelWidth, PanelHeight), kit::WindowStyleTitled | kit::WindowStyleClosable, true));
-    if (!panel || !window)
-        return nullptr;
-    window->SetTitle("Brush Settings");
-    window->SetFloatingPanel(true);
-    foundation::Ref<kit::WindowController> controller =
-        foundation::AdoptRef(new (std::nothrow) kit::WindowController(window.Get()));
-    if (controller)
-        controller->SetContentViewController(panel.Get());
+    foundation::Ref<kit::WindowController> controller = PenolithPanelWindowController_Make(
+        make().Get(), kit::RectMake(0, 0, PanelWidth, PanelHeight), kit::WindowStyleTitled | kit::WindowStyleClosable);
+    if (kit::Window* window = controller ? controller->GetWindow() : nullptr) {
+        window->SetTitle("Brush Settings");
+        window->SetFloatingPanel(true);
+    }
     return controller;
 }
 

@@ -1,6 +1,7 @@
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 
 #include "canvas/PenolithPalettePlacement.h"
+#include "panels/tools/PenolithPanelWindowController.h"
 #include "canvas/PenolithView.h"
 #include "documents/document/PenolithDocument.h"
 #include "panels/tools/PenolithSliderCell.h"
@@ -85,17 +86,8 @@ void PenolithBrushOrientationEditorViewController::registerStoryboard()
 {
     kit::Storyboard::RegisterWindowController(
         StoryboardName(), WindowControllerIdentifier(), []() -> foundation::Ref<kit::WindowController> {
-            foundation::Ref<PenolithBrushOrientationEditorViewController> editor = make();
-            foundation::Ref<kit::Window> window = foundation::AdoptRef(new (std::nothrow) kit::Window(
-                kit::RectMake(0, 0, PanelWidth, PanelHeight),
-                kit::WindowStyleBorderless | kit::WindowStyleNonactivatingPanel, true));
-            if (!editor || !window)
-                return nullptr;
-            foundation::Ref<kit::WindowController> controller =
-                foundation::AdoptRef(new (std::nothrow) kit::WindowController(window.Get()));
-            if (controller)
-                controller->SetContentViewController(editor.Get());
-            return controller;
+            return PenolithPanelWindowController_Make(make().Get(), kit::RectMake(0, 0, PanelWidth, PanelHeight),
+                                                      kit::WindowStyleBorderless | kit::WindowStyleNonactivatingPanel);
         });
 }
 

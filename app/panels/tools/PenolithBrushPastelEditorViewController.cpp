@@ -1,6 +1,7 @@
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 
 #include "canvas/PenolithPalettePlacement.h"
+#include "panels/tools/PenolithPanelWindowController.h"
 #include "documents/document/PenolithBrushPickerContent.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithSliderCell.h"
@@ -116,17 +117,8 @@ void PenolithBrushPastelEditorViewController::registerStoryboard()
 {
     kit::Storyboard::RegisterWindowController(
         StoryboardName(), WindowControllerIdentifier(), []() -> foundation::Ref<kit::WindowController> {
-            foundation::Ref<PenolithBrushPastelEditorViewController> editor = make();
-            foundation::Ref<kit::Window> window = foundation::AdoptRef(new (std::nothrow) kit::Window(
-                kit::RectMake(0, 0, WindowWidth, WindowHeight),
-                kit::WindowStyleBorderless | kit::WindowStyleNonactivatingPanel, true));
-            if (!editor || !window)
-                return nullptr;
-            foundation::Ref<kit::WindowController> controller =
-                foundation::AdoptRef(new (std::nothrow) kit::WindowController(window.Get()));
-            if (controller)
-                controller->SetContentViewController(editor.Get());
-            return controller;
+            return PenolithPanelWindowController_Make(make().Get(), kit::RectMake(0, 0, WindowWidth, WindowHeight),
+                                                      kit::WindowStyleBorderless | kit::WindowStyleNonactivatingPanel);
         });
 }
 

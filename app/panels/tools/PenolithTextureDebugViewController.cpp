@@ -1,5 +1,7 @@
 #include "panels/tools/PenolithTextureDebugViewController.h"
 
+#include "panels/tools/PenolithPanelWindowController.h"
+
 #include "foundation/Array.h"
 #include "foundation/ConsoleLog.h"
 #include "foundation/Data.h"
@@ -58,17 +60,12 @@ const char* PenolithTextureDebugViewController::WindowControllerIdentifier() { r
 
 foundation::Ref<kit::WindowController> PenolithTextureDebugViewController::makeWindowController()
 {
-    foundation::Ref<PenolithTextureDebugViewController> panel = make();
-    foundation::Ref<kit::Window> window = foundation::AdoptRef(new (std::nothrow) kit::Window(
-        kit::RectMake(0, 0, PanelSide, PanelSide), kit::WindowStyleTitled | kit::WindowStyleClosable, true));
-    if (!panel || !window)
-        return nullptr;
-    window->SetTitle("Texture Debug");
-    window->SetFloatingPanel(true);
-    foundation::Ref<kit::WindowController> controller =
-        foundation::AdoptRef(new (std::nothrow) kit::WindowController(window.Get()));
-    if (controller)
-        controller->SetContentViewController(panel.Get());
+    foundation::Ref<kit::WindowController> controller = PenolithPanelWindowController_Make(
+        make().Get(), kit::RectMake(0, 0, PanelSide, PanelSide), kit::WindowStyleTitled | kit::WindowStyleClosable);
+    if (kit::Window* window = controller ? controller->GetWindow() : nullptr) {
+        window->SetTitle("Texture Debug");
+        window->SetFloatingPanel(true);
+    }
     return controller;
 }
 

@@ -16,6 +16,8 @@
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
 #include "kit/Screen.h"
+#include "kit/Storyboard.h"
+#include "kit/WindowController.h"
 #include "kit/Window.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,22 @@ TEST_F(BrushSettingsPLTest, TheThresholdFieldsTakeNumbersOnly)
     ASSERT_TRUE(panel->lineDistanceField()->TypeText("4"));
     panel->lineDistanceField()->CommitEditing();
     EXPECT_DOUBLE_EQ(panel->brushLineMoveDistanceThreshold(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrushSettingsPLTest, ThePanelsWindowHoldsTheCurrentPanel)
+{
+    BrushSettingsPLViewController::registerStoryboard();
+    Ref<kit::WindowController> made = kit::Storyboard_InstantiateWindowController("BrushSettingsPLViewController",
+                                                                                  "Brush Settings Window Controller");
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(made->GetWindow());
+    EXPECT_EQ(made->ContentViewController(), BrushSettingsPLViewController::currentViewController());
+    EXPECT_TRUE(made->GetWindow()->IsFloatingPanel());
+    kit::Storyboard::UnregisterAll();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/String.h"
 #include "kit/Image.h"
 #include "kit/Layer.h"
+#include "kit/WindowController.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,17 @@ TEST_F(TextureDebugTest, OtherAnswersLeaveThePictureAsItWas)
 TEST_F(TextureDebugTest, TheEngineFindsTheCallbackByName)
 {
     EXPECT_TRUE(foundation::RespondsToSelector(panel.Get(), "onColorMapRawDataReady:"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextureDebugTest, ThePanelsWindowHoldsTheCurrentPanel)
+{
+    Ref<kit::WindowController> made = PenolithTextureDebugViewController::makeWindowController();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->ContentViewController(), PenolithTextureDebugViewController::currentViewController());
 }
 
 } // namespace
