@@ -62,6 +62,20 @@ bool ParseNumber(const std::string& text, double* value)
     return true;
 }
 
+// The field shows `*value` and sets it from each number typed; a text that
+// is no number leaves the value and shows it again. The value outlives the
+// field (both belong to the panel).
+void BindNumberField(kit::TextField* field, double* value)
+{
+    field->SetStringValue(NumberText(*value));
+    field->SetAction([value](kit::TextField* sender) {
+        double parsed = 0;
+        if (ParseNumber(sender->StringValue(), &parsed))
+            *value = parsed;
+        sender->SetStringValue(NumberText(*value));
+    });
+}
+
 } // namespace
 
 const foundation::Class* BrushSettingsPLViewController::StaticClass()
@@ -148,25 +162,26 @@ void BrushSettingsPLViewController::reloadData()
     announce("toolAsEraser");
 }
 
+void BrushSettingsPLViewController::passOn(double* field, double value, void (PenolithViewController::*setter)(double))
+{
+    *field = value;
+    if (foundation::Ref<PenolithViewController> controller = penolithViewController_)
+        (controller.Get()->*setter)(value);
+}
+
 void BrushSettingsPLViewController::setBrushSize(double value)
 {
-    brushSize_ = value;
-    if (foundation::Ref<PenolithViewController> controller = penolithViewController_)
-        controller->setBrushSize(value);
+    passOn(&brushSize_, value, static_cast<void (PenolithViewController::*)(double)>(&PenolithViewController::setBrushSize));
 }
 
 void BrushSettingsPLViewController::setBrushOpacity(double value)
 {
-    brushOpacity_ = value;
-    if (foundation::Ref<PenolithViewController> controller = penolithViewController_)
-        controller->setBrushOpacity(value);
+    passOn(&brushOpacity_, value, &PenolithViewController::setBrushOpacity);
 }
 
 void BrushSettingsPLViewController::setBrushContrast(double value)
 {
-    brushContrast_ = value;
-    if (foundation::Ref<PenolithViewController> controller = penolithViewController_)
-        controller->setBrushContrast(value);
+    passOn(&brushContrast_, value, &PenolithViewController::setBrushContrast);
 }
 
 void BrushSettingsPLViewController::setBrushTextureHeight(double value)
@@ -240,21 +255,8 @@ void BrushSettingsPLViewController::LoadView()
     contrastSlider_->SetAction([this](kit::Control*) { setBrushContrast(contrastSlider_->DoubleValue()); });
     eraserBox_->SetAction([this](kit::Button* sender) { setToolAsEraser(sender->State() == kit::ControlState::On); });
     drawLineBox_->SetAction([this](kit::Button* sender) { setDrawLine(sender->State() == kit::ControlState::On); });
-    lineTimeField_->SetStringValue(NumberText(brushLineTimeThreshold_));
-    lineDistanceField_->SetStringValue(NumberText(brushLineMoveDistanceThreshold_));
-    // A text that is no number leaves the value and shows it again.
-    lineTimeField_->SetAction([this](kit::TextField* sender) {
-        double value = 0;
-        if (ParseNumber(sender->StringValue(), &value))
-            brushLineTimeThreshold_ = value;
-        sender->SetStringValue(NumberText(brushLineTimeThreshold_));
-    });
-    lineDistanceField_->SetAction([this](kit::TextField* sender) {
-        double value = 0;
-        if (ParseNumber(sender->StringValue(), &value))
-            brushLineMoveDistanceThreshold_ = value;
-        sender->SetStringValue(NumberText(brushLineMoveDistanceThreshold_));
-    });
+    BindNumberField(lineTimeField_.Get(), &brushLineTimeThreshold_);
+    BindNumberField(lineDistanceField_.Get(), &brushLineMoveDistanceThreshold_);
     for (kit::View* control : std::initializer_list<kit::View*>{
              sizeSlider_.Get(), opacitySlider_.Get(), textureHeightSlider_.Get(), contrastSlider_.Get(),
              eraserBox_.Get(), drawLineBox_.Get(), lineTimeField_.Get(), lineDistanceField_.Get()})

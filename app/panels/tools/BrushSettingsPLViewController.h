@@ -118,6 +118,7 @@ private:
     BrushSettingsPLViewController();
     void performReloadData(foundation::Object*) { reloadData(); }
     void announce(const std::string& key);
+    void passOn(double* field, double value, void (PenolithViewController::*setter)(double));
 
     foundation::Ref<PenolithViewController> penolithViewController_;
     double brushSize_ = 0.0;
