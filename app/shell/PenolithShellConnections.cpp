@@ -12,6 +12,7 @@
 #include "documents/document/PenolithDocumentType.h"
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
+#include "panels/color-layers/PenolithLayerPanelViewController.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "foundation/Bundle.h"
@@ -130,6 +131,7 @@ void PenolithShellConnections_InstallModules()
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
+    PenolithLayerPanelViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
@@ -206,6 +208,8 @@ PenolithShellServices PenolithShellConnections_Services()
         }
         return document != nullptr;
     };
+
+    PenolithLayerPanelViewController::fillShellServices(&services);
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
 
