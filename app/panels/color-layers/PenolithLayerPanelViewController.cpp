@@ -534,13 +534,17 @@ void PenolithLayerPanelViewController::wireRow(PenolithLayerPanelThumbnailView* 
     thumbnail->setLongPressUpAction([this](PenolithLayerPanelThumbnailButton* b) { selectionDidFinish(b); });
     if (!row->isTop())
         return;
+    // The row of a layer about to be added (addLayer: makes the row first)
+    // shows a new layer's values without asking the wrapper, which would log
+    // the index as out of bounds.
+    bool known = index < engine->numberOfLayers();
     row->hideButton()->SetAction([this](kit::Button* sender) { hideLayer(sender); });
-    row->setLayerHidden(engine->isLayerHiddenAtIndex(index));
+    row->setLayerHidden(known && engine->isLayerHiddenAtIndex(index));
     row->blendModeButton()->SetAction([this](kit::Button* sender) { setBlendMode(sender); });
-    row->setLayerBlendMode(engine->layerBlendModeAtIndex(index));
+    row->setLayerBlendMode(known ? engine->layerBlendModeAtIndex(index) : 0);
     row->setBlendModeButtonHidden(index != current, false);
     row->alphaLockedButton()->SetAction([this](kit::Button* sender) { toggleAlphaLocked(sender); });
-    bool locked = engine->isLayerAlphaLockedAtIndex(index);
+    bool locked = known && engine->isLayerAlphaLockedAtIndex(index);
     row->setAlphaLocked(locked);
     row->setAlphaLockedButtonHidden(index != current, false);
     setAlphaLockTitle(locked);

@@ -52,6 +52,7 @@
 //   readLayer          the document's layerRawDataThumbnailForLayerIndex
 //   canvasWindow       the window of the document's canvas
 //   mainScreenScale    the main screen's backing scale (1 without one)
+//   mouseLocation      the pointer on the screens (the drag follows it)
 //   toggleLayerPanel   the application delegate's `layers:` with the main
 //                      menu's item of that action
 //
@@ -103,6 +104,7 @@ struct PenolithLayerPanelServices {
     std::function<void(int64_t index, kit::Size size, foundation::Object* handler, bool wet)> readLayer;
     std::function<kit::Window*()> canvasWindow;
     std::function<double()> mainScreenScale;
+    std::function<kit::Point()> mouseLocation;
     std::function<void()> toggleLayerPanel;
 };
 
@@ -282,6 +284,7 @@ private:
     void finishDrop(PenolithLayerPanelThumbnailView* row, uint64_t target);
     void commitDrop(uint64_t target);
     void setRowButtonsAlphaForDrag(bool dragging, PenolithLayerPanelThumbnailView* dragged);
+    kit::Point mouseLocation() const;
     kit::Point mouseLocationInView(const kit::View* view) const;
 
     // Selector adaptors.

@@ -39,9 +39,14 @@ kit::Rect ConvertAcrossWindows(kit::Rect rect, const kit::View* view, const kit:
 
 } // namespace
 
+kit::Point PenolithLayerPanelViewController::mouseLocation() const
+{
+    return services.mouseLocation ? services.mouseLocation() : kit::Application_MouseLocation();
+}
+
 kit::Point PenolithLayerPanelViewController::mouseLocationInView(const kit::View* view) const
 {
-    kit::Point mouse = kit::Application_MouseLocation();
+    kit::Point mouse = mouseLocation();
     kit::Window* window = view ? view->GetWindow() : nullptr;
     kit::Point inWindow = window ? window->ConvertPointFromScreen(mouse) : mouse;
     return view ? view->ConvertPointFromView(inWindow, nullptr) : inWindow;
@@ -85,7 +90,7 @@ void PenolithLayerPanelViewController::selectionDidStart(PenolithLayerPanelThumb
     }
     selectionActive = true;
     selectionIndex_ = index;
-    selectionMouseStart = kit::Application_MouseLocation();
+    selectionMouseStart = mouseLocation();
     Ref<PenolithLayerPanelThumbnailButton> keep = foundation::RetainRef(button);
     selectLayerAtIndex(index, false, [this, keep] { lift(keep.Get()); });
 }

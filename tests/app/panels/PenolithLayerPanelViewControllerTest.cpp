@@ -146,6 +146,8 @@ TEST_F(LayerPanelTest, AddingOnTopOfTheTopLayerNeedsNoMove)
     EXPECT_EQ(panel->thumbnails().size(), 4u);
     EXPECT_EQ(panel->separators().size(), 3u);
     EXPECT_EQ(panelWindow->Frame().size.height, 4 * 96 + 3 + 80.0);
+    // The new row was made before its layer: nothing was read out of bounds.
+    EXPECT_FALSE(Logged("out of bounds"));
 }
 
 struct RightClickCase {
