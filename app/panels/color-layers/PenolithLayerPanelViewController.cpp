@@ -45,19 +45,6 @@ constexpr double SelectionFadeDuration = 0.1;
 constexpr double ContentTouchesDelay = 0.08333333333333;
 const char* const ToggleAction = "layers:";
 
-// The first item of `menu` (or its submenus) whose action is `action`.
-kit::MenuItem* FindItemWithAction(kit::Menu* menu, const std::string& action)
-{
-    if (!menu)
-        return nullptr;
-    for (const Ref<kit::MenuItem>& item : menu->Items()) {
-        if (item->Action() == action)
-            return item.Get();
-        if (kit::MenuItem* found = FindItemWithAction(item->Submenu(), action))
-            return found;
-    }
-    return nullptr;
-}
 
 std::string Localized(const char* key) { return foundation::LocalizedString(key, ""); }
 
@@ -275,7 +262,6 @@ void PenolithLayerPanelViewController::LoadView()
     plusBar_->SetWantsLayer(true);
     makeMenu();
     SetView(root.Get());
-    ViewDidLoad();
 }
 
 void PenolithLayerPanelViewController::ViewDidLoad()
@@ -913,7 +899,8 @@ void PenolithLayerPanelViewController::dismiss(foundation::Object*)
     foundation::Object* delegate = kit::Application_Delegate();
     if (!delegate)
         return;
-    kit::MenuItem* item = FindItemWithAction(kit::Application_MainMenu(), ToggleAction);
+    kit::Menu* menu = kit::Application_MainMenu();
+    kit::MenuItem* item = menu ? menu->ItemWithActionInTree(ToggleAction) : nullptr;
     foundation::PerformSelector(delegate, ToggleAction, item);
 }
 

@@ -157,4 +157,18 @@ TEST_F(LayerPanelDragTest, AboveTheListItScrollsToTheTopRowsAndNoFurtherAndBelow
     EXPECT_FALSE(panel->isDragging());
 }
 
+TEST_F(LayerPanelDragTest, ADropWhoseLayersWentMeanwhileMovesNothing)
+{
+    Show(5, 4);
+    kit::Point slotOne = RowPoint(1);
+    LongPress(3);
+    DragTo(slotOne);
+    // Layers 3 and 4 went while the row was dragged (rows out of step).
+    wrapper->configureNumberOfLayers(3);
+    Release(slotOne);
+    EXPECT_TRUE(Calls("PEMove").empty());
+    EXPECT_TRUE(Logged("selectionDidFinish:] : layer index out of bounds : 3 - 3 layers"));
+    EXPECT_EQ(panel->selectionWindow(), nullptr);
+}
+
 } // namespace
