@@ -72,8 +72,10 @@ std::string PenolithPalettePlacement_ScreenKey(const kit::Screen* screen)
     return screen ? std::to_string(screen->Id()) : std::string();
 }
 
-void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, const std::string& className,
-                                          kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+namespace {
+
+void AddInScreen(foundation::UserDefaults* defaults, const std::string& className, kit::Window* window,
+                 kit::Screen* screen, kit::Point defaultOffset, bool keepSize)
 {
     if (!defaults || !window || !screen)
         return;
@@ -88,6 +90,12 @@ void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, co
     auto* text = foundation::As<foundation::String>(entry);
     std::optional<kit::Rect> stored =
         text ? PenolithPalettePlacement_RectFromString(std::string(text->View())) : std::nullopt;
+    if (stored && keepSize) {
+        // The window's current size under the stored top-right corner.
+        kit::Size size = window->Frame().size;
+        stored = kit::RectMake(stored->origin.x + stored->size.width - size.width,
+                               stored->origin.y + stored->size.height - size.height, size.width, size.height);
+    }
     if (stored && FrameContains(screen->Frame(), *stored)) {
         window->SetFrame(*stored);
         return;
@@ -95,6 +103,20 @@ void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, co
     frames->RemoveObjectForKey(screenKey);
     defaults->SetObjectForKey(frames.Get(), key);
     MoveToDefault(window, screen, defaultOffset);
+}
+
+} // namespace
+
+void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, const std::string& className,
+                                          kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+{
+    AddInScreen(defaults, className, window, screen, defaultOffset, false);
+}
+
+void PenolithPalettePlacement_AddInScreenKeepingSize(foundation::UserDefaults* defaults, const std::string& className,
+                                                     kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+{
+    AddInScreen(defaults, className, window, screen, defaultOffset, true);
 }
 
 void PenolithPalettePlacement_StoreFrame(foundation::UserDefaults* defaults, const std::string& className,

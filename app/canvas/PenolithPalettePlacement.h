@@ -12,6 +12,10 @@
 //                 frame contains it; a stored frame that no longer fits is
 //                 removed (the rest stored back) and the window goes to
 //                 the default place, as it does with nothing stored
+//   AddInScreenKeepingSize
+//                 the same for a palette whose size follows its content
+//                 (the layer panel): the stored frame is first replaced by
+//                 the window's current size under its top-right corner
 //   StoreFrame    the palette was moved: its current frame becomes the entry
 //                 of the screen it is on now (a value that is no dictionary
 //                 is replaced by a one-entry dictionary); synchronized
@@ -40,6 +44,8 @@ std::string PenolithPalettePlacement_ScreenKey(const kit::Screen* screen);
 
 void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, const std::string& className,
                                           kit::Window* window, kit::Screen* screen, kit::Point defaultOffset);
+void PenolithPalettePlacement_AddInScreenKeepingSize(foundation::UserDefaults* defaults, const std::string& className,
+                                                     kit::Window* window, kit::Screen* screen, kit::Point defaultOffset);
 void PenolithPalettePlacement_StoreFrame(foundation::UserDefaults* defaults, const std::string& className,
                                          kit::Window* window);
 void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const std::string& className,

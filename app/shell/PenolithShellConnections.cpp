@@ -13,6 +13,7 @@
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
 #include "panels/tools/BrushSettingsPLViewController.h"
+#include "panels/color-layers/PenolithLayerPanelViewController.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
@@ -136,6 +137,7 @@ void PenolithShellConnections_InstallModules()
     PenolithBrushPastelEditorViewController::registerStoryboard();
     BrushSettingsPLViewController::registerStoryboard();
     PenolithTextureDebugViewController::registerStoryboard();
+    PenolithLayerPanelViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithShellConnections_FillDeveloperPanelHooks(&hooks, nullptr);
@@ -246,6 +248,8 @@ PenolithShellServices PenolithShellConnections_Services()
         }
         return document != nullptr;
     };
+
+    PenolithLayerPanelViewController::fillShellServices(&services);
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
     // The developer windows are the document's; it has none unless one was

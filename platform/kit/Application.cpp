@@ -58,6 +58,8 @@ struct ApplicationState {
     std::function<void(Event*)> sendEventHandler;
     std::function<std::vector<foundation::Ref<foundation::Object>>()> supplementaryResponders;
     Point lastMouseLocation;
+    // The event Application_SendEvent is handling (innermost), or null.
+    Event* currentEvent = nullptr;
 };
 
 ApplicationState& State()
@@ -275,11 +277,18 @@ void Application_SendEvent(Event* event)
             State().lastMouseLocation = window->ConvertPointToScreen(event->LocationInWindow());
     }
     std::function<void(Event*)> handler = State().sendEventHandler;
+    struct CurrentEventScope {
+        Event* previous;
+        explicit CurrentEventScope(Event* event) : previous(State().currentEvent) { State().currentEvent = event; }
+        ~CurrentEventScope() { State().currentEvent = previous; }
+    } scope(event);
     if (handler)
         handler(event);
     else
         Application_DispatchEvent(event);
 }
+
+Event* Application_CurrentEvent() { return State().currentEvent; }
 
 void Application_DispatchEvent(Event* event)
 {

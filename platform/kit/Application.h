@@ -99,6 +99,9 @@ void Application_SetMainMenu(Menu* menu);
 Menu* Application_MainMenu();
 
 void Application_SendEvent(Event* event);
+// The platform's "current event": the event Application_SendEvent is
+// handing on (borrowed, the innermost when sends nest); null outside.
+Event* Application_CurrentEvent();
 void Application_DispatchEvent(Event* event);
 // Null restores the platform's own dispatch.
 void Application_SetSendEventHandler(std::function<void(Event* event)> handler);

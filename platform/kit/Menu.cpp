@@ -105,6 +105,18 @@ MenuItem* Menu::ItemWithTitle(std::string_view wanted) const
     return nullptr;
 }
 
+MenuItem* Menu::ItemWithActionInTree(std::string_view wanted) const
+{
+    for (const foundation::Ref<MenuItem>& item : items) {
+        if (item->Action() == wanted)
+            return item.Get();
+        if (Menu* submenu = item->Submenu())
+            if (MenuItem* found = submenu->ItemWithActionInTree(wanted))
+                return found;
+    }
+    return nullptr;
+}
+
 bool Menu::AddItem(MenuItem* item) { return InsertItemAtIndex(item, NumberOfItems()); }
 
 bool Menu::InsertItemAtIndex(MenuItem* item, long index)

@@ -54,6 +54,9 @@ class Menu : public foundation::Object {
     long IndexOfItem(const MenuItem* item) const;
     MenuItem* ItemWithTag(long tag) const;
     MenuItem* ItemWithTitle(std::string_view title) const;
+    // The first item whose action is `action`, depth first (an item, then
+    // its submenu, then the next item); null when none.
+    MenuItem* ItemWithActionInTree(std::string_view action) const;
     MenuItem* LastItem() const { return items.empty() ? nullptr : items.back().Get(); }
     // The item whose submenu this is; null for a top menu.
     Menu* Supermenu() const { return supermenu; }

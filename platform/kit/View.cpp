@@ -121,6 +121,31 @@ void View::AddSubview(View* view)
         view->RealizePeers(peer->Widget());
 }
 
+void View::AddSubviewPositioned(View* view, Ordering place, View* relativeTo)
+{
+    if (!view || view == this || IsDescendantOf(view))
+        return;
+    foundation::Ref<View> keep = foundation::RetainRef(view);
+    view->RemoveFromSuperview();
+    auto at = std::find_if(subviews.begin(), subviews.end(),
+                           [relativeTo](const foundation::Ref<View>& v) { return v.Get() == relativeTo; });
+    if (at == subviews.end())
+        at = place == Ordering::Below ? subviews.begin() : subviews.end();
+    else if (place == Ordering::Above)
+        ++at;
+    subviews.insert(at, keep);
+    view->superview = this;
+    view->SetWindowRecursively(window);
+    if (!peer)
+        return;
+    view->RealizePeers(peer->Widget());
+    // The toolkit stacks a new child on top: raise every child in the
+    // list's order so that the widgets' stacking follows it.
+    for (const foundation::Ref<View>& subview : subviews)
+        if (ViewPeer* child = subview->Peer())
+            child->Widget()->raise();
+}
+
 void View::RemoveFromSuperview()
 {
     View* parent = superview;

@@ -86,6 +86,13 @@ class View : public foundation::Object {
     // Takes a reference; a view already elsewhere moves here. Containers
     // that keep their children in an inner view (a scroll view) override it.
     virtual void AddSubview(View* view);
+    // The platform's positioned insertion: `view` goes just below or above
+    // `relativeTo` in the drawing order (below: drawn before it, hit after
+    // it); with `relativeTo` null or not a subview, below every subview or
+    // above them all. Unlike AddSubview, it puts the view into this view's own
+    // list, never into an inner container.
+    enum class Ordering { Below, Above };
+    void AddSubviewPositioned(View* view, Ordering place, View* relativeTo);
     void RemoveFromSuperview();
     bool IsDescendantOf(const View* other) const;
 

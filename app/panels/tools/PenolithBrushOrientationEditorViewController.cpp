@@ -32,19 +32,6 @@ constexpr double DefaultTopInset = 180.0;
 constexpr double RadiansPerUnit = std::numbers::pi / 200.0;
 const char* const ToggleAction = "brushOrientation:";
 
-// The first item of `menu` (or its submenus) whose action is `action`.
-kit::MenuItem* FindItemWithAction(kit::Menu* menu, const std::string& action)
-{
-    if (!menu)
-        return nullptr;
-    for (const foundation::Ref<kit::MenuItem>& item : menu->Items()) {
-        if (item->Action() == action)
-            return item.Get();
-        if (kit::MenuItem* found = FindItemWithAction(item->Submenu(), action))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -126,7 +113,8 @@ void PenolithBrushOrientationEditorViewController::dismiss(foundation::Object*)
     foundation::Object* delegate = kit::Application_Delegate();
     if (!delegate)
         return;
-    kit::MenuItem* item = FindItemWithAction(kit::Application_MainMenu(), ToggleAction);
+    kit::Menu* menu = kit::Application_MainMenu();
+    kit::MenuItem* item = menu ? menu->ItemWithActionInTree(ToggleAction) : nullptr;
     foundation::PerformSelector(delegate, ToggleAction, item);
 }
 

@@ -266,3 +266,17 @@ TEST_F(MenuTest, PasteboardTypesAndFileLinks)
     Pasteboard::General()->ClearContents();
     EXPECT_TRUE(Pasteboard::General()->Items().empty());
 }
+
+TEST(MenuItemWithAction, FindsTheFirstItemDepthFirstOrNone)
+{
+    Ref<Menu> main = Menu::Make("Main");
+    Ref<Menu> window = Menu::Make("Window");
+    MenuItem* windowItem = main->AddItemWithTitle("Window");
+    MenuItem* nested = window->AddItemWithTitle("Layers", "layers:");
+    MenuItem* later = main->AddItemWithTitle("Layers too", "layers:");
+    windowItem->SetSubmenu(window.Get());
+    EXPECT_EQ(main->ItemWithActionInTree("layers:"), nested);
+    window->RemoveItem(nested);
+    EXPECT_EQ(main->ItemWithActionInTree("layers:"), later);
+    EXPECT_EQ(main->ItemWithActionInTree("colors:"), nullptr);
+}

@@ -189,3 +189,31 @@ TEST(Geometry, StandardizeIntersectAndContain)
     EXPECT_TRUE(RectIsEmpty(RectIntersection(RectMake(0, 0, 1, 1), RectMake(1, 0, 1, 1))));
     EXPECT_FALSE(RectContainsPoint(RectMake(0, 0, 0, 5), PointMake(0, 0)));
 }
+
+TEST(View, PositionedInsertionPutsTheViewBelowOrAboveAnotherOrAtAnEnd)
+{
+    auto parent = MakeRef<View>(RectMake(0, 0, 100, 100));
+    auto a = MakeRef<View>(RectMake(0, 0, 10, 10));
+    auto b = MakeRef<View>(RectMake(0, 0, 10, 10));
+    auto c = MakeRef<View>(RectMake(0, 0, 10, 10));
+    auto d = MakeRef<View>(RectMake(0, 0, 10, 10));
+    auto e = MakeRef<View>(RectMake(0, 0, 10, 10));
+    parent->AddSubview(a.Get());
+    parent->AddSubview(b.Get());
+    parent->AddSubviewPositioned(c.Get(), View::Ordering::Below, b.Get());
+    parent->AddSubviewPositioned(d.Get(), View::Ordering::Below, nullptr);
+    parent->AddSubviewPositioned(e.Get(), View::Ordering::Above, a.Get());
+    std::vector<View*> order;
+    for (const Ref<View>& view : parent->Subviews())
+        order.push_back(view.Get());
+    EXPECT_EQ(order, (std::vector<View*>{d.Get(), a.Get(), e.Get(), c.Get(), b.Get()}));
+    EXPECT_EQ(c->Superview(), parent.Get());
+    // A view already in the list moves; the topmost wins the hit.
+    parent->AddSubviewPositioned(d.Get(), View::Ordering::Above, b.Get());
+    EXPECT_EQ(parent->Subviews().back().Get(), d.Get());
+    EXPECT_EQ(parent->Subviews().size(), 5u);
+    EXPECT_EQ(parent->HitTest(PointMake(5, 5)), d.Get());
+    // A view never goes into its own subtree.
+    a->AddSubviewPositioned(parent.Get(), View::Ordering::Above, nullptr);
+    EXPECT_EQ(parent->Superview(), nullptr);
+}
