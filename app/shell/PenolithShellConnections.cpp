@@ -12,6 +12,8 @@
 #include "documents/document/PenolithDocumentType.h"
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
+#include "panels/color-layers/PenolithColorPaletteViewController.h"
+#include "panels/color-layers/PenolithTouchBarViewController.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "foundation/Bundle.h"
@@ -130,6 +132,8 @@ void PenolithShellConnections_InstallModules()
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
+    PenolithColorPaletteViewController::registerStoryboard();
+    PenolithTouchBarViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
