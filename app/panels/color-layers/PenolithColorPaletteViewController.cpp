@@ -1,6 +1,7 @@
 #include "panels/color-layers/PenolithColorPaletteViewController.h"
 
 #include "panels/color-layers/PenolithPaletteEntry.h"
+#include "panels/tools/PenolithPaletteWindowSupport.h"
 #include "panels/tools/PenolithPanelImages.h"
 
 #include "canvas/PenolithPalettePlacement.h"
@@ -11,11 +12,8 @@
 
 #include "foundation/ConsoleLog.h"
 #include "foundation/UserDefaults.h"
-#include "kit/Application.h"
 #include "kit/DocumentController.h"
 #include "kit/DraggingInfo.h"
-#include "kit/Menu.h"
-#include "kit/MenuItem.h"
 #include "kit/Storyboard.h"
 #include "kit/Window.h"
 
@@ -32,8 +30,6 @@ constexpr double ButtonSide = 20.0;
 // The strip between the close button's row and the add and remove buttons'.
 constexpr double StripTop = 40.0;
 constexpr double StripBottom = 40.0;
-// The default place: the window's right edge 30 points left of the screen's,
-// its top edge 110 points below the screen's.
 constexpr double DefaultRightInset = 30.0;
 constexpr double DefaultTopInset = 110.0;
 constexpr long ManyColors = 16;
@@ -41,25 +37,6 @@ constexpr double TallHeight = 760.0;
 constexpr double ScreenShare = 0.9;
 constexpr double NoScreenLimit = 1080.0;
 const char* const ToggleAction = "colorPalette:";
-
-float RoundedTo255(double component)
-{
-    double limited = std::clamp(component, 0.0, 1.0);
-    return static_cast<float>(std::round(limited * 255.0) / 255.0);
-}
-
-kit::MenuItem* FindItemWithAction(kit::Menu* menu, const std::string& action)
-{
-    if (!menu)
-        return nullptr;
-    for (const Ref<kit::MenuItem>& item : menu->Items()) {
-        if (item->Action() == action)
-            return item.Get();
-        if (kit::MenuItem* found = FindItemWithAction(item->Submenu(), action))
-            return found;
-    }
-    return nullptr;
-}
 
 PenolithColorPickerViewController* PickerOf(kit::WindowController* controller)
 {
@@ -229,11 +206,7 @@ void PenolithColorPaletteViewController::ViewDidAppear()
 
 kit::Window* PenolithColorPaletteViewController::paletteWindow() const
 {
-    if (kit::WindowController* controller = GetWindowController())
-        if (kit::Window* window = controller->GetWindow())
-            return window;
-    kit::View* view = IsViewLoaded() ? const_cast<PenolithColorPaletteViewController*>(this)->GetView() : nullptr;
-    return view ? view->GetWindow() : nullptr;
+    return PenolithPaletteWindowSupport_Window(this);
 }
 
 PenolithColorDropViewController* PenolithColorPaletteViewController::colorDrop() const
@@ -247,24 +220,14 @@ PenolithColorDropViewController* PenolithColorPaletteViewController::colorDrop()
 
 Ref<kit::Screen> PenolithColorPaletteViewController::screenForPlacement() const
 {
-    if (services.currentScreen)
-        if (Ref<kit::Screen> screen = services.currentScreen())
-            return screen;
-    PenolithDocument* document = currentDocument();
-    PenolithView* canvas = document ? document->penolithView() : nullptr;
-    if (kit::Window* canvasWindow = canvas ? canvas->GetWindow() : nullptr)
-        if (Ref<kit::Screen> screen = canvasWindow->GetScreen())
-            return screen;
-    if (kit::Window* window = paletteWindow())
-        if (Ref<kit::Screen> screen = window->GetScreen())
-            return screen;
-    return kit::Screen::Main();
+    return PenolithPaletteWindowSupport_ReferenceScreen(this, services.currentScreen);
 }
 
-kit::Point PenolithColorPaletteViewController::defaultOffset(kit::Screen* screen) const
+// The default place: the window's right edge 30 points left of the screen's,
+// its top edge 110 points below the screen's.
+kit::Point PenolithColorPaletteViewController::defaultOffset(kit::Window* window, kit::Screen* screen)
 {
-    kit::Window* window = paletteWindow();
-    kit::Size size = window ? window->Frame().size : kit::SizeMake(WindowWidth, InitialHeight);
+    kit::Size size = window->Frame().size;
     kit::Rect frame = screen->Frame();
     return kit::PointMake(frame.size.width - DefaultRightInset - size.width,
                           frame.size.height - DefaultTopInset - size.height);
@@ -272,24 +235,14 @@ kit::Point PenolithColorPaletteViewController::defaultOffset(kit::Screen* screen
 
 void PenolithColorPaletteViewController::addPaletteInCurrentScreen()
 {
-    kit::Window* window = paletteWindow();
-    Ref<kit::Screen> screen = screenForPlacement();
-    if (!window || !screen)
-        return;
-    PenolithPalettePlacement_AddInScreen(foundation::UserDefaults::Standard(), ClassName(), window, screen.Get(),
-                                         defaultOffset(screen.Get()));
-    setColorDropFrame();
+    if (PenolithPaletteWindowSupport_Place(this, ClassName(), services.currentScreen, defaultOffset, false))
+        setColorDropFrame();
 }
 
 void PenolithColorPaletteViewController::resetPalettePosition()
 {
-    kit::Window* window = paletteWindow();
-    Ref<kit::Screen> screen = screenForPlacement();
-    if (!window || !screen)
-        return;
-    PenolithPalettePlacement_Reset(foundation::UserDefaults::Standard(), ClassName(), window, screen.Get(),
-                                   defaultOffset(screen.Get()));
-    setColorDropFrame();
+    if (PenolithPaletteWindowSupport_Place(this, ClassName(), services.currentScreen, defaultOffset, true))
+        setColorDropFrame();
 }
 
 void PenolithColorPaletteViewController::draggableViewDidUpdateWindow(PenolithDraggableView*)
@@ -584,7 +537,9 @@ void PenolithColorPaletteViewController::displayColorPicker()
 void PenolithColorPaletteViewController::colorPickerUpdatedWithColor(PenolithColorPickerViewController*,
                                                                      kit::Color color)
 {
-    PESetBrushColor(RoundedTo255(color.red), RoundedTo255(color.green), RoundedTo255(color.blue));
+    PESetBrushColor(PenolithPaletteWindowSupport_RoundedTo255(color.red),
+                    PenolithPaletteWindowSupport_RoundedTo255(color.green),
+                    PenolithPaletteWindowSupport_RoundedTo255(color.blue));
 }
 
 void PenolithColorPaletteViewController::colorPickerAcceptedWithColor(PenolithColorPickerViewController*,
@@ -715,11 +670,7 @@ void PenolithColorPaletteViewController::dismiss(foundation::Object*)
         services.togglePalette();
         return;
     }
-    foundation::Object* delegate = kit::Application_Delegate();
-    if (!delegate)
-        return;
-    kit::MenuItem* item = FindItemWithAction(kit::Application_MainMenu(), ToggleAction);
-    foundation::PerformSelector(delegate, ToggleAction, item);
+    PenolithPaletteWindowSupport_RunDelegateToggle(ToggleAction);
 }
 
 // --- Colour from elsewhere -----------------------------------------------------

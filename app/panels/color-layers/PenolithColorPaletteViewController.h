@@ -173,7 +173,7 @@ private:
     }
     kit::Window* paletteWindow() const;
     foundation::Ref<kit::Screen> screenForPlacement() const;
-    kit::Point defaultOffset(kit::Screen* screen) const;
+    static kit::Point defaultOffset(kit::Window* window, kit::Screen* screen);
     PenolithColorDropViewController* colorDrop() const;
     PenolithColorPaletteDocument documentList();
     void closePickers();

@@ -3,16 +3,14 @@
 #include "panels/color-layers/ColorSpaceRGBA.h"
 #include "panels/color-layers/PenolithColorMixerViewController.h"
 
+#include "panels/tools/PenolithPaletteWindowSupport.h"
+
 #include "canvas/PenolithPalettePlacement.h"
-#include "canvas/PenolithView.h"
 #include "documents/document/PenolithDocument.h"
 
 #include "foundation/UserDefaults.h"
-#include "kit/Application.h"
 #include "kit/BitmapContext.h"
 #include "kit/GraphicsContext.h"
-#include "kit/Menu.h"
-#include "kit/MenuItem.h"
 #include "kit/Storyboard.h"
 #include "kit/Window.h"
 
@@ -41,19 +39,6 @@ constexpr double TouchBarHeight = 30.0;
 constexpr double DefaultLeftInset = 160.0;
 constexpr double DefaultTopInset = 60.0;
 const char* const ToggleAction = "hsl:";
-
-kit::MenuItem* FindItemWithAction(kit::Menu* menu, const std::string& action)
-{
-    if (!menu)
-        return nullptr;
-    for (const Ref<kit::MenuItem>& item : menu->Items()) {
-        if (item->Action() == action)
-            return item.Get();
-        if (kit::MenuItem* found = FindItemWithAction(item->Submenu(), action))
-            return found;
-    }
-    return nullptr;
-}
 
 // Rounded half away from zero into an int; a value too large for one (or
 // not a number) would make the conversion undefined.
@@ -299,65 +284,26 @@ void PenolithTouchBarViewController::dismiss(foundation::Object*)
         services.togglePalette();
         return;
     }
-    foundation::Object* delegate = kit::Application_Delegate();
-    if (!delegate)
-        return;
-    kit::MenuItem* item = FindItemWithAction(kit::Application_MainMenu(), ToggleAction);
-    foundation::PerformSelector(delegate, ToggleAction, item);
+    PenolithPaletteWindowSupport_RunDelegateToggle(ToggleAction);
 }
 
 // --- Placement -----------------------------------------------------------------
 
-kit::Window* PenolithTouchBarViewController::paletteWindow() const
-{
-    if (kit::WindowController* controller = GetWindowController())
-        if (kit::Window* window = controller->GetWindow())
-            return window;
-    kit::View* view = IsViewLoaded() ? const_cast<PenolithTouchBarViewController*>(this)->GetView() : nullptr;
-    return view ? view->GetWindow() : nullptr;
-}
+kit::Window* PenolithTouchBarViewController::paletteWindow() const { return PenolithPaletteWindowSupport_Window(this); }
 
-Ref<kit::Screen> PenolithTouchBarViewController::screenForPlacement() const
+kit::Point PenolithTouchBarViewController::defaultOffset(kit::Window* window, kit::Screen* screen)
 {
-    if (services.currentScreen)
-        if (Ref<kit::Screen> screen = services.currentScreen())
-            return screen;
-    auto* document = dynamic_cast<PenolithDocument*>(RepresentedObject());
-    PenolithView* canvas = document ? document->penolithView() : nullptr;
-    if (kit::Window* canvasWindow = canvas ? canvas->GetWindow() : nullptr)
-        if (Ref<kit::Screen> screen = canvasWindow->GetScreen())
-            return screen;
-    if (kit::Window* window = paletteWindow())
-        if (Ref<kit::Screen> screen = window->GetScreen())
-            return screen;
-    return kit::Screen::Main();
-}
-
-kit::Point PenolithTouchBarViewController::defaultOffset(kit::Screen* screen) const
-{
-    kit::Window* window = paletteWindow();
-    double height = window ? window->Frame().size.height : PanelHeight;
-    return kit::PointMake(DefaultLeftInset, screen->Frame().size.height - DefaultTopInset - height);
+    return kit::PointMake(DefaultLeftInset, screen->Frame().size.height - DefaultTopInset - window->Frame().size.height);
 }
 
 void PenolithTouchBarViewController::addPaletteInCurrentScreen()
 {
-    kit::Window* window = paletteWindow();
-    Ref<kit::Screen> screen = screenForPlacement();
-    if (!window || !screen)
-        return;
-    PenolithPalettePlacement_AddInScreen(foundation::UserDefaults::Standard(), ClassName(), window, screen.Get(),
-                                         defaultOffset(screen.Get()));
+    PenolithPaletteWindowSupport_Place(this, ClassName(), services.currentScreen, defaultOffset, false);
 }
 
 void PenolithTouchBarViewController::resetPalettePosition()
 {
-    kit::Window* window = paletteWindow();
-    Ref<kit::Screen> screen = screenForPlacement();
-    if (!window || !screen)
-        return;
-    PenolithPalettePlacement_Reset(foundation::UserDefaults::Standard(), ClassName(), window, screen.Get(),
-                                   defaultOffset(screen.Get()));
+    PenolithPaletteWindowSupport_Place(this, ClassName(), services.currentScreen, defaultOffset, true);
 }
 
 void PenolithTouchBarViewController::draggableViewDidUpdateWindow(PenolithDraggableView*)

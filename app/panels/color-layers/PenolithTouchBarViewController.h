@@ -154,8 +154,7 @@ class PenolithTouchBarViewController final : public kit::ViewController,
 private:
     explicit PenolithTouchBarViewController(PenolithTouchBarServices services) : services(std::move(services)) {}
     kit::Window* paletteWindow() const;
-    foundation::Ref<kit::Screen> screenForPlacement() const;
-    kit::Point defaultOffset(kit::Screen* screen) const;
+    static kit::Point defaultOffset(kit::Window* window, kit::Screen* screen);
     void sendColor();
 
     PenolithTouchBarServices services;
