@@ -542,18 +542,25 @@ void PenolithColorPaletteViewController::colorPickerUpdatedWithColor(PenolithCol
                     PenolithPaletteWindowSupport_RoundedTo255(color.blue));
 }
 
+// The selected swatch goes, to be replaced: the previous tag follows its
+// colour, and nothing is selected until the replacement is added.
+void PenolithColorPaletteViewController::removeSelectedColor()
+{
+    if (previousSelectedTag_ == currentSelectedTag_)
+        previousSelectedTag_ = -1;
+    else if (currentSelectedTag_ < previousSelectedTag_)
+        previousSelectedTag_ -= 1;
+    list_.removeColorWithTag(currentSelectedTag_);
+    currentSelectedTag_ = -1;
+}
+
 void PenolithColorPaletteViewController::colorPickerAcceptedWithColor(PenolithColorPickerViewController*,
                                                                       kit::Color color)
 {
     if (!colorPalette_)
         return;
     if (replaceColorWindowController_) {
-        if (previousSelectedTag_ == currentSelectedTag_)
-            previousSelectedTag_ = -1;
-        else if (currentSelectedTag_ < previousSelectedTag_)
-            previousSelectedTag_ -= 1;
-        list_.removeColorWithTag(currentSelectedTag_);
-        currentSelectedTag_ = -1;
+        removeSelectedColor();
     }
     long added = list_.addColor(color);
     adjustMaxWindowSize();
@@ -599,12 +606,7 @@ bool PenolithColorPaletteViewController::dropColor(kit::Color color, long tag)
             previousSelectedTag_ = currentSelectedTag_;
             currentSelectedTag_ = tag;
         }
-        if (previousSelectedTag_ == currentSelectedTag_)
-            previousSelectedTag_ = -1;
-        else if (currentSelectedTag_ < previousSelectedTag_)
-            previousSelectedTag_ -= 1;
-        list_.removeColorWithTag(currentSelectedTag_);
-        currentSelectedTag_ = -1;
+        removeSelectedColor();
     }
     colorPickerAcceptedWithColor(nullptr, color);
     colorPickerWillDismiss(nullptr);

@@ -179,6 +179,7 @@ private:
     void closePickers();
     void closeAddPicker();
     void storeTags();
+    void removeSelectedColor();
     void removeColorDrop();
     void scrollToSwatch(long tag);
     void setWindowHeight(double height, double width);

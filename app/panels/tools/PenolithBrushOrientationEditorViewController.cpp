@@ -1,5 +1,7 @@
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 
+#include "panels/tools/PenolithPaletteWindowSupport.h"
+
 #include "canvas/PenolithPalettePlacement.h"
 #include "canvas/PenolithView.h"
 #include "documents/document/PenolithDocument.h"
@@ -30,20 +32,6 @@ constexpr double DefaultTopInset = 180.0;
 // One slider unit in radians (0.9 degrees).
 constexpr double RadiansPerUnit = std::numbers::pi / 200.0;
 const char* const ToggleAction = "brushOrientation:";
-
-// The first item of `menu` (or its submenus) whose action is `action`.
-kit::MenuItem* FindItemWithAction(kit::Menu* menu, const std::string& action)
-{
-    if (!menu)
-        return nullptr;
-    for (const foundation::Ref<kit::MenuItem>& item : menu->Items()) {
-        if (item->Action() == action)
-            return item.Get();
-        if (kit::MenuItem* found = FindItemWithAction(item->Submenu(), action))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -131,11 +119,7 @@ void PenolithBrushOrientationEditorViewController::setAngle(foundation::Object*)
 
 void PenolithBrushOrientationEditorViewController::dismiss(foundation::Object*)
 {
-    foundation::Object* delegate = kit::Application_Delegate();
-    if (!delegate)
-        return;
-    kit::MenuItem* item = FindItemWithAction(kit::Application_MainMenu(), ToggleAction);
-    foundation::PerformSelector(delegate, ToggleAction, item);
+    PenolithPaletteWindowSupport_RunDelegateToggle(ToggleAction);
 }
 
 // --- Placement -----------------------------------------------------------------
