@@ -188,11 +188,19 @@ PenolithTouchBarViewController::~PenolithTouchBarViewController()
 void PenolithTouchBarViewController::SetRepresentedObject(foundation::Object* object)
 {
     kit::ViewController::SetRepresentedObject(object);
+    // A mixer taken from the document goes with it (the document lets its
+    // palettes go when it closes).
+    if (delegateFromDocument) {
+        delegate_ = nullptr;
+        delegateFromDocument = false;
+    }
     if (delegate_)
         return;
     // The document makes its colour mixer before this palette.
-    if (auto* document = dynamic_cast<PenolithDocument*>(object))
+    if (auto* document = dynamic_cast<PenolithDocument*>(object)) {
         delegate_ = dynamic_cast<PenolithTouchBarViewControllerDelegate*>(document->colorMixerViewController());
+        delegateFromDocument = delegate_ != nullptr;
+    }
 }
 
 bool PenolithTouchBarViewController::isTracking() const

@@ -106,7 +106,11 @@ class PenolithTouchBarViewController final : public kit::ViewController,
     bool notify() const { return notify_; }
     void setNotify(bool value) { notify_ = value; }
     PenolithTouchBarViewControllerDelegate* delegate() const { return delegate_; }
-    void setDelegate(PenolithTouchBarViewControllerDelegate* delegate) { delegate_ = delegate; }
+    void setDelegate(PenolithTouchBarViewControllerDelegate* delegate)
+    {
+        delegate_ = delegate;
+        delegateFromDocument = false;
+    }
     // Whether any of the six strips is tracking a gesture.
     bool isTracking() const;
 
@@ -160,6 +164,7 @@ private:
     PenolithTouchBarServices services;
     bool notify_ = false;
     PenolithTouchBarViewControllerDelegate* delegate_ = nullptr;
+    bool delegateFromDocument = false;
     foundation::Ref<PenolithTouchBarHueSelector> hueSelector_;
     foundation::Ref<PenolithTouchBarSaturationSelector> saturationSelector_;
     foundation::Ref<PenolithTouchBarLuminositySelector> luminositySelector_;

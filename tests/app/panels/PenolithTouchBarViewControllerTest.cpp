@@ -10,6 +10,7 @@
 #include "panels/color-layers/ColorSpaceRGBA.h"
 
 #include "canvas/PenolithEngineWrapper.h"
+#include "documents/document/PenolithDocument.h"
 
 #include "support/fakepe/FakePE.h"
 
@@ -223,4 +224,26 @@ TEST_F(PenolithTouchBarViewControllerTest, TheWindowOpensAtItsDefaultPlaceAndThe
     EXPECT_EQ(toggles, 1);
     controller->GetWindow()->OrderOut();
     kit::Screen::SetScreens({});
+}
+
+TEST_F(PenolithTouchBarViewControllerTest, TheDocumentsMixerIsTheDelegateWhileTheDocumentIsRepresented)
+{
+    Ref<PenolithEngineWrapper> wrapper = PenolithEngineWrapper::make();
+    Ref<PenolithDocument> document = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(document);
+    Ref<PenolithColorMixerViewController> mixer = PenolithColorMixerViewController::make({});
+    ASSERT_TRUE(mixer);
+    document->setPaletteViewController(PenolithDocumentPalette::ColorMixer, mixer.Get());
+    Ref<PenolithTouchBarViewController> palette = PenolithTouchBarViewController::make();
+    ASSERT_TRUE(palette);
+    palette->SetRepresentedObject(document.Get());
+    EXPECT_EQ(palette->delegate(), static_cast<PenolithTouchBarViewControllerDelegate*>(mixer.Get()));
+    // The document lets its palettes go: the mixer is no longer told.
+    palette->SetRepresentedObject(nullptr);
+    EXPECT_EQ(palette->delegate(), nullptr);
+    // A delegate set by whoever connects the mixer stays.
+    palette->setDelegate(&delegate);
+    palette->SetRepresentedObject(document.Get());
+    EXPECT_EQ(palette->delegate(), &delegate);
+    document->setPaletteViewController(PenolithDocumentPalette::ColorMixer, nullptr);
 }
