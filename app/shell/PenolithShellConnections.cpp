@@ -14,6 +14,8 @@
 #include "documents/document/PenolithDocumentServices.h"
 #include "panels/tools/BrushSettingsPLViewController.h"
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
+#include "panels/color-layers/PenolithColorPaletteViewController.h"
+#include "panels/color-layers/PenolithTouchBarViewController.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
@@ -138,6 +140,8 @@ void PenolithShellConnections_InstallModules()
     BrushSettingsPLViewController::registerStoryboard();
     PenolithTextureDebugViewController::registerStoryboard();
     PenolithLayerPanelViewController::registerStoryboard();
+    PenolithColorPaletteViewController::registerStoryboard();
+    PenolithTouchBarViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithShellConnections_FillDeveloperPanelHooks(&hooks, nullptr);

@@ -1,6 +1,7 @@
 #include "kit/DraggingInfo.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
@@ -15,16 +16,87 @@ const foundation::Class* DraggingInfo::StaticClass()
     return &type;
 }
 
-foundation::Ref<DraggingInfo> DraggingInfo::Make(std::vector<DragItem> items)
+foundation::Ref<DraggingInfo> DraggingInfo::Make(std::vector<DragItem> items, Point location)
 {
-    return foundation::Ref<DraggingInfo>::Adopt(new (std::nothrow) DraggingInfo(std::move(items)));
+    return foundation::Ref<DraggingInfo>::Adopt(new (std::nothrow) DraggingInfo(std::move(items), location));
 }
 
-foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* data)
+namespace {
+
+// The colour a drag offers, in "#rrggbb" form; empty when none. The
+// toolkit's colour data is its own decoding of the sender's bytes, and may
+// still be an invalid colour; text is read by our strict rule.
+std::string ColorTextOf(const QMimeData* data)
+{
+    if (data->hasColor()) {
+        QColor color = qvariant_cast<QColor>(data->colorData());
+        if (color.isValid())
+            return color.name(QColor::HexRgb).toLower().toStdString();
+    }
+    if (data->hasText()) {
+        std::string text = data->text().toStdString();
+        Color parsed;
+        if (DraggingInfo_ColorFromText(text, &parsed)) {
+            QColor color = Color_ToQColor(parsed);
+            return color.name(QColor::HexRgb).toLower().toStdString();
+        }
+    }
+    return std::string();
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+} // namespace
+
+bool DraggingInfo_ColorFromText(std::string_view text, Color* color)
+{
+    if (!color || text.size() > 64)
+        return false;
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    int components[3];
+    for (int i = 0; i < 3; i++) {
+        int high = HexDigit(text[1 + 2 * i]);
+        int low = HexDigit(text[2 + 2 * i]);
+        if (high < 0 || low < 0)
+            return false;
+        components[i] = high * 16 + low;
+    }
+    *color = Color_MakeSRGB(components[0] / 255.0, components[1] / 255.0, components[2] / 255.0, 1.0);
+    return true;
+}
+
+bool DraggingInfo_FirstColor(const DraggingInfo* info, Color* color)
+{
+    if (!info)
+        return false;
+    for (const DragItem& item : info->Items()) {
+        if (item.OffersColor())
+            return DraggingInfo_ColorFromText(item.colorText, color);
+    }
+    return false;
+}
+
+foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* data, Point location)
 {
     std::vector<DragItem> items;
     if (!data)
-        return Make(std::move(items));
+        return Make(std::move(items), location);
     if (data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
             if (!url.isLocalFile())
@@ -53,7 +125,12 @@ foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* da
         item.imageData.assign(bytes.begin(), bytes.end());
         items.push_back(std::move(item));
     }
-    return Make(std::move(items));
+    if (std::string colorText = ColorTextOf(data); !colorText.empty()) {
+        DragItem item;
+        item.colorText = std::move(colorText);
+        items.push_back(std::move(item));
+    }
+    return Make(std::move(items), location);
 }
 
 std::string DraggingInfo_PathFromFileURL(const std::string& url)

@@ -351,7 +351,10 @@ bool QtEventConversion_DeliverDrag(QEvent* event, View* view)
         return false;
     QDropEvent* drop = static_cast<QDropEvent*>(event);
     foundation::Ref<View> keep = foundation::RetainRef(view);
-    foundation::Ref<DraggingInfo> info = DraggingInfo::MakeFromMimeData(drop->mimeData());
+    // The view's own coordinates: its peer widget's, y turned up.
+    QPointF position = drop->position();
+    Point location = PointMake(position.x(), view->Bounds().size.height - position.y());
+    foundation::Ref<DraggingInfo> info = DraggingInfo::MakeFromMimeData(drop->mimeData(), location);
     if (!info || !view->RegisteredDraggedTypes()) {
         drop->ignore();
         return true;

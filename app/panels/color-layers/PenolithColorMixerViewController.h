@@ -56,6 +56,7 @@
 #include "panels/color-layers/PenolithColorMixerOverlayView.h"
 #include "panels/color-layers/PenolithColorPickerViewController.h"
 #include "panels/color-layers/PenolithMixColorView.h"
+#include "panels/color-layers/PenolithTouchBarViewController.h"
 
 #include "foundation/Ref.h"
 #include "kit/Button.h"
@@ -95,7 +96,8 @@ public:
 
 class PenolithColorMixerViewController final : public kit::ViewController,
                                                public PenolithMixColorViewDelegate,
-                                               public PenolithColorPickerViewControllerDelegate {
+                                               public PenolithColorPickerViewControllerDelegate,
+                                               public PenolithTouchBarViewControllerDelegate {
     FOUNDATION_CLASS(PenolithColorMixerViewController)
 
     // "PenolithColorMixerViewController": the storyboard's name and the
@@ -144,6 +146,10 @@ class PenolithColorMixerViewController final : public kit::ViewController,
 
     // The HSL palette's colour (touchBar:colorDidChange:).
     void touchBarColorDidChange(kit::Color color);
+    void touchBarColorDidChange(PenolithTouchBarViewController*, kit::Color color) override
+    {
+        touchBarColorDidChange(color);
+    }
 
     void colorPickerWillDismiss(PenolithColorPickerViewController* picker) override;
     void colorPickerUpdatedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;

@@ -2,6 +2,9 @@
 
 #include "panels/tools/PenolithPanelImages.h"
 
+#include "kit/DraggingInfo.h"
+
+#include <algorithm>
 #include <new>
 
 using foundation::Ref;
@@ -112,4 +115,44 @@ kit::Rect PenolithColorPalette::adjustScroll(kit::Rect proposed) const
 {
     proposed.origin.x = 0;
     return proposed;
+}
+
+void PenolithColorPalette::setDropHandler(DropHandler handler)
+{
+    dropHandler = std::move(handler);
+    RegisterForDraggedTypes(dropHandler ? kit::DraggedTypeColor : 0);
+}
+
+long PenolithColorPalette::tagAtPoint(kit::Point point) const
+{
+    kit::View* content = contentView();
+    if (!content)
+        return -1;
+    kit::Point inContent = content->ConvertPointFromView(point, this);
+    // Neighbours overlap by a point: the later swatch, drawn on top, wins.
+    long found = -1;
+    for (PenolithPaletteColorButton* swatch : swatches()) {
+        kit::Rect frame = swatch->Frame();
+        if (inContent.x >= kit::RectMinX(frame) && inContent.x < kit::RectMaxX(frame) &&
+            inContent.y >= kit::RectMinY(frame) && inContent.y < kit::RectMaxY(frame))
+            found = std::max(found, swatch->Tag());
+    }
+    return found;
+}
+
+int PenolithColorPalette::DraggingEntered(kit::DraggingInfo* info)
+{
+    if (!dropHandler || !info)
+        return static_cast<int>(kit::DragOperation::None);
+    return dropHandler(info, tagAtPoint(info->Location()), false) ? static_cast<int>(kit::DragOperation::Copy)
+                                                                   : static_cast<int>(kit::DragOperation::None);
+}
+
+bool PenolithColorPalette::PerformDragOperation(kit::DraggingInfo* info)
+{
+    if (!dropHandler || !info)
+        return false;
+    // The handler may rebuild the strip: it stays alive until the end.
+    Ref<PenolithColorPalette> keep = foundation::RetainRef(this);
+    return dropHandler(info, tagAtPoint(info->Location()), true);
 }

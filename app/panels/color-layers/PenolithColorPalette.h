@@ -15,6 +15,11 @@
 // Remove mode: a change is told to the delegate before it takes effect and
 // reaches every colour swatch (not the eraser). It survives rebuilds.
 //
+// Colour drops: with a drop handler set the strip takes dragged colours
+// (kit::DraggedTypeColor); the handler hears which swatch is under the
+// pointer (its tag, the eraser's included; -1 for the empty part) and
+// whether the drop is being offered (false) or performed (true).
+//
 // The list operations (the order, matching, adding, removing, the choice
 // of the list) are not this view's: the list is given with setColors.
 // Ownership: the strip owns its swatches; the delegate is borrowed; the
@@ -70,6 +75,14 @@ class PenolithColorPalette : public PenolithScrollView {
     // The strip never scrolls sideways.
     kit::Rect adjustScroll(kit::Rect proposed) const;
 
+    using DropHandler = std::function<bool(kit::DraggingInfo* info, long tag, bool perform)>;
+    // Empty: the strip takes no drops.
+    void setDropHandler(DropHandler handler);
+    // The tag of the swatch at `point` (the strip's coordinates); -1 none.
+    long tagAtPoint(kit::Point point) const;
+    int DraggingEntered(kit::DraggingInfo* info) override;
+    bool PerformDragOperation(kit::DraggingInfo* info) override;
+
 private:
     PenolithColorPalette(kit::Rect frame, PenolithColorPaletteHooks hooks)
         : PenolithScrollView(frame), hooks(std::move(hooks))
@@ -85,4 +98,5 @@ private:
     PenolithPaletteColorButton::Action longPressAction;
     PenolithColorPaletteDelegate* paletteDelegate_ = nullptr;
     bool removeMode_ = false;
+    DropHandler dropHandler;
 };

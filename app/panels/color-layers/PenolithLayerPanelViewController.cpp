@@ -1,5 +1,7 @@
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
 
+#include "panels/tools/PenolithPaletteWindowSupport.h"
+
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithPalettePlacement.h"
 #include "canvas/PenolithView.h"
@@ -896,12 +898,7 @@ void PenolithLayerPanelViewController::dismiss(foundation::Object*)
         services.toggleLayerPanel();
         return;
     }
-    foundation::Object* delegate = kit::Application_Delegate();
-    if (!delegate)
-        return;
-    kit::Menu* menu = kit::Application_MainMenu();
-    kit::MenuItem* item = menu ? menu->ItemWithActionInTree(ToggleAction) : nullptr;
-    foundation::PerformSelector(delegate, ToggleAction, item);
+    PenolithPaletteWindowSupport_RunDelegateToggle(ToggleAction);
 }
 
 // --- Changes made elsewhere ----------------------------------------------------

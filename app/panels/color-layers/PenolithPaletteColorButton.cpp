@@ -201,6 +201,9 @@ void PenolithPaletteColorButton::MouseUp(kit::Event* event)
 {
     if (!event || longPressed)
         return;
+    // The action may rebuild the strip and so release this swatch, which
+    // still clears its highlight afterwards.
+    Ref<PenolithPaletteColorButton> keep = foundation::RetainRef(this);
     if (longPressPending)
         cancelLongPress();
     pointerTest(event);

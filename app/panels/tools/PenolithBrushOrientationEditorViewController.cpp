@@ -1,5 +1,7 @@
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 
+#include "panels/tools/PenolithPaletteWindowSupport.h"
+
 #include "canvas/PenolithPalettePlacement.h"
 #include "panels/tools/PenolithPanelWindowController.h"
 #include "canvas/PenolithView.h"
@@ -31,7 +33,6 @@ constexpr double DefaultTopInset = 180.0;
 // One slider unit in radians (0.9 degrees).
 constexpr double RadiansPerUnit = std::numbers::pi / 200.0;
 const char* const ToggleAction = "brushOrientation:";
-
 
 } // namespace
 
@@ -110,12 +111,7 @@ void PenolithBrushOrientationEditorViewController::setAngle(foundation::Object*)
 
 void PenolithBrushOrientationEditorViewController::dismiss(foundation::Object*)
 {
-    foundation::Object* delegate = kit::Application_Delegate();
-    if (!delegate)
-        return;
-    kit::Menu* menu = kit::Application_MainMenu();
-    kit::MenuItem* item = menu ? menu->ItemWithActionInTree(ToggleAction) : nullptr;
-    foundation::PerformSelector(delegate, ToggleAction, item);
+    PenolithPaletteWindowSupport_RunDelegateToggle(ToggleAction);
 }
 
 // --- Placement -----------------------------------------------------------------

@@ -120,8 +120,46 @@ void DrawEraserPattern(kit::GraphicsContext* context)
     context->FillRect(kit::RectMake(8, 8, 8, 8));
 }
 
+// The colour palette's add and remove buttons, and the remove button's
+// look while remove mode is on.
+void DrawPlus(kit::GraphicsContext* context)
+{
+    context->SetStrokeColor(Ink);
+    context->SetLineWidth(2.0);
+    context->MoveTo(kit::PointMake(10, 4));
+    context->LineTo(kit::PointMake(10, 16));
+    context->MoveTo(kit::PointMake(4, 10));
+    context->LineTo(kit::PointMake(16, 10));
+    context->StrokePath();
+}
+
+void DrawMinus(kit::GraphicsContext* context)
+{
+    context->SetStrokeColor(Ink);
+    context->SetLineWidth(2.0);
+    context->MoveTo(kit::PointMake(4, 10));
+    context->LineTo(kit::PointMake(16, 10));
+    context->StrokePath();
+}
+
+void DrawCheckmark(kit::GraphicsContext* context)
+{
+    context->SetStrokeColor(Ink);
+    context->SetLineWidth(2.0);
+    context->MoveTo(kit::PointMake(4, 10));
+    context->LineTo(kit::PointMake(8, 5));
+    context->LineTo(kit::PointMake(16, 15));
+    context->StrokePath();
+}
+
 Ref<kit::Image> DrawNamed(const std::string& name)
 {
+    if (name == "pn20.plus")
+        return Draw(IconSide, IconSide, DrawPlus);
+    if (name == "pn20.minus")
+        return Draw(IconSide, IconSide, DrawMinus);
+    if (name == "pn20.checkmark")
+        return Draw(IconSide, IconSide, DrawCheckmark);
     if (name == "Color.Selected")
         return Draw(40, 41, DrawSwatchSelected);
     if (name == "Color.Remove")

@@ -7,6 +7,9 @@
 //                                 a layer's blend button (20 x 20)
 //   "bt.lock.transparence.on", "bt.lock.transparence.off"
 //                                 a layer's alpha lock (20 x 20)
+//   "pn20.plus", "pn20.minus", "pn20.checkmark"
+//                                 the colour palette's add and remove
+//                                 buttons (20 x 20)
 //   "Shadow"                      the dragged layer row's shadow (212 x 164)
 //   "Color.Selected", "Color.Remove"
 //                                 a palette swatch's selection and remove
