@@ -2,6 +2,7 @@
 
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithDocumentActions.h"
+#include "shell/PenolithHelpConnections.h"
 #include "shell/PenolithViewController.h"
 
 #include "canvas/PenolithUndoManager.h"
@@ -114,6 +115,7 @@ PenolithSymmetryPickerServices SymmetryPickerServices()
         if (auto* document = foundation::As<PenolithDocument>(CurrentDocument()))
             document->setSymmetryPaletteHidden(true);
     };
+    PenolithHelpConnections_FillSymmetryPickerServices(&services);
     return services;
 }
 
@@ -126,6 +128,7 @@ void PenolithShellConnections_InstallModules()
         return;
     installed = true;
     PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
+    PenolithHelpConnections_FillDocumentServices(&PenolithDocumentServices_Shared());
     PenolithViewController_RegisterStoryboard();
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
@@ -134,11 +137,13 @@ void PenolithShellConnections_InstallModules()
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
     hooks.updateCurrentDocumentChangeCount = UpdateCurrentDocumentChangeCount;
+    PenolithHelpConnections_FillViewControllerHooks(&hooks);
     PenolithViewController_SetDefaultHooks(hooks);
 
     PenolithViewEnvironment environment = PenolithView::environment();
     PenolithDrawHandlerServices drawServices = PenolithViewEventHandlerDraw::services();
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
+    PenolithHelpConnections_FillCanvasEnvironment(&environment);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
 
@@ -146,7 +151,9 @@ void PenolithShellConnections_InstallModules()
     // size chosen in the new-document sheet, read from the controller itself,
     // since the window's controller is not yet current while its canvas
     // sizes itself.
-    if (PenolithDocumentController* controller = PenolithDocumentController_SetUp({}))
+    PenolithDocumentControllerServices controllerServices;
+    PenolithHelpConnections_FillDocumentControllerServices(&controllerServices);
+    if (PenolithDocumentController* controller = PenolithDocumentController_SetUp(std::move(controllerServices)))
         PenolithDocumentType_Register(controller);
 }
 
@@ -206,6 +213,8 @@ PenolithShellServices PenolithShellConnections_Services()
         }
         return document != nullptr;
     };
+
+    PenolithHelpConnections_FillShellServices(&services);
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
 
