@@ -45,10 +45,12 @@ struct HelpState {
     Ref<Dictionary> texts;
 };
 
+// Kept for the process and never destroyed: a panel still open at exit
+// must not be torn down after the toolkit has gone.
 HelpState& State()
 {
-    static HelpState state;
-    return state;
+    static HelpState* state = new HelpState;
+    return *state;
 }
 
 std::string ContextualKey(const std::string& helpType) { return helpType + ".contextual"; }
