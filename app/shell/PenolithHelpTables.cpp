@@ -279,8 +279,22 @@ std::string PenolithHelpTables_BackgroundFileName(std::string_view pageId, doubl
     return name + ".png";
 }
 
+bool PenolithHelpTables_IsPlainPageId(std::string_view pageId)
+{
+    if (pageId.empty() || pageId == "." || pageId == "..")
+        return false;
+    return pageId.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 Ref<kit::Image> PenolithHelpTables_BackgroundImage(std::string_view pageId, double backingScale)
 {
+    // The id becomes part of a file name: one that could name a file
+    // outside the pictures' folders is refused.
+    if (!PenolithHelpTables_IsPlainPageId(pageId)) {
+        foundation::ConsoleLog("%s : page id \"%.*s\" is no plain name, no picture read", __func__,
+                               static_cast<int>(pageId.size()), pageId.data());
+        return nullptr;
+    }
     if (Ref<kit::Image> named = PenolithImageResource_Named(pageId))
         return named;
     std::string path =

@@ -33,7 +33,8 @@
 // main string table (the text itself without a translation).
 // Page picture: the application image named P, else the file
 // "help/bg/<P without every "help.">[@2x].png" of the resources, "@2x" only
-// on a screen whose backing scale is above 1.
+// on a screen whose backing scale is above 1. Page ids that could reach
+// outside those folders ("../x", "a/b") get no picture.
 #pragma once
 
 #include "foundation/Array.h"
@@ -75,5 +76,11 @@ std::string PenolithHelpTables_PageText(const foundation::Dictionary* texts, std
 // "draw.1.png" (scale 1) or "draw.1@2x.png" (scale above 1) for
 // "help.draw.1".
 std::string PenolithHelpTables_BackgroundFileName(std::string_view pageId, double backingScale);
-// The page's picture (above); null when there is none.
+// Whether a page id may become part of a picture's file name: not empty,
+// not "." or "..", and without "/", "\\" or NUL, so it names a file inside
+// the pictures' folders.
+bool PenolithHelpTables_IsPlainPageId(std::string_view pageId);
+// The page's picture (above); null when there is none, and for an id that
+// is no plain name (refused, logged).
+
 foundation::Ref<kit::Image> PenolithHelpTables_BackgroundImage(std::string_view pageId, double backingScale);

@@ -2,6 +2,7 @@
 
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithDocumentActions.h"
+#include "shell/PenolithHelpConnections.h"
 #include "shell/PenolithViewController.h"
 
 #include "canvas/PenolithUndoManager.h"
@@ -120,6 +121,7 @@ PenolithSymmetryPickerServices SymmetryPickerServices()
         if (auto* document = foundation::As<PenolithDocument>(CurrentDocument()))
             document->setSymmetryPaletteHidden(true);
     };
+    PenolithHelpConnections_FillSymmetryPickerServices(&services);
     return services;
 }
 
@@ -132,6 +134,7 @@ void PenolithShellConnections_InstallModules()
         return;
     installed = true;
     PenolithDocumentServices_Shared().localizeWindow = [](kit::Window* window) { LocalizeWindow(window); };
+    PenolithHelpConnections_FillDocumentServices(&PenolithDocumentServices_Shared());
     PenolithViewController_RegisterStoryboard();
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
@@ -147,12 +150,14 @@ void PenolithShellConnections_InstallModules()
     PenolithShellConnections_FillDeveloperPanelHooks(&hooks, nullptr);
     PenolithDocumentController_FillViewControllerHooks(&hooks);
     hooks.updateCurrentDocumentChangeCount = UpdateCurrentDocumentChangeCount;
+    PenolithHelpConnections_FillViewControllerHooks(&hooks);
     PenolithViewController_SetDefaultHooks(hooks);
 
     PenolithViewEnvironment environment = PenolithView::environment();
     PenolithDrawHandlerServices drawServices = PenolithViewEventHandlerDraw::services();
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
     PenolithShellConnections_FillDeveloperPanelHooks(nullptr, &drawServices);
+    PenolithHelpConnections_FillCanvasEnvironment(&environment);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
 
@@ -160,7 +165,9 @@ void PenolithShellConnections_InstallModules()
     // size chosen in the new-document sheet, read from the controller itself,
     // since the window's controller is not yet current while its canvas
     // sizes itself.
-    if (PenolithDocumentController* controller = PenolithDocumentController_SetUp({}))
+    PenolithDocumentControllerServices controllerServices;
+    PenolithHelpConnections_FillDocumentControllerServices(&controllerServices);
+    if (PenolithDocumentController* controller = PenolithDocumentController_SetUp(std::move(controllerServices)))
         PenolithDocumentType_Register(controller);
 }
 
@@ -254,6 +261,7 @@ PenolithShellServices PenolithShellConnections_Services()
     };
 
     PenolithLayerPanelViewController::fillShellServices(&services);
+    PenolithHelpConnections_FillShellServices(&services);
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
     // The developer windows are the document's; it has none unless one was

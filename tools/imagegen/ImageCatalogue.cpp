@@ -1,5 +1,6 @@
 #include "imagegen/ImageCatalogue.h"
 
+#include "imagegen/HelpPictures.h"
 #include "imagegen/InterfacePictures.h"
 #include "imagegen/PNGFile.h"
 #include "imagegen/Surfaces.h"
@@ -47,6 +48,13 @@ template <int Index>
 void ToolOn(Raster* r)
 {
     InterfacePictures_PaintToolButton(r, Index, true);
+}
+
+// The help pages' pictures, one per page.
+template <int Index>
+void HelpPicture(Raster* r)
+{
+    HelpPictures_Paint(r, Index);
 }
 
 const char kMipSuffix[] = "mipmap0.png";
@@ -150,6 +158,30 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/ink.on.flat.png", 40, 40, 4, false, ToolOn<12>},
         {"images/cutter.off.flat.png", 40, 40, 4, false, ToolOff<13>},
         {"images/cutter.on.flat.png", 40, 40, 4, false, ToolOn<13>},
+        {"images/help.welcome.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<0>},
+        {"images/help.tools.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<1>},
+        {"images/help.brushes.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<2>},
+        {"images/help.colors.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<3>},
+        {"images/help.layers.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<4>},
+        {"images/help.morehelp.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<5>},
+        {"images/help.pattern.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<6>},
+        {"images/help.pattern.2.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<7>},
+        {"images/help.cutter.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<8>},
+        {"images/help.pastel.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<9>},
+        {"images/help.pastel.2.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<10>},
+        {"images/help.watercolor.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<11>},
+        {"images/help.watercolor.2.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<12>},
+        {"images/help.watercolor.3.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<13>},
+        {"images/help.fill.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<14>},
+        {"images/help.draw.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<15>},
+        {"images/help.area.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<16>},
+        {"images/help.rulersettings.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<17>},
+        {"images/help.rulersettings.2.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<18>},
+        {"images/help.rulersettings.3.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<19>},
+        {"images/help.symmetry.2.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<20>},
+        {"images/help.symmetry.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<21>},
+        {"images/help.straightline.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<22>},
+        {"images/help.grid.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<23>},
     };
     return entries;
 }

@@ -179,10 +179,11 @@ TEST_F(HelpTablesFileTest, BackgroundPicturesComeFromTheHelpFolder)
 {
     QImage pixels(4, 2, QImage::Format_RGBA8888_Premultiplied);
     pixels.fill(Qt::red);
-    ASSERT_TRUE(pixels.save(QString::fromStdString((folder / "help/bg/draw.1@2x.png").string())));
+    // A page without an application picture of its own name.
+    ASSERT_TRUE(pixels.save(QString::fromStdString((folder / "help/bg/unnamed.1@2x.png").string())));
     foundation::Bundle_SetResourcesDirectory(folder.string());
-    Ref<kit::Image> image = PenolithHelpTables_BackgroundImage("help.draw.1", 2.0);
+    Ref<kit::Image> image = PenolithHelpTables_BackgroundImage("help.unnamed.1", 2.0);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Pixels().width(), 4);
-    EXPECT_FALSE(PenolithHelpTables_BackgroundImage("help.draw.1", 1.0));
+    EXPECT_FALSE(PenolithHelpTables_BackgroundImage("help.unnamed.1", 1.0));
 }
