@@ -17,14 +17,55 @@ const foundation::Class* DraggingInfo::StaticClass()
 
 foundation::Ref<DraggingInfo> DraggingInfo::Make(std::vector<DragItem> items)
 {
-    return foundation::Ref<DraggingInfo>::Adopt(new (std::nothrow) DraggingInfo(std::move(items)));
+    foundation::Ref<DraggingInfo> info = foundation::Ref<DraggingInfo>::Adopt(new (std::nothrow) DraggingInfo(std::move(items)));
+    if (info)
+        info->pasteboard = PasteboardItem::Make();
+    return info && info->pasteboard ? info : nullptr;
 }
 
-foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* data)
+foundation::Ref<DraggingInfo> DraggingInfo::MakeWithPasteboard(PasteboardItem* item, Point locationInWindow)
+{
+    foundation::Ref<DraggingInfo> info = Make({});
+    if (!info)
+        return nullptr;
+    if (item)
+        info->pasteboard = foundation::RetainRef(item);
+    info->location = locationInWindow;
+    return info;
+}
+
+bool DraggingInfo::StringForType(std::string_view type, std::string* text) const
+{
+    return pasteboard->StringForType(type, text);
+}
+
+namespace {
+
+// Formats that are no text of ours: links and pictures have their items.
+bool IsTextFormat(const QString& format)
+{
+    return !format.startsWith("image/") && format != "text/uri-list" && !format.startsWith("application/x-qt");
+}
+
+} // namespace
+
+foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* data, Point locationInWindow)
 {
     std::vector<DragItem> items;
+    foundation::Ref<PasteboardItem> texts = PasteboardItem::Make();
+    if (!texts)
+        return nullptr;
     if (!data)
-        return Make(std::move(items));
+        return MakeWithPasteboard(texts.Get(), locationInWindow);
+    for (const QString& format : data->formats()) {
+        if (!IsTextFormat(format))
+            continue;
+        QByteArray value = data->data(format);
+        if (static_cast<size_t>(value.size()) > DraggingInfoMaximumTextLength)
+            continue; // no text of ours is that long: refused, not cut
+        texts->SetStringForType(std::string_view(value.constData(), static_cast<size_t>(value.size())),
+                                format.toStdString());
+    }
     if (data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
             if (!url.isLocalFile())
@@ -53,7 +94,12 @@ foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* da
         item.imageData.assign(bytes.begin(), bytes.end());
         items.push_back(std::move(item));
     }
-    return Make(std::move(items));
+    foundation::Ref<DraggingInfo> info = Make(std::move(items));
+    if (info) {
+        info->pasteboard = texts;
+        info->location = locationInWindow;
+    }
+    return info;
 }
 
 std::string DraggingInfo_PathFromFileURL(const std::string& url)

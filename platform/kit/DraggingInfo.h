@@ -6,10 +6,19 @@
 // into a DraggingInfo and asks View::DraggingEntered (the answer decides
 // whether the drop is offered) and, at the drop, View::PerformDragOperation.
 // Immutable; the image data is copied in.
+//
+// Drags between the application's own views also carry a pasteboard item
+// (Pasteboard.h) of named text types, and the pointer's place in the
+// destination window; views registered for type names
+// (View::RegisterForDraggedTypeNames) read those. A drag from elsewhere
+// carries its text formats in that item too (each format's bytes, at most
+// DraggingInfoMaximumTextLength of them, non-text formats left out).
 #pragma once
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
+#include "kit/Geometry.h"
+#include "kit/Pasteboard.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +33,13 @@ constexpr uint32_t DraggedTypeImage = 1;    // public image
 constexpr uint32_t DraggedTypeFileName = 2; // file names (file URLs)
 
 enum class DragOperation { None = 0, Copy = 1 };
+// The platform's drag operation mask bits (DragOperation's Copy is the first).
+constexpr int DragOperationMaskNone = 0;
+constexpr int DragOperationMaskCopy = 1;
+constexpr int DragOperationMaskMove = 16;
+
+// The longest text one format of a foreign drag may bring in.
+constexpr size_t DraggingInfoMaximumTextLength = 64 * 1024;
 
 struct DragItem {
     std::string fileURL;            // "file:///..." when the item offers one, else empty
@@ -39,13 +55,25 @@ class DraggingInfo final : public foundation::Object {
     static foundation::Ref<DraggingInfo> Make(std::vector<DragItem> items);
     // The items of a toolkit drag: each local file URL, then the image (the
     // toolkit's image data, or the first "image/..." format's bytes).
-    static foundation::Ref<DraggingInfo> MakeFromMimeData(const QMimeData* data);
+    // Text formats become the pasteboard item; `locationInWindow` the place.
+    static foundation::Ref<DraggingInfo> MakeFromMimeData(const QMimeData* data, Point locationInWindow = Point{});
+
+    // A drag of named types: the pasteboard item (retained; null gives an
+    // empty one) and the pointer in the destination window's coordinates.
+    static foundation::Ref<DraggingInfo> MakeWithPasteboard(PasteboardItem* item, Point locationInWindow);
 
     const std::vector<DragItem>& Items() const { return items; }
+    // Never null.
+    PasteboardItem* DraggingPasteboard() const { return pasteboard.Get(); }
+    Point DraggingLocation() const { return location; }
+    // The text under `type`; false when the drag carries none.
+    bool StringForType(std::string_view type, std::string* text) const;
 
 private:
     explicit DraggingInfo(std::vector<DragItem> items) : items(std::move(items)) {}
     const std::vector<DragItem> items;
+    foundation::Ref<PasteboardItem> pasteboard;
+    Point location;
 };
 
 // The local path of a "file:" URL; empty for other URLs.
