@@ -72,28 +72,36 @@ std::string PenolithPalettePlacement_ScreenKey(const kit::Screen* screen)
     return screen ? std::to_string(screen->Id()) : std::string();
 }
 
+std::optional<kit::Rect> PenolithPalettePlacement_UsableFrame(foundation::UserDefaults* defaults,
+                                                               const std::string& className, kit::Screen* screen)
+{
+    if (!defaults || !screen)
+        return std::nullopt;
+    std::string key = PenolithPalettePlacement_Key(className);
+    std::string screenKey = PenolithPalettePlacement_ScreenKey(screen);
+    Ref<foundation::Dictionary> frames = StoredCopy(defaults, key);
+    foundation::Object* entry = frames ? frames->ObjectForKey(screenKey) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    auto* text = foundation::As<foundation::String>(entry);
+    std::optional<kit::Rect> stored =
+        text ? PenolithPalettePlacement_RectFromString(std::string(text->View())) : std::nullopt;
+    if (stored && FrameContains(screen->Frame(), *stored))
+        return stored;
+    frames->RemoveObjectForKey(screenKey);
+    defaults->SetObjectForKey(frames.Get(), key);
+    return std::nullopt;
+}
+
 void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, const std::string& className,
                                           kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
 {
     if (!defaults || !window || !screen)
         return;
-    std::string key = PenolithPalettePlacement_Key(className);
-    std::string screenKey = PenolithPalettePlacement_ScreenKey(screen);
-    Ref<foundation::Dictionary> frames = StoredCopy(defaults, key);
-    foundation::Object* entry = frames ? frames->ObjectForKey(screenKey) : nullptr;
-    if (!entry) {
-        MoveToDefault(window, screen, defaultOffset);
-        return;
-    }
-    auto* text = foundation::As<foundation::String>(entry);
-    std::optional<kit::Rect> stored =
-        text ? PenolithPalettePlacement_RectFromString(std::string(text->View())) : std::nullopt;
-    if (stored && FrameContains(screen->Frame(), *stored)) {
+    if (std::optional<kit::Rect> stored = PenolithPalettePlacement_UsableFrame(defaults, className, screen)) {
         window->SetFrame(*stored);
         return;
     }
-    frames->RemoveObjectForKey(screenKey);
-    defaults->SetObjectForKey(frames.Get(), key);
     MoveToDefault(window, screen, defaultOffset);
 }
 
@@ -117,10 +125,10 @@ void PenolithPalettePlacement_StoreFrame(foundation::UserDefaults* defaults, con
     defaults->Synchronize();
 }
 
-void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const std::string& className,
-                                    kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+void PenolithPalettePlacement_Forget(foundation::UserDefaults* defaults, const std::string& className,
+                                     kit::Screen* screen)
 {
-    if (!defaults || !window || !screen)
+    if (!defaults || !screen)
         return;
     std::string key = PenolithPalettePlacement_Key(className);
     Ref<foundation::Dictionary> frames = StoredCopy(defaults, key);
@@ -130,5 +138,13 @@ void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const st
     } else {
         defaults->RemoveObjectForKey(key);
     }
+}
+
+void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const std::string& className,
+                                    kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+{
+    if (!defaults || !window || !screen)
+        return;
+    PenolithPalettePlacement_Forget(defaults, className, screen);
     MoveToDefault(window, screen, defaultOffset);
 }

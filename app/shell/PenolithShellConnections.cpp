@@ -13,6 +13,7 @@
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
+#include "panels/tools/PenolithBrushPickerViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
@@ -129,6 +130,7 @@ void PenolithShellConnections_InstallModules()
     PenolithViewController_RegisterStoryboard();
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
+    PenolithBrushPickerViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
