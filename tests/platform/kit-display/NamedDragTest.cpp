@@ -74,12 +74,18 @@ TEST(NamedDrags, ARegisteredViewHearsTheWholeDragWithItsTexts)
     QDropEvent drop(QPointF(6, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(widget, &leave);
     EXPECT_EQ(target->notes,
               (std::vector<std::string>{"entered xmls/ink.02.xml 25,60", "updated xmls/ink.02.xml 26,60",
                                         "prepare xmls/ink.02.xml 26,60", "perform xmls/ink.02.xml 26,60",
-                                        "ended xmls/ink.02.xml 26,60", "exited"}));
+                                        "ended xmls/ink.02.xml 26,60"}));
+
+    // A drag that enters and leaves again.
+    target->notes.clear();
+    QDragEnterEvent again(QPoint(5, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &again);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(widget, &leave);
+    EXPECT_EQ(target->notes, (std::vector<std::string>{"entered xmls/ink.02.xml 25,60", "exited"}));
 
     // Another type: the view is not asked.
     target->notes.clear();
