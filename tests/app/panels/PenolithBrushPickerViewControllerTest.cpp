@@ -406,7 +406,8 @@ TEST_F(BrushPickerEditorTest, TheEditorOpensForPastelsBesideThePaletteWithTheCur
     picker->edit(nullptr);
     ASSERT_NE(picker->editorWindowController(), nullptr);
     EXPECT_EQ(picker->brushSettingsButton()->State(), kit::ControlState::On);
-    kit::Window* editorWindow = picker->editorWindowController()->GetWindow();
+    // Kept: the picker lets the editor's window go when it closes.
+    Ref<kit::Window> editorWindow = foundation::RetainRef(picker->editorWindowController()->GetWindow());
     EXPECT_TRUE(editorWindow->IsVisible());
     EXPECT_TRUE(editorWindow->IsFloatingPanel());
     EXPECT_EQ(editorWindow->Frame().origin.x, 200 + 300 + 100);
