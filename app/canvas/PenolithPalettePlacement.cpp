@@ -74,34 +74,45 @@ std::string PenolithPalettePlacement_ScreenKey(const kit::Screen* screen)
 
 namespace {
 
+// The stored frame for the screen (with `keepSize`: the window's current
+// size under the stored top-right corner) when the screen holds it; a stored
+// frame it does not hold is forgotten.
+std::optional<kit::Rect> UsableFrame(foundation::UserDefaults* defaults, const std::string& className,
+                                     kit::Screen* screen, const kit::Size* keepSize)
+{
+    if (!defaults || !screen)
+        return std::nullopt;
+    std::string key = PenolithPalettePlacement_Key(className);
+    std::string screenKey = PenolithPalettePlacement_ScreenKey(screen);
+    Ref<foundation::Dictionary> frames = StoredCopy(defaults, key);
+    foundation::Object* entry = frames ? frames->ObjectForKey(screenKey) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    auto* text = foundation::As<foundation::String>(entry);
+    std::optional<kit::Rect> stored =
+        text ? PenolithPalettePlacement_RectFromString(std::string(text->View())) : std::nullopt;
+    if (stored && keepSize) {
+        stored = kit::RectMake(stored->origin.x + stored->size.width - keepSize->width,
+                               stored->origin.y + stored->size.height - keepSize->height, keepSize->width,
+                               keepSize->height);
+    }
+    if (stored && FrameContains(screen->Frame(), *stored))
+        return stored;
+    frames->RemoveObjectForKey(screenKey);
+    defaults->SetObjectForKey(frames.Get(), key);
+    return std::nullopt;
+}
+
 void AddInScreen(foundation::UserDefaults* defaults, const std::string& className, kit::Window* window,
                  kit::Screen* screen, kit::Point defaultOffset, bool keepSize)
 {
     if (!defaults || !window || !screen)
         return;
-    std::string key = PenolithPalettePlacement_Key(className);
-    std::string screenKey = PenolithPalettePlacement_ScreenKey(screen);
-    Ref<foundation::Dictionary> frames = StoredCopy(defaults, key);
-    foundation::Object* entry = frames ? frames->ObjectForKey(screenKey) : nullptr;
-    if (!entry) {
-        MoveToDefault(window, screen, defaultOffset);
-        return;
-    }
-    auto* text = foundation::As<foundation::String>(entry);
-    std::optional<kit::Rect> stored =
-        text ? PenolithPalettePlacement_RectFromString(std::string(text->View())) : std::nullopt;
-    if (stored && keepSize) {
-        // The window's current size under the stored top-right corner.
-        kit::Size size = window->Frame().size;
-        stored = kit::RectMake(stored->origin.x + stored->size.width - size.width,
-                               stored->origin.y + stored->size.height - size.height, size.width, size.height);
-    }
-    if (stored && FrameContains(screen->Frame(), *stored)) {
+    kit::Size size = window->Frame().size;
+    if (std::optional<kit::Rect> stored = UsableFrame(defaults, className, screen, keepSize ? &size : nullptr)) {
         window->SetFrame(*stored);
         return;
     }
-    frames->RemoveObjectForKey(screenKey);
-    defaults->SetObjectForKey(frames.Get(), key);
     MoveToDefault(window, screen, defaultOffset);
 }
 
@@ -117,6 +128,12 @@ void PenolithPalettePlacement_AddInScreenKeepingSize(foundation::UserDefaults* d
                                                      kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
 {
     AddInScreen(defaults, className, window, screen, defaultOffset, true);
+}
+
+std::optional<kit::Rect> PenolithPalettePlacement_UsableFrame(foundation::UserDefaults* defaults,
+                                                               const std::string& className, kit::Screen* screen)
+{
+    return UsableFrame(defaults, className, screen, nullptr);
 }
 
 void PenolithPalettePlacement_StoreFrame(foundation::UserDefaults* defaults, const std::string& className,
@@ -139,10 +156,10 @@ void PenolithPalettePlacement_StoreFrame(foundation::UserDefaults* defaults, con
     defaults->Synchronize();
 }
 
-void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const std::string& className,
-                                    kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+void PenolithPalettePlacement_Forget(foundation::UserDefaults* defaults, const std::string& className,
+                                     kit::Screen* screen)
 {
-    if (!defaults || !window || !screen)
+    if (!defaults || !screen)
         return;
     std::string key = PenolithPalettePlacement_Key(className);
     Ref<foundation::Dictionary> frames = StoredCopy(defaults, key);
@@ -152,5 +169,13 @@ void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const st
     } else {
         defaults->RemoveObjectForKey(key);
     }
+}
+
+void PenolithPalettePlacement_Reset(foundation::UserDefaults* defaults, const std::string& className,
+                                    kit::Window* window, kit::Screen* screen, kit::Point defaultOffset)
+{
+    if (!defaults || !window || !screen)
+        return;
+    PenolithPalettePlacement_Forget(defaults, className, screen);
     MoveToDefault(window, screen, defaultOffset);
 }

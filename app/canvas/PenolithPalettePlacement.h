@@ -42,6 +42,16 @@ std::optional<kit::Rect> PenolithPalettePlacement_RectFromString(const std::stri
 // The entry key of a screen: the decimal text of its id.
 std::string PenolithPalettePlacement_ScreenKey(const kit::Screen* screen);
 
+// The frame stored for `screen` when the screen's frame contains it; a
+// stored frame that no longer fits is removed (the rest stored back), and
+// none is answered, as with nothing stored. For palettes that place
+// themselves from the stored frame (AddInScreen is this plus the move).
+std::optional<kit::Rect> PenolithPalettePlacement_UsableFrame(foundation::UserDefaults* defaults,
+                                                               const std::string& className, kit::Screen* screen);
+// Reset's forgetting alone: `screen`'s entry removed, the whole key when the
+// value is no dictionary.
+void PenolithPalettePlacement_Forget(foundation::UserDefaults* defaults, const std::string& className,
+                                     kit::Screen* screen);
 void PenolithPalettePlacement_AddInScreen(foundation::UserDefaults* defaults, const std::string& className,
                                           kit::Window* window, kit::Screen* screen, kit::Point defaultOffset);
 void PenolithPalettePlacement_AddInScreenKeepingSize(foundation::UserDefaults* defaults, const std::string& className,

@@ -19,6 +19,7 @@
 #include "panels/color-layers/PenolithTouchBarViewController.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
+#include "panels/tools/PenolithBrushPickerViewController.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "panels/tools/PenolithTextureDebugViewController.h"
 #include "foundation/Bundle.h"
@@ -138,6 +139,7 @@ void PenolithShellConnections_InstallModules()
     PenolithViewController_RegisterStoryboard();
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
+    PenolithBrushPickerViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
     PenolithBrushPastelEditorViewController::registerStoryboard();
     BrushSettingsPLViewController::registerStoryboard();

@@ -71,6 +71,7 @@
 #include "canvas/PenolithZoomMarqueeViewDelegate.h"
 #include "panels/tools/PenolithBrushEditorSampleView.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
+#include "panels/tools/PenolithBrushPickerViewControllerDelegate.h"
 #include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "panels/tools/PenolithToolPaletteController.h"
@@ -167,7 +168,8 @@ class PenolithViewController : public kit::ViewController,
                                public PenolithViewEventHandlerDrawDelegate,
                                public PenolithViewDelegate,
                                public PenolithZoomMarqueeViewDelegate,
-                               public PenolithBrushEditorViewDelegate {
+                               public PenolithBrushEditorViewDelegate,
+                               public PenolithBrushPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithViewController)
 
     // The controller as the window's interface file makes it; its view
@@ -297,6 +299,12 @@ class PenolithViewController : public kit::ViewController,
     void pickerBrushPicked(const std::string& toolName, uint64_t sizeIndex, bool devPalette);
     void pickerCompositingModeChanged(const std::string& toolName, int mode);
     void pickerDidRequestDry();
+    // The same, as the brush picker's delegate.
+    void pickerBrushPicked(PenolithBrushPickerViewController* picker, const std::string& toolName,
+                           uint64_t size) override;
+    void pickerCompositingModeChanged(PenolithBrushPickerViewController* picker, const std::string& toolName,
+                                      int mode) override;
+    void pickerDidRequestDry(PenolithBrushPickerViewController* picker) override;
     void lowPreset() { preset_ = -1; }
     void normalPreset() { preset_ = 0; }
     void highPreset() { preset_ = 1; }

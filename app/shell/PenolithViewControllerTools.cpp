@@ -1,6 +1,7 @@
 // Tool selection and tool presets of the document window's controller.
 #include "shell/PenolithViewController.h"
 
+#include "panels/tools/PenolithBrushPickerViewController.h"
 #include "panels/tools/PenolithBrushTipProperties.h"
 #include "panels/tools/PenolithImageResource.h"
 
@@ -235,6 +236,20 @@ void PenolithViewController::pickerCompositingModeChanged(const std::string&, in
 }
 
 void PenolithViewController::pickerDidRequestDry() { wrapper_->dryIfNeeded(); }
+
+void PenolithViewController::pickerBrushPicked(PenolithBrushPickerViewController* picker, const std::string& toolName,
+                                               uint64_t size)
+{
+    pickerBrushPicked(toolName, size, picker && picker->isDevPalette());
+}
+
+void PenolithViewController::pickerCompositingModeChanged(PenolithBrushPickerViewController*,
+                                                          const std::string& toolName, int mode)
+{
+    pickerCompositingModeChanged(toolName, mode);
+}
+
+void PenolithViewController::pickerDidRequestDry(PenolithBrushPickerViewController*) { pickerDidRequestDry(); }
 
 Ref<Dictionary> PenolithViewController::currentBrushProperties() const
 {

@@ -18,7 +18,11 @@ const foundation::Class* DraggingInfo::StaticClass()
 
 foundation::Ref<DraggingInfo> DraggingInfo::Make(std::vector<DragItem> items, Point location)
 {
-    return foundation::Ref<DraggingInfo>::Adopt(new (std::nothrow) DraggingInfo(std::move(items), location));
+    foundation::Ref<DraggingInfo> info =
+        foundation::Ref<DraggingInfo>::Adopt(new (std::nothrow) DraggingInfo(std::move(items), location));
+    if (info)
+        info->pasteboard = PasteboardItem::Make();
+    return info && info->pasteboard ? info : nullptr;
 }
 
 namespace {
@@ -92,11 +96,49 @@ bool DraggingInfo_FirstColor(const DraggingInfo* info, Color* color)
     return false;
 }
 
-foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* data, Point location)
+
+foundation::Ref<DraggingInfo> DraggingInfo::MakeWithPasteboard(PasteboardItem* item, Point locationInWindow)
+{
+    foundation::Ref<DraggingInfo> info = Make({}, locationInWindow);
+    if (!info)
+        return nullptr;
+    if (item)
+        info->pasteboard = foundation::RetainRef(item);
+    return info;
+}
+
+bool DraggingInfo::StringForType(std::string_view type, std::string* text) const
+{
+    return pasteboard->StringForType(type, text);
+}
+
+namespace {
+
+// Formats that are no text of ours: links and pictures have their items.
+bool IsTextFormat(const QString& format)
+{
+    return !format.startsWith("image/") && format != "text/uri-list" && !format.startsWith("application/x-qt");
+}
+
+} // namespace
+
+foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* data, Point locationInWindow)
 {
     std::vector<DragItem> items;
+    foundation::Ref<PasteboardItem> texts = PasteboardItem::Make();
+    if (!texts)
+        return nullptr;
     if (!data)
-        return Make(std::move(items), location);
+        return MakeWithPasteboard(texts.Get(), locationInWindow);
+    for (const QString& format : data->formats()) {
+        if (!IsTextFormat(format))
+            continue;
+        QByteArray value = data->data(format);
+        if (static_cast<size_t>(value.size()) > DraggingInfoMaximumTextLength)
+            continue; // no text of ours is that long: refused, not cut
+        texts->SetStringForType(std::string_view(value.constData(), static_cast<size_t>(value.size())),
+                                format.toStdString());
+    }
     if (data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
             if (!url.isLocalFile())
@@ -130,7 +172,10 @@ foundation::Ref<DraggingInfo> DraggingInfo::MakeFromMimeData(const QMimeData* da
         item.colorText = std::move(colorText);
         items.push_back(std::move(item));
     }
-    return Make(std::move(items), location);
+    foundation::Ref<DraggingInfo> info = Make(std::move(items), locationInWindow);
+    if (info)
+        info->pasteboard = texts;
+    return info;
 }
 
 std::string DraggingInfo_PathFromFileURL(const std::string& url)

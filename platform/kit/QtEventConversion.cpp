@@ -342,13 +342,61 @@ bool QtEventConversion_DeliverProximity(const QEvent* event)
     return true;
 }
 
+namespace {
+
+// A drag of the application's named types, for a view registered for them:
+// the whole destination protocol, the pointer in window coordinates.
+bool DeliverNamedDrag(QEvent* event, View* view)
+{
+    QEvent::Type type = event->type();
+    foundation::Ref<View> keep = foundation::RetainRef(view);
+    if (type == QEvent::DragLeave) {
+        foundation::Ref<DraggingInfo> info = DraggingInfo::MakeWithPasteboard(nullptr, Point{});
+        if (info)
+            view->DraggingExited(info.Get());
+        return true;
+    }
+    QDropEvent* drop = static_cast<QDropEvent*>(event);
+    QWidget* widget = view->Peer() ? view->Peer()->Widget() : nullptr;
+    Point local{drop->position().x(), widget ? widget->height() - drop->position().y() : drop->position().y()};
+    Point inWindow = view->ConvertPointToView(local, nullptr);
+    foundation::Ref<DraggingInfo> info = DraggingInfo::MakeFromMimeData(drop->mimeData(), inWindow);
+    // As on the platform, a view hears only of drags that carry one of its
+    // types; the others go on to the views under it.
+    if (!info || info->DraggingPasteboard()->AvailableType(view->RegisteredDraggedTypeNames()).empty()) {
+        drop->ignore();
+        return true;
+    }
+    int operation = 0;
+    if (type == QEvent::DragEnter)
+        operation = view->DraggingEntered(info.Get());
+    else if (type == QEvent::DragMove)
+        operation = view->DraggingUpdated(info.Get());
+    else {
+        bool taken = view->PrepareForDragOperation(info.Get()) && view->PerformDragOperation(info.Get());
+        view->DraggingEnded(info.Get());
+        operation = taken ? DragOperationMaskCopy : 0;
+    }
+    if (operation == 0) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction((operation & DragOperationMaskCopy) ? Qt::CopyAction : Qt::MoveAction);
+    drop->accept();
+    return true;
+}
+
+} // namespace
+
 bool QtEventConversion_DeliverDrag(QEvent* event, View* view)
 {
     QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop && type != QEvent::DragLeave)
+        return false;
+    if (!view->RegisteredDraggedTypeNames().empty() && !view->RegisteredDraggedTypes())
+        return DeliverNamedDrag(event, view);
     if (type == QEvent::DragLeave)
         return true;
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
     QDropEvent* drop = static_cast<QDropEvent*>(event);
     foundation::Ref<View> keep = foundation::RetainRef(view);
     // The view's own coordinates: its peer widget's, y turned up.

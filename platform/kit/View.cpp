@@ -481,7 +481,14 @@ void View::RegisterForDraggedTypes(uint32_t types)
 {
     draggedTypes = types;
     if (peer)
-        peer->Widget()->setAcceptDrops(types != 0);
+        peer->Widget()->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
+}
+
+void View::RegisterForDraggedTypeNames(std::vector<std::string> types)
+{
+    draggedTypeNames = std::move(types);
+    if (peer)
+        peer->Widget()->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
 }
 
 std::unique_ptr<ViewPeer> View::MakePeer() { return std::make_unique<WidgetViewPeer>(this); }
@@ -501,7 +508,7 @@ void View::RealizePeers(QWidget* parent)
     QWidget* widget = peer->Widget();
     if (widget->parentWidget() != parent)
         widget->setParent(parent);
-    widget->setAcceptDrops(draggedTypes != 0);
+    widget->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
     SyncPeerGeometry();
     ApplyLayerToPeer();
     widget->setVisible(!hidden);

@@ -45,6 +45,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -158,6 +159,19 @@ class View : public foundation::Object {
     virtual int DraggingEntered(DraggingInfo* info) { return 0; }
     // Takes the drop; false when it cannot (default).
     virtual bool PerformDragOperation(DraggingInfo* info) { return false; }
+    // Drops of the application's own named types (DraggingInfo's pasteboard
+    // item), besides the mask above; empty takes none. The peer asks
+    // DraggingEntered, then DraggingUpdated at every move, DraggingExited when
+    // the drag leaves, and at the drop PrepareForDragOperation,
+    // PerformDragOperation and DraggingEnded. An answer is a mask of
+    // DragOperationMask... bits; 0 refuses.
+    void RegisterForDraggedTypeNames(std::vector<std::string> types);
+    const std::vector<std::string>& RegisteredDraggedTypeNames() const { return draggedTypeNames; }
+    // Default: the answer of DraggingEntered.
+    virtual int DraggingUpdated(DraggingInfo* info) { return DraggingEntered(info); }
+    virtual void DraggingExited(DraggingInfo* info) {}
+    virtual void DraggingEnded(DraggingInfo* info) {}
+    virtual bool PrepareForDragOperation(DraggingInfo* info) { return true; }
 
     double AlphaValue() const { return alphaValue; }
     // Clamped into 0..1 (not a number reads as 0).
@@ -217,6 +231,7 @@ private:
     bool hidden = false;
     bool needsDisplay = false;
     uint32_t draggedTypes = 0;
+    std::vector<std::string> draggedTypeNames;
     double alphaValue = 1.0;
     bool wantsLayer = false;
     foundation::Ref<Layer> layer;

@@ -118,6 +118,7 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/PastelPreview.png", 256, 256, 1, false, Surfaces_PaintBlurredGrain},
         // Interface pictures looked up by name.
         {"images/Import.Resize.png", 32, 32, 4, false, InterfacePictures_PaintImportResize},
+        {"images/pnm20.tip.selected.png", 50, 50, 4, false, InterfacePictures_PaintTipSelected},
         {"images/tip.01.on.png", 32, 32, 4, false, TipOn<1>},   {"images/tip.01.off.png", 32, 32, 4, false, TipOff<1>},
         {"images/tip.02.on.png", 32, 32, 4, false, TipOn<2>},   {"images/tip.02.off.png", 32, 32, 4, false, TipOff<2>},
         {"images/tip.03.on.png", 32, 32, 4, false, TipOn<3>},   {"images/tip.03.off.png", 32, 32, 4, false, TipOff<3>},

@@ -146,6 +146,24 @@ double GlyphCoverage(const ToolGlyph& glyph, double x, double y)
 
 } // namespace
 
+void InterfacePictures_PaintTipSelected(Raster* raster)
+{
+    const double half = raster->width / 2.0;
+    const double radius = 6.0;
+    for (int y = 0; y < raster->height; ++y) {
+        for (int x = 0; x < raster->width; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double inset = half - 1.0 - radius;
+            const double corner = std::hypot(std::max(std::fabs(px - half) - inset, 0.0),
+                                             std::max(std::fabs(py - half) - inset, 0.0));
+            const double alpha = EdgeCoverage(corner - radius, 1.0);
+            for (int channel = 0; channel < 3; ++channel)
+                Raster_At(*raster, x, y, channel) = Raster_Byte(0.82);
+            Raster_At(*raster, x, y, 3) = Raster_Byte(alpha);
+        }
+    }
+}
+
 const char* InterfacePictures_ToolName(int index)
 {
     return index >= 0 && index < InterfacePictures_ToolCount ? ToolGlyphs[index].tool : "";

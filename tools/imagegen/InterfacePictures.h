@@ -7,6 +7,9 @@
 //                            NN (01 .. 12); "on" a filled disc, "off" its
 //                            outline. Only the alpha matters: the picker
 //                            tints every visible pixel black.
+//   pnm20.tip.selected       the background of the selected brush size's
+//                            button: a light grey rounded square filling
+//                            the button.
 //   Import.Resize            the resize handle of a floating sticker: a
 //                            white disc with a dark rim and a diagonal
 //                            double arrow.
@@ -26,6 +29,7 @@ constexpr int InterfacePictures_TipSizeCount = 12;
 void InterfacePictures_PaintTipOn(Raster* raster, int sizeIndex);
 void InterfacePictures_PaintTipOff(Raster* raster, int sizeIndex);
 void InterfacePictures_PaintImportResize(Raster* raster);
+void InterfacePictures_PaintTipSelected(Raster* raster);
 
 // The tools that have button pictures, in a fixed order.
 constexpr int InterfacePictures_ToolCount = 14;

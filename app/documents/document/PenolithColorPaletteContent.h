@@ -5,6 +5,8 @@
 
 #include "documents/document/PenolithPaletteContent.h"
 
+#include "kit/Color.h"
+
 namespace foundation {
 class Object;
 }
@@ -19,6 +21,9 @@ public:
     // The current document's colors changed or were loaded: rebuild the
     // swatches from them (writing the sorted list back).
     virtual void documentWasLoaded() = 0;
+    // The color the palette shows as current (the brush picker gives it the
+    // canvas's color at every tool change). Default: nothing.
+    virtual void setCurrentColor(kit::Color color) { (void)color; }
 
 protected:
     ~PenolithColorPaletteContent() = default;

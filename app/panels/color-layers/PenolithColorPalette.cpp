@@ -144,7 +144,7 @@ int PenolithColorPalette::DraggingEntered(kit::DraggingInfo* info)
 {
     if (!dropHandler || !info)
         return static_cast<int>(kit::DragOperation::None);
-    return dropHandler(info, tagAtPoint(info->Location()), false) ? static_cast<int>(kit::DragOperation::Copy)
+    return dropHandler(info, tagAtPoint(info->DraggingLocation()), false) ? static_cast<int>(kit::DragOperation::Copy)
                                                                    : static_cast<int>(kit::DragOperation::None);
 }
 
@@ -154,5 +154,5 @@ bool PenolithColorPalette::PerformDragOperation(kit::DraggingInfo* info)
         return false;
     // The handler may rebuild the strip: it stays alive until the end.
     Ref<PenolithColorPalette> keep = foundation::RetainRef(this);
-    return dropHandler(info, tagAtPoint(info->Location()), true);
+    return dropHandler(info, tagAtPoint(info->DraggingLocation()), true);
 }

@@ -77,7 +77,7 @@ TEST(DraggingInfoColorTest, AToolkitDragOffersItsColourOrItsColourText)
     for (const Case& c : cases) {
         foundation::Ref<DraggingInfo> info = DraggingInfo::MakeFromMimeData(c.data, PointMake(3, 4));
         ASSERT_TRUE(info) << c.name;
-        EXPECT_EQ(info->Location().x, 3.0) << c.name;
+        EXPECT_EQ(info->DraggingLocation().x, 3.0) << c.name;
         Color color;
         bool found = DraggingInfo_FirstColor(info.Get(), &color);
         EXPECT_EQ(found, c.expected != nullptr) << c.name;
