@@ -1,5 +1,7 @@
 #include "kit/Application.h"
 
+#include "kit/CurrentEvent.h"
+
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/EventTranslator.h"
@@ -59,7 +61,6 @@ struct ApplicationState {
     std::function<std::vector<foundation::Ref<foundation::Object>>()> supplementaryResponders;
     Point lastMouseLocation;
     // The event Application_SendEvent is handling (innermost), or null.
-    Event* currentEvent = nullptr;
 };
 
 ApplicationState& State()
@@ -277,18 +278,12 @@ void Application_SendEvent(Event* event)
             State().lastMouseLocation = window->ConvertPointToScreen(event->LocationInWindow());
     }
     std::function<void(Event*)> handler = State().sendEventHandler;
-    struct CurrentEventScope {
-        Event* previous;
-        explicit CurrentEventScope(Event* event) : previous(State().currentEvent) { State().currentEvent = event; }
-        ~CurrentEventScope() { State().currentEvent = previous; }
-    } scope(event);
+    CurrentEventScope scope(event);
     if (handler)
         handler(event);
     else
         Application_DispatchEvent(event);
 }
-
-Event* Application_CurrentEvent() { return State().currentEvent; }
 
 void Application_DispatchEvent(Event* event)
 {
