@@ -252,6 +252,7 @@ PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks
       toolButtonSettings(parts.toolButtons.empty() ? PenolithViewController_StandardToolButtons()
                                                    : std::move(parts.toolButtons))
 {
+    installFillPatternPickerHooks();
 }
 
 PenolithViewController::~PenolithViewController()
@@ -259,6 +260,7 @@ PenolithViewController::~PenolithViewController()
     *lifeToken = nullptr;
     if (CurrentController() == this)
         CurrentController() = nullptr;
+    endFillPatternPicker();
     kit::RunLoop_CancelPreviousPerformRequests(this);
     textEditorPresenter_.reset();
     if (penolithView_) {

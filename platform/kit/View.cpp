@@ -121,6 +121,28 @@ void View::AddSubview(View* view)
         view->RealizePeers(peer->Widget());
 }
 
+void View::AddSubviewBelow(View* view, View* sibling)
+{
+    if (!sibling || sibling == view || sibling->superview != this) {
+        AddSubview(view);
+        return;
+    }
+    if (!view || view == this || IsDescendantOf(view))
+        return;
+    foundation::Ref<View> keep = foundation::RetainRef(view);
+    view->RemoveFromSuperview();
+    auto at = std::find_if(subviews.begin(), subviews.end(),
+                           [sibling](const foundation::Ref<View>& v) { return v.Get() == sibling; });
+    subviews.insert(at, keep);
+    view->superview = this;
+    view->SetWindowRecursively(window);
+    if (peer) {
+        view->RealizePeers(peer->Widget());
+        if (view->peer && sibling->peer)
+            view->peer->Widget()->stackUnder(sibling->peer->Widget());
+    }
+}
+
 void View::RemoveFromSuperview()
 {
     View* parent = superview;

@@ -86,6 +86,10 @@ class View : public foundation::Object {
     // Takes a reference; a view already elsewhere moves here. Containers
     // that keep their children in an inner view (a scroll view) override it.
     virtual void AddSubview(View* view);
+    // Adds `view` just below `sibling` in the drawing order (drawn before it,
+    // hit after it); at the top, as AddSubview, when `sibling` is not a
+    // subview of this view.
+    void AddSubviewBelow(View* view, View* sibling);
     void RemoveFromSuperview();
     bool IsDescendantOf(const View* other) const;
 

@@ -2,6 +2,7 @@
 
 #include "imagegen/InterfacePictures.h"
 #include "imagegen/PNGFile.h"
+#include "imagegen/Patterns.h"
 #include "imagegen/Surfaces.h"
 #include "imagegen/Tips.h"
 
@@ -87,7 +88,8 @@ bool MakeFolders(const std::string& path)
 
 const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
 {
-    static const std::vector<ImageCatalogueEntry> entries = {
+    static const std::vector<ImageCatalogueEntry> entries = [] {
+    std::vector<ImageCatalogueEntry> list = {
         {"tips/pencil.graphite.mipmap0.png", 128, 128, 1, true, Tips_PaintPencilGraphite},
         {"tips/ink.round.mipmap0.png", 128, 128, 1, true, Tips_PaintInkRound},
         {"tips/marker.chisel.mipmap0.png", 128, 128, 1, true, Tips_PaintMarkerChisel},
@@ -151,6 +153,10 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/cutter.off.flat.png", 40, 40, 4, false, ToolOff<13>},
         {"images/cutter.on.flat.png", 40, 40, 4, false, ToolOn<13>},
     };
+    // The fill patterns and the fill pattern picker's pictures.
+    Patterns_AppendEntries(&list);
+    return list;
+    }();
     return entries;
 }
 

@@ -189,3 +189,30 @@ TEST(Geometry, StandardizeIntersectAndContain)
     EXPECT_TRUE(RectIsEmpty(RectIntersection(RectMake(0, 0, 1, 1), RectMake(1, 0, 1, 1))));
     EXPECT_FALSE(RectContainsPoint(RectMake(0, 0, 0, 5), PointMake(0, 0)));
 }
+
+TEST(View, AddingBelowASiblingPutsTheViewUnderItForHitsAndDrawing)
+{
+    Ref<View> root = MakeRef<View>(RectMake(0, 0, 200, 200));
+    Ref<View> first = MakeRef<View>(RectMake(0, 0, 100, 100));
+    Ref<View> palette = MakeRef<View>(RectMake(0, 0, 100, 100));
+    Ref<View> sliding = MakeRef<View>(RectMake(50, 0, 100, 100));
+    root->AddSubview(first.Get());
+    root->AddSubview(palette.Get());
+    root->AddSubviewBelow(sliding.Get(), palette.Get());
+    ASSERT_EQ(root->Subviews().size(), 3u);
+    EXPECT_EQ(root->Subviews()[1].Get(), sliding.Get());
+    EXPECT_EQ(sliding->Superview(), root.Get());
+    EXPECT_EQ(root->HitTest(PointMake(75, 50)), palette.Get()) << "the sibling stays on top";
+    EXPECT_EQ(root->HitTest(PointMake(125, 50)), sliding.Get());
+
+    // Added again below the same sibling: moved, not doubled.
+    root->AddSubviewBelow(sliding.Get(), palette.Get());
+    EXPECT_EQ(root->Subviews().size(), 3u);
+    // A view that is not a subview as the sibling: added at the top.
+    Ref<View> stranger = MakeRef<View>(RectMake(0, 0, 10, 10));
+    root->AddSubviewBelow(sliding.Get(), stranger.Get());
+    EXPECT_EQ(root->Subviews().back().Get(), sliding.Get());
+    // Never into itself or its own subview.
+    sliding->AddSubviewBelow(root.Get(), nullptr);
+    EXPECT_EQ(root->Superview(), nullptr);
+}
