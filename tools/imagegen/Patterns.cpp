@@ -204,10 +204,11 @@ double Coverage(const Texture& t, double x, double y)
         CellOffset(x, y, t.a, &dx, &dy);
         return std::hypot(dx, dy) <= t.b ? 1.0 : 0.0;
     }
+    // The rules lie mid-period, so the tile's edges fall between them.
     case Shape::CrossHatch:
-        return Fract(x / t.a) * t.a < t.b || Fract(y / t.a) * t.a < t.b ? 1.0 : 0.0;
+        return Fract((x + t.a / 2) / t.a) * t.a < t.b || Fract((y + t.a / 2) / t.a) * t.a < t.b ? 1.0 : 0.0;
     case Shape::Hatch:
-        return Fract(y / t.a) * t.a < t.b ? 1.0 : 0.0;
+        return Fract((y + t.a / 2) / t.a) * t.a < t.b ? 1.0 : 0.0;
     case Shape::Flower: {
         double dx, dy;
         CellOffset(x, y, t.a, &dx, &dy);
@@ -219,7 +220,7 @@ double Coverage(const Texture& t, double x, double y)
         // Rings centred on the bottom of each cell, each cell covering the
         // ones below it.
         double cx = Fract(x / t.a) * t.a - t.a / 2;
-        double cy = Fract(y / t.a) * t.a;
+        double cy = Fract((y + t.a / 2) / t.a) * t.a;
         double r = std::hypot(cx, cy) / (t.a / 2);
         if (r > 1.0)
             return 0.0;
