@@ -253,6 +253,7 @@ PenolithViewController::PenolithViewController(PenolithViewControllerHooks hooks
       toolButtonSettings(parts.toolButtons.empty() ? PenolithViewController_StandardToolButtons()
                                                    : std::move(parts.toolButtons))
 {
+    installFillPatternPickerHooks();
 }
 
 PenolithViewController::~PenolithViewController()
@@ -260,6 +261,7 @@ PenolithViewController::~PenolithViewController()
     *lifeToken = nullptr;
     if (CurrentController() == this)
         CurrentController() = nullptr;
+    endFillPatternPicker();
     kit::RunLoop_CancelPreviousPerformRequests(this);
     textEditorPresenter_.reset();
     if (penolithView_) {

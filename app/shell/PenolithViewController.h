@@ -72,17 +72,20 @@
 #include "panels/tools/PenolithBrushEditorSampleView.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithBrushPickerViewControllerDelegate.h"
+#include "panels/tools/PenolithFillPatternPickerViewController.h"
 #include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "panels/tools/PenolithToolPaletteController.h"
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
+#include "kit/RunLoop.h"
 #include "kit/View.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,7 +172,8 @@ class PenolithViewController : public kit::ViewController,
                                public PenolithViewDelegate,
                                public PenolithZoomMarqueeViewDelegate,
                                public PenolithBrushEditorViewDelegate,
-                               public PenolithBrushPickerViewControllerDelegate {
+                               public PenolithBrushPickerViewControllerDelegate,
+                               public PenolithFillPatternPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithViewController)
 
     // The controller as the window's interface file makes it; its view
@@ -353,6 +357,26 @@ class PenolithViewController : public kit::ViewController,
     void brushEditorEditBreak() override;
     int currentBrushEditorMode() const { return currentBrushEditorMode_; }
 
+    // --- The fill pattern picker (PenolithViewControllerFillPatterns.cpp) --
+    // Made on first use, with the controller as its delegate; slides out
+    // from under the tool palette beside the selected button (x = 128, its
+    // height 462) and back. Its hooks entries, when empty, are these.
+    PenolithFillPatternPickerViewController* fillPatternViewController();
+    PenolithFillPatternPickerViewController* existingFillPatternViewController() const
+    {
+        return fillPatternViewController_.Get();
+    }
+    bool isFillPatternPickerVanishing() const { return fillPatternPickerVanishing; }
+    bool isFillPatternPickerOnScreen() const;
+    void showFillPatternPicker(PenolithPaletteToolButton* button);
+    // The picker's mode (0 fill, 1 draw, 2 area); 0 before it is made.
+    long fillPatternMode() const;
+    void fillPatternPickerDidSelectPattern(PenolithFillPatternPickerViewController* picker,
+                                           const std::optional<std::string>& firstTexture) override;
+    void fillPatternPickerRequestsToClose(PenolithFillPatternPickerViewController* picker) override;
+    void fillPatternPickerDidSelectTool(PenolithFillPatternPickerViewController* picker,
+                                        const std::string& toolName) override;
+
     ~PenolithViewController() override;
 
 protected:
@@ -417,6 +441,12 @@ private:
     void performShowRateThisApp(foundation::Object*);
     void performOnPresetLoaded(foundation::Object* arguments) { onPresetLoaded(arguments); }
 
+    void installFillPatternPickerHooks();
+    void endFillPatternPicker();
+    // Moves the picker's view to `frame`, then runs `done`; a running move
+    // is dropped.
+    void slideFillPatternPicker(kit::Rect frame, std::function<void()> done);
+
     PenolithViewControllerHooks hooks_;
     // Main-queue work the controller leaves behind (the arrow's timing, the
     // warm-up stroke) holds this token, not the controller: the token is
@@ -450,6 +480,9 @@ private:
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_
     PenolithPaletteToolButton* selectedToolButton_ = nullptr; // one of paletteToolButtons_
     PenolithPaletteToolButton* lastSelectedTool_ = nullptr;   // one of paletteToolButtons_
+    foundation::Ref<PenolithFillPatternPickerViewController> fillPatternViewController_;
+    foundation::Ref<kit::Timer> fillPatternPickerSlide;
+    bool fillPatternPickerVanishing = false;
     foundation::Ref<PenolithArrowView> newPastelView_;
     foundation::Ref<kit::View> rateThisAppView_;
     foundation::Ref<PenolithLayoutConstraint> rateThisAppTopConstraint_;

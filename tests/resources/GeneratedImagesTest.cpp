@@ -3,6 +3,7 @@
 // format the catalogue gives, tips bare at their border, surfaces tiling.
 #include "imagegen/ImageCatalogue.h"
 #include "imagegen/Noise.h"
+#include "imagegen/Patterns.h"
 #include "resources/ResourceFiles.h"
 #include "runtime/AssetManager.h"
 #include "runtime/PNGCodec.h"
@@ -42,6 +43,21 @@ int LevelOf(const std::string& path)
 bool IsTip(const std::string& path)
 {
     return path.rfind("tips/", 0) == 0;
+}
+
+// The fill pattern picker's button pictures: crops of a pattern, not tiles.
+bool IsPatternButton(const std::string& path)
+{
+    for (const std::string& name : Patterns_ButtonNames())
+        if (path == "images/" + name + ".png")
+            return true;
+    return false;
+}
+
+// A plain fill's tile is white all over, on purpose.
+bool IsPlainFill(const std::string& path)
+{
+    return path.rfind("patterns/plain.", 0) == 0;
 }
 
 // Mean absolute difference between two columns (or rows) of one channel.
@@ -153,7 +169,7 @@ TEST(GeneratedImages, TipsAreBareAtTheBorderAndCoveredInTheMiddle)
 TEST(GeneratedImages, SurfacesTileWithoutASeam)
 {
     for (const GeneratedImage& image : Generated()) {
-        if (IsTip(image.path))
+        if (IsTip(image.path) || IsPatternButton(image.path) || IsPlainFill(image.path))
             continue;
         SCOPED_TRACE(image.path);
         const Raster& r = image.raster;
@@ -172,7 +188,7 @@ TEST(GeneratedImages, SurfacesTileWithoutASeam)
 TEST(GeneratedImages, SurfacesAreNotFlat)
 {
     for (const GeneratedImage& image : Generated()) {
-        if (IsTip(image.path))
+        if (IsTip(image.path) || IsPlainFill(image.path))
             continue;
         SCOPED_TRACE(image.path);
         auto [low, high] = std::minmax_element(image.raster.bytes.begin(), image.raster.bytes.end());
@@ -205,4 +221,29 @@ TEST(Noise, RepeatsEveryPeriodAndStaysInRange)
     }
     EXPECT_NE(Noise_Hash(1, 2, 3u), Noise_Hash(2, 1, 3u));
     EXPECT_NE(Noise_Hash(1, 2, 3u), Noise_Hash(1, 2, 4u));
+}
+
+// Every texture the fill patterns name has its tile and its descriptor in
+// the build tree, and the descriptor names that tile at the tile's size.
+TEST(GeneratedImages, EveryFillTextureHasItsTileAndDescriptor)
+{
+    const std::string assets = AssetManager_GetResourcesDirectory() + "/assets/";
+    const std::vector<std::string>& textures = Patterns_TextureNames();
+    ASSERT_FALSE(textures.empty());
+    std::vector<GeneratedText> descriptors = Patterns_Descriptors();
+    ASSERT_EQ(descriptors.size(), textures.size());
+    for (size_t i = 0; i < textures.size(); ++i) {
+        SCOPED_TRACE(textures[i]);
+        const std::string tile = "patterns/" + textures[i] + ".png";
+        const ImageCatalogueEntry* entry = ImageCatalogue_Find(tile);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->channels, 1);
+        EXPECT_TRUE(IsFile(assets + tile));
+        EXPECT_EQ(descriptors[i].path, "patterns/" + textures[i] + ".xml");
+        EXPECT_NE(descriptors[i].text.find("file=\"" + tile + "\""), std::string::npos);
+        EXPECT_NE(descriptors[i].text.find("width=\"" + std::to_string(entry->width) + "\""), std::string::npos);
+        EXPECT_EQ(ResourceFiles_Read(assets + descriptors[i].path), descriptors[i].text);
+    }
+    for (const std::string& name : Patterns_ButtonNames())
+        EXPECT_NE(ImageCatalogue_Find("images/" + name + ".png"), nullptr) << name;
 }

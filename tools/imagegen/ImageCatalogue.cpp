@@ -3,6 +3,7 @@
 #include "imagegen/HelpPictures.h"
 #include "imagegen/InterfacePictures.h"
 #include "imagegen/PNGFile.h"
+#include "imagegen/Patterns.h"
 #include "imagegen/Surfaces.h"
 #include "imagegen/Tips.h"
 
@@ -95,7 +96,8 @@ bool MakeFolders(const std::string& path)
 
 const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
 {
-    static const std::vector<ImageCatalogueEntry> entries = {
+    static const std::vector<ImageCatalogueEntry> entries = [] {
+    std::vector<ImageCatalogueEntry> list = {
         {"tips/pencil.graphite.mipmap0.png", 128, 128, 1, true, Tips_PaintPencilGraphite},
         {"tips/ink.round.mipmap0.png", 128, 128, 1, true, Tips_PaintInkRound},
         {"tips/marker.chisel.mipmap0.png", 128, 128, 1, true, Tips_PaintMarkerChisel},
@@ -184,6 +186,10 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/help.straightline.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<22>},
         {"images/help.grid.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<23>},
     };
+    // The fill patterns and the fill pattern picker's pictures.
+    Patterns_AppendEntries(&list);
+    return list;
+    }();
     return entries;
 }
 

@@ -3,13 +3,17 @@
 // the first frame makes the engine ready, the default tool's preset file is
 // really loaded and answered, its values are stored as the tool's first
 // parameters, and the warm-up stroke leaves the drawing untouched; a pen
-// stroke then paints with the loaded brush.
+// stroke then paints with the loaded brush. A pattern chosen in the fill
+// pattern picker is what the fill tool's tap fills with.
 // The engine's GL header (libepoxy) must come before any of Qt's.
 #include "support/WrapperEngineTest.h"
 
 #include "platform/kit-display/DisplayTest.h"
 
 #include "shell/PenolithViewController.h"
+
+#include "canvas/PenolithViewEventHandlerDraw.h"
+#include "panels/tools/PenolithFillPatternPickerViewController.h"
 
 #include "PenolithEngine.h"
 
@@ -190,6 +194,127 @@ TEST_F(ViewControllerDisplayTest, StrokeAfterStartUpPaintsTheCurrentLayer)
     for (size_t index = 3; index < layer.size(); index += 4)
         inked += layer[index] > 0 ? 1 : 0;
     EXPECT_GT(inked, 100);
+}
+
+// The fill pattern picker on screen: selecting the fill tool slides it in;
+// a pattern chosen in it is what a tap of the fill tool then fills with on
+// the real engine: a plain pattern covers the whole empty layer, a striped
+// one leaves stripes.
+class FillPatternPickerDisplayTest : public ViewControllerDisplayTest {
+protected:
+    void SetUp() override
+    {
+        ViewControllerDisplayTest::SetUp();
+        if (!canvas)
+            return;
+        // The canvas asks the window's controller for its tool, the
+        // picker's mode and the wrapper's fill settings, as the program
+        // wires it.
+        PenolithViewEnvironment environment;
+        PenolithDrawHandlerServices services;
+        PenolithViewController_FillCanvasHooks(&environment, &services);
+        PenolithView::setEnvironment(environment);
+        PenolithViewEventHandlerDraw::setServices(services);
+        PenolithFillPatternPickerViewController::setCurrentPatternName(std::nullopt);
+    }
+    void TearDown() override
+    {
+        PenolithViewEventHandlerDraw::setServices(PenolithDrawHandlerServices{});
+        PenolithView::setEnvironment(PenolithViewEnvironment{});
+        PenolithFillPatternPickerViewController::setCurrentPatternName(std::nullopt);
+        ViewControllerDisplayTest::TearDown();
+    }
+
+    PenolithFillPatternPickerViewController* Picker() { return controller->existingFillPatternViewController(); }
+
+    // Picks the pattern with its button, in fill mode, then taps the middle
+    // of the drawing and waits for the fill to reach the layer.
+    std::vector<uint8_t> FillWith(const std::string& pattern)
+    {
+        PenolithPaletteToolButton* fill = controller->paletteButtonWithName("fill");
+        if (!fill)
+            fill = controller->paletteButtonWithName("text");
+        EXPECT_TRUE(fill);
+        if (!fill)
+            return {};
+        controller->selectToolFromPalette(fill);
+        EXPECT_TRUE(DisplayTest_ProcessUntil([&] { return controller->isFillPatternPickerOnScreen(); }));
+        PenolithFillPatternPickerViewController* picker = Picker();
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return {};
+        EXPECT_TRUE(DisplayTest_ProcessUntil([&] { return picker->GetView()->Frame().origin.x == 128.0; }));
+        picker->didTapButton(picker->fillButton());
+        EXPECT_EQ(picker->patternMode(), 0);
+        PenolithFillPatternButton* button = picker->patternButtonNamed(pattern);
+        EXPECT_TRUE(button) << pattern;
+        if (!button)
+            return {};
+        button->PerformClick();
+        EXPECT_TRUE(DisplayTest_ProcessUntil([&] { return !controller->isFillPatternPickerOnScreen(); }));
+
+        canvas->setMode(PenolithViewModeDraw);
+        canvas->setColor(kit::Color_MakeSRGB(1, 0, 0));
+        const kit::Rect frame = canvas->currentFrame();
+        const double scale = canvas->BackingScaleFactor();
+        const double x = (frame.origin.x + frame.size.width / 2) / scale;
+        const double y = (frame.origin.y + frame.size.height / 2) / scale;
+        Mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+        // The fill follows the tap's ring animation.
+        std::vector<uint8_t> layer;
+        DisplayTest_ProcessUntil([&] {
+            canvas->performDrawRect();
+            layer = ReadCurrentLayer();
+            for (size_t index = 3; index < layer.size(); index += 4)
+                if (layer[index] > 0)
+                    return true;
+            return false;
+        });
+        return layer;
+    }
+
+    struct Coverage {
+        int full = 0;
+        int none = 0;
+        int total = 0;
+    };
+    static Coverage CoverageOf(const std::vector<uint8_t>& layer)
+    {
+        Coverage coverage;
+        for (size_t index = 3; index < layer.size(); index += 4) {
+            coverage.full += layer[index] > 200 ? 1 : 0;
+            coverage.none += layer[index] < 50 ? 1 : 0;
+            ++coverage.total;
+        }
+        return coverage;
+    }
+};
+
+TEST_F(FillPatternPickerDisplayTest, APlainPatternChosenInThePickerFillsTheWholeRegion)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    std::vector<uint8_t> layer = FillWith("plain.05");
+    ASSERT_EQ(static_cast<size_t>(DrawingWidth) * DrawingHeight * 4, layer.size());
+    EXPECT_EQ(wrapper->fillingOpacity(), 1.0);
+    Coverage coverage = CoverageOf(layer);
+    EXPECT_GT(coverage.full, coverage.total * 95 / 100);
+    // Red, as the canvas's colour.
+    const uint8_t* middle = &layer[(static_cast<size_t>(DrawingHeight / 2) * DrawingWidth + DrawingWidth / 2) * 4];
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[1], 40);
+}
+
+TEST_F(FillPatternPickerDisplayTest, AStripedPatternChosenInThePickerFillsInStripes)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    std::vector<uint8_t> layer = FillWith("S05");
+    ASSERT_EQ(static_cast<size_t>(DrawingWidth) * DrawingHeight * 4, layer.size());
+    Coverage coverage = CoverageOf(layer);
+    EXPECT_GT(coverage.full, coverage.total / 5) << "the stripes";
+    EXPECT_GT(coverage.none, coverage.total / 5) << "the gaps between them";
 }
 
 } // namespace
