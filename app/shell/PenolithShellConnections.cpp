@@ -13,6 +13,7 @@
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "documents/document/PenolithDocumentServices.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
+#include "panels/tools/PenolithFontChooser.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
@@ -130,6 +131,7 @@ void PenolithShellConnections_InstallModules()
     PenolithSymmetryPickerWindowController_Register(SymmetryPickerServices());
     PenolithBrushOrientationEditorViewController::registerStoryboard();
     PenolithStylusPreferencesViewController::registerStoryboard();
+    PenolithFontChooser_RegisterBundleFonts();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithDocumentController_FillViewControllerHooks(&hooks);

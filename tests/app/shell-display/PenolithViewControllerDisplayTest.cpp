@@ -20,8 +20,13 @@
 #include "foundation/Data.h"
 #include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
+#include "kit/Font.h"
+#include "kit/Image.h"
+#include "kit/Pasteboard.h"
+#include "kit/PasteboardImage.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
+#include "panels/tools/PenolithFontChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +195,110 @@ TEST_F(ViewControllerDisplayTest, StrokeAfterStartUpPaintsTheCurrentLayer)
     for (size_t index = 3; index < layer.size(); index += 4)
         inked += layer[index] > 0 ? 1 : 0;
     EXPECT_GT(inked, 100);
+}
+
+// The pasteboard's one PNG, read as paste reads it; null when there is none.
+Ref<kit::Image> PastedImage()
+{
+    for (const Ref<kit::PasteboardItem>& item : kit::Pasteboard::General()->Items()) {
+        if (foundation::Data* data = item->ImageData())
+            return kit::Pasteboard_ReadImageData(data, kit::PasteboardImageLimits{}, nullptr);
+    }
+    return nullptr;
+}
+
+TEST_F(ViewControllerDisplayTest, ACopiedStickerComesBackFromThePasteboardAsASticker)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    kit::Pasteboard::General()->ClearContents();
+    QImage pixels(40, 30, QImage::Format_RGBA8888_Premultiplied);
+    pixels.fill(QColor(255, 0, 0));
+    Ref<kit::Image> image = kit::Image::Make(pixels);
+    controller->startImportWithImage(image.Get());
+    DisplayTest_ProcessUntil([&] {
+        canvas->performDrawRect();
+        return PEStickerExists();
+    });
+    ASSERT_TRUE(PEStickerExists());
+    EXPECT_TRUE(controller->canCopy());
+
+    // Cut: the engine renders the sticker before it removes it.
+    controller->cut();
+    DisplayTest_ProcessUntil([&] {
+        canvas->performDrawRect();
+        return PastedImage() != nullptr && !PEStickerExists();
+    });
+    EXPECT_FALSE(PEStickerExists());
+    Ref<kit::Image> copied = PastedImage();
+    ASSERT_TRUE(copied);
+    const QImage& back = copied->Pixels();
+    EXPECT_EQ(40, back.width());
+    EXPECT_EQ(30, back.height());
+    QColor middle = back.pixelColor(20, 15);
+    EXPECT_GE(middle.red(), 250);
+    EXPECT_LE(middle.green(), 5);
+    EXPECT_GE(middle.alpha(), 250);
+
+    // Paste: the picture is the sticker again, as large as before.
+    controller->startImportWithImage(copied.Get());
+    DisplayTest_ProcessUntil([&] {
+        canvas->performDrawRect();
+        return PEStickerExists();
+    });
+    EXPECT_TRUE(PEStickerExists());
+    kit::Pasteboard::General()->ClearContents();
+    canvas->PerformWithContext([] { PERemoveSticker(); });
+    canvas->performDrawRect();
+}
+
+TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFont)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    // A typeface of the system stands in for the text tool's file.
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    const bool registered = kit::Font_RegisterFile(file, "Pacifico");
+
+    Ref<PenolithScrollView> scrollView = PenolithScrollView::make(kit::RectMake(128, 100, 300, 210));
+    Ref<PenolithFontChooser> chooser = PenolithFontChooser::make();
+    PenolithFontChooser* tab = chooser.Get();
+    PenolithViewController* host = controller.Get();
+    controller->hooks().selectedFont = [tab] { return std::make_pair(tab->selectedFontName(), tab->selectedFontFileName()); };
+    chooser->setDidSelectFont([host](const std::string& name) { host->fillPatternPickerDidSelectFont(nullptr, name); });
+    chooser->initFontTabView(scrollView.Get());
+    controller->view()->AddSubview(scrollView.Get());
+
+    controller->showTextEditorViewControllerAt(kit::PointMake(200, 150));
+    PenolithTextEditorViewController* editor = controller->textEditorViewController();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("AmaticSC-Regular", editor->fontName());
+
+    PenolithScrollViewButton* pacifico = nullptr;
+    for (const Ref<PenolithScrollViewButton>& button : chooser->fontButtons())
+        if (button->Tag() == 19)
+            pacifico = button.Get();
+    ASSERT_NE(nullptr, pacifico);
+    ASSERT_TRUE(pacifico->SendAction());
+    EXPECT_EQ("Pacifico", editor->fontName());
+    EXPECT_EQ("Pacifico.ttf", editor->fontFileName());
+    if (registered) {
+        // The field shows the typeface itself, not the system font.
+        EXPECT_EQ("Pacifico", editor->textField()->GetFont().family);
+        EXPECT_EQ("DejaVu Serif", kit::Font_ResolvedFamily("Pacifico"));
+        EXPECT_TRUE(kit::Font_FamilyExists("Pacifico"));
+        // The row shows its title in the typeface: some pixel is drawn.
+        ASSERT_NE(nullptr, pacifico->GetImage());
+        const QImage& row = pacifico->GetImage()->Pixels();
+        int drawn = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                drawn += qAlpha(row.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(drawn, 20);
+    }
+    editor->cancelTextEditing();
+    EXPECT_FALSE(editor->view()->GetWindow());
+    scrollView->RemoveFromSuperview();
 }
 
 } // namespace
