@@ -259,6 +259,10 @@ TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFo
     // A typeface of the system stands in for the text tool's file.
     const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
     const bool registered = kit::Font_RegisterFile(file, "Pacifico");
+    // Bytes that hold no font are refused and name nothing.
+    EXPECT_FALSE(kit::Font_RegisterFile("/etc/passwd", "Schoolbell"));
+    EXPECT_FALSE(kit::Font_RegisterFile(foundation::TemporaryDirectory(), "Schoolbell"));
+    EXPECT_EQ("Schoolbell", kit::Font_ResolvedFamily("Schoolbell"));
 
     Ref<PenolithScrollView> scrollView = PenolithScrollView::make(kit::RectMake(128, 100, 300, 210));
     Ref<PenolithFontChooser> chooser = PenolithFontChooser::make();
