@@ -172,6 +172,11 @@ PenolithShellServices PenolithShellConnections_Services()
         if (auto* controller = foundation::As<PenolithViewController>(CurrentViewController()))
             controller->setBrushColorBlending(blending);
     };
+    // Paste and the photo import end in the canvas's import (a sticker).
+    services.viewControllerStartImportWithImage = [](kit::Image* image) {
+        if (auto* controller = foundation::As<PenolithViewController>(CurrentViewController()))
+            controller->startImportWithImage(image);
+    };
     services.viewControllerWindow = []() -> kit::Window* {
         kit::WindowController* controller = FirstWindowController();
         return controller && CurrentViewController() ? controller->GetWindow() : nullptr;

@@ -11,6 +11,7 @@
 #include "NewDocumentSheetAnswer.h"
 
 #include "documents/document/PenolithDocument.h"
+#include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithShell.h"
 #include "shell/PenolithViewController.h"
 
@@ -18,6 +19,8 @@
 
 #include "foundation/UserDefaults.h"
 #include "kit/DocumentController.h"
+#include "kit/Image.h"
+#include "kit/Pasteboard.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 
@@ -25,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QBuffer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -170,4 +174,59 @@ TEST_F(LaunchDisplayTest, TheFirstDocumentShowsTheCanvasWithItsPaperAndTakesAStr
     EXPECT_TRUE(document->IsDocumentEdited());
     if (const char* shot = std::getenv("PENOLITH_LAUNCH_SHOT"))
         after.save(shot);
+}
+
+TEST_F(LaunchDisplayTest, APastedPictureBecomesAStickerAndCopyPutsItBack)
+{
+    REQUIRE_DISPLAY();
+    bool answered = false;
+    foundation::Ref<kit::Timer> answer = NewDocumentSheetAnswer_Schedule(1, &answered);
+    ASSERT_NE(PenolithShell_Launch(), nullptr);
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return DocumentWindowController(controller->CurrentDocument()); }));
+    PenolithViewController* viewController = DocumentWindowController(controller->CurrentDocument());
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+        PenolithView* canvas = viewController->penolithView();
+        return canvas && canvas->isReady() && canvas->Context();
+    }));
+    PenolithView* canvas = viewController->penolithView();
+    DisplayTest_ProcessUntil([&] { return !PEFlushAllEvents(); });
+    PenolithAppDelegate* delegate = PenolithAppDelegate::shared();
+    ASSERT_NE(delegate, nullptr);
+
+    // The Edit menu's paste: the picture on the desktop's clipboard.
+    QImage picture(24, 16, QImage::Format_RGBA8888);
+    picture.fill(QColor(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    foundation::Ref<kit::PasteboardItem> item = kit::PasteboardItem::Make();
+    item->SetDataForType(foundation::Data::Make(bytes.constData(), static_cast<size_t>(bytes.size())).Get(),
+                         kit::PasteboardTypePNG);
+    kit::Pasteboard::General()->WriteItems({item});
+    ASSERT_TRUE(delegate->canPaste());
+    EXPECT_FALSE(delegate->canCopy());
+    delegate->paste(nullptr);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+        canvas->performDrawRect();
+        return PEStickerExists();
+    }));
+    EXPECT_TRUE(delegate->canCopy());
+
+    // Copy: the sticker's picture is on the clipboard after a frame.
+    kit::Pasteboard::General()->ClearContents();
+    delegate->copy(nullptr);
+    foundation::Ref<kit::Image> copied;
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+        canvas->performDrawRect();
+        for (const foundation::Ref<kit::PasteboardItem>& offered : kit::Pasteboard::General()->Items())
+            if (foundation::Data* data = offered->ImageData())
+                copied = kit::Image::MakeFromData(data->Bytes(), data->Length());
+        return copied != nullptr;
+    }));
+    EXPECT_EQ(copied->Pixels().width(), 24);
+    EXPECT_EQ(copied->Pixels().height(), 16);
+    EXPECT_EQ(copied->Pixels().pixelColor(12, 8).blue(), 255);
+    kit::Pasteboard::General()->ClearContents();
 }
