@@ -21,6 +21,7 @@
 #include "kit/DocumentController.h"
 #include "kit/Image.h"
 #include "kit/Pasteboard.h"
+#include "kit/PasteboardImage.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 
@@ -212,7 +213,7 @@ TEST_F(LaunchDisplayTest, AFileThatDoesNotOpenLeavesTheNewDocumentSheet)
     EXPECT_TRUE(document->isNewDocument());
 }
 
-TEST_F(LaunchDisplayTest, APastedPictureBecomesAStickerAndCopyPutsItBack)
+TEST_F(LaunchDisplayTest, APastedPictureBecomesAStickerThatCopyAndCutPutBack)
 {
     REQUIRE_DISPLAY();
     bool answered = false;
@@ -240,6 +241,8 @@ TEST_F(LaunchDisplayTest, APastedPictureBecomesAStickerAndCopyPutsItBack)
     foundation::Ref<kit::PasteboardItem> item = kit::PasteboardItem::Make();
     item->SetDataForType(foundation::Data::Make(bytes.constData(), static_cast<size_t>(bytes.size())).Get(),
                          kit::PasteboardTypePNG);
+    // The display's clipboard is shared by the test programs running on it:
+    // this is the only one that reads it back.
     kit::Pasteboard::General()->WriteItems({item});
     ASSERT_TRUE(delegate->canPaste());
     EXPECT_FALSE(delegate->canCopy());
@@ -250,19 +253,32 @@ TEST_F(LaunchDisplayTest, APastedPictureBecomesAStickerAndCopyPutsItBack)
     }));
     EXPECT_TRUE(delegate->canCopy());
 
-    // Copy: the sticker's picture is on the clipboard after a frame.
-    kit::Pasteboard::General()->ClearContents();
-    delegate->copy(nullptr);
-    foundation::Ref<kit::Image> copied;
-    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
-        canvas->performDrawRect();
-        for (const foundation::Ref<kit::PasteboardItem>& offered : kit::Pasteboard::General()->Items())
-            if (foundation::Data* data = offered->ImageData())
-                copied = kit::Image::MakeFromData(data->Bytes(), data->Length());
-        return copied != nullptr;
-    }));
-    EXPECT_EQ(copied->Pixels().width(), 24);
-    EXPECT_EQ(copied->Pixels().height(), 16);
-    EXPECT_EQ(copied->Pixels().pixelColor(12, 8).blue(), 255);
+    // Copy: the sticker's picture is on the clipboard after a frame. (What
+    // this process wrote is read: other test programs share the display.)
+    // Cut: the same, and the sticker goes.
+    for (const char* command : {"copy", "cut"}) {
+        kit::Pasteboard::General()->ClearContents();
+        const long before = kit::Pasteboard::General()->ChangeCount();
+        if (std::string(command) == "copy")
+            delegate->copy(nullptr);
+        else
+            delegate->cut(nullptr);
+        foundation::Ref<kit::Image> copied;
+        ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+            canvas->performDrawRect();
+            for (const foundation::Ref<kit::PasteboardItem>& offered : kit::Pasteboard::General()->WrittenItems())
+                if (foundation::Data* data = offered->ImageData())
+                    copied = kit::Pasteboard_ReadImageData(data, kit::PasteboardImageLimits{}, nullptr);
+            return copied != nullptr;
+        })) << command;
+        EXPECT_GT(kit::Pasteboard::General()->ChangeCount(), before) << command;
+        EXPECT_EQ(copied->Pixels().width(), 24) << command;
+        EXPECT_EQ(copied->Pixels().height(), 16) << command;
+        QColor middle = copied->Pixels().pixelColor(12, 8);
+        EXPECT_GE(middle.blue(), 250) << command;
+        EXPECT_LE(middle.red(), 5) << command;
+        EXPECT_GE(middle.alpha(), 250) << command;
+        EXPECT_EQ(PEStickerExists(), std::string(command) == "copy") << command;
+    }
     kit::Pasteboard::General()->ClearContents();
 }

@@ -22,8 +22,6 @@
 #include "foundation/UserDefaults.h"
 #include "kit/Font.h"
 #include "kit/Image.h"
-#include "kit/Pasteboard.h"
-#include "kit/PasteboardImage.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 #include "panels/tools/PenolithFontChooser.h"
@@ -195,61 +193,6 @@ TEST_F(ViewControllerDisplayTest, StrokeAfterStartUpPaintsTheCurrentLayer)
     for (size_t index = 3; index < layer.size(); index += 4)
         inked += layer[index] > 0 ? 1 : 0;
     EXPECT_GT(inked, 100);
-}
-
-// The pasteboard's one PNG, read as paste reads it; null when there is none.
-Ref<kit::Image> PastedImage()
-{
-    for (const Ref<kit::PasteboardItem>& item : kit::Pasteboard::General()->Items()) {
-        if (foundation::Data* data = item->ImageData())
-            return kit::Pasteboard_ReadImageData(data, kit::PasteboardImageLimits{}, nullptr);
-    }
-    return nullptr;
-}
-
-TEST_F(ViewControllerDisplayTest, ACopiedStickerComesBackFromThePasteboardAsASticker)
-{
-    REQUIRE_DISPLAY();
-    ASSERT_TRUE(canvas->isReady());
-    kit::Pasteboard::General()->ClearContents();
-    QImage pixels(40, 30, QImage::Format_RGBA8888_Premultiplied);
-    pixels.fill(QColor(255, 0, 0));
-    Ref<kit::Image> image = kit::Image::Make(pixels);
-    controller->startImportWithImage(image.Get());
-    DisplayTest_ProcessUntil([&] {
-        canvas->performDrawRect();
-        return PEStickerExists();
-    });
-    ASSERT_TRUE(PEStickerExists());
-    EXPECT_TRUE(controller->canCopy());
-
-    // Cut: the engine renders the sticker before it removes it.
-    controller->cut();
-    DisplayTest_ProcessUntil([&] {
-        canvas->performDrawRect();
-        return PastedImage() != nullptr && !PEStickerExists();
-    });
-    EXPECT_FALSE(PEStickerExists());
-    Ref<kit::Image> copied = PastedImage();
-    ASSERT_TRUE(copied);
-    const QImage& back = copied->Pixels();
-    EXPECT_EQ(40, back.width());
-    EXPECT_EQ(30, back.height());
-    QColor middle = back.pixelColor(20, 15);
-    EXPECT_GE(middle.red(), 250);
-    EXPECT_LE(middle.green(), 5);
-    EXPECT_GE(middle.alpha(), 250);
-
-    // Paste: the picture is the sticker again, as large as before.
-    controller->startImportWithImage(copied.Get());
-    DisplayTest_ProcessUntil([&] {
-        canvas->performDrawRect();
-        return PEStickerExists();
-    });
-    EXPECT_TRUE(PEStickerExists());
-    kit::Pasteboard::General()->ClearContents();
-    canvas->PerformWithContext([] { PERemoveSticker(); });
-    canvas->performDrawRect();
 }
 
 TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFont)
