@@ -24,7 +24,6 @@
 #include "foundation/Array.h"
 #include "foundation/Number.h"
 #include "foundation/StandardDirectories.h"
-#include "kit/Clock.h"
 #include "kit/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -131,27 +130,16 @@ protected:
     // The stroke as a pen draws it: near the tablet, hovering onto the
     // start, pressed, a move every 4 pixels at the frame rate, released,
     // lifted away.
-    // The pen's pace decides the ink's width (the ink pen thins with speed),
-    // and a pause of a second turns a stroke into a straight line: the
-    // stroke runs on the kit's virtual clock, so that a busy machine cannot
-    // stretch the time between two moves.
     void DrawPenStroke()
     {
-        kit::Clock_UseVirtualTime(kit::Clock_Now());
-        DrawPenStrokeOnTheClock();
-        kit::Clock_UseRealTime();
-    }
-
-    void DrawPenStrokeOnTheClock()
-    {
+        CanvasDisplayVirtualClock clock;
         Proximity(QEvent::TabletEnterProximity);
         ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeStartX - 10, 0.0, Qt::NoButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeStartX, 0.0, Qt::NoButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletPress, StrokeStartX, StartPressure, Qt::LeftButton, Qt::LeftButton));
         for (double x = StrokeStartX + StrokeStep; x <= StrokeEndX; x += StrokeStep) {
             ASSERT_TRUE(Pen(QEvent::TabletMove, x, PressureAt(x), Qt::NoButton, Qt::LeftButton));
-            kit::RunLoop_RunFor(1.0 / 60.0);
-            QCoreApplication::processEvents();
+            clock.Step();
         }
         ASSERT_TRUE(Pen(QEvent::TabletRelease, StrokeEndX, 0.0, Qt::LeftButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeEndX + 10, 0.0, Qt::NoButton, Qt::NoButton));
