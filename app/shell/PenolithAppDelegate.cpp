@@ -16,6 +16,7 @@
 #include "kit/Button.h"
 #include "kit/Image.h"
 #include "kit/Pasteboard.h"
+#include "kit/PasteboardImage.h"
 #include "kit/TextView.h"
 #include "kit/Workspace.h"
 
@@ -131,11 +132,30 @@ std::string PathExtension(const std::string& path)
     return path.substr(dot + 1);
 }
 
+// What another program put on the pasteboard is read as outside input:
+// within the limits of an imported image, refused with a log line.
+kit::PasteboardImageLimits PasteboardLimits()
+{
+    kit::PasteboardImageLimits limits;
+    limits.maximumSide = PenolithView::ImportMaximumSide;
+    limits.maximumPixels = PenolithView::ImportMaximumPixels;
+    return limits;
+}
+
+Ref<kit::Image> PasteboardImageChecked(Ref<kit::Image> image, const std::string& refusal)
+{
+    if (!image)
+        foundation::ConsoleLog("%s : the pasteboard's image is refused: %s", "-[PenolithAppDelegate paste:]",
+                               refusal.c_str());
+    return image;
+}
+
 // The image the pasteboard offers, in the order canPaste examines it; with
 // `load` NO only whether one would be made.
 Ref<kit::Image> PasteboardImage(bool load, bool* offered)
 {
     *offered = false;
+    std::string refusal;
     for (const Ref<kit::PasteboardItem>& item : kit::Pasteboard::General()->Items()) {
         std::string url;
         if (ItemURL(item.Get(), &url)) {
@@ -144,13 +164,13 @@ Ref<kit::Image> PasteboardImage(bool load, bool* offered)
             *offered = image;
             if (!image || !load)
                 return nullptr;
-            return kit::Image::MakeFromFile(path);
+            return PasteboardImageChecked(kit::Pasteboard_ReadImageFile(path, PasteboardLimits(), &refusal), refusal);
         }
         if (foundation::Data* data = item->ImageData()) {
             *offered = true;
             if (!load)
                 return nullptr;
-            return kit::Image::MakeFromData(data->Bytes(), data->Length());
+            return PasteboardImageChecked(kit::Pasteboard_ReadImageData(data, PasteboardLimits(), &refusal), refusal);
         }
     }
     return nullptr;

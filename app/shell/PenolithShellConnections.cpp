@@ -20,6 +20,7 @@
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 #include "panels/tools/PenolithBrushPickerViewController.h"
+#include "panels/tools/PenolithFontChooser.h"
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 #include "panels/tools/PenolithTextureDebugViewController.h"
 #include "foundation/Bundle.h"
@@ -147,6 +148,7 @@ void PenolithShellConnections_InstallModules()
     PenolithLayerPanelViewController::registerStoryboard();
     PenolithColorPaletteViewController::registerStoryboard();
     PenolithTouchBarViewController::registerStoryboard();
+    PenolithFontChooser_RegisterBundleFonts();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);
     PenolithShellConnections_FillDeveloperPanelHooks(&hooks, nullptr);
@@ -216,6 +218,11 @@ PenolithShellServices PenolithShellConnections_Services()
     services.viewControllerSetBrushColorBlending = [](bool blending) {
         if (auto* controller = foundation::As<PenolithViewController>(CurrentViewController()))
             controller->setBrushColorBlending(blending);
+    };
+    // Paste and the photo import end in the canvas's import (a sticker).
+    services.viewControllerStartImportWithImage = [](kit::Image* image) {
+        if (auto* controller = foundation::As<PenolithViewController>(CurrentViewController()))
+            controller->startImportWithImage(image);
     };
     services.viewControllerWindow = []() -> kit::Window* {
         kit::WindowController* controller = FirstWindowController();

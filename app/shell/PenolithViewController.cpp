@@ -121,8 +121,7 @@ void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment
     };
     services->showTextEditorAt = [](kit::Point point) {
         if (PenolithViewController* current = CurrentController()) {
-            if (PenolithTextEditorPresenter* presenter = current->textEditorPresenter())
-                presenter->showTextEditorAt(point);
+            current->showTextEditorViewControllerAt(point);
         }
     };
 }
@@ -231,6 +230,13 @@ const foundation::Class* PenolithViewController::StaticClass()
         foundation::Method("startZoomMarqueeMode", &PenolithViewController::performStartZoomMarqueeMode),
         foundation::Method("stopZoomMarqueeMode", &PenolithViewController::performStopZoomMarqueeMode),
         foundation::Method("pickerDidRequestDry:", &PenolithViewController::performPickerDidRequestDry),
+        foundation::Method("canCopy", &PenolithViewController::answerCanCopy),
+        foundation::Method("canCut", &PenolithViewController::answerCanCut),
+        foundation::Method("copy", &PenolithViewController::performCopy),
+        foundation::Method("cut", &PenolithViewController::performCut),
+        foundation::Method("onStickerPNGReady:", &PenolithViewController::performOnStickerPNGReady),
+        foundation::Method("resetColors", &PenolithViewController::performResetColors),
+        foundation::Method("swapLastColor:", &PenolithViewController::performSwapLastColor),
     });
     return &type;
 }
@@ -609,9 +615,11 @@ void PenolithViewController::windowDidResignKey()
 PenolithTextEditorPresenter* PenolithViewController::textEditorPresenter()
 {
     if (!textEditorPresenter_ && penolithView_) {
+        // Asked at each opening, so that hooks filled after the presenter
+        // was made (the document's) are followed.
         PenolithTextEditorPresenterHooks presenterHooks;
-        presenterHooks.textColor = hooks_.textColor;
-        presenterHooks.selectedFont = hooks_.selectedFont;
+        presenterHooks.textColor = [this] { return textEditorColor(); };
+        presenterHooks.selectedFont = [this] { return textEditorFont(); };
         textEditorPresenter_ = std::make_unique<PenolithTextEditorPresenter>(penolithView_, presenterHooks);
     }
     return textEditorPresenter_.get();
@@ -765,6 +773,8 @@ foundation::Object* PenolithViewController::answerBrushColorBlending(foundation:
     return BooleanAnswer(brushColorBlending_);
 }
 foundation::Object* PenolithViewController::answerCanZoomIn(foundation::Object*) { return BooleanAnswer(canZoomIn()); }
+foundation::Object* PenolithViewController::answerCanCopy(foundation::Object*) { return BooleanAnswer(canCopy()); }
+foundation::Object* PenolithViewController::answerCanCut(foundation::Object*) { return BooleanAnswer(canCut()); }
 foundation::Object* PenolithViewController::answerCanZoomOut(foundation::Object*) { return BooleanAnswer(canZoomOut()); }
 foundation::Object* PenolithViewController::answerHasPreviousToolSelected(foundation::Object*)
 {

@@ -41,6 +41,11 @@
 // undo step) and returns to the last drawing tool.
 // Brush values (PenolithViewControllerBrush.cpp): the setters push each
 // value to the engine (or to the wrapper's fill settings for the fill tool).
+// Edit commands and colours (PenolithViewControllerStickers.cpp): copy and
+// cut of the floating sticker or the canvas selection, an image import, and
+// the relay of colour choices to the mixer's end and the canvas.
+// Text (PenolithViewControllerText.cpp): the text editor over the canvas,
+// with the font of the fill pattern picker's font tab.
 //
 // The modules around it are reached through PenolithViewControllerHooks;
 // the canvas, the engine wrapper and the brush parameter store are the
@@ -70,6 +75,8 @@
 #include "canvas/PenolithZoomMarqueeView.h"
 #include "canvas/PenolithZoomMarqueeViewDelegate.h"
 #include "panels/tools/PenolithBrushEditorSampleView.h"
+#include "panels/color-layers/PenolithColorMixerViewController.h"
+#include "panels/color-layers/PenolithColorPickerViewController.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithBrushPickerViewControllerDelegate.h"
 #include "panels/tools/PenolithFillPatternPickerViewController.h"
@@ -89,6 +96,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern const char* const PenolithHelpNewPastelKey;              // "PenolithHelpNewPastel"
@@ -173,7 +181,9 @@ class PenolithViewController : public kit::ViewController,
                                public PenolithZoomMarqueeViewDelegate,
                                public PenolithBrushEditorViewDelegate,
                                public PenolithBrushPickerViewControllerDelegate,
-                               public PenolithFillPatternPickerViewControllerDelegate {
+                               public PenolithFillPatternPickerViewControllerDelegate,
+                               public PenolithColorPickerViewControllerDelegate,
+                               public PenolithColorMixerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithViewController)
 
     // The controller as the window's interface file makes it; its view
@@ -376,6 +386,54 @@ class PenolithViewController : public kit::ViewController,
     void fillPatternPickerRequestsToClose(PenolithFillPatternPickerViewController* picker) override;
     void fillPatternPickerDidSelectTool(PenolithFillPatternPickerViewController* picker,
                                         const std::string& toolName) override;
+    // --- Edit commands and colours (PenolithViewControllerStickers.cpp) ----
+    // Copy: a floating sticker, else the canvas's selection. Cut: the
+    // selection (a sticker is copied and removed).
+    bool canCopy() const;
+    bool canCut() const;
+    // With a sticker: the engine renders it as PNG in the next frame and
+    // answers onStickerPNGReady; without one the selection image goes on
+    // the general pasteboard at once.
+    void copy();
+    // copy, then the sticker is removed and the canvas draws at once (the
+    // PNG request runs first) and marks the document edited.
+    void cut();
+    // PEGetStickerPNGHandler: [PNG data or the null marker]. Data that is
+    // no PNG, or the marker, leaves the pasteboard as it was.
+    void onStickerPNGReady(foundation::Object* arguments);
+    // The canvas's own import (the image becomes the sticker).
+    void startImportWithImage(kit::Image* image);
+    // The colour replaces the mixer's end the slider rests on (a slider
+    // between the ends moves to the second end first), then the canvas's
+    // colour.
+    void setColor(kit::Color color);
+    // The colour palette's choice: while the cutter, eraser or smudge is
+    // current a floating sticker is applied and the last drawing tool comes
+    // back; then setColor and the wrapper's selected colour.
+    void paletteColorPicked(foundation::Object* palette, kit::Color color);
+    void colorPickerWillDismiss(PenolithColorPickerViewController* picker) override;
+    void colorPickerUpdatedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;
+    void colorPickerAcceptedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;
+    // The mixer's colour changed: the fill pattern picker refreshes its
+    // previews; an open text editor takes the mixed colour.
+    void notifyColorChange();
+    void resetColors();
+    void swapLastColor(foundation::Object* sender);
+    // The document's HSL palette's Touch Bar; null when none.
+    foundation::Object* makeTouchBar();
+
+    // --- Text editor hosting (PenolithViewControllerText.cpp) ---------------
+    // Closes the fill pattern picker when it is on screen, then opens the
+    // text editor at the point (the view's coordinates, which the canvas
+    // shares) with the mixer's colour and the chosen font; an editor already
+    // open only takes colour and font.
+    void showTextEditorViewControllerAt(kit::Point point);
+    // fillPatternPicker:DidSelectFont: an open editor takes the picker's
+    // font (`selectedFont`, else the name given); otherwise the editor opens
+    // at the centre of the view.
+    void fillPatternPickerDidSelectFont(foundation::Object* picker, const std::string& fontName);
+    // The editor, once made; null before.
+    PenolithTextEditorViewController* textEditorViewController() const;
 
     ~PenolithViewController() override;
 
@@ -440,6 +498,16 @@ private:
     void performShowPalettes(foundation::Object*);
     void performShowRateThisApp(foundation::Object*);
     void performOnPresetLoaded(foundation::Object* arguments) { onPresetLoaded(arguments); }
+    foundation::Object* answerCanCopy(foundation::Object*);
+    foundation::Object* answerCanCut(foundation::Object*);
+    void performCopy(foundation::Object*) { copy(); }
+    void performCut(foundation::Object*) { cut(); }
+    void performOnStickerPNGReady(foundation::Object* arguments) { onStickerPNGReady(arguments); }
+    void performResetColors(foundation::Object*) { resetColors(); }
+    void performSwapLastColor(foundation::Object* sender) { swapLastColor(sender); }
+    // The text editor's colour and font when it opens.
+    kit::Color textEditorColor() const;
+    std::pair<std::string, std::string> textEditorFont() const;
 
     void installFillPatternPickerHooks();
     void endFillPatternPicker();
@@ -467,6 +535,8 @@ private:
     std::unique_ptr<PenolithUndoManager> undoManager_;
     std::unique_ptr<PenolithViewWrapperCanvas> wrapperCanvas;
     std::unique_ptr<PenolithTextEditorPresenter> textEditorPresenter_;
+    // The last font chosen when no picker answers `selectedFont`.
+    std::optional<std::pair<std::string, std::string>> chosenFont_;
 
     foundation::Ref<kit::View> view_;
     foundation::Ref<kit::View> toolPalette_;

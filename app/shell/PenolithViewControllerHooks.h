@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+class PenolithMixColorView;
 class PenolithView;
 class PenolithPaletteToolButton;
 class PenolithViewController;
@@ -104,6 +105,15 @@ struct PenolithViewControllerHooks {
     // picker); empty: the editor keeps its own (PenolithTextEditorPresenter)
     std::function<kit::Color()> textColor;
     std::function<std::pair<std::string, std::string>()> selectedFont;
+
+    // --- The colour relay: the document's colour mixer strip (its ends and
+    // mixed colour), colour palette, HSL palette; the fill pattern picker's
+    // previews, which show the colour
+    std::function<PenolithMixColorView*()> mixColorView;
+    std::function<void()> resetColorPalette;
+    std::function<void()> swapLastColor;
+    std::function<foundation::Object*()> touchBar;
+    std::function<void()> setFillPatternPickerNeedsRefresh;
 
     // --- The interface ---------------------------------------------------------
     std::function<std::string(const std::string& key)> localizedString;

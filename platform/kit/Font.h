@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QFont;
 
@@ -32,5 +33,19 @@ bool Font_IsSystem(const Font& font);
 // The toolkit's font: pixel size = the size rounded, at least 1. Needs a
 // display (the font database).
 QFont Font_ToQFont(const Font& font);
+
+// Makes the typefaces of a font file (TrueType, OpenType) known to the
+// toolkit for this process, and lets `name` (a font's own name, such as its
+// PostScript name, which is not always its family name) stand for the
+// file's first family in Font_FamilyExists, Font_Named and Font_ToQFont. An
+// empty name registers the file alone. False, with nothing registered,
+// without a display, for a file that is no regular file, is larger than
+// 32 MB or holds no font the toolkit reads.
+bool Font_RegisterFile(const std::string& path, const std::string& name);
+// The family a name stands for: the registered family of that name, else
+// the name itself.
+std::string Font_ResolvedFamily(const std::string& name);
+// The typeface families the toolkit knows, sorted; empty without a display.
+std::vector<std::string> Font_Families();
 
 } // namespace kit

@@ -78,6 +78,10 @@ class Pasteboard final : public foundation::Object {
     // Replaces the contents with `items`.
     void WriteItems(const std::vector<foundation::Ref<PasteboardItem>>& items);
     long ChangeCount() const { return changeCount; }
+    // The items this process wrote last (none after ClearContents), whatever
+    // the desktop's clipboard holds by now: other programs on the display
+    // may have replaced it since.
+    const std::vector<foundation::Ref<PasteboardItem>>& WrittenItems() const { return items; }
 
 private:
     Pasteboard() = default;

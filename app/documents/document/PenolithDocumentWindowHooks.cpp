@@ -2,6 +2,8 @@
 
 #include "shell/PenolithViewControllerHooks.h"
 
+#include "panels/color-layers/PenolithColorMixerViewController.h"
+
 void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hooks)
 {
     if (!hooks)
@@ -35,4 +37,10 @@ void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hook
     hooks->reloadBrushTipEditorData = [document] { document->reloadBrushTipEditorData(); };
     hooks->markBrushButtonAsSelectedForSize = [document](uint64_t size) { document->markBrushButtonAsSelectedForSize(size); };
     hooks->setWet = [document](bool wet) { document->setWet(wet); };
+    // The colour relay: the mixer strip of this document's colour mixer.
+    hooks->mixColorView = [document]() -> PenolithMixColorView* {
+        auto* mixer = foundation::As<PenolithColorMixerViewController>(document->colorMixerViewController());
+        return mixer ? mixer->mixColorView() : nullptr;
+    };
+    hooks->swapLastColor = [document] { document->swapLastColor(); };
 }

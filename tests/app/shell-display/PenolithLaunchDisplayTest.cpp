@@ -11,6 +11,7 @@
 #include "NewDocumentSheetAnswer.h"
 
 #include "documents/document/PenolithDocument.h"
+#include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithShell.h"
 #include "shell/PenolithViewController.h"
 
@@ -18,6 +19,9 @@
 
 #include "foundation/UserDefaults.h"
 #include "kit/DocumentController.h"
+#include "kit/Image.h"
+#include "kit/Pasteboard.h"
+#include "kit/PasteboardImage.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 
@@ -25,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QBuffer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -206,4 +211,74 @@ TEST_F(LaunchDisplayTest, AFileThatDoesNotOpenLeavesTheNewDocumentSheet)
     auto* document = foundation::As<PenolithDocument>(controller->CurrentDocument());
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(document->isNewDocument());
+}
+
+TEST_F(LaunchDisplayTest, APastedPictureBecomesAStickerThatCopyAndCutPutBack)
+{
+    REQUIRE_DISPLAY();
+    bool answered = false;
+    foundation::Ref<kit::Timer> answer = NewDocumentSheetAnswer_Schedule(1, &answered);
+    ASSERT_NE(PenolithShell_Launch(), nullptr);
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return DocumentWindowController(controller->CurrentDocument()); }));
+    PenolithViewController* viewController = DocumentWindowController(controller->CurrentDocument());
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+        PenolithView* canvas = viewController->penolithView();
+        return canvas && canvas->isReady() && canvas->Context();
+    }));
+    PenolithView* canvas = viewController->penolithView();
+    DisplayTest_ProcessUntil([&] { return !PEFlushAllEvents(); });
+    PenolithAppDelegate* delegate = PenolithAppDelegate::shared();
+    ASSERT_NE(delegate, nullptr);
+
+    // The Edit menu's paste: the picture on the desktop's clipboard.
+    QImage picture(24, 16, QImage::Format_RGBA8888);
+    picture.fill(QColor(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    foundation::Ref<kit::PasteboardItem> item = kit::PasteboardItem::Make();
+    item->SetDataForType(foundation::Data::Make(bytes.constData(), static_cast<size_t>(bytes.size())).Get(),
+                         kit::PasteboardTypePNG);
+    // The display's clipboard is shared by the test programs running on it:
+    // this is the only one that reads it back.
+    kit::Pasteboard::General()->WriteItems({item});
+    ASSERT_TRUE(delegate->canPaste());
+    EXPECT_FALSE(delegate->canCopy());
+    delegate->paste(nullptr);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+        canvas->performDrawRect();
+        return PEStickerExists();
+    }));
+    EXPECT_TRUE(delegate->canCopy());
+
+    // Copy: the sticker's picture is on the clipboard after a frame. (What
+    // this process wrote is read: other test programs share the display.)
+    // Cut: the same, and the sticker goes.
+    for (const char* command : {"copy", "cut"}) {
+        kit::Pasteboard::General()->ClearContents();
+        const long before = kit::Pasteboard::General()->ChangeCount();
+        if (std::string(command) == "copy")
+            delegate->copy(nullptr);
+        else
+            delegate->cut(nullptr);
+        foundation::Ref<kit::Image> copied;
+        ASSERT_TRUE(DisplayTest_ProcessUntil([&] {
+            canvas->performDrawRect();
+            for (const foundation::Ref<kit::PasteboardItem>& offered : kit::Pasteboard::General()->WrittenItems())
+                if (foundation::Data* data = offered->ImageData())
+                    copied = kit::Pasteboard_ReadImageData(data, kit::PasteboardImageLimits{}, nullptr);
+            return copied != nullptr;
+        })) << command;
+        EXPECT_GT(kit::Pasteboard::General()->ChangeCount(), before) << command;
+        EXPECT_EQ(copied->Pixels().width(), 24) << command;
+        EXPECT_EQ(copied->Pixels().height(), 16) << command;
+        QColor middle = copied->Pixels().pixelColor(12, 8);
+        EXPECT_GE(middle.blue(), 250) << command;
+        EXPECT_LE(middle.red(), 5) << command;
+        EXPECT_GE(middle.alpha(), 250) << command;
+        EXPECT_EQ(PEStickerExists(), std::string(command) == "copy") << command;
+    }
+    kit::Pasteboard::General()->ClearContents();
 }

@@ -24,8 +24,11 @@
 #include "foundation/Data.h"
 #include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
+#include "kit/Font.h"
+#include "kit/Image.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
+#include "panels/tools/PenolithFontChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +318,57 @@ TEST_F(FillPatternPickerDisplayTest, AStripedPatternChosenInThePickerFillsInStri
     Coverage coverage = CoverageOf(layer);
     EXPECT_GT(coverage.full, coverage.total / 5) << "the stripes";
     EXPECT_GT(coverage.none, coverage.total / 5) << "the gaps between them";
+TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFont)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    // A typeface of the system stands in for the text tool's file.
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    const bool registered = kit::Font_RegisterFile(file, "Pacifico");
+    // Bytes that hold no font are refused and name nothing.
+    EXPECT_FALSE(kit::Font_RegisterFile("/etc/passwd", "Schoolbell"));
+    EXPECT_FALSE(kit::Font_RegisterFile(foundation::TemporaryDirectory(), "Schoolbell"));
+    EXPECT_EQ("Schoolbell", kit::Font_ResolvedFamily("Schoolbell"));
+
+    Ref<PenolithScrollView> scrollView = PenolithScrollView::make(kit::RectMake(128, 100, 300, 210));
+    Ref<PenolithFontChooser> chooser = PenolithFontChooser::make();
+    PenolithFontChooser* tab = chooser.Get();
+    PenolithViewController* host = controller.Get();
+    controller->hooks().selectedFont = [tab] { return std::make_pair(tab->selectedFontName(), tab->selectedFontFileName()); };
+    chooser->setDidSelectFont([host](const std::string& name) { host->fillPatternPickerDidSelectFont(nullptr, name); });
+    chooser->initFontTabView(scrollView.Get());
+    controller->view()->AddSubview(scrollView.Get());
+
+    controller->showTextEditorViewControllerAt(kit::PointMake(200, 150));
+    PenolithTextEditorViewController* editor = controller->textEditorViewController();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("AmaticSC-Regular", editor->fontName());
+
+    PenolithScrollViewButton* pacifico = nullptr;
+    for (const Ref<PenolithScrollViewButton>& button : chooser->fontButtons())
+        if (button->Tag() == 19)
+            pacifico = button.Get();
+    ASSERT_NE(nullptr, pacifico);
+    ASSERT_TRUE(pacifico->SendAction());
+    EXPECT_EQ("Pacifico", editor->fontName());
+    EXPECT_EQ("Pacifico.ttf", editor->fontFileName());
+    if (registered) {
+        // The field shows the typeface itself, not the system font.
+        EXPECT_EQ("Pacifico", editor->textField()->GetFont().family);
+        EXPECT_EQ("DejaVu Serif", kit::Font_ResolvedFamily("Pacifico"));
+        EXPECT_TRUE(kit::Font_FamilyExists("Pacifico"));
+        // The row shows its title in the typeface: some pixel is drawn.
+        ASSERT_NE(nullptr, pacifico->GetImage());
+        const QImage& row = pacifico->GetImage()->Pixels();
+        int drawn = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                drawn += qAlpha(row.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(drawn, 20);
+    }
+    editor->cancelTextEditing();
+    EXPECT_FALSE(editor->view()->GetWindow());
+    scrollView->RemoveFromSuperview();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "kit/TextView.h"
 #include "kit/Workspace.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -476,6 +477,38 @@ TEST_F(PenolithAppDelegateTest, PasteHandsTheImageToTheViewControllerOrTextToAFo
     delegate->paste(nullptr);
     EXPECT_EQ(field->StringValue(), "Layer name");
     EXPECT_EQ(document.imported.size(), 1u);
+}
+
+TEST_F(PenolithAppDelegateTest, PasteRefusesPicturesThatAreTooLargeOrBrokenBeforeDecodingThem)
+{
+    UseDocument();
+    auto encoded = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGBA8888);
+        image.fill(QColor(1, 2, 3));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return foundation::Data::Make(bytes.constData(), static_cast<size_t>(bytes.size()));
+    };
+    Ref<foundation::Data> wide = encoded(PenolithView::ImportMaximumSide + 1, 1);
+    Ref<foundation::Data> broken = foundation::Data::Make("\x89PNG\r\n\x1a\n and then nothing", 25);
+    for (foundation::Data* data : {wide.Get(), broken.Get()}) {
+        Ref<kit::PasteboardItem> item = kit::PasteboardItem::Make();
+        item->SetDataForType(data, kit::PasteboardTypePNG);
+        kit::Pasteboard::General()->WriteItems({item});
+        // Offered (it says it is a picture), but not taken.
+        EXPECT_TRUE(delegate->canPaste());
+        delegate->paste(nullptr);
+        EXPECT_TRUE(document.imported.empty());
+    }
+    Ref<foundation::Data> small = encoded(6, 5);
+    Ref<kit::PasteboardItem> item = kit::PasteboardItem::Make();
+    item->SetDataForType(small.Get(), kit::PasteboardTypePNG);
+    kit::Pasteboard::General()->WriteItems({item});
+    delegate->paste(nullptr);
+    ASSERT_EQ(document.imported.size(), 1u);
+    EXPECT_EQ(document.imported[0]->GetSize().width, 6);
 }
 
 // --- Others ---------------------------------------------------------------------------
