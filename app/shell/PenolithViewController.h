@@ -58,6 +58,7 @@
 #include "canvas/PenolithArrowView.h"
 #include "canvas/PenolithBrushEditorView.h"
 #include "canvas/PenolithBrushEditorViewDelegate.h"
+#include "canvas/PenolithSymmetryPickerViewController.h"
 #include "canvas/PenolithDrawHandlerServices.h"
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithTextEditorPresenter.h"
@@ -72,6 +73,7 @@
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
+#include "panels/tools/PenolithRulerPatternPickerViewController.h"
 #include "panels/tools/PenolithToolPaletteController.h"
 
 #include "foundation/Object.h"
@@ -166,7 +168,9 @@ class PenolithViewController : public kit::ViewController,
                                public PenolithViewEventHandlerDrawDelegate,
                                public PenolithViewDelegate,
                                public PenolithZoomMarqueeViewDelegate,
-                               public PenolithBrushEditorViewDelegate {
+                               public PenolithBrushEditorViewDelegate,
+                               public PenolithSymmetryPickerViewControllerDelegate,
+                               public PenolithRulerPatternPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithViewController)
 
     // The controller as the window's interface file makes it; its view
@@ -281,6 +285,29 @@ class PenolithViewController : public kit::ViewController,
     kit::View* rateThisAppView() const { return rateThisAppView_.Get(); }
     PenolithLayoutConstraint* rateThisAppTopConstraint() const { return rateThisAppTopConstraint_.Get(); }
 
+    // --- Rulers, symmetry and the canvas colour picker
+    // (PenolithViewControllerRulers.cpp) --------------------------------------
+    // The ruler button (the tool palette's last row, tag 26) and its panel.
+    PenolithPaletteToolButton* rulerButton() const { return rulerButton_.Get(); }
+    PenolithRulerPatternPickerViewController* rulerPatternViewController() const
+    {
+        return rulerPatternViewController_.Get();
+    }
+    void selectRulerFromPalette(PenolithPaletteToolButton* button);
+    bool isRulerSelected() const;
+    bool isRulerPaletteDisplayed() const;
+    void revealRulerPalette(PenolithPaletteToolButton* button);
+    void hideRulerPalette();
+    void hideSymmetryPicker();
+    void pickerSetting(PenolithRulerPatternPickerViewController* picker, RulerChoice* setting) override;
+    void pickerSymmetry(PenolithSymmetryPickerViewController* picker, SymmetryChoice* choice) override;
+    void selectSymmetryAxesInSymmetryPicked();
+    void displayRulersHelpForType(const std::string& helpType);
+    void enableDirectionLocked();
+    void disableDirectionLocked();
+    // The canvas colour picker's window while it is open, else null.
+    kit::WindowController* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
+
     // --- Tools (PenolithViewControllerTools.cpp) ---------------------------
     void selectToolFromPalette(PenolithPaletteToolButton* button);
     // A tool menu item whose data is a tool name.
@@ -348,6 +375,9 @@ protected:
 
 private:
     void buildViews();
+    void buildRulerButton(double paletteHeight);
+    void makeRulerPatternPicker();
+    void canvasColorPickerWillDismiss();
     void insertCanvas();
     void prepareNewPastelArrow();
     void sendStickerHandle();
@@ -432,6 +462,12 @@ private:
     foundation::Ref<kit::View> brushEditorRows[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithLevelIndicatorView> brushEditorIndicators[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
+    foundation::Ref<PenolithPaletteToolButton> rulerButton_;
+    foundation::Ref<PenolithRulerPatternPickerViewController> rulerPatternViewController_;
+    foundation::Ref<kit::WindowController> colorPickerWindowController_;
+    // The canvas colour picker's delegate (PenolithViewControllerRulers.cpp).
+    struct CanvasColorPickerRelay;
+    std::shared_ptr<CanvasColorPickerRelay> colorPickerRelay;
     std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_
     PenolithPaletteToolButton* selectedToolButton_ = nullptr; // one of paletteToolButtons_

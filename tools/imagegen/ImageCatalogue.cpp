@@ -150,6 +150,8 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/ink.on.flat.png", 40, 40, 4, false, ToolOn<12>},
         {"images/cutter.off.flat.png", 40, 40, 4, false, ToolOff<13>},
         {"images/cutter.on.flat.png", 40, 40, 4, false, ToolOn<13>},
+        {"images/ruler.off.flat.png", 40, 40, 4, false, ToolOff<14>},
+        {"images/ruler.on.flat.png", 40, 40, 4, false, ToolOn<14>},
     };
     return entries;
 }

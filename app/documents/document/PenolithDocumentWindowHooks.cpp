@@ -1,5 +1,6 @@
 #include "documents/document/PenolithDocument.h"
 
+#include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "shell/PenolithViewControllerHooks.h"
 
 void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hooks)
@@ -35,4 +36,11 @@ void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hook
     hooks->reloadBrushTipEditorData = [document] { document->reloadBrushTipEditorData(); };
     hooks->markBrushButtonAsSelectedForSize = [document](uint64_t size) { document->markBrushButtonAsSelectedForSize(size); };
     hooks->setWet = [document](bool wet) { document->setWet(wet); };
+    hooks->showSymmetryPalette = [document](bool show) { document->showSymmetryPalette(show); };
+    hooks->isSymmetryPaletteShown = [document] { return !document->isSymmetryPaletteHidden(); };
+    hooks->selectSymmetryWithAxesNumber = [document](int axes) {
+        auto* content = foundation::As<PenolithSymmetryPickerContentController>(document->symmetryPickerViewController());
+        if (PenolithSymmetryPickerViewController* picker = content ? content->picker() : nullptr)
+            picker->selectSymmetryWithAxesNumber(axes);
+    };
 }
