@@ -35,6 +35,25 @@ const char* const SymmetryHelp = "help.symmetry";
 const char* const StraightLineHelp = "help.straightline";
 const char* const GridHelp = "help.grid";
 
+// The canvas's three aids, of which the ruler turns one on at a time.
+void SetAids(PenolithView* canvas, bool symmetry, bool straightLine, bool directionLocked)
+{
+    if (!canvas)
+        return;
+    canvas->setSymmetry(symmetry);
+    canvas->setDrawLine(straightLine);
+    canvas->setDirectionLocked(directionLocked);
+}
+
+// The aids of a ruler setting; false for a title that names none.
+bool AidsOfSetting(const std::string& title, bool* symmetry, bool* straightLine, bool* directionLocked)
+{
+    *symmetry = title == SettingSymmetry;
+    *straightLine = title == SettingLine;
+    *directionLocked = title == SettingGrid;
+    return *symmetry || *straightLine || *directionLocked;
+}
+
 } // namespace
 
 // The canvas colour picker reports here: every change becomes the drawing
@@ -114,28 +133,13 @@ void PenolithViewController::selectRulerFromPalette(PenolithPaletteToolButton* b
 
     RulerChoice* setting = rulerPatternViewController_ ? rulerPatternViewController_->selectedSetting() : nullptr;
     const std::string title = setting ? setting->title() : std::string();
-    if (penolithView_) {
-        if (title == SettingSymmetry) {
-            penolithView_->setSymmetry(true);
-            penolithView_->setDrawLine(false);
-            penolithView_->setDirectionLocked(false);
-        } else if (title == SettingLine) {
-            penolithView_->setSymmetry(false);
-            penolithView_->setDrawLine(true);
-            penolithView_->setDirectionLocked(false);
-        } else if (title == SettingGrid) {
-            penolithView_->setSymmetry(false);
-            penolithView_->setDrawLine(false);
-            penolithView_->setDirectionLocked(true);
-        }
+    bool symmetry = false, straightLine = false, directionLocked = false;
+    if (AidsOfSetting(title, &symmetry, &straightLine, &directionLocked))
+        SetAids(penolithView_, symmetry, straightLine, directionLocked);
+    if (wasSelected)
+        SetAids(penolithView_, false, false, false);
+    if (penolithView_)
         penolithView_->SetNeedsDisplay(true);
-        if (wasSelected) {
-            penolithView_->setSymmetry(false);
-            penolithView_->setDrawLine(false);
-            penolithView_->setDirectionLocked(false);
-            penolithView_->SetNeedsDisplay(true);
-        }
-    }
     const bool symmetryShown = hooks_.isSymmetryPaletteShown && hooks_.isSymmetryPaletteShown();
     if (hooks_.showSymmetryPalette)
         hooks_.showSymmetryPalette((title == SettingSymmetry || symmetryShown) && !wasSelected);
@@ -197,27 +201,14 @@ void PenolithViewController::pickerSetting(PenolithRulerPatternPickerViewControl
             hooks_.showHelp(RulerSettingsHelp, 0, nullptr, true);
     } else if (title == SettingSymmetry) {
         displayRulersHelpForType(SymmetryHelp);
-        if (penolithView_)
-            penolithView_->setSymmetry(true);
+        SetAids(penolithView_, true, false, false);
         selectSymmetryAxesInSymmetryPicked();
-        if (penolithView_) {
-            penolithView_->setDrawLine(false);
-            penolithView_->setDirectionLocked(false);
-        }
     } else if (title == SettingLine) {
         displayRulersHelpForType(StraightLineHelp);
-        if (penolithView_) {
-            penolithView_->setSymmetry(false);
-            penolithView_->setDrawLine(true);
-            penolithView_->setDirectionLocked(false);
-        }
+        SetAids(penolithView_, false, true, false);
     } else if (title == SettingGrid) {
         displayRulersHelpForType(GridHelp);
-        if (penolithView_) {
-            penolithView_->setSymmetry(false);
-            penolithView_->setDrawLine(false);
-            penolithView_->setDirectionLocked(true);
-        }
+        SetAids(penolithView_, false, false, true);
     }
     if (penolithView_)
         penolithView_->SetNeedsDisplay(true);

@@ -2,7 +2,7 @@
 
 #include "panels/tools/PenolithRulerPatternImages.h"
 
-#include "kit/GraphicsContext.h"
+#include "canvas/PenolithPanelBoxView.h"
 
 #include <new>
 
@@ -29,23 +29,7 @@ constexpr ChoiceEntry Choices[] = {
 };
 const char* const DefaultSetting = "Line";
 const char* const HighlightImage = "pnm20.background.selected";
-
-// The panel's background: a light rounded box, as the interface file
-// styles it.
-class BackgroundBox final : public kit::View {
-public:
-    using kit::View::View;
-    void DrawRect(kit::Rect dirtyRect) override
-    {
-        kit::View::DrawRect(dirtyRect);
-        kit::GraphicsContext* context = kit::GraphicsContext_Current();
-        if (!context)
-            return;
-        context->SetFillColor(kit::Color_MakeWhite(0.93, 0.96));
-        context->AppendRoundedRect(Bounds(), 8, 8);
-        context->FillPath();
-    }
-};
+constexpr double PanelCornerRadius = 8.0;
 
 } // namespace
 
@@ -73,7 +57,7 @@ void PenolithRulerPatternPickerViewController::LoadView()
 {
     const kit::Rect bounds = kit::RectMake(0, 0, LeadingInset + PenolithRulerButton::RowWidth, PanelHeight);
     Ref<kit::View> view = foundation::MakeRef<kit::View>(bounds);
-    backgroundBox_ = foundation::MakeRef<BackgroundBox>(bounds);
+    backgroundBox_ = PenolithPanelBoxView::make(bounds, PanelCornerRadius);
     innerView_ = foundation::MakeRef<kit::View>(bounds);
     stackView_ = foundation::MakeRef<kit::View>(
         kit::RectMake(LeadingInset, 0, PenolithRulerButton::RowWidth, PanelHeight));
