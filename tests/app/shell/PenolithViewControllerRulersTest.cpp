@@ -317,6 +317,19 @@ TEST_F(RulersTest, CanvasColorPickerOpensAtThePointer)
     }
 }
 
+TEST_F(RulersTest, CanvasModeOpensAndClosesItsColorPicker)
+{
+    StartRulers();
+    pointer = kit::PointMake(400, 300);
+    canvas->setMode(PenolithViewModeDrawWithColorPicker);
+    ASSERT_FALSE(controller->isColorPickerHidden());
+    kit::Window* pickerWindow = controller->colorPickerWindowController()->GetWindow();
+    EXPECT_TRUE(pickerWindow->IsVisible());
+    canvas->setMode(PenolithViewModeDraw);
+    EXPECT_TRUE(controller->isColorPickerHidden());
+    EXPECT_EQ(PenolithColorPickerViewController::currentColorPicker(), nullptr);
+}
+
 TEST_F(RulersTest, CanvasColorPickerChangesTheDrawingColourLive)
 {
     StartRulers();
