@@ -102,6 +102,16 @@ Ref<kit::Menu> PenolithMainMenu_Make(PenolithAppDelegate* delegate)
         b.Chain(file.Get(), "Revert to Saved", "revertDocumentToSaved:");
         b.Separator(file.Get());
         b.Chain(file.Get(), "Export...", "exportDocument:", "e");
+        // One format at a time, straight to its save panel; the document
+        // answers these through the responder chain.
+        if (Ref<kit::Menu> exports = kit::Menu::Make("Export As")) {
+            b.Chain(exports.Get(), "JPEG Image...", "exportToJPG:");
+            b.Chain(exports.Get(), "PNG Image...", "exportToPNG:");
+            b.Chain(exports.Get(), "Photoshop Document...", "exportToPSD:");
+            b.Chain(exports.Get(), "Layers as Images...", "exportLayers:");
+            if (kit::MenuItem* holder = file->AddItemWithTitle("Export As"))
+                holder->SetSubmenu(exports.Get());
+        }
         b.Own(file.Get(), "Import Photo...", "importPhoto:", "i");
         b.Separator(file.Get());
         b.Chain(file.Get(), "Page Setup...", "runPageLayout:", "p", ShiftCommand);
@@ -179,6 +189,12 @@ Ref<kit::Menu> PenolithMainMenu_Make(PenolithAppDelegate* delegate)
         b.Own(color.Get(), "Color Picker", "colorPicker:", "k");
         b.Own(color.Get(), "Mix Color Up", "colorMixerUp:", "[");
         b.Own(color.Get(), "Mix Color Down", "colorMixerDown:", "]");
+        // The document's colour palette and its swatch files.
+        b.Separator(color.Get());
+        b.Chain(color.Get(), "New Palette", "newPalette:");
+        b.Chain(color.Get(), "Load Palette...", "loadPalette:");
+        b.Chain(color.Get(), "Save Palette...", "savePalette:");
+        b.Chain(color.Get(), "Reset Palette", "resetPalette:");
     }
 
     Ref<kit::Menu> view = b.Submenu(main.Get(), "View");

@@ -60,7 +60,7 @@ void FinishLaunching()
         return;
     kit::Application_FinishLaunching();
     const PenolithShellServices& services = PenolithShellServices_Get();
-    if (!services.openFirstDocument || !services.openFirstDocument())
+    if (!services.openFirstDocument || !services.openFirstDocument(shell->launchFiles))
         OpenStartWindow(shell);
 }
 
@@ -68,11 +68,12 @@ void FinishLaunching()
 
 PenolithShell* PenolithShell_Current() { return Current().get(); }
 
-PenolithShell* PenolithShell_Launch()
+PenolithShell* PenolithShell_Launch(std::vector<std::string> files)
 {
     if (Current())
         return Current().get();
     auto shell = std::make_unique<PenolithShell>();
+    shell->launchFiles = std::move(files);
     shell->application = PenolithApplication::make();
     shell->delegate = PenolithAppDelegate::make();
     if (!shell->application || !shell->delegate)

@@ -22,6 +22,9 @@
 #include "kit/Menu.h"
 #include "kit/Window.h"
 
+#include <string>
+#include <vector>
+
 class PenolithAppDelegate;
 class PenolithApplication;
 
@@ -30,9 +33,11 @@ struct PenolithShell {
     foundation::Ref<PenolithAppDelegate> delegate;
     foundation::Ref<kit::Menu> mainMenu;
     foundation::Ref<kit::Window> startWindow; // null once a document opened it
+    std::vector<std::string> launchFiles;     // documents named on the command line
 };
 
 // The launched shell; null before PenolithShell_Launch or after shutdown.
 PenolithShell* PenolithShell_Current();
-PenolithShell* PenolithShell_Launch();
+// `files`: documents to open instead of a new one (paths as given).
+PenolithShell* PenolithShell_Launch(std::vector<std::string> files = {});
 void PenolithShell_Shutdown();

@@ -190,14 +190,22 @@ PenolithShellServices PenolithShellConnections_Services()
         return std::vector<Ref<foundation::Object>>{controllerActions};
     };
 
-    // The document controller opens the first document (through its
-    // new-document sheet) once a document type is known to it. A sheet
-    // answered without OK leaves an untitled document with no window: it is
-    // closed, and the launch goes on as with no document (the start window).
-    services.openFirstDocument = [] {
+    // The document controller opens the files named at launch, or the first
+    // document (through its new-document sheet) when there are none or none
+    // of them opens, once a document type is known to it. A sheet answered
+    // without OK leaves an untitled document with no window: it is closed,
+    // and the launch goes on as with no document (the start window).
+    services.openFirstDocument = [](const std::vector<std::string>& files) {
         Ref<kit::DocumentController> controller = foundation::RetainRef(kit::DocumentController::Shared());
         if (controller->DocumentTypes().empty())
             return false;
+        if (!files.empty()) {
+            PenolithDocumentController_OpenAtLaunch(files);
+            for (const Ref<kit::Document>& document : controller->Documents()) {
+                if (!document->WindowControllers().empty())
+                    return true;
+            }
+        }
         PenolithDocumentController_OpenAtLaunch({});
         Ref<kit::Document> document = foundation::RetainRef(controller->CurrentDocument());
         if (document && document->WindowControllers().empty()) {

@@ -111,10 +111,11 @@ struct PenolithShellServices {
     std::function<void(const std::string& helpType, long firstPage, bool contextual)> showHelp;
 
     // --- Launch -----------------------------------------------------------
-    // Opens the first document (the document controller's new-document
-    // sheet or a document) and answers whether it did; empty or NO: the
-    // shell shows its own start window.
-    std::function<bool()> openFirstDocument;
+    // Opens the first documents: the files named at launch, or without any
+    // (or when none of them opens) the document controller's new-document
+    // sheet; answers whether a document window is up. Empty or NO: the shell
+    // shows its own start window.
+    std::function<bool(const std::vector<std::string>& files)> openFirstDocument;
 
     // --- Windows and panels made on demand --------------------------------
     // The stylus preferences window, made afresh (from its storyboard).

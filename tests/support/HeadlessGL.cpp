@@ -141,6 +141,14 @@ bool GLTestContext_MakeCurrent(std::string* error)
     return true;
 }
 
+void GLTestContext_Release()
+{
+    if (headless.display == EGL_NO_DISPLAY || headless.current == EGL_NO_CONTEXT)
+        return;
+    eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    headless.current = EGL_NO_CONTEXT;
+}
+
 bool GLTestContext_MakeES2Current(std::string* error)
 {
     if (!GLTestContext_MakeCurrent(error))

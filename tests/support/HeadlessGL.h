@@ -20,6 +20,11 @@
 // Answers false, with the reason in *error, when no such context can be made.
 bool GLTestContext_MakeCurrent(std::string* error);
 
+// Leaves the calling thread with no EGL context current (the next
+// GLTestContext_MakeCurrent makes it current again). A program that also
+// shows Qt windows calls it before the toolkit draws with its own context.
+void GLTestContext_Release();
+
 // Makes a second, OpenGL ES 2 context of the same display current (made on
 // the first call), for checking that sources also build as GLSL ES 1.00.
 // GLTestContext_MakeCurrent (and so GLTest's SetUp) returns to the desktop

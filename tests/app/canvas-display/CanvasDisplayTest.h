@@ -25,10 +25,13 @@
 
 #include "foundation/AutoreleasePool.h"
 #include "foundation/Ref.h"
+#include "kit/Clock.h"
+#include "kit/RunLoop.h"
 #include "kit/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QOpenGLWidget>
@@ -62,6 +65,25 @@ public:
     int readyCount = 0;
     int layerEdits = 0;
     int documentEdits = 0;
+};
+
+// While it lives, the kit runs on its virtual clock, so that a gesture's
+// events carry the times of its own pace, whatever else the machine does:
+// those times decide a brush's width by speed, and a pause of a second turns
+// a stroke into a straight line. `Step` lets one frame's time pass and the
+// toolkit paint.
+class CanvasDisplayVirtualClock {
+public:
+    CanvasDisplayVirtualClock() { kit::Clock_UseVirtualTime(kit::Clock_Now()); }
+    ~CanvasDisplayVirtualClock() { kit::Clock_UseRealTime(); }
+    CanvasDisplayVirtualClock(const CanvasDisplayVirtualClock&) = delete;
+    CanvasDisplayVirtualClock& operator=(const CanvasDisplayVirtualClock&) = delete;
+
+    static void Step()
+    {
+        kit::RunLoop_RunFor(1.0 / 60.0);
+        QCoreApplication::processEvents();
+    }
 };
 
 // A layer's premultiplied RGBA bytes, rows from the top; empty for an empty

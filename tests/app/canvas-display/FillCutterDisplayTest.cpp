@@ -101,6 +101,7 @@ protected:
     void DrawLasso(int left = LassoLeft, int top = LassoTop, int right = LassoRight, int bottom = LassoBottom)
     {
         const int corners[][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+        CanvasDisplayVirtualClock clock;
         Mouse(QEvent::MouseButtonPress, corners[0][0], corners[0][1], Qt::LeftButton);
         for (int side = 0; side < 4; ++side) {
             int dx = corners[side + 1][0] - corners[side][0];
@@ -109,7 +110,7 @@ protected:
             for (int i = 1; i <= steps; ++i) {
                 Mouse(QEvent::MouseMove, corners[side][0] + dx * i / steps, corners[side][1] + dy * i / steps,
                       Qt::LeftButton);
-                kit::RunLoop_RunFor(1.0 / 60.0);
+                clock.Step();
             }
         }
         Mouse(QEvent::MouseButtonRelease, left, top, Qt::NoButton);

@@ -84,13 +84,14 @@ protected:
     // apart, then the release there.
     void Drag(double x0, double y0, double x1, double y1)
     {
+        CanvasDisplayVirtualClock clock;
         canvas->MouseDown(Mouse(kit::EventType::LeftMouseDown, x0, y0).Get());
         const int steps = 8;
         for (int i = 1; i <= steps; ++i) {
             double x = x0 + (x1 - x0) * i / steps;
             double y = y0 + (y1 - y0) * i / steps;
             canvas->MouseDragged(Mouse(kit::EventType::LeftMouseDragged, x, y).Get());
-            kit::RunLoop_RunFor(1.0 / 60.0);
+            clock.Step();
         }
         canvas->MouseUp(Mouse(kit::EventType::LeftMouseUp, x1, y1).Get());
     }

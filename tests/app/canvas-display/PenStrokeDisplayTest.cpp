@@ -132,13 +132,14 @@ protected:
     // lifted away.
     void DrawPenStroke()
     {
+        CanvasDisplayVirtualClock clock;
         Proximity(QEvent::TabletEnterProximity);
         ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeStartX - 10, 0.0, Qt::NoButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeStartX, 0.0, Qt::NoButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletPress, StrokeStartX, StartPressure, Qt::LeftButton, Qt::LeftButton));
         for (double x = StrokeStartX + StrokeStep; x <= StrokeEndX; x += StrokeStep) {
             ASSERT_TRUE(Pen(QEvent::TabletMove, x, PressureAt(x), Qt::NoButton, Qt::LeftButton));
-            kit::RunLoop_RunFor(1.0 / 60.0);
+            clock.Step();
         }
         ASSERT_TRUE(Pen(QEvent::TabletRelease, StrokeEndX, 0.0, Qt::LeftButton, Qt::NoButton));
         ASSERT_TRUE(Pen(QEvent::TabletMove, StrokeEndX + 10, 0.0, Qt::NoButton, Qt::NoButton));

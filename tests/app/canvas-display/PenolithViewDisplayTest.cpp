@@ -124,12 +124,15 @@ TEST_F(PenolithViewDisplayTest, AMouseStrokeInksThePaper)
         QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(Widget(), &event);
     };
-    send(QEvent::MouseButtonPress, 60, Qt::LeftButton);
-    for (double x = 62; x <= 100; x += 2) {
-        send(QEvent::MouseMove, x, Qt::LeftButton);
-        kit::RunLoop_RunFor(1.0 / 60.0);
+    {
+        CanvasDisplayVirtualClock clock;
+        send(QEvent::MouseButtonPress, 60, Qt::LeftButton);
+        for (double x = 62; x <= 100; x += 2) {
+            send(QEvent::MouseMove, x, Qt::LeftButton);
+            clock.Step();
+        }
+        send(QEvent::MouseButtonRelease, 100, Qt::NoButton);
     }
-    send(QEvent::MouseButtonRelease, 100, Qt::NoButton);
     EXPECT_FALSE(canvas->eventHandler()->isTriggered());
     canvas->performDrawRect();
 

@@ -43,13 +43,16 @@ TEST_F(SymmetryDisplayTest, AStrokeInOneQuarterInksItsMirrorImagesInTheOthers)
     EXPECT_TRUE(kit::RectEqual(axes->Frame(), kit::RectMake(48, 36, DrawingWidth, DrawingHeight)));
 
     // A short horizontal stroke in the top left quarter, on row 44.
-    Mouse(QEvent::MouseButtonPress, 56, 44, Qt::LeftButton);
-    for (double x = 58; x <= 72; x += 2) {
-        Mouse(QEvent::MouseMove, x, 44, Qt::LeftButton);
-        kit::RunLoop_RunFor(1.0 / 60.0);
-        EXPECT_TRUE(axes->IsHidden()) << "hidden while the stroke is drawn";
+    {
+        CanvasDisplayVirtualClock clock;
+        Mouse(QEvent::MouseButtonPress, 56, 44, Qt::LeftButton);
+        for (double x = 58; x <= 72; x += 2) {
+            Mouse(QEvent::MouseMove, x, 44, Qt::LeftButton);
+            clock.Step();
+            EXPECT_TRUE(axes->IsHidden()) << "hidden while the stroke is drawn";
+        }
+        Mouse(QEvent::MouseButtonRelease, 72, 44, Qt::NoButton);
     }
-    Mouse(QEvent::MouseButtonRelease, 72, 44, Qt::NoButton);
     canvas->performDrawRect();
     canvas->performDrawRect();
     EXPECT_FALSE(axes->IsHidden());

@@ -18,7 +18,11 @@
 #include "kit/Image.h"
 #include "psdparser/reader/PsdImage.h"
 
+#include "support/HeadlessGL.h"
+
 #include <gtest/gtest.h>
+
+#include <QOpenGLContext>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,8 +55,14 @@ private:
 
 class DocumentDataEngine : public stroke_test::StrokeTest {
 protected:
+    // The program's other tests draw Qt windows with the toolkit's own GL
+    // context on this thread: that one is let go before the headless one is
+    // made current, and the headless one after each test, so that neither
+    // draws into the other's context.
     void SetUp() override
     {
+        if (QOpenGLContext* toolkit = QOpenGLContext::currentContext())
+            toolkit->doneCurrent();
         StrokeTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -79,6 +89,7 @@ protected:
         if (!folder.empty())
             std::filesystem::remove_all(folder, ignored);
         StrokeTest::TearDown();
+        GLTestContext_Release();
     }
     PenolithDocumentDataSource Source()
     {

@@ -171,3 +171,39 @@ TEST_F(LaunchDisplayTest, TheFirstDocumentShowsTheCanvasWithItsPaperAndTakesAStr
     if (const char* shot = std::getenv("PENOLITH_LAUNCH_SHOT"))
         after.save(shot);
 }
+
+TEST_F(LaunchDisplayTest, AFileNamedAtLaunchOpensInPlaceOfTheNewDocumentSheet)
+{
+    REQUIRE_DISPLAY();
+    const std::string path = folder + "/named.png";
+    QImage image(48, 32, QImage::Format_ARGB32);
+    image.fill(qRgb(200, 30, 30));
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    bool answered = false;
+    foundation::Ref<kit::Timer> answer = NewDocumentSheetAnswer_Schedule(1, &answered);
+    ASSERT_NE(PenolithShell_Launch({path}), nullptr);
+
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return DocumentWindowController(controller->CurrentDocument()); }));
+    auto* document = foundation::As<PenolithDocument>(controller->CurrentDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->isNewDocument());
+    EXPECT_EQ(controller->Documents().size(), 1u);
+    EXPECT_FALSE(answered) << "the new-document sheet ran although a file was named";
+    answer->Invalidate();
+}
+
+TEST_F(LaunchDisplayTest, AFileThatDoesNotOpenLeavesTheNewDocumentSheet)
+{
+    REQUIRE_DISPLAY();
+    bool answered = false;
+    foundation::Ref<kit::Timer> answer = NewDocumentSheetAnswer_Schedule(1, &answered);
+    ASSERT_NE(PenolithShell_Launch({folder + "/missing.pnt"}), nullptr);
+
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return DocumentWindowController(controller->CurrentDocument()); }));
+    EXPECT_TRUE(answered);
+    auto* document = foundation::As<PenolithDocument>(controller->CurrentDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->isNewDocument());
+}
