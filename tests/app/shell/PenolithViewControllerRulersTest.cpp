@@ -75,6 +75,17 @@ protected:
                (canvas->isDirectionLocked() ? "grid" : "");
     }
     void ClickRulerButton() { controller->rulerButton()->PerformClick(); }
+    // The canvas's picker opened with the pointer at (400, 300); null when
+    // none opened.
+    PenolithColorPickerViewController* OpenCanvasPicker()
+    {
+        pointer = kit::PointMake(400, 300);
+        controller->showColorPicker();
+        kit::WindowController* windowController = controller->colorPickerWindowController();
+        return windowController ? foundation::As<PenolithColorPickerViewController>(
+                                      windowController->ContentViewController())
+                                : nullptr;
+    }
 
     bool symmetryShown = false;
     kit::Point pointer{};
@@ -333,10 +344,7 @@ TEST_F(RulersTest, CanvasModeOpensAndClosesItsColorPicker)
 TEST_F(RulersTest, CanvasColorPickerChangesTheDrawingColourLive)
 {
     StartRulers();
-    pointer = kit::PointMake(400, 300);
-    controller->showColorPicker();
-    auto* picker = foundation::As<PenolithColorPickerViewController>(
-        controller->colorPickerWindowController()->ContentViewController());
+    PenolithColorPickerViewController* picker = OpenCanvasPicker();
     ASSERT_TRUE(picker);
     log.Take();
     picker->setColor(kit::Color_MakeSRGB(0.0, 0.0, 1.0, 1.0));
@@ -347,10 +355,7 @@ TEST_F(RulersTest, CanvasColorPickerChangesTheDrawingColourLive)
 TEST_F(RulersTest, CanvasColorPickerThatClosesItselfCanBeOpenedAgain)
 {
     StartRulers();
-    pointer = kit::PointMake(400, 300);
-    controller->showColorPicker();
-    auto* picker = foundation::As<PenolithColorPickerViewController>(
-        controller->colorPickerWindowController()->ContentViewController());
+    PenolithColorPickerViewController* picker = OpenCanvasPicker();
     ASSERT_TRUE(picker);
     // OK in the picker (Return on the canvas) closes it without the canvas
     // asking: the canvas may open the next one.
