@@ -1,10 +1,10 @@
 #include "canvas/PenolithSymmetryPickerViewController.h"
 
 #include "canvas/PenolithPalettePlacement.h"
+#include "canvas/PenolithPanelBoxView.h"
 #include "canvas/PenolithSymmetryPickerImages.h"
 
 #include "foundation/UserDefaults.h"
-#include "kit/GraphicsContext.h"
 
 #include <new>
 
@@ -19,21 +19,6 @@ constexpr kit::Rect StackFrame = {{10, 8}, {192, 40}};
 constexpr double ButtonSpacing = 8;
 const kit::Point DefaultOffset = {160, 60};
 const char* const SelectedPattern = "pnm20.tip.selected";
-
-// The palette's background box: a light rounded panel.
-class BackgroundBox final : public kit::View {
-public:
-    using kit::View::View;
-    void DrawRect(kit::Rect dirtyRect) override
-    {
-        kit::View::DrawRect(dirtyRect);
-        kit::GraphicsContext* context = kit::GraphicsContext_Current();
-        if (!context)
-            return;
-        context->SetFillColor(kit::Color_MakeWhite(0.93, 0.96));
-        context->FillRect(Bounds());
-    }
-};
 
 } // namespace
 
@@ -66,7 +51,7 @@ void PenolithSymmetryPickerViewController::loadView()
     if (view_)
         return;
     view_ = foundation::MakeRef<kit::View>(kit::RectMake(0, 0, BoxWidth, BoxHeight));
-    backgroundBox_ = foundation::MakeRef<BackgroundBox>(kit::RectMake(0, 0, BoxWidth, BoxHeight));
+    backgroundBox_ = PenolithPanelBoxView::make(kit::RectMake(0, 0, BoxWidth, BoxHeight));
     stackView_ = foundation::MakeRef<kit::View>(StackFrame);
     view_->AddSubview(backgroundBox_.Get());
     backgroundBox_->AddSubview(stackView_.Get());

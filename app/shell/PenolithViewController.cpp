@@ -119,6 +119,10 @@ void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment
         PenolithViewController* current = CurrentController();
         return current && current->hooks().fillPatternMode ? static_cast<int>(current->hooks().fillPatternMode()) : 0;
     };
+    services->hideRulerPalette = [] {
+        if (PenolithViewController* current = CurrentController())
+            current->hideRulerPalette();
+    };
     services->showTextEditorAt = [](kit::Point point) {
         if (PenolithViewController* current = CurrentController()) {
             current->showTextEditorViewControllerAt(point);
@@ -270,6 +274,9 @@ PenolithViewController::~PenolithViewController()
     endFillPatternPicker();
     kit::RunLoop_CancelPreviousPerformRequests(this);
     textEditorPresenter_.reset();
+    hideColorPicker();
+    if (rulerPatternViewController_)
+        rulerPatternViewController_->setDelegate(nullptr);
     if (penolithView_) {
         if (penolithView_->delegate() == this)
             penolithView_->setDelegate(nullptr);
@@ -344,6 +351,7 @@ void PenolithViewController::buildViews()
                          moved->SetFrameOrigin(kit::PointMake(constant, moved->Frame().origin.y));
                  }).Get());
     }
+    buildRulerButton(paletteHeight);
     // Buttons whose tag has no row still belong to the palette, below it.
     for (const PenolithPaletteToolButtonSettings& settings : buttons) {
         bool placed = false;
@@ -438,6 +446,7 @@ void PenolithViewController::ViewDidLoad()
         zoomMarqueeView_->SetHidden(true);
     }
     brushEditorView_->setDelegate(this);
+    makeRulerPatternPicker();
 
     paletteToolButtons_.clear();
     for (const Ref<kit::View>& subview : toolPalette_->Subviews()) {
@@ -687,16 +696,6 @@ void PenolithViewController::dryWasDisabled()
 {
     if (hooks_.setWet)
         hooks_.setWet(false);
-}
-
-bool PenolithViewController::isColorPickerHidden() { return true; }
-void PenolithViewController::showColorPicker() {}
-void PenolithViewController::hideColorPicker() {}
-
-void PenolithViewController::shiftRuler(bool shiftDown)
-{
-    // The ruler button shows selected while Shift is held.
-    (void)shiftDown;
 }
 
 kit::Rect PenolithViewController::cursorRect()

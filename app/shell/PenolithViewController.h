@@ -63,6 +63,7 @@
 #include "canvas/PenolithArrowView.h"
 #include "canvas/PenolithBrushEditorView.h"
 #include "canvas/PenolithBrushEditorViewDelegate.h"
+#include "canvas/PenolithSymmetryPickerViewController.h"
 #include "canvas/PenolithDrawHandlerServices.h"
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithTextEditorPresenter.h"
@@ -82,6 +83,7 @@
 #include "panels/tools/PenolithFillPatternPickerViewController.h"
 #include "panels/tools/PenolithLevelIndicatorView.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
+#include "panels/tools/PenolithRulerPatternPickerViewController.h"
 #include "panels/tools/PenolithToolPaletteController.h"
 
 #include "foundation/Object.h"
@@ -183,7 +185,9 @@ class PenolithViewController : public kit::ViewController,
                                public PenolithBrushPickerViewControllerDelegate,
                                public PenolithFillPatternPickerViewControllerDelegate,
                                public PenolithColorPickerViewControllerDelegate,
-                               public PenolithColorMixerViewControllerDelegate {
+                               public PenolithColorMixerViewControllerDelegate,
+                               public PenolithSymmetryPickerViewControllerDelegate,
+                               public PenolithRulerPatternPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithViewController)
 
     // The controller as the window's interface file makes it; its view
@@ -300,6 +304,29 @@ class PenolithViewController : public kit::ViewController,
     bool isRateThisAppShown() const { return rateThisAppShown; }
     kit::View* rateThisAppView() const { return rateThisAppView_.Get(); }
     PenolithLayoutConstraint* rateThisAppTopConstraint() const { return rateThisAppTopConstraint_.Get(); }
+
+    // --- Rulers, symmetry and the canvas colour picker
+    // (PenolithViewControllerRulers.cpp) --------------------------------------
+    // The ruler button (the tool palette's last row, tag 26) and its panel.
+    PenolithPaletteToolButton* rulerButton() const { return rulerButton_.Get(); }
+    PenolithRulerPatternPickerViewController* rulerPatternViewController() const
+    {
+        return rulerPatternViewController_.Get();
+    }
+    void selectRulerFromPalette(PenolithPaletteToolButton* button);
+    bool isRulerSelected() const;
+    bool isRulerPaletteDisplayed() const;
+    void revealRulerPalette(PenolithPaletteToolButton* button);
+    void hideRulerPalette();
+    void hideSymmetryPicker();
+    void pickerSetting(PenolithRulerPatternPickerViewController* picker, RulerChoice* setting) override;
+    void pickerSymmetry(PenolithSymmetryPickerViewController* picker, SymmetryChoice* choice) override;
+    void selectSymmetryAxesInSymmetryPicked();
+    void displayRulersHelpForType(const std::string& helpType);
+    void enableDirectionLocked();
+    void disableDirectionLocked();
+    // The canvas colour picker's window while it is open, else null.
+    kit::WindowController* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
 
     // --- Tools (PenolithViewControllerTools.cpp) ---------------------------
     void selectToolFromPalette(PenolithPaletteToolButton* button);
@@ -442,6 +469,9 @@ protected:
 
 private:
     void buildViews();
+    void buildRulerButton(double paletteHeight);
+    void makeRulerPatternPicker();
+    void canvasColorPickerWillDismiss();
     void insertCanvas();
     void prepareNewPastelArrow();
     void sendStickerHandle();
@@ -546,6 +576,12 @@ private:
     foundation::Ref<PenolithLevelIndicatorView> brushEditorIndicators[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithBrushEditorSampleView> brushSampleView_;
     foundation::Ref<PenolithToolPaletteController> toolsPaletteController_;
+    foundation::Ref<PenolithPaletteToolButton> rulerButton_;
+    foundation::Ref<PenolithRulerPatternPickerViewController> rulerPatternViewController_;
+    foundation::Ref<kit::WindowController> colorPickerWindowController_;
+    // The canvas colour picker's delegate (PenolithViewControllerRulers.cpp).
+    struct CanvasColorPickerRelay;
+    std::shared_ptr<CanvasColorPickerRelay> colorPickerRelay;
     std::vector<foundation::Ref<PenolithPaletteToolButton>> paletteToolButtons_;
     PenolithPaletteToolButton* defaultToolButton_ = nullptr;  // one of paletteToolButtons_
     PenolithPaletteToolButton* selectedToolButton_ = nullptr; // one of paletteToolButtons_

@@ -69,6 +69,11 @@ struct PenolithViewControllerHooks {
     std::function<void()> displayCurrentColor;
     // The brush orientation editor's updateAngle.
     std::function<void()> updateBrushOrientationAngle;
+    // The symmetry palette: shown or ordered out (showSymmetryPalette:), on
+    // screen now, and its choice marked for an axes number.
+    std::function<void(bool show)> showSymmetryPalette;
+    std::function<bool()> isSymmetryPaletteShown;
+    std::function<void(int axes)> selectSymmetryWithAxesNumber;
     // The brush picker's properties entry of a size of the current tool.
     std::function<foundation::Ref<foundation::Dictionary>(uint64_t size)> brushProperties;
 
@@ -116,6 +121,9 @@ struct PenolithViewControllerHooks {
     std::function<void()> setFillPatternPickerNeedsRefresh;
 
     // --- The interface ---------------------------------------------------------
+    // The pointer on the screens (points, y up); empty: the application's
+    // (kit::Application_MouseLocation).
+    std::function<kit::Point()> mouseLocation;
     std::function<std::string(const std::string& key)> localizedString;
     std::function<std::string()> bundleShortVersionString;
     // The information property list's "App Store Deep Link" (the store's

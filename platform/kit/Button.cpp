@@ -10,6 +10,11 @@
 
 namespace kit {
 
+namespace {
+// The gap at the left of a left-placed image, and between it and the title.
+constexpr double ImageInset = 8.0;
+} // namespace
+
 const foundation::Class* Button::StaticClass()
 {
     static const foundation::Class type("Button", View::StaticClass(), {});
@@ -82,6 +87,12 @@ void Button::SetTitleFont(const Font& value)
     SetNeedsDisplay(true);
 }
 
+void Button::SetImagePosition(ImagePosition value)
+{
+    imagePosition = value;
+    SetNeedsDisplay(true);
+}
+
 void Button::PerformClick()
 {
     if (type == ButtonType::Toggle)
@@ -145,7 +156,9 @@ void Button::DrawRect(Rect dirtyRect)
     Image* shown = state == ControlState::On && alternateImage ? alternateImage.Get() : image.Get();
     if (shown) {
         Size size = shown->GetSize();
-        QRectF target(bounds.origin.x + (bounds.size.width - size.width) / 2,
+        const double left = imagePosition == ImagePosition::Left ? bounds.origin.x + ImageInset
+                                                                 : bounds.origin.x + (bounds.size.width - size.width) / 2;
+        QRectF target(left,
                       bounds.origin.y + (bounds.size.height - size.height) / 2, size.width, size.height);
         // Drawn flipped back upright under the y-up painter.
         painter->translate(0.0, target.y() * 2 + target.height());
@@ -160,7 +173,14 @@ void Button::DrawRect(Rect dirtyRect)
         painter->scale(1.0, -1.0);
         painter->setFont(Font_ToQFont(titleFont));
         painter->setPen(Color_ToQColor(titleColor));
-        painter->drawText(area, Qt::AlignCenter, QString::fromStdString(title));
+        if (imagePosition == ImagePosition::Left) {
+            const double imageWidth = image ? image->GetSize().width : 0.0;
+            const double textLeft = ImageInset + imageWidth + (imageWidth > 0.0 ? ImageInset : 0.0);
+            painter->drawText(area.adjusted(textLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              QString::fromStdString(title));
+        } else {
+            painter->drawText(area, Qt::AlignCenter, QString::fromStdString(title));
+        }
         painter->restore();
     }
 }

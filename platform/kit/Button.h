@@ -7,7 +7,9 @@
 // colour, or a picture tiled as a pattern colour, clear by default) over the
 // bounds, a 1-point grey border when bordered, then the image (the
 // alternate image while on, when there is one) centred at its own size,
-// then the title (when set) centred in its colour and font.
+// then the title (when set) centred in its colour and font; with the image
+// placed left, the image sits 8 points from the left edge, vertically
+// centred, and the title follows 8 points after it, left-aligned.
 // Main thread only. The action is the target's; whoever sets
 // it keeps what it captures alive while the button can be clicked.
 #pragma once
@@ -25,6 +27,9 @@ namespace kit {
 
 enum class ButtonType { MomentaryPushIn, Toggle };
 enum class ControlState { Off = 0, On = 1 };
+// Where the image stands: centred under the title (the start), or at the
+// left edge with the title beside it, left-aligned.
+enum class ImagePosition { Centered, Left };
 
 class Button : public View {
     FOUNDATION_CLASS(Button)
@@ -61,6 +66,8 @@ class Button : public View {
     void SetTitleColor(Color value);
     Font TitleFont() const { return titleFont; }
     void SetTitleFont(const Font& value);
+    ImagePosition GetImagePosition() const { return imagePosition; }
+    void SetImagePosition(ImagePosition value);
 
     void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
     // As a click does: a toggle flips, then the action runs.
@@ -91,6 +98,7 @@ private:
     std::string title;
     Color titleColor = Color_MakeWhite(0.0);
     Font titleFont = Font_System(13.0);
+    ImagePosition imagePosition = ImagePosition::Centered;
     std::function<void(Button*)> action;
     bool tracking = false;
 };

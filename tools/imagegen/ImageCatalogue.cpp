@@ -185,6 +185,8 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"images/help.symmetry.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<21>},
         {"images/help.straightline.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<22>},
         {"images/help.grid.1.png", HelpPictures_Width, HelpPictures_Height, 4, false, HelpPicture<23>},
+        {"images/ruler.off.flat.png", 40, 40, 4, false, ToolOff<14>},
+        {"images/ruler.on.flat.png", 40, 40, 4, false, ToolOn<14>},
     };
     // The fill patterns and the fill pattern picker's pictures.
     Patterns_AppendEntries(&list);

@@ -79,7 +79,7 @@ void InterfacePictures_PaintImportResize(Raster* raster)
 
 namespace {
 
-enum class Glyph { Stroke, Block, Blob, Drop, Letter, Loop };
+enum class Glyph { Stroke, Block, Blob, Drop, Letter, Loop, Ruler };
 
 struct ToolGlyph {
     const char* tool;
@@ -96,6 +96,7 @@ const ToolGlyph ToolGlyphs[InterfacePictures_ToolCount] = {
     {"fill", Glyph::Drop, 0.0, 0.0},           {"text", Glyph::Letter, 0.0, 0.0},
     {"eraser", Glyph::Block, 0.0, 0.0},        {"smudge", Glyph::Blob, 0.0, 0.0},
     {"ink", Glyph::Stroke, 4.0, 0.15},         {"cutter", Glyph::Loop, 0.0, 0.0},
+    {"ruler", Glyph::Ruler, 0.0, 0.0},
 };
 
 // Distance from (x, y) to the segment (ax, ay)-(bx, by).
@@ -139,6 +140,16 @@ double GlyphCoverage(const ToolGlyph& glyph, double x, double y)
         const double angle = std::atan2(y - 20, x - 20);
         const bool dash = std::fmod(angle + 4 * M_PI, M_PI / 6) < M_PI / 10;
         return dash ? EdgeCoverage(ring, 1.0) : 0.0;
+    }
+    case Glyph::Ruler: {
+        // A diagonal rule, its outline and five ticks along one edge.
+        const double along = ((x - 20) + (y - 20)) / M_SQRT2;
+        const double across = ((x - 20) - (y - 20)) / M_SQRT2;
+        const double body = std::max(std::fabs(along) - 15, std::fabs(across) - 5);
+        const double outline = std::fabs(body) - 0.75;
+        const double tickPlace = std::fabs(std::fmod(along + 15 + 100, 6) - 3) - 0.6;
+        const double tick = std::max(tickPlace, std::max(std::fabs(across + 2) - 3, std::fabs(along) - 13));
+        return EdgeCoverage(std::min(outline, tick), 1.0);
     }
     }
     return 0.0;

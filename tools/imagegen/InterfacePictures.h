@@ -32,7 +32,7 @@ void InterfacePictures_PaintImportResize(Raster* raster);
 void InterfacePictures_PaintTipSelected(Raster* raster);
 
 // The tools that have button pictures, in a fixed order.
-constexpr int InterfacePictures_ToolCount = 14;
+constexpr int InterfacePictures_ToolCount = 15;
 // The tool name of entry `index` (0 .. InterfacePictures_ToolCount - 1).
 const char* InterfacePictures_ToolName(int index);
 void InterfacePictures_PaintToolButton(Raster* raster, int toolIndex, bool selected);

@@ -1,5 +1,6 @@
 #include "documents/document/PenolithDocument.h"
 
+#include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "shell/PenolithViewControllerHooks.h"
 
 #include "panels/color-layers/PenolithColorMixerViewController.h"
@@ -43,4 +44,11 @@ void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hook
         return mixer ? mixer->mixColorView() : nullptr;
     };
     hooks->swapLastColor = [document] { document->swapLastColor(); };
+    hooks->showSymmetryPalette = [document](bool show) { document->showSymmetryPalette(show); };
+    hooks->isSymmetryPaletteShown = [document] { return !document->isSymmetryPaletteHidden(); };
+    hooks->selectSymmetryWithAxesNumber = [document](int axes) {
+        auto* content = foundation::As<PenolithSymmetryPickerContentController>(document->symmetryPickerViewController());
+        if (PenolithSymmetryPickerViewController* picker = content ? content->picker() : nullptr)
+            picker->selectSymmetryWithAxesNumber(axes);
+    };
 }

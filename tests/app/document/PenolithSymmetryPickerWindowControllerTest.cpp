@@ -1,6 +1,7 @@
 #include "PenolithDocumentTestSupport.h"
 
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
+#include "shell/PenolithViewControllerHooks.h"
 
 using foundation::Ref;
 using P = PenolithDocumentPalette;
@@ -47,4 +48,34 @@ TEST_F(PenolithDocumentTest, TheSymmetryPickerIsADocumentPaletteWithTheDocumentW
 
     document->Close();
     EXPECT_EQ(picker->representedObject(), nullptr);
+}
+
+// The document window's controller shows, asks about and marks the symmetry
+// palette through its hooks.
+TEST_F(PenolithDocumentTest, TheWindowControllersSymmetryHooksReachThePalette)
+{
+    RegisterWindows({P::SymmetryPicker});
+    PenolithSymmetryPickerWindowController_Register(PenolithSymmetryPickerServices{});
+    Ref<PenolithDocument> document = MakeDocument();
+    PenolithViewControllerHooks hooks;
+    document->fillViewControllerHooks(&hooks);
+    ASSERT_TRUE(hooks.showSymmetryPalette && hooks.isSymmetryPaletteShown && hooks.selectSymmetryWithAxesNumber);
+    // Before the windows are made: nothing to show or mark.
+    hooks.selectSymmetryWithAxesNumber(2);
+    EXPECT_FALSE(hooks.isSymmetryPaletteShown());
+
+    document->MakeWindowControllers();
+    auto* controller = dynamic_cast<PenolithSymmetryPickerWindowController*>(document->symmetryPickerWindowController());
+    ASSERT_TRUE(controller);
+    Ref<PenolithSymmetryPickerViewController> picker = foundation::RetainRef(controller->picker());
+    hooks.showSymmetryPalette(true);
+    EXPECT_TRUE(hooks.isSymmetryPaletteShown());
+    EXPECT_TRUE(picker->window()->IsVisible());
+    hooks.selectSymmetryWithAxesNumber(3);
+    ASSERT_TRUE(picker->selectedSymmetry());
+    EXPECT_EQ(picker->selectedSymmetry()->axes(), 3);
+    hooks.showSymmetryPalette(false);
+    EXPECT_FALSE(hooks.isSymmetryPaletteShown());
+    EXPECT_FALSE(picker->window()->IsVisible());
+    document->Close();
 }

@@ -5,6 +5,9 @@
 // parameters, and the warm-up stroke leaves the drawing untouched; a pen
 // stroke then paints with the loaded brush. A pattern chosen in the fill
 // pattern picker is what the fill tool's tap fills with.
+// stroke then paints with the loaded brush. The ruler button and its panel,
+// clicked as a person does: a stroke with the ruler on is drawn straight,
+// and a pattern chosen in the panel becomes the ruler.
 // The engine's GL header (libepoxy) must come before any of Qt's.
 #include "support/WrapperEngineTest.h"
 
@@ -36,6 +39,7 @@
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -135,6 +139,56 @@ protected:
         QPointF local(x, y);
         QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(Widget(), &event);
+    }
+
+    // The tool palette slid in, as when the palettes are shown.
+    void ShowToolPalette()
+    {
+        controller->toolsPaletteController()->setVisible(true);
+        ASSERT_TRUE(controller->toolsPaletteController()->isVisible());
+    }
+
+    // A press and release at the middle of a view of the window (the
+    // window routes them to the view under the pointer).
+    void Click(kit::View* view)
+    {
+        ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return view->Peer() && view->Peer()->Widget()->isVisible(); }));
+        QWidget* widget = view->Peer()->Widget();
+        const QPointF middle(widget->width() / 2.0, widget->height() / 2.0);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, middle, widget->mapToGlobal(middle), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &event);
+        }
+    }
+
+    // A stroke through the points (widget points), then the frames that
+    // commit it.
+    void Stroke(const std::vector<QPointF>& points)
+    {
+        Mouse(QEvent::MouseButtonPress, points.front().x(), points.front().y(), Qt::LeftButton);
+        for (size_t index = 1; index < points.size(); ++index) {
+            const QPointF from = points[index - 1], to = points[index];
+            for (int step = 1; step <= 8; ++step) {
+                const QPointF at = from + (to - from) * (step / 8.0);
+                Mouse(QEvent::MouseMove, at.x(), at.y(), Qt::LeftButton);
+                canvas->performDrawRect();
+            }
+        }
+        Mouse(QEvent::MouseButtonRelease, points.back().x(), points.back().y(), Qt::NoButton);
+        for (int frame = 0; frame < 4; ++frame)
+            canvas->performDrawRect();
+    }
+
+    // Inked pixels of the layer in the rows [top, bottom) and columns
+    // [left, right) (drawing pixels, rows from the top).
+    static int InkedIn(const std::vector<uint8_t>& layer, int left, int right, int top, int bottom)
+    {
+        int inked = 0;
+        for (int row = std::max(top, 0); row < std::min(bottom, DrawingHeight); ++row)
+            for (int column = std::max(left, 0); column < std::min(right, DrawingWidth); ++column)
+                inked += layer[(static_cast<size_t>(row) * DrawingWidth + column) * 4 + 3] > 0 ? 1 : 0;
+        return inked;
     }
 
     foundation::AutoreleasePool pool;
@@ -369,6 +423,73 @@ TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFo
     editor->cancelTextEditing();
     EXPECT_FALSE(editor->view()->GetWindow());
     scrollView->RemoveFromSuperview();
+TEST_F(ViewControllerDisplayTest, WithTheRulerShownAStrokeIsDrawnStraight)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    ShowToolPalette();
+    // The draw handler hides the panel through the current controller, as
+    // the application installs it.
+    const PenolithDrawHandlerServices saved = PenolithViewEventHandlerDraw::services();
+    PenolithDrawHandlerServices services = saved;
+    PenolithViewController_FillCanvasHooks(nullptr, &services);
+    PenolithViewEventHandlerDraw::setServices(services);
+    struct Restore {
+        const PenolithDrawHandlerServices& saved;
+        ~Restore() { PenolithViewEventHandlerDraw::setServices(saved); }
+    } restore{saved};
+    // The ruler button turns the panel's setting on: straight lines.
+    Click(controller->rulerButton());
+    ASSERT_TRUE(canvas->drawLine());
+    ASSERT_TRUE(controller->isRulerPaletteDisplayed());
+
+    // A stroke that bulges 30 points above its ends between them.
+    const kit::Rect frame = canvas->currentFrame();
+    const double scale = canvas->BackingScaleFactor();
+    const double y = (frame.origin.y + frame.size.height / 2) / scale;
+    const double left = (frame.origin.x + 40) / scale;
+    const double right = (frame.origin.x + frame.size.width - 40) / scale;
+    const double middle = (left + right) / 2;
+    Stroke({{left, y}, {middle - 20, y - 30}, {middle + 20, y - 30}, {right, y}});
+    // The press on the canvas put the panel away.
+    EXPECT_FALSE(controller->isRulerPaletteDisplayed());
+
+    std::vector<uint8_t> layer = ReadCurrentLayer();
+    ASSERT_EQ(static_cast<size_t>(DrawingWidth) * DrawingHeight * 4, layer.size());
+    const int centreRow = DrawingHeight / 2;
+    const int bulge = static_cast<int>(30 * scale);
+    // Ink along the line between the ends, none where the pointer bulged
+    // (whichever way the drawing's rows run).
+    EXPECT_GT(InkedIn(layer, 60, DrawingWidth - 60, centreRow - 4, centreRow + 4), 60);
+    EXPECT_EQ(InkedIn(layer, 60, DrawingWidth - 60, centreRow - bulge - 6, centreRow - bulge + 6), 0);
+    EXPECT_EQ(InkedIn(layer, 60, DrawingWidth - 60, centreRow + bulge - 6, centreRow + bulge + 6), 0);
+}
+
+TEST_F(ViewControllerDisplayTest, ChoosingAPatternInTheRulerPanelChangesTheRuler)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(canvas->isReady());
+    ShowToolPalette();
+    Click(controller->rulerButton());
+    ASSERT_TRUE(controller->isRulerPaletteDisplayed());
+    PenolithRulerPatternPickerViewController* picker = controller->rulerPatternViewController();
+    ASSERT_EQ(picker->choiceButtons().size(), 4u);
+    // The panel's third row: the grid.
+    Click(picker->choiceButtons()[2].Get());
+    EXPECT_TRUE(canvas->isDirectionLocked());
+    EXPECT_FALSE(canvas->drawLine());
+    EXPECT_FALSE(canvas->symmetry());
+    EXPECT_EQ(picker->selectedSetting()->title(), "Grid");
+    EXPECT_FALSE(controller->isRulerPaletteDisplayed());
+    EXPECT_TRUE(controller->rulerButton()->isSelected());
+
+    // The ruler button now turns the grid off, and on again.
+    Click(controller->rulerButton());
+    EXPECT_FALSE(canvas->isDirectionLocked());
+    EXPECT_FALSE(controller->rulerButton()->isSelected());
+    Click(controller->rulerButton());
+    EXPECT_TRUE(canvas->isDirectionLocked());
+    EXPECT_TRUE(controller->isRulerPaletteDisplayed());
 }
 
 } // namespace
