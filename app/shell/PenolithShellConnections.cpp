@@ -17,6 +17,8 @@
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
 #include "panels/color-layers/PenolithColorPaletteViewController.h"
 #include "panels/color-layers/PenolithTouchBarViewController.h"
+#include "panels/color-layers/PenolithColorMixerViewController.h"
+#include "panels/tools/PenolithPaletteWindowSupport.h"
 #include "panels/tools/PenolithBrushOrientationEditorViewController.h"
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 #include "panels/tools/PenolithBrushPickerViewController.h"
@@ -127,6 +129,63 @@ PenolithSymmetryPickerServices SymmetryPickerServices()
     return services;
 }
 
+// The colour mixer reaches the current document's end colours, its colour
+// palette, canvas and HSL palette, and the document window's controller.
+PenolithColorMixerServices ColorMixerServices()
+{
+    auto document = [] { return foundation::As<PenolithDocument>(CurrentDocument()); };
+    PenolithColorMixerServices services;
+    services.documentColor0 = [document]() -> std::optional<kit::Color> {
+        PenolithDocument* current = document();
+        return current ? current->color0() : std::nullopt;
+    };
+    services.documentColor1 = [document]() -> std::optional<kit::Color> {
+        PenolithDocument* current = document();
+        return current ? current->color1() : std::nullopt;
+    };
+    services.setDocumentColor0 = [document](kit::Color color) {
+        if (PenolithDocument* current = document())
+            current->setColor0(color);
+    };
+    services.setDocumentColor1 = [document](kit::Color color) {
+        if (PenolithDocument* current = document())
+            current->setColor1(color);
+    };
+    auto palette = [document]() -> PenolithColorPaletteViewController* {
+        PenolithDocument* current = document();
+        return current ? foundation::As<PenolithColorPaletteViewController>(current->colorPaletteViewController())
+                       : nullptr;
+    };
+    services.paletteCurrentColor = [palette]() -> std::optional<kit::Color> {
+        PenolithColorPaletteViewController* current = palette();
+        return current ? current->currentColor() : std::nullopt;
+    };
+    services.setPaletteCurrentColor = [palette](kit::Color color) {
+        if (PenolithColorPaletteViewController* current = palette())
+            current->setCurrentColor(color);
+    };
+    services.setCanvasColor = [document](kit::Color color) {
+        PenolithDocument* current = document();
+        if (PenolithView* canvas = current ? current->penolithView() : nullptr)
+            canvas->setColor(color);
+    };
+    services.notifyColorChange = [] {
+        if (auto* controller = foundation::As<PenolithViewController>(CurrentViewController()))
+            controller->notifyColorChange();
+    };
+    services.toggleColorMixer = [] { PenolithPaletteWindowSupport_RunDelegateToggle("colorMixer:"); };
+    services.currentScreen = []() -> Ref<kit::Screen> {
+        kit::WindowController* controller = FirstWindowController();
+        kit::Window* window = controller ? controller->GetWindow() : nullptr;
+        return window ? window->GetScreen() : nullptr;
+    };
+    PenolithTouchBarViewController::fillMixerServices(&services, [document]() -> PenolithTouchBarViewController* {
+        PenolithDocument* current = document();
+        return current ? foundation::As<PenolithTouchBarViewController>(current->touchBarViewController()) : nullptr;
+    });
+    return services;
+}
+
 } // namespace
 
 void PenolithShellConnections_InstallModules()
@@ -148,6 +207,7 @@ void PenolithShellConnections_InstallModules()
     PenolithLayerPanelViewController::registerStoryboard();
     PenolithColorPaletteViewController::registerStoryboard();
     PenolithTouchBarViewController::registerStoryboard();
+    PenolithColorMixerViewController::registerStoryboard(ColorMixerServices());
     PenolithFontChooser_RegisterBundleFonts();
     PenolithViewControllerHooks hooks = PenolithViewController_DefaultHooks();
     FillDelegateHooks(&hooks);

@@ -77,6 +77,7 @@
 #include "canvas/PenolithZoomMarqueeViewDelegate.h"
 #include "panels/tools/PenolithBrushEditorSampleView.h"
 #include "panels/color-layers/PenolithColorMixerViewController.h"
+#include "panels/color-layers/PenolithColorPaletteViewController.h"
 #include "panels/color-layers/PenolithColorPickerViewController.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithBrushPickerViewControllerDelegate.h"
@@ -186,6 +187,7 @@ class PenolithViewController : public kit::ViewController,
                                public PenolithFillPatternPickerViewControllerDelegate,
                                public PenolithColorPickerViewControllerDelegate,
                                public PenolithColorMixerViewControllerDelegate,
+                               public PenolithColorPaletteViewControllerDelegate,
                                public PenolithSymmetryPickerViewControllerDelegate,
                                public PenolithRulerPatternPickerViewControllerDelegate {
     FOUNDATION_CLASS(PenolithViewController)
@@ -411,6 +413,11 @@ class PenolithViewController : public kit::ViewController,
     void fillPatternPickerDidSelectPattern(PenolithFillPatternPickerViewController* picker,
                                            const std::optional<std::string>& firstTexture) override;
     void fillPatternPickerRequestsToClose(PenolithFillPatternPickerViewController* picker) override;
+    void fillPatternPickerDidSelectFont(PenolithFillPatternPickerViewController* picker,
+                                        const std::string& fontName) override
+    {
+        fillPatternPickerDidSelectFont(static_cast<foundation::Object*>(picker), fontName);
+    }
     void fillPatternPickerDidSelectTool(PenolithFillPatternPickerViewController* picker,
                                         const std::string& toolName) override;
     // --- Edit commands and colours (PenolithViewControllerStickers.cpp) ----
@@ -438,6 +445,10 @@ class PenolithViewController : public kit::ViewController,
     // current a floating sticker is applied and the last drawing tool comes
     // back; then setColor and the wrapper's selected colour.
     void paletteColorPicked(foundation::Object* palette, kit::Color color);
+    void paletteColorPicked(PenolithColorPaletteViewController* palette, kit::Color color) override
+    {
+        paletteColorPicked(static_cast<foundation::Object*>(palette), color);
+    }
     void colorPickerWillDismiss(PenolithColorPickerViewController* picker) override;
     void colorPickerUpdatedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;
     void colorPickerAcceptedWithColor(PenolithColorPickerViewController* picker, kit::Color color) override;

@@ -52,6 +52,12 @@ void PenolithViewController::installFillPatternPickerHooks()
         };
     if (!hooks_.fillPatternMode)
         hooks_.fillPatternMode = [this] { return fillPatternMode(); };
+    // A colour change redraws the pattern previews in the new colour.
+    if (!hooks_.setFillPatternPickerNeedsRefresh)
+        hooks_.setFillPatternPickerNeedsRefresh = [this] {
+            if (fillPatternViewController_)
+                fillPatternViewController_->setNeedsRefresh(true);
+        };
 }
 
 void PenolithViewController::endFillPatternPicker()

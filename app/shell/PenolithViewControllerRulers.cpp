@@ -62,10 +62,11 @@ bool AidsOfSetting(const std::string& title, bool* symmetry, bool* straightLine,
 struct PenolithViewController::CanvasColorPickerRelay final : PenolithColorPickerViewControllerDelegate {
     explicit CanvasColorPickerRelay(PenolithViewController* owner) : owner(owner) {}
     void colorPickerWillDismiss(PenolithColorPickerViewController*) override { owner->canvasColorPickerWillDismiss(); }
+    // The live colour goes the colour relay's way: the mixer's end, then
+    // the canvas.
     void colorPickerUpdatedWithColor(PenolithColorPickerViewController*, kit::Color color) override
     {
-        if (owner->penolithView_)
-            owner->penolithView_->setColor(color);
+        owner->setColor(color);
     }
     void colorPickerAcceptedWithColor(PenolithColorPickerViewController*, kit::Color) override {}
     PenolithViewController* const owner;

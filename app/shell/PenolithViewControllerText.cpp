@@ -20,6 +20,10 @@ std::pair<std::string, std::string> PenolithViewController::textEditorFont() con
 {
     if (hooks_.selectedFont)
         return hooks_.selectedFont();
+    // The typeface chosen in the fill pattern picker's font tab.
+    if (PenolithFillPatternPickerViewController* picker = existingFillPatternViewController();
+        picker && picker->fontChooser())
+        return {picker->selectedFontName(), picker->selectedFontFileName()};
     if (chosenFont_)
         return *chosenFont_;
     PenolithTextEditorViewController* editor = textEditorViewController();

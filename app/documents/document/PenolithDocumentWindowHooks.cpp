@@ -4,6 +4,8 @@
 #include "shell/PenolithViewControllerHooks.h"
 
 #include "panels/color-layers/PenolithColorMixerViewController.h"
+#include "panels/color-layers/PenolithColorPaletteViewController.h"
+#include "panels/color-layers/PenolithTouchBarViewController.h"
 
 void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hooks)
 {
@@ -44,6 +46,14 @@ void PenolithDocument::fillViewControllerHooks(PenolithViewControllerHooks* hook
         return mixer ? mixer->mixColorView() : nullptr;
     };
     hooks->swapLastColor = [document] { document->swapLastColor(); };
+    hooks->resetColorPalette = [document] {
+        if (auto* palette = foundation::As<PenolithColorPaletteViewController>(document->colorPaletteViewController()))
+            palette->reset();
+    };
+    hooks->touchBar = [document]() -> foundation::Object* {
+        auto* hsl = foundation::As<PenolithTouchBarViewController>(document->touchBarViewController());
+        return hsl ? hsl->touchBar() : nullptr;
+    };
     hooks->showSymmetryPalette = [document](bool show) { document->showSymmetryPalette(show); };
     hooks->isSymmetryPaletteShown = [document] { return !document->isSymmetryPaletteHidden(); };
     hooks->selectSymmetryWithAxesNumber = [document](int axes) {

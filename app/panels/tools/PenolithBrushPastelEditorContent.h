@@ -25,7 +25,7 @@ public:
     virtual void setTextureEnabled(bool enabled) = 0;
     virtual void setTexture(double percent) = 0;
     virtual void setContrast(double percent) = 0;
-    virtual void setCompositingMode(unsigned mode) = 0;
+    virtual void setCompositingMode(int mode) = 0;
     virtual void setColorBlending(bool blending) = 0;
 
 protected:

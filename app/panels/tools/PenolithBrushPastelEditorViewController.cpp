@@ -1,5 +1,7 @@
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 
+#include "panels/tools/PenolithBrushPickerViewController.h"
+
 #include "canvas/PenolithPalettePlacement.h"
 #include "panels/tools/PenolithPanelWindowController.h"
 #include "documents/document/PenolithBrushPickerContent.h"
@@ -173,7 +175,7 @@ void PenolithBrushPastelEditorViewController::setBrushNameString(const std::stri
 
 // --- The seven values ----------------------------------------------------------
 
-void PenolithBrushPastelEditorViewController::setOpacity(float value)
+void PenolithBrushPastelEditorViewController::setOpacity(double value)
 {
     opacity_ = value;
     PESetStrokeOpacity(value / 100.0f);
@@ -199,6 +201,11 @@ void PenolithBrushPastelEditorViewController::setSize(float value)
     storeCurrentToolParameters();
 }
 
+void PenolithBrushPastelEditorViewController::setPicker(PenolithBrushPickerViewController* picker)
+{
+    setPickerViewController(picker);
+}
+
 void PenolithBrushPastelEditorViewController::setTextureEnabled(bool value)
 {
     textureEnabled_ = value;
@@ -207,7 +214,7 @@ void PenolithBrushPastelEditorViewController::setTextureEnabled(bool value)
     storeCurrentToolParameters();
 }
 
-void PenolithBrushPastelEditorViewController::setTexture(float value)
+void PenolithBrushPastelEditorViewController::setTexture(double value)
 {
     texture_ = value;
     PESetBrushTextureRatio(1.0f - value / 100.0f);
@@ -218,7 +225,7 @@ void PenolithBrushPastelEditorViewController::setTexture(float value)
     storeCurrentToolParameters();
 }
 
-void PenolithBrushPastelEditorViewController::setContrast(float value)
+void PenolithBrushPastelEditorViewController::setContrast(double value)
 {
     contrast_ = value;
     PESetDualBrushAlphaModeLevel(value / 100.0f);

@@ -51,6 +51,7 @@
 #pragma once
 
 #include "canvas/PenolithBrushPreviewView.h"
+#include "panels/tools/PenolithBrushPastelEditorContent.h"
 #include "panels/tools/PenolithDraggableView.h"
 #include "panels/tools/PenolithDraggableViewDelegate.h"
 
@@ -71,7 +72,8 @@ class PenolithBrushParametersStore;
 class PenolithViewController;
 
 class PenolithBrushPastelEditorViewController final : public kit::ViewController,
-                                                      public PenolithDraggableViewDelegate {
+                                                      public PenolithDraggableViewDelegate,
+                                                      public PenolithBrushPastelEditorContent {
     FOUNDATION_CLASS(PenolithBrushPastelEditorViewController)
 
     static constexpr double WindowWidth = 260.0;
@@ -121,13 +123,19 @@ class PenolithBrushPastelEditorViewController final : public kit::ViewController
     // As stored: 5 or 0.
     int storedCompositingMode() const { return compositingMode_; }
     bool colorMixEnabled() const { return colorMixEnabled_; }
-    void setOpacity(float value);
+    void setOpacity(double value) override;
     void setSize(float value);
-    void setTextureEnabled(bool value);
-    void setTexture(float value);
-    void setContrast(float value);
-    void setCompositingMode(int value);
+    void setTextureEnabled(bool value) override;
+    void setTexture(double value) override;
+    void setContrast(double value) override;
+    void setCompositingMode(int value) override;
     void setColorMixEnabled(bool value);
+
+    // What the brush picker sets while the editor is open.
+    void setPicker(PenolithBrushPickerViewController* picker) override;
+    void setBrushName(const std::string& name) override { setBrushNameString(name); }
+    void setRelativeSize(double percent) override { setSize(static_cast<float>(percent)); }
+    void setColorBlending(bool blending) override { setColorMixEnabled(blending); }
 
     const std::string& opacityString() const { return opacityString_; }
     const std::string& sizeString() const { return sizeString_; }

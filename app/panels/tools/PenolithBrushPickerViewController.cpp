@@ -580,7 +580,7 @@ void PenolithBrushPickerViewController::reloadEditorData()
     editor->setTextureEnabled(values.textureEnabled);
     editor->setTexture(values.texture * 100.0);
     editor->setContrast(values.contrast * 100.0);
-    editor->setCompositingMode(static_cast<unsigned>(values.compositingMode));
+    editor->setCompositingMode(static_cast<int>(values.compositingMode));
     editor->setColorBlending(values.colorBlending);
 }
 

@@ -180,7 +180,11 @@ PenolithFillPatternPickerViewController::~PenolithFillPatternPickerViewControlle
         }
     };
     clearActions(patternStrip_.Get());
-    clearActions(fontStrip_.Get());
+    clearActions(fontStrip());
+    if (fontChooser_) {
+        fontChooser_->setDidSelectFont(nullptr);
+        fontChooser_->setConfigureDots(nullptr);
+    }
 }
 
 const std::optional<std::string>& PenolithFillPatternPickerViewController::currentPatternName()
@@ -364,7 +368,7 @@ void PenolithFillPatternPickerViewController::ViewWillAppear()
     loadCurrentPattern();
     if (needsRefresh_) {
         populatePatternScrollView(patternStrip_.Get());
-        populateFontsScrollView(fontStrip_.Get());
+        populateFontsScrollView(fontStrip());
         needsRefresh_ = false;
     }
 }
@@ -382,7 +386,7 @@ void PenolithFillPatternPickerViewController::setNeedsRefresh(bool refresh)
     kit::View* view = IsViewLoaded() ? GetView() : nullptr;
     if (refresh && view && view->GetWindow()) {
         populatePatternScrollView(patternStrip_.Get());
-        populateFontsScrollView(fontStrip_.Get());
+        populateFontsScrollView(fontStrip());
         needsRefresh_ = false;
         return;
     }

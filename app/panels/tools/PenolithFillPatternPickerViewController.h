@@ -50,6 +50,7 @@
 #include "panels/tools/PenolithScrollViewDelegate.h"
 #include "panels/color-layers/PenolithScrollViewButton.h"
 #include "panels/tools/PenolithDotsView.h"
+#include "panels/tools/PenolithFontChooser.h"
 
 #include "foundation/Dictionary.h"
 #include "foundation/Ref.h"
@@ -195,13 +196,16 @@ class PenolithFillPatternPickerViewController : public kit::ViewController,
     void dotsViewSuggestsToSetCurrentIndex(PenolithDotsView* dotsView, long index) override;
 
     // --- The font tab (PenolithFillPatternPickerViewControllerFonts.cpp) ----
+    // The tab is the font chooser's (PenolithFontChooser); the picker hands
+    // it the tab's views and passes its choice on to the delegate.
     void initFontTabView();
     void populateFontsScrollView(kit::View* strip);
-    const std::string& selectedFontName() const { return selectedFontName_; }
-    const std::string& selectedFontFileName() const { return selectedFontFileName_; }
-    foundation::Array* fontsArray() const { return fontsArray_.Get(); }
-    PenolithScrollViewButton* selectedFontButton() const { return selectedFontButton_.Get(); }
-    kit::View* fontStrip() const { return fontStrip_.Get(); }
+    PenolithFontChooser* fontChooser() const { return fontChooser_.Get(); }
+    std::string selectedFontName() const;
+    std::string selectedFontFileName() const;
+    foundation::Array* fontsArray() const;
+    PenolithScrollViewButton* selectedFontButton() const;
+    kit::View* fontStrip() const;
 
     // --- Outlets --------------------------------------------------------------
     kit::Button* patternTabButton() const { return patternTabButton_.Get(); }
@@ -233,7 +237,6 @@ private:
     void reloadCurrentTool();
     foundation::Ref<kit::Button> makeModeButton(kit::Rect frame, const char* imageName,
                                                  foundation::Ref<kit::View>* box);
-    void fontButtonClicked(PenolithScrollViewButton* button);
 
     PenolithFillPatternPickerServices services_;
     PenolithFillPatternPickerViewControllerDelegate* delegate_ = nullptr;
@@ -261,9 +264,5 @@ private:
     foundation::Ref<kit::View> patternStrip_;
 
     // The font tab.
-    foundation::Ref<kit::View> fontStrip_;
-    foundation::Ref<foundation::Array> fontsArray_;
-    foundation::Ref<PenolithScrollViewButton> selectedFontButton_;
-    std::string selectedFontName_;
-    std::string selectedFontFileName_;
+    foundation::Ref<PenolithFontChooser> fontChooser_;
 };

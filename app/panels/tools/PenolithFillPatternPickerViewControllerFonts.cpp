@@ -1,54 +1,57 @@
 // The fill pattern picker's font tab: the text tool's fonts, a paged list
-// in the font scroll view with a marker beside the chosen font. The chosen
-// font starts as the first of the list and lives as long as the picker.
+// in the font scroll view with a marker beside the chosen font, built and
+// kept by the font chooser. The picker shows the chooser's pages in its font
+// dots and tells its delegate each font chosen.
 #include "panels/tools/PenolithFillPatternPickerViewController.h"
-
-#include "foundation/Array.h"
-
-namespace {
-
-const char* const FirstFontName = "AmaticSC-Regular";
-const char* const FirstFontFileName = "AmaticSC-Regular.ttf";
-
-} // namespace
 
 void PenolithFillPatternPickerViewController::initFontTabView()
 {
-    fontsArray_ = foundation::Array::Make();
-    selectedFontName_ = FirstFontName;
-    selectedFontFileName_ = FirstFontFileName;
-    if (!fontScrollView_)
+    fontChooser_ = PenolithFontChooser::make();
+    if (!fontChooser_ || !fontScrollView_)
         return;
-    fontDotsView_->setSelectedColor(kit::Color_MakeWhite(0.0));
-    fontDotsView_->setColor(kit::Color_MakeWhite(0.5));
-    fontDotsView_->setCurrentIndex(0);
-    fontDotsView_->setNumberOfDots(0);
-    fontDotsView_->SetNeedsDisplay(true);
-    const kit::Size size = fontScrollView_->Bounds().size;
-    fontStrip_ = foundation::MakeRef<kit::View>(kit::RectMake(0, 0, size.width, size.height));
-    fontScrollView_->AddSubview(fontStrip_.Get());
-    fontScrollView_->setDelegate(this);
-    fontScrollView_->setContentSize(fontStrip_->Bounds().size);
-    fontScrollView_->setPagingEnabled(true);
-    populateFontsScrollView(fontStrip_.Get());
+    fontChooser_->setDidSelectFont([this](const std::string& fontName) {
+        if (delegate_)
+            delegate_->fillPatternPickerDidSelectFont(this, fontName);
+    });
+    fontChooser_->setConfigureDots([this](long pages) {
+        if (!fontDotsView_)
+            return;
+        fontDotsView_->setSelectedColor(kit::Color_MakeWhite(0.0));
+        fontDotsView_->setColor(kit::Color_MakeWhite(0.5));
+        fontDotsView_->setCurrentIndex(0);
+        fontDotsView_->setNumberOfDots(pages);
+        fontDotsView_->SetNeedsDisplay(true);
+    });
+    fontChooser_->initFontTabView(fontScrollView_.Get(), fontSelectedView_.Get(), this);
 }
 
 void PenolithFillPatternPickerViewController::populateFontsScrollView(kit::View* strip)
 {
-    if (!strip)
-        return;
-    std::vector<foundation::Ref<kit::View>> subviews = strip->Subviews();
-    for (const foundation::Ref<kit::View>& subview : subviews)
-        subview->RemoveFromSuperview();
-    if (fontSelectedView_) {
-        fontSelectedView_->RemoveFromSuperview();
-        strip->AddSubview(fontSelectedView_.Get());
-    }
-    selectedFontButton_ = nullptr;
+    if (fontChooser_)
+        fontChooser_->populateFontsScrollView(strip);
 }
 
-void PenolithFillPatternPickerViewController::fontButtonClicked(PenolithScrollViewButton*)
+std::string PenolithFillPatternPickerViewController::selectedFontName() const
 {
-    if (delegate_)
-        delegate_->fillPatternPickerDidSelectFont(this, selectedFontName_);
+    return fontChooser_ ? fontChooser_->selectedFontName() : std::string();
+}
+
+std::string PenolithFillPatternPickerViewController::selectedFontFileName() const
+{
+    return fontChooser_ ? fontChooser_->selectedFontFileName() : std::string();
+}
+
+foundation::Array* PenolithFillPatternPickerViewController::fontsArray() const
+{
+    return fontChooser_ ? fontChooser_->fontsArray() : nullptr;
+}
+
+PenolithScrollViewButton* PenolithFillPatternPickerViewController::selectedFontButton() const
+{
+    return fontChooser_ ? fontChooser_->selectedFontButton() : nullptr;
+}
+
+kit::View* PenolithFillPatternPickerViewController::fontStrip() const
+{
+    return fontChooser_ ? fontChooser_->fontStrip() : nullptr;
 }

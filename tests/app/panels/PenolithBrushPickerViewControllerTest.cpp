@@ -60,7 +60,7 @@ public:
     void setTextureEnabled(bool v) override { notes.push_back(std::string("textureEnabled ") + (v ? "1" : "0")); }
     void setTexture(double v) override { notes.push_back("texture " + Text(v)); }
     void setContrast(double v) override { notes.push_back("contrast " + Text(v)); }
-    void setCompositingMode(unsigned v) override { notes.push_back("mode " + std::to_string(v)); }
+    void setCompositingMode(int v) override { notes.push_back("mode " + std::to_string(v)); }
     void setColorBlending(bool v) override { notes.push_back(std::string("blending ") + (v ? "1" : "0")); }
     static std::string Text(double v) { return std::to_string(static_cast<long>(v + 0.5)); }
     PenolithBrushPickerViewController* picker = nullptr;

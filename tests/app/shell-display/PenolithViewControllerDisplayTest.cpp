@@ -372,6 +372,8 @@ TEST_F(FillPatternPickerDisplayTest, AStripedPatternChosenInThePickerFillsInStri
     Coverage coverage = CoverageOf(layer);
     EXPECT_GT(coverage.full, coverage.total / 5) << "the stripes";
     EXPECT_GT(coverage.none, coverage.total / 5) << "the gaps between them";
+}
+
 TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFont)
 {
     REQUIRE_DISPLAY();
@@ -389,7 +391,7 @@ TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFo
     PenolithFontChooser* tab = chooser.Get();
     PenolithViewController* host = controller.Get();
     controller->hooks().selectedFont = [tab] { return std::make_pair(tab->selectedFontName(), tab->selectedFontFileName()); };
-    chooser->setDidSelectFont([host](const std::string& name) { host->fillPatternPickerDidSelectFont(nullptr, name); });
+    chooser->setDidSelectFont([host](const std::string& name) { host->fillPatternPickerDidSelectFont(static_cast<foundation::Object*>(nullptr), name); });
     chooser->initFontTabView(scrollView.Get());
     controller->view()->AddSubview(scrollView.Get());
 
@@ -423,6 +425,8 @@ TEST_F(ViewControllerDisplayTest, AFontChosenInTheFontTabBecomesTheTextEditorsFo
     editor->cancelTextEditing();
     EXPECT_FALSE(editor->view()->GetWindow());
     scrollView->RemoveFromSuperview();
+}
+
 TEST_F(ViewControllerDisplayTest, WithTheRulerShownAStrokeIsDrawnStraight)
 {
     REQUIRE_DISPLAY();

@@ -219,7 +219,7 @@ TEST_F(StickersTest, APaletteColorWhileErasingAppliesTheStickerAndBringsTheDrawi
     FakePE_SetAnswer("PEStickerExists", {1});
     log.Take();
     const kit::Color blue = kit::Color_MakeSRGB(0, 0, 1);
-    controller->paletteColorPicked(nullptr, blue);
+    controller->paletteColorPicked(static_cast<foundation::Object*>(nullptr), blue);
     std::vector<std::string> lines = log.TakeStartingWith({"PEApplySticker", "PELoadPreset", "PESetBrushColor"});
     // The sticker lands before the tool changes (the wrapper's tool load
     // applies a still pending one again, which the engine ignores).
@@ -232,7 +232,7 @@ TEST_F(StickersTest, APaletteColorWhileErasingAppliesTheStickerAndBringsTheDrawi
 
     // A drawing tool only takes the colour.
     FakePE_SetAnswer("PEStickerExists", {1});
-    controller->paletteColorPicked(nullptr, kit::Color_MakeSRGB(0, 1, 0));
+    controller->paletteColorPicked(static_cast<foundation::Object*>(nullptr), kit::Color_MakeSRGB(0, 1, 0));
     EXPECT_EQ(std::vector<std::string>{"PESetBrushColor(0, 1, 0)"},
               log.TakeStartingWith({"PEApplySticker", "PELoadPreset", "PESetBrushColor"}));
 }
@@ -295,7 +295,7 @@ TEST_F(StickersTest, OpeningTheTextEditorClosesTheFillPickerAndASecondOpenDoesNo
 TEST_F(StickersTest, AFontChosenWithoutAnOpenEditorOpensItAtTheViewCentre)
 {
     StartWindow();
-    controller->fillPatternPickerDidSelectFont(nullptr, "Pacifico");
+    controller->fillPatternPickerDidSelectFont(static_cast<foundation::Object*>(nullptr), "Pacifico");
     PenolithTextEditorViewController* editor = controller->textEditorViewController();
     ASSERT_NE(nullptr, editor);
     ASSERT_TRUE(editor->view()->GetWindow());
@@ -305,7 +305,7 @@ TEST_F(StickersTest, AFontChosenWithoutAnOpenEditorOpensItAtTheViewCentre)
 
     // The picker's font (name and file) goes to the open editor.
     controller->hooks().selectedFont = [] { return std::make_pair(std::string("Arvo"), std::string("Arvo-Regular.ttf")); };
-    controller->fillPatternPickerDidSelectFont(nullptr, "Arvo");
+    controller->fillPatternPickerDidSelectFont(static_cast<foundation::Object*>(nullptr), "Arvo");
     EXPECT_EQ("Arvo", editor->fontName());
     EXPECT_EQ("Arvo-Regular.ttf", editor->fontFileName());
     EXPECT_TRUE(SamePoint(kit::PointMake(frame.size.width / 2, frame.size.height / 2), editor->center()));
