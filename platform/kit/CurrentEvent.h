@@ -2,7 +2,8 @@
 // current event: a control's action can ask whether the press it answers
 // ended (a slider's last value comes with the mouse-up).
 //
-// A window sets it for as long as it handles an event (CurrentEventScope,
+// The application's send (Application_SendEvent) sets it for as long as
+// the event is handled (CurrentEventScope,
 // nested handling restores the outer event); null between events. The
 // scope retains the event while it is current. Main thread only.
 #pragma once

@@ -1,7 +1,6 @@
 #include "kit/Window.h"
 
 #include "kit/Application.h"
-#include "kit/CurrentEvent.h"
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/KitLog.h"
@@ -338,7 +337,6 @@ void Window::SendEvent(Event* event)
         return; // the attached sheet takes the input
     foundation::Ref<Window> keepWindow = foundation::RetainRef(this);
     foundation::Ref<Event> keepEvent = foundation::RetainRef(event);
-    CurrentEventScope current(event);
     const Point location = event->LocationInWindow();
     View* responder = firstResponder ? firstResponder : contentView.Get();
     UpdateTrackingAreas(event);

@@ -19,6 +19,7 @@
 
 #include "foundation/Dictionary.h"
 #include "foundation/String.h"
+#include "kit/Application.h"
 #include "kit/Clock.h"
 #include "kit/RunLoop.h"
 #include "kit/Screen.h"
@@ -213,7 +214,7 @@ TEST_F(BrushPastelEditorTest, TheSizeSliderRebuildsTheDabsOnlyWhenTheDragEnds)
         return frame.origin.x + kit::Slider::KnobThickness / 2 + fraction * (frame.size.width - kit::Slider::KnobThickness);
     };
     auto send = [&](kit::EventType type, double x) {
-        Window()->SendEvent(PanelTest_Event(type, kit::PointMake(x, y), Window()).Get());
+        kit::Application_SendEvent(PanelTest_Event(type, kit::PointMake(x, y), Window()).Get());
     };
     auto rebuilds = [] {
         int count = 0;

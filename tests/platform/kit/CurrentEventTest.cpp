@@ -1,7 +1,8 @@
-// The event being handled: a window makes each event current while a view
-// handles it, and none is current between events.
+// The event being handled: the application's send makes each event current
+// while a view handles it, and none is current between events.
 #include "kit/CurrentEvent.h"
 
+#include "kit/Application.h"
 #include "kit/Clock.h"
 #include "kit/Event.h"
 #include "kit/View.h"
@@ -39,9 +40,9 @@ TEST(CurrentEventTest, AnEventIsCurrentWhileItIsHandled)
     EXPECT_EQ(kit::Application_CurrentEvent(), nullptr);
     foundation::Ref<kit::Event> down = MouseEvent(kit::EventType::LeftMouseDown, window.Get());
     foundation::Ref<kit::Event> up = MouseEvent(kit::EventType::LeftMouseUp, window.Get());
-    window->SendEvent(down.Get());
+    kit::Application_SendEvent(down.Get());
     EXPECT_EQ(kit::Application_CurrentEvent(), nullptr);
-    window->SendEvent(up.Get());
+    kit::Application_SendEvent(up.Get());
     EXPECT_EQ(view->seen, (std::vector<kit::Event*>{down.Get(), up.Get()}));
     EXPECT_EQ(kit::Application_CurrentEvent(), nullptr);
 }
