@@ -60,7 +60,6 @@ struct ApplicationState {
     std::function<void(Event*)> sendEventHandler;
     std::function<std::vector<foundation::Ref<foundation::Object>>()> supplementaryResponders;
     Point lastMouseLocation;
-    // The event Application_SendEvent is handling (innermost), or null.
 };
 
 ApplicationState& State()
