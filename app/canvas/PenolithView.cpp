@@ -153,11 +153,11 @@ void PenolithView::reset()
     ready = false;
     if (contextCanvas)
         contextCanvas->MakeCurrentContext();
-    foundation::ConsoleLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
+    foundation::ConsoleDebugLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
     PEOnSurfaceCreated();
     contextCanvas = this;
     MakeCurrentContext();
-    foundation::ConsoleLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
+    foundation::ConsoleDebugLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
     StylusPressureSettings_Load(foundation::UserDefaults::Standard());
     usePressure_ = false;
     drawLine_ = false;
@@ -167,7 +167,7 @@ void PenolithView::reset()
 
 void PenolithView::OpenGLContextWillBeDestroyed()
 {
-    foundation::ConsoleLog("PenolithView: the GL context goes, the engine frees its document");
+    foundation::ConsoleDebugLog("PenolithView: the GL context goes, the engine frees its document");
     PEOnSurfaceCreated();
     ready = false;
 }
@@ -617,7 +617,7 @@ void PenolithView::KeyUp(kit::Event* event)
         setMode(PenolithViewModeDraw);
         return;
     }
-    foundation::ConsoleLog("%s : calling super", "PenolithView::KeyUp");
+    foundation::ConsoleDebugLog("%s : calling super", "PenolithView::KeyUp");
     kit::OpenGLView::KeyUp(event);
 }
 
@@ -658,7 +658,7 @@ kit::View* PenolithView::HitTest(kit::Point pointInSuperview)
 
 bool PenolithView::AcceptsFirstResponder()
 {
-    foundation::ConsoleLog("%s: %d", "PenolithView::AcceptsFirstResponder",
+    foundation::ConsoleDebugLog("%s: %d", "PenolithView::AcceptsFirstResponder",
                            kit::OpenGLView::AcceptsFirstResponder() ? 1 : 0);
     return true;
 }
