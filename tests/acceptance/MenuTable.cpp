@@ -10,7 +10,7 @@ namespace acceptance {
 const std::vector<MenuTableEntry>& MenuTable()
 {
     static const std::vector<MenuTableEntry> table = {
-        {"File/New", "pending: lifecycle"},
+        {"File/New", "Prompt/EveryAnswer.NewOverAnEditedDocument/DontSave"},
         {"File/Open...", "pending: lifecycle"},
         {"File/Close", "pending: lifecycle"},
         {"File/Save...", "pending: docsave"},
@@ -26,8 +26,8 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"File/Print...", "pending: docsave"},
         {"File/Quit Penolith", "pending: lifecycle"},
 
-        {"Edit/Undo", "pending: lifecycle"},
-        {"Edit/Redo", "pending: lifecycle"},
+        {"Edit/Undo", "Through/UndoAndRedo.RestoreTheExactPixelsOfEachStroke/Menu"},
+        {"Edit/Redo", "Through/UndoAndRedo.RestoreTheExactPixelsOfEachStroke/Menu"},
         {"Edit/Cut", "pending: toolwiring"},
         {"Edit/Copy", "pending: toolwiring"},
         {"Edit/Paste", "pending: toolwiring"},
