@@ -373,6 +373,15 @@ void PenolithView::updateSymmetryAxes()
 
 // --- Input routing and modes ---------------------------------------------
 
+void PenolithView::setDelegate(PenolithViewDelegate* delegate)
+{
+    delegate_ = delegate;
+    // The canvas outlives the documents shown on it: the handler made for
+    // the previous one must not keep its (gone) delegate.
+    if (auto* draw = dynamic_cast<PenolithViewEventHandlerDraw*>(eventHandler_.Get()))
+        draw->setDelegate(dynamic_cast<PenolithViewEventHandlerDrawDelegate*>(delegate));
+}
+
 void PenolithView::setMode(int mode)
 {
     if (mode == mode_)
