@@ -128,18 +128,25 @@ TEST_F(PSDImport, ModeOpacityAndVisibilityOfEachLayer)
     EXPECT_FALSE(layers[3].hidden);
 }
 
-TEST_F(PSDImport, GroupsAreFlattenedInStackingOrder)
+// Groups are flattened into the stacking order; their layers take on the
+// group's visibility and opacity, as other programs draw them.
+TEST_F(PSDImport, GroupsAreFlattenedInStackingOrderWithTheirProperties)
 {
-    TestPsd psd; // bottom first: below, end, in 1, in 2, folder G (hidden), above
-    psd.layers = {Solid("below", 0xFF000001), TestLayer_End(), Solid("in 1", 0xFF000002, 200),
-                  Solid("in 2", 0xFF000003, 100), Hidden(TestLayer_Folder("G")), Solid("above", 0xFF000004, 50)};
+    TestLayer hidden = Hidden(TestLayer_Folder("hidden"));
+    TestLayer half = TestLayer_Folder("half");
+    half.opacity = 128;
+    TestPsd psd; // bottom first: below, [hidden: in 1, in 2], [half: in 3], above
+    psd.layers = {Solid("below", 0xFF000001),        TestLayer_End(), Solid("in 1", 0xFF000002, 200),
+                  Solid("in 2", 0xFF000003, 100),    hidden,          TestLayer_End(),
+                  Solid("in 3", 0xFF000005, 255),    half,            Solid("above", 0xFF000004, 50)};
     ASSERT_EQ(Import(psd).outcome, 0);
     std::vector<PenolithPackageLayerEntry> layers = Layers();
-    ASSERT_EQ(layers.size(), 4u);
-    const double opacities[] = {100.0, 200 / 2.55, 100 / 2.55, 50 / 2.55};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(layers.size(), 5u);
+    const double opacities[] = {100.0, 200 / 2.55, 100 / 2.55, 128 / 2.55, 50 / 2.55};
+    const bool hiddenLayers[] = {false, true, true, false, false};
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(layers[i].opacity, opacities[i], 1e-3) << i;
-        EXPECT_FALSE(layers[i].hidden) << i;
+        EXPECT_EQ(layers[i].hidden, hiddenLayers[i]) << i;
     }
 }
 
@@ -176,9 +183,33 @@ TEST_F(PSDImport, AFileThatCannotBeReadGivesMinus1AndAnEmptyScratchFolder)
     EXPECT_NE(error.code, 0);
 }
 
-TEST_F(PSDImport, APSDWithoutLayersFailsWithMinus2AndWritesNoPackage)
+// A flat picture: no layer records, only the merged image. Without a
+// fourth channel it is opaque and needs no paper; with one, the paper goes
+// under its transparency.
+TEST_F(PSDImport, APSDWithoutLayerRecordsOpensAsOneLayerOfItsMergedImage)
+{
+    struct Case {
+        uint16_t channels;
+        size_t layers;
+    } cases[] = {{3, 1}, {4, 2}};
+    for (const Case& c : cases) {
+        TestPsd psd;
+        psd.channels = c.channels;
+        PSDImportParserResult result = Import(psd);
+        ASSERT_EQ(result.outcome, 0) << c.channels;
+        EXPECT_EQ(result.documentSize.width, 4);
+        std::vector<PenolithPackageLayerEntry> layers = Layers();
+        ASSERT_EQ(layers.size(), c.layers) << c.channels;
+        EXPECT_EQ(layers.back().file, "Layer~" + std::to_string(c.layers - 1) + ".png");
+        EXPECT_FALSE(layers.back().hidden);
+        EXPECT_DOUBLE_EQ(layers.back().opacity, 100.0);
+    }
+}
+
+TEST_F(PSDImport, APSDWithoutLayersOrAMergedImageToTakeFailsWithMinus2AndWritesNoPackage)
 {
     TestPsd psd;
+    psd.channels = 1; // an RGB file whose merged image has no colour to take
     PSDImportParserResult result = Import(psd);
     EXPECT_EQ(result.outcome, -2);
     EXPECT_FALSE(std::filesystem::exists(Package()));
