@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -213,6 +218,41 @@ TEST_F(PSDImport, APSDWithoutLayersOrAMergedImageToTakeFailsWithMinus2AndWritesN
     PSDImportParserResult result = Import(psd);
     EXPECT_EQ(result.outcome, -2);
     EXPECT_FALSE(std::filesystem::exists(Package()));
+}
+
+// Straight colour from the PSD to the package's layer file: the import
+// holds it premultiplied in 8 bits on the way, which bounds the error by
+// half a premultiplied level (127.5 / alpha straight levels, rounded: 1
+// level from alpha 128 on); truncating lost up to twice that.
+TEST_F(PSDImport, StraightColourReachesTheLayerFileWithinHalfAPremultipliedLevel)
+{
+    const uint32_t alphas[] = {16, 40, 64, 128, 200, 254};
+    std::vector<uint32_t> words;
+    for (uint32_t a : alphas)
+        for (uint32_t c = 0; c < 256; ++c)
+            words.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7) % 256);
+    TestPsd psd;
+    psd.width = 256;
+    psd.height = uint32_t(std::size(alphas));
+    psd.layers = {TestLayer_Pixels("precise", 0, 0, psd.width, psd.height, words, TestRle)};
+    ASSERT_EQ(Import(psd).outcome, 0);
+    std::vector<PenolithPackageLayerEntry> layers = Layers();
+    ASSERT_EQ(layers.size(), 2u); // a paper under the semi-transparent layer
+    QImage file(QString::fromStdString(Package() + "/" + layers[1].file));
+    ASSERT_FALSE(file.isNull());
+    file = file.convertToFormat(QImage::Format_RGBA8888);
+    int worst[256] = {};
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t a = words[i] >> 24;
+        const uint8_t* pixel = file.constScanLine(int(i / 256)) + (i % 256) * 4;
+        ASSERT_EQ(pixel[3], a);
+        for (int channel = 0; channel < 3; ++channel) {
+            int original = int((words[i] >> (16 - 8 * channel)) & 0xFF);
+            worst[a] = std::max(worst[a], std::abs(pixel[channel] - original));
+        }
+    }
+    for (uint32_t a : alphas)
+        EXPECT_LE(worst[a], int(std::floor(0.5 + 127.5 / a))) << "alpha " << a;
 }
 
 TEST_F(PSDImport, LayerListNamesThatAreEmptyOrLeaveTheFolderAreSkipped)
