@@ -668,6 +668,10 @@ void Brush_WillRender(Brush* b, bool tap)
     uint32_t count = Array_Length(tips);
     if (count > 0) {
         uint32_t pick = static_cast<uint32_t>(Random(nullptr)) % count;
+        // An image of the list that did not load is passed over: texture 0
+        // would stamp a solid square.
+        for (uint32_t tried = 0; tried < count && !Array_Get(tips, pick); ++tried)
+            pick = (pick + 1) % count;
         Context_GlBindTexture(static_cast<GLuint>(reinterpret_cast<uintptr_t>(Array_Get(tips, pick))), shader);
     }
     if (grain)
