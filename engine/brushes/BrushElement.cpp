@@ -49,6 +49,9 @@ bool B(const char* value)
 // A float kept within what the stamping can use.
 #define RANGED(accessor, low, high, fallback) \
     [](Brush* b, const char* v) { accessor(b, SettingLimits_Clamp(F(v), low, high, fallback)); }
+// A spacing that must advance the walk: a tiny positive one is raised to low.
+#define POSITIVE(accessor, low, high) \
+    [](Brush* b, const char* v) { accessor(b, SettingLimits_Positive(F(v), low, high)); }
 #define WIDTH(accessor) RANGED(accessor, 0.0f, SettingLimits_MaximumBrushWidth, 0.0f)
 #define SQUASH(accessor) RANGED(accessor, SettingLimits_MinimumSquash, SettingLimits_MaximumSquash, 1.0f)
 #define COLOR(getter, component) [](Brush* b, const char* v) { getter(b)[component] = F(v); }
@@ -66,17 +69,10 @@ const Attribute attributes[] = {
      [](Brush* b, const char*) { Brush_SetTapShader(b, BrushElementTapShaderName); }},
     {"debug", Tap::None, -1, FLAG(Brush_SetDebug), nullptr},
     // Stamping geometry.
-    {"flow", Tap::None, -1,
-     [](Brush* b, const char* v) {
-         Brush_SetFlow(b, SettingLimits_Positive(F(v), SettingLimits_MinimumSpacing, SettingLimits_MaximumSpacing));
-     },
+    {"flow", Tap::None, -1, POSITIVE(Brush_SetFlow, SettingLimits_MinimumSpacing, SettingLimits_MaximumSpacing),
      nullptr},
     {"jittersFlow", Tap::None, -1,
-     [](Brush* b, const char* v) {
-         Brush_SetJittersFlow(
-             b, SettingLimits_Positive(F(v), SettingLimits_MinimumKeyDistance, SettingLimits_LargestValue));
-     },
-     nullptr},
+     POSITIVE(Brush_SetJittersFlow, SettingLimits_MinimumKeyDistance, SettingLimits_LargestValue), nullptr},
     {"jittersFlowVariance", Tap::None, -1, RANGED(Brush_SetJittersFlowVariance, 0.0f, 1.0f, 0.0f), nullptr},
     {"period", Tap::None, -1, FLOAT(Brush_SetPeriod), nullptr},
     {"squash", Tap::Copy, BrushTapFlagSquash, SQUASH(Brush_SetSquash), SQUASH(Brush_SetTapSquash)},
@@ -173,6 +169,7 @@ const Attribute attributes[] = {
 #undef FLAG
 #undef COLOR
 #undef RANGED
+#undef POSITIVE
 #undef WIDTH
 #undef SQUASH
 
