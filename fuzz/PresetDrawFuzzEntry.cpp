@@ -47,7 +47,7 @@ bool Write(const std::string& path, const uint8_t* data, size_t size)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    bool written = std::fwrite(data, 1, size, file) == size;
+    bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
 }
 
