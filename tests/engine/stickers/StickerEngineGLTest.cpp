@@ -467,6 +467,28 @@ TEST_F(StickerEngine, ANewDrawingFrameKeepsTheStickerOverTheSameSpot)
     ExpectLayer1IsOriginal("after the commit at a zoomed frame");
 }
 
+TEST_F(StickerEngine, AFrameOfNoAreaLeavesTheStickerItsSize)
+{
+    CutWithMask(1);
+    Frame();
+    PESetDrawingFrame(10, 5, 2 * W, 2 * H);
+    const float degenerate[][4] = {{10, 5, 0, 2 * H}, {10, 5, 2 * W, 0}, {0, 0, -W, H}, {0, 0, 0, 0}};
+    for (const auto& frame : degenerate) {
+        PESetDrawingFrame(static_cast<long>(frame[0]), static_cast<long>(frame[1]), static_cast<long>(frame[2]),
+                          static_cast<long>(frame[3]));
+        EXPECT_DOUBLE_EQ(PEGetStickerScale().width, 2.0);
+        EXPECT_DOUBLE_EQ(PEGetStickerPosition().x, 10 + 20 * 2.0);
+    }
+    // The next real frame still scales it, from the last frame of area.
+    PESetDrawingFrame(0, 0, W, H);
+    EXPECT_DOUBLE_EQ(PEGetStickerScale().width, 1.0);
+    EXPECT_DOUBLE_EQ(PEGetStickerPosition().x, 20.0);
+    PESetStickerCanCancel(false);
+    PEApplySticker();
+    Frame();
+    ExpectLayer1IsOriginal("after the frames of no area");
+}
+
 TEST_F(StickerEngine, ACutAtAZoomedAndPannedFrameSitsOverThePixelsItCameFrom)
 {
     PESetDrawingFrame(10, 5, 2 * W, 2 * H);
