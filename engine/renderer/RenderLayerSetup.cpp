@@ -12,6 +12,7 @@
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/StickerCommit.h"
+#include "renderer/StrokeCommit.h"
 #include "renderer/WetPaint.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RendererKind.h"
@@ -212,11 +213,19 @@ void DrawingRenderer_SetupRenderLayer()
     PlaceGrain(renderLayer);
     Layer_SetEmpty(main, false);
 
-    // A normal-mode smudge straight into the main layer is the smudge
-    // module's case; every renderer built so far draws into the render layer.
-    currentLayer = renderLayer;
-    Layer_SetBlendSrcFactor(renderLayer, useSuper ? GL_ONE : Layer_GetBlendSrcFactor(main));
-    Layer_SetBlendDstFactor(renderLayer, useSuper ? GL_ONE_MINUS_SRC_ALPHA : Layer_GetBlendDstFactor(main));
+    // A smudge moves the paint that is there: in normal mode over a plain
+    // render layer it works on the main layer itself, whose whole picture
+    // goes to the undo stack first (the commit has nothing to move).
+    if (RenderLayerSetup_StrokeCompositingMode() == 0 && RendererKind_Current() == RendererKind::Smudge && !useSuper &&
+        !needsFilling && !Layer_IsAlphaBlended(renderLayer)) {
+        curveArea = StrokeCommit_WholeDocument();
+        StrokeCommit_RecordUndo(false, false, true);
+        currentLayer = main;
+    } else {
+        currentLayer = renderLayer;
+        Layer_SetBlendSrcFactor(renderLayer, useSuper ? GL_ONE : Layer_GetBlendSrcFactor(main));
+        Layer_SetBlendDstFactor(renderLayer, useSuper ? GL_ONE_MINUS_SRC_ALPHA : Layer_GetBlendDstFactor(main));
+    }
     DrawingRenderer_SetRenderLayerCompositingMode(RenderLayerSetup_StrokeCompositingMode());
     Layer_SetAlphaLocked(currentLayer, Layer_IsAlphaLockedOnRender(main) && !needsFilling);
     if (needsFilling)
