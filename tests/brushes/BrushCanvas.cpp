@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSamplesPerFrame = 2;
+constexpr int kSamplesPerFrame = 3;
 
 struct PresetAnswer {
     bool loaded = false;

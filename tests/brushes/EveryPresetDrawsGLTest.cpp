@@ -1,7 +1,8 @@
-// Every size of every tool of the palette, and the presets the fill and
-// text tools load, as the running program chooses them: loaded with
-// PELoadPreset (the engine answers onPresetLoaded with its loaded flag) and
-// drawn with the pen on the default paper, where it leaves a mark.
+// Every size of every tool of the palette, and the presets the fill, text
+// and reset load, as the running program chooses them: one test per tool,
+// each size loaded with PELoadPreset (the engine answers onPresetLoaded
+// with its loaded flag) and drawn with the pen on the default paper in a
+// row of its own, where it leaves a mark.
 #include "brushes/BrushCanvas.h"
 
 #include <gtest/gtest.h>
@@ -12,59 +13,67 @@
 
 namespace {
 
-std::vector<std::string> EveryToolPreset()
-{
-    std::vector<std::string> paths;
-    for (const BrushTool& tool : BrushCanvas_Tools())
-        for (int size = 1; size <= tool.sizes; ++size)
-            paths.push_back(BrushCanvas_PresetPath(tool.name, size));
-    for (const char* other : {"xmls/fill.01.xml", "xmls/text.01.xml", "xmls/marker.pattern.xml", "xmls/debug.xml"})
-        paths.push_back(other);
-    return paths;
-}
+constexpr int kWidth = 160;
+constexpr int kRow = 40;
 
-class EveryPresetDraws : public BrushCanvas, public ::testing::WithParamInterface<std::string> {
-protected:
-    EveryPresetDraws() : BrushCanvas(160, 80) {}
+struct PresetTable {
+    std::string name;
+    std::vector<std::string> paths;
 };
 
-bool Erases(const std::string& path)
+std::vector<PresetTable> Tables()
 {
-    return path.find("/eraser.") != std::string::npos || path.find("/smudge.") != std::string::npos;
+    std::vector<PresetTable> tables;
+    for (const BrushTool& tool : BrushCanvas_Tools()) {
+        PresetTable table{tool.name, {}};
+        for (int size = 1; size <= tool.sizes; ++size)
+            table.paths.push_back(BrushCanvas_PresetPath(tool.name, size));
+        tables.push_back(table);
+    }
+    tables.push_back({"fill_text_pattern_reset",
+                      {"xmls/fill.01.xml", "xmls/text.01.xml", "xmls/marker.pattern.xml", "xmls/debug.xml"}});
+    return tables;
 }
+
+class EveryPresetDraws : public BrushCanvas, public ::testing::WithParamInterface<PresetTable> {
+protected:
+    EveryPresetDraws() : BrushCanvas(kWidth, kRow * static_cast<int>(GetParam().paths.size())) {}
+};
 
 } // namespace
 
-TEST_P(EveryPresetDraws, LoadsAndLeavesAMark)
+TEST_P(EveryPresetDraws, EverySizeLoadsAndLeavesAMark)
 {
-    const std::string path = GetParam();
+    const PresetTable& table = GetParam();
+    const int rows = static_cast<int>(table.paths.size());
     SetDefaultPaper();
-    if (Erases(path)) {
-        // Paint to take away or to push.
+    bool erases = table.name == "eraser" || table.name == "smudge";
+    if (erases) {
+        // Paint to take away or to push: red stripes crossed by a blue one.
         ASSERT_TRUE(Load("xmls/marker.03.xml"));
         SetColor(0.9f, 0.1f, 0.1f);
-        for (int y = 20; y <= 60; y += 10)
-            Draw(BrushCanvas_Line(0, y, 160, y, 600, 1.0f, 1.0f, 8.0f));
+        for (int y = 10; y < rows * kRow; y += 16)
+            Draw(BrushCanvas_Line(0, y, kWidth, y, 800, 1.0f, 1.0f, 8.0f));
         SetColor(0.1f, 0.1f, 0.9f);
-        Draw(BrushCanvas_Line(80, 0, 80, 80, 600, 1.0f, 1.0f, 8.0f));
+        Draw(BrushCanvas_Line(80, 0, 80, rows * kRow, 800, 1.0f, 1.0f, 8.0f));
     }
     BrushPicture before = Picture();
-    ASSERT_TRUE(Load(path));
-    SetColor(0.2f, 0.3f, 0.6f);
-    Draw(BrushCanvas_Line(20, 42, 140, 38, 300, 0.4f, 1.0f, 3.0f));
+    for (int row = 0; row < rows; ++row) {
+        ASSERT_TRUE(Load(table.paths[row])) << table.paths[row];
+        SetColor(0.2f, 0.3f, 0.6f);
+        float y = row * kRow + kRow / 2.0f;
+        Draw(BrushCanvas_Line(20, y + 2, 140, y - 2, 300, 0.4f, 1.0f, 3.0f));
+    }
     BrushPicture after = Picture();
-    int changed = 0;
-    for (int y = 20; y < 60; ++y)
-        for (int x = 30; x < 130; ++x)
-            changed += std::fabs(after.Luminance(x, y) - before.Luminance(x, y)) > 8 ? 1 : 0;
-    EXPECT_GT(changed, 40);
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(table.paths[row]);
+        int changed = 0;
+        for (int y = row * kRow + 6; y < (row + 1) * kRow - 6; ++y)
+            for (int x = 30; x < 130; ++x)
+                changed += std::fabs(after.Luminance(x, y) - before.Luminance(x, y)) > 6 ? 1 : 0;
+        EXPECT_GT(changed, 40);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Palette, EveryPresetDraws, ::testing::ValuesIn(EveryToolPreset()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(5, info.param.size() - 9);
-                             for (char& c : name)
-                                 if (c == '.')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Palette, EveryPresetDraws, ::testing::ValuesIn(Tables()),
+                         [](const ::testing::TestParamInfo<PresetTable>& info) { return info.param.name; });

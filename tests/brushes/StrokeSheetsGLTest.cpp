@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kWidth = 760;
-constexpr int kBand = 150;
+constexpr int kWidth = 600;
+constexpr int kBand = 120;
 
 // The colours a painter would pick for the tool: graphite and inks dark,
 // the colour media in blue, with orange for the second of the crossing
@@ -55,13 +55,13 @@ protected:
         const float top = static_cast<float>(band * kBand);
         const float* first = colors.first;
         SetColor(first[0], first[1], first[2]);
-        Draw(BrushCanvas_Line(20, top + 35, 420, top + 35, 500, 0.05f, 1.0f));
-        Draw(BrushCanvas_Line(20, top + 100, 200, top + 100, 80, 0.6f, 0.6f));
-        Draw(BrushCanvas_Line(240, top + 100, 420, top + 100, 2500, 0.6f, 0.6f));
+        Draw(BrushCanvas_Line(16, top + 30, 330, top + 30, 500, 0.05f, 1.0f));
+        Draw(BrushCanvas_Line(16, top + 85, 160, top + 85, 80, 0.6f, 0.6f));
+        Draw(BrushCanvas_Line(190, top + 85, 330, top + 85, 2500, 0.6f, 0.6f));
         SetColor(colors.second[0], colors.second[1], colors.second[2]);
-        Draw(BrushCanvas_Line(460, top + 60, 740, top + 60, 500, 0.7f, 0.7f));
+        Draw(BrushCanvas_Line(360, top + 50, 585, top + 50, 500, 0.7f, 0.7f));
         SetColor(first[0], first[1], first[2]);
-        Draw(BrushCanvas_Line(470, top + 125, 730, top + 20, 500, 0.7f, 0.7f));
+        Draw(BrushCanvas_Line(370, top + 105, 575, top + 15, 500, 0.7f, 0.7f));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "imagegen/PNGFile.h"
 #include "imagegen/Patterns.h"
 #include "imagegen/Surfaces.h"
+#include "imagegen/TipPictures.h"
 #include "imagegen/Tips.h"
 
 #include <cerrno>
@@ -193,6 +194,8 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
     };
     // The fill patterns and the fill pattern picker's pictures.
     Patterns_AppendEntries(&list);
+    // The brush picker's tip pictures, named by the presets.
+    TipPictures_AppendEntries(&list);
     return list;
     }();
     return entries;
