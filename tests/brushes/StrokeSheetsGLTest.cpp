@@ -2,8 +2,8 @@
 // painter to look at: one band per size, each with a pressure ramp drawn
 // with the tablet path (light to full), a slow and a fast stroke, and two
 // strokes in two colours crossing each other, on the default paper. The
-// watercolor sheet shows the wet paint on the left and the same paint after
-// drying on the right. Each tool also leaves a tile (its middle size's
+// watercolor sheet shows its wet sizes' paint still wet on the left and all
+// of it dried on the right. Each tool also leaves a tile (its middle size's
 // band) for the picture of all tools side by side (scripts/brush-picture).
 #include "brushes/BrushCanvas.h"
 
@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,16 +104,26 @@ TEST_P(StrokeSheets, EverySizeDrawsItsBandOnTheDefaultPaper)
             Draw(BrushCanvas_Line(-20, 24.0f * stripe, kWidth + 20, 24.0f * stripe, 1500, 1.0f, 1.0f, 16.0f));
         }
     }
-    for (int size = 1; size <= tool.sizes; ++size) {
+    // The watercolor's wet sizes first, so that the wet paint can be seen
+    // before its sizes 3 and 6 (which paint on dry paper) dry it.
+    bool watercolor = std::string(tool.name) == "watercolor";
+    std::vector<int> order;
+    for (int size = 1; size <= tool.sizes; ++size)
+        if (!watercolor || (size != 3 && size != 6))
+            order.push_back(size);
+    if (watercolor)
+        order.insert(order.end(), {3, 6});
+    BrushPicture wet;
+    for (int size : order) {
         SCOPED_TRACE(size);
+        if (watercolor && size == 3)
+            wet = Picture();
         ASSERT_TRUE(Load(BrushCanvas_PresetPath(tool.name, size)));
         DrawBand(size - 1, ColorsFor(tool.name));
     }
-    BrushPicture sheet = Picture();
-    if (std::string(tool.name) == "watercolor") {
+    if (watercolor)
         Dry();
-        sheet = SideBySide(sheet, Picture());
-    }
+    BrushPicture sheet = watercolor ? SideBySide(wet, Picture()) : Picture();
     std::string path = sheet.Write(folder + tool.name + ".png");
     ASSERT_FALSE(path.empty());
     std::printf("%s: %s\n", tool.name, path.c_str());
