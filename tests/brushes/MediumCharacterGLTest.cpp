@@ -291,6 +291,17 @@ TEST_F(MediumCharacter, SmudgeCarriesColourFromOneRegionIntoTheNext)
     EXPECT_GT(meanRedness(after, 168, 182), meanRedness(before, 168, 182) + 40);
     // Off the smudge's path nothing changed.
     EXPECT_EQ(redness(after.At(230, 50)), redness(before.At(230, 50)));
+
+    // The smudge is one undo step: undone, the paint is back where it was;
+    // redone, it is pushed again.
+    PEUndo();
+    Frames(3);
+    BrushPicture undone = Picture();
+    EXPECT_NEAR(meanRedness(undone, 168, 182), meanRedness(before, 168, 182), 2);
+    EXPECT_NEAR(meanRedness(undone, 60, 150), meanRedness(before, 60, 150), 2);
+    PERedo();
+    Frames(3);
+    EXPECT_NEAR(meanRedness(Picture(), 168, 182), meanRedness(after, 168, 182), 2);
 }
 
 TEST_F(MediumCharacter, TheEraserLeavesThePaper)
