@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kWidth = 600;
 constexpr int kBand = 120;
+constexpr float kStep = 6.0f; // px between tablet samples
 
 // The colours a painter would pick for the tool: graphite and inks dark,
 // the colour media in blue, with orange for the second of the crossing
@@ -56,13 +57,13 @@ protected:
         const float top = static_cast<float>(band * kBand);
         const float* first = colors.first;
         SetColor(first[0], first[1], first[2]);
-        Draw(BrushCanvas_Line(16, top + 30, 330, top + 30, 500, 0.05f, 1.0f));
-        Draw(BrushCanvas_Line(16, top + 85, 160, top + 85, 80, 0.6f, 0.6f));
-        Draw(BrushCanvas_Line(190, top + 85, 330, top + 85, 2500, 0.6f, 0.6f));
+        Draw(BrushCanvas_Line(16, top + 30, 330, top + 30, 500, 0.05f, 1.0f, kStep));
+        Draw(BrushCanvas_Line(16, top + 85, 160, top + 85, 80, 0.6f, 0.6f, kStep));
+        Draw(BrushCanvas_Line(190, top + 85, 330, top + 85, 2500, 0.6f, 0.6f, kStep));
         SetColor(colors.second[0], colors.second[1], colors.second[2]);
-        Draw(BrushCanvas_Line(360, top + 50, 585, top + 50, 500, 0.7f, 0.7f));
+        Draw(BrushCanvas_Line(360, top + 50, 585, top + 50, 500, 0.7f, 0.7f, kStep));
         SetColor(first[0], first[1], first[2]);
-        Draw(BrushCanvas_Line(370, top + 105, 575, top + 15, 500, 0.7f, 0.7f));
+        Draw(BrushCanvas_Line(370, top + 105, 575, top + 15, 500, 0.7f, 0.7f, kStep));
     }
 };
 
