@@ -1,8 +1,8 @@
 // The committed brush presets: each is read by the engine's preset reader
-// without a complaint and builds a brush (an eraser's inner brush for the
-// eraser presets) with its shader, tips and grain on
-// the headless context; each image it names is a generated one, found in the
-// build tree at its catalogue size.
+// without a complaint (the brush picker's own attributes aside) and builds
+// its renderer; a brush (an eraser's inner brush, a dual brush's first) has
+// its shader, tips and grain on the headless context; each image a preset
+// names is a generated one, found in the build tree at its catalogue size.
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
 #include "brushes/DualBrush.h"
