@@ -91,12 +91,6 @@ void BrushPicture::Statistics(int x, int y, int w, int h, double* mean, double* 
     *variance = std::max(0.0, squares / n - *mean * *mean);
 }
 
-void BrushPicture::CopyRows(const BrushPicture& from, int y, int h)
-{
-    size_t row = static_cast<size_t>(width) * 4;
-    std::copy_n(from.rgba.begin() + static_cast<long>(y * row), h * row, rgba.begin() + static_cast<long>(y * row));
-}
-
 std::string BrushPicture::Write(const std::string& name) const
 {
     std::vector<uint8_t> opaque(rgba);

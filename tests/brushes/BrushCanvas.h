@@ -44,8 +44,6 @@ struct BrushPicture {
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     // Mean and variance of the luminance over a rectangle.
     void Statistics(int x, int y, int w, int h, double* mean, double* variance) const;
-    // Copies the rectangle of another picture of the same width.
-    void CopyRows(const BrushPicture& from, int y, int h);
     // Writes the picture (made opaque) as build/<name>; answers the path or "".
     std::string Write(const std::string& name) const;
 };
