@@ -237,8 +237,9 @@ TEST_F(MediumCharacter, InkPenSwellsWithPressureAndThinsWithSpeedAndInkFollowsTh
         int slow = MarkedRows(drawn, paper, 100, y + 18, y + 42);
         int fast = MarkedRows(drawn, paper, 200, y + 18, y + 42);
         EXPECT_GT(fast, 0);
-        if (pen)
+        if (pen) {
             EXPECT_LT(fast, slow);
+        }
     }
 }
 
