@@ -80,7 +80,7 @@ void LoadImageTips(std::string& field, Array* tips, const char* name)
     field = name;
     ForEachFile(field, [](const char* file, void* context) {
         int32_t mode = String_HasSuffix(file, "mipmap0.png") ? TextureMipmapFromFiles : TextureMipmapNone;
-        uint32_t id = Held(Textures_LoadPNGAssetIntoTexture(file, mode, GL_RGBA), file);
+        uint32_t id = Held(Textures_LoadPNGAssetIntoTextureWithin(file, mode, GL_RGBA, BrushDabMaximumGridSize), file);
         Array_AddLast(static_cast<Array*>(context), IdWord(id));
     }, tips);
 }
@@ -180,7 +180,8 @@ uint32_t LoadGrain(const std::string& name)
 {
     if (name.empty())
         return 0;
-    return Held(Textures_LoadPNGAssetIntoTexture(name.c_str(), TextureMipmapNone, GL_RGBA), name.c_str());
+    return Held(Textures_LoadPNGAssetIntoTextureWithin(name.c_str(), TextureMipmapNone, GL_RGBA, BrushDabMaximumGridSize),
+                name.c_str());
 }
 
 } // namespace

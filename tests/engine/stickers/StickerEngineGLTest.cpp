@@ -630,3 +630,41 @@ TEST_F(StickerEngine, AStrokeCommitsAFloatingStickerFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A sticker is placed over the document at one sticker pixel per drawing
+// pixel: an image with a side above the document's larger side is refused
+// from its header, before decoding, and no sticker is made.
+TEST_F(StickerEngine, AnImageLargerThanTheDocumentMakesNoSticker)
+{
+    const int side = std::max(W, H);
+    struct Case {
+        const char* what;
+        int width, height;
+        bool made;
+    } cases[] = {
+        {"the document's larger side", side, 2, true},
+        {"one pixel more", side + 1, 2, false},
+        {"taller than the document is wide", 2, side + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PERemoveSticker();
+        Frame();
+        std::vector<uint8_t> png = EncodePNG(SolidImage(c.width, c.height, 0, 0, 255, 255), c.width, c.height);
+        LogCapture log;
+        HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+        PECreateSticker(data);
+        ReleaseData(nullptr, data);
+        Frame();
+        EXPECT_EQ(PEStickerExists(), c.made);
+        if (!c.made) {
+            EXPECT_TRUE(log.Contains("refused: its target takes no side above " + std::to_string(side)));
+        }
+    }
+    PERemoveSticker();
+    Frame();
+}
+
+} // namespace
