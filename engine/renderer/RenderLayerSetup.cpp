@@ -12,6 +12,7 @@
 #include "renderer/DrawingRendererFrame.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/StickerCommit.h"
+#include "renderer/StrokeCommit.h"
 #include "renderer/WetPaint.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RendererKind.h"

@@ -161,7 +161,7 @@ TEST(GeneratedImages, TipsAreBareAtTheBorderAndCoveredInTheMiddle)
         EXPECT_EQ(border, 0);
         EXPECT_GT(Raster_Get(r, r.width / 2, r.height / 2, 0), 100);
     }
-    EXPECT_EQ(tips, 4);
+    EXPECT_EQ(tips, 7);
 }
 
 // Papers and grains repeat: the seam from the last column (row) to the

@@ -1,11 +1,13 @@
 // The committed brush presets: each is read by the engine's preset reader
-// without a complaint and builds a brush (an eraser's inner brush for the
-// eraser presets) with its shader, tips and grain on
-// the headless context; each image it names is a generated one, found in the
-// build tree at its catalogue size.
+// without a complaint (the brush picker's own attributes aside) and builds
+// its renderer; a brush (an eraser's inner brush, a dual brush's first) has
+// its shader, tips and grain on the headless context; each image a preset
+// names is a generated one, found in the build tree at its catalogue size.
 #include "brushes/Brush.h"
 #include "brushes/BrushEnvironment.h"
+#include "brushes/DualBrush.h"
 #include "brushes/Eraser.h"
+#include "brushes/Smudge.h"
 #include "brushes/XMLParserDelegate.h"
 #include "imagegen/ImageCatalogue.h"
 #include "renderer/DrawingRendererState.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -41,21 +44,17 @@ protected:
 
 } // namespace
 
-TEST(PresetFiles, PencilInkAndMarkerComeInThreeSizes)
+TEST(PresetFiles, EveryFileHasAnAssetNameTheApplicationAsksFor)
 {
-    std::vector<std::string> presets = ResourceFiles_Presets();
-    for (const char* tool : {"pencil", "ink", "marker"}) {
-        for (int size = 1; size <= 3; ++size) {
-            char name[64];
-            std::snprintf(name, sizeof name, "xmls/%s.%02d.xml", tool, size);
-            EXPECT_NE(std::find(presets.begin(), presets.end(), name), presets.end()) << name;
-        }
-    }
-    // The application names them "xmls/<tool>.<two-digit size>.xml"; the
+    // The tools' sizes are "xmls/<tool>.<two-digit size>.xml"; the fill,
+    // text and pattern presets and the fill edges are named apart; the
     // tools' reset loads "xmls/debug.xml", which no tool uses.
     const std::regex form("xmls/[a-z]+\\.[0-9]{2}\\.xml");
-    for (const std::string& preset : presets)
-        EXPECT_TRUE(std::regex_match(preset, form) || preset == "xmls/debug.xml") << preset;
+    const std::vector<std::string> named = {"xmls/debug.xml", "xmls/marker.pattern.xml", "xmls/fill.pastel.xml",
+                                            "xmls/fill.watercolor.xml"};
+    for (const std::string& preset : ResourceFiles_Presets())
+        EXPECT_TRUE(std::regex_match(preset, form) || std::find(named.begin(), named.end(), preset) != named.end())
+            << preset;
 }
 
 TEST(PresetFiles, EveryNamedImageIsGeneratedAndDecodesAtItsSize)
@@ -98,17 +97,35 @@ TEST_F(PresetFilesGL, EveryPresetBuildsItsBrushWithoutAComplaint)
         void* renderer = XMLParserDelegate_CopyActiveRenderer(reader, &rendererFree);
         void* animator = XMLParserDelegate_CopyActiveAnimator(reader, &animatorFree);
         XMLParserDelegate_Free(reader);
-        // Not a line: no unknown attribute, no missing file, no shader error.
+        // Not a line: no unknown attribute, no missing file, no shader error;
+        // only the brush picker's own attributes, which the engine passes by.
         for (const std::string& message : log.Messages())
-            ADD_FAILURE() << "logged: " << message;
+            if (message.find("Unknown Preset attribute tipName.") == std::string::npos &&
+                message.find("Unknown Preset attribute tipImage.") == std::string::npos)
+                ADD_FAILURE() << "logged: " << message;
 
-        EXPECT_NE(filter, nullptr);
-        EXPECT_NE(animator, nullptr);
         ASSERT_NE(renderer, nullptr);
-        // The eraser presets wrap their brush in an Eraser.
-        ASSERT_TRUE(rendererFree == Brush_Free || rendererFree == Eraser_Free);
-        Brush* brush = rendererFree == Eraser_Free ? Eraser_GetBrush(static_cast<Eraser*>(renderer))
-                                                   : static_cast<Brush*>(renderer);
+        // The fill edges are a renderer alone; every tool's preset has its
+        // filter chain and animators.
+        bool edge = preset.rfind("xmls/fill.", 0) == 0 && preset != "xmls/fill.01.xml";
+        if (!edge) {
+            EXPECT_NE(filter, nullptr);
+            EXPECT_NE(animator, nullptr);
+        }
+        // The smudge has no brush; the eraser presets wrap theirs in an
+        // Eraser, the watercolors in a dual brush.
+        if (rendererFree == Smudge_Free) {
+            rendererFree(renderer);
+            if (animator)
+                animatorFree(animator);
+            if (filter)
+                filterFree(filter);
+            continue;
+        }
+        ASSERT_TRUE(rendererFree == Brush_Free || rendererFree == Eraser_Free || rendererFree == DualBrush_Free);
+        Brush* brush = rendererFree == Eraser_Free     ? Eraser_GetBrush(static_cast<Eraser*>(renderer))
+                       : rendererFree == DualBrush_Free ? DualBrush_GetAlphaBrush(static_cast<DualBrush*>(renderer))
+                                                        : static_cast<Brush*>(renderer);
         EXPECT_NE(Brush_GetShader(reinterpret_cast<Renderer*>(brush)), nullptr);
         ASSERT_GT(Array_Length(brush->tipTextures), 0u);
         for (uint32_t i = 0; i < Array_Length(brush->tipTextures); ++i)

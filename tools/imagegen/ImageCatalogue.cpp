@@ -5,6 +5,7 @@
 #include "imagegen/PNGFile.h"
 #include "imagegen/Patterns.h"
 #include "imagegen/Surfaces.h"
+#include "imagegen/TipPictures.h"
 #include "imagegen/Tips.h"
 
 #include <cerrno>
@@ -102,6 +103,9 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
         {"tips/ink.round.mipmap0.png", 128, 128, 1, true, Tips_PaintInkRound},
         {"tips/marker.chisel.mipmap0.png", 128, 128, 1, true, Tips_PaintMarkerChisel},
         {"tips/airbrush.soft.mipmap0.png", 128, 128, 1, true, Tips_PaintAirbrushSoft},
+        {"tips/crayon.wax.mipmap0.png", 128, 128, 1, true, Tips_PaintCrayonWax},
+        {"tips/pastel.chalk.mipmap0.png", 128, 128, 1, true, Tips_PaintPastelChalk},
+        {"tips/watercolor.round.mipmap0.png", 128, 128, 1, true, Tips_PaintWatercolorRound},
         {"papers/smallgrain.paper.png", 512, 512, 3, false, SmallGrainPaper},
         {"papers/smallgrain.grey.png", 512, 512, 3, false, SmallGrainGrey},
         {"grains/smallgrain.grain.png", 512, 512, 1, false, SmallGrainAlpha},
@@ -190,6 +194,8 @@ const std::vector<ImageCatalogueEntry>& ImageCatalogue_Entries()
     };
     // The fill patterns and the fill pattern picker's pictures.
     Patterns_AppendEntries(&list);
+    // The brush picker's tip pictures, named by the presets.
+    TipPictures_AppendEntries(&list);
     return list;
     }();
     return entries;

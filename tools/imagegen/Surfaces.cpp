@@ -10,10 +10,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A paper's relief is its tooth (fine bumps a few pixels across, what a dry
+// medium catches on), a faint cloud of larger, shallow undulations, and
+// fibres.
 struct PaperRecipe {
-    int cellSize;        // pixels per lattice cell of the first octave
+    int cellSize;        // pixels per lattice cell of the tooth's first octave
     int octaves;
     uint32_t seed;
+    int cloudCellSize;   // pixels per lattice cell of the cloud
+    double cloudWeight;  // the cloud's share, in deviations of the tooth
     int fibres;          // fibre count for a 512 x 512 image
     double fibreWeight;  // relief a fibre adds along its middle, in deviations
     double tint[3];      // the paper's colour at its peaks
@@ -24,9 +29,9 @@ struct PaperRecipe {
 const PaperRecipe& RecipeFor(SurfacePaper paper)
 {
     static const PaperRecipe recipes[] = {
-        {16, 4, 7001u, 260, 2.4, {0.975, 0.965, 0.940}, 0.12, 0.30},
-        {8, 3, 7002u, 140, 1.6, {0.985, 0.980, 0.965}, 0.07, 0.45},
-        {32, 3, 7003u, 60, 0.5, {0.992, 0.990, 0.985}, 0.02, 0.88},
+        {4, 2, 7001u, 64, 0.35, 160, 1.2, {0.975, 0.968, 0.945}, 0.10, 0.30},
+        {2, 2, 7002u, 64, 0.25, 100, 0.8, {0.985, 0.980, 0.965}, 0.06, 0.45},
+        {32, 3, 7003u, 64, 0.0, 60, 0.5, {0.992, 0.990, 0.985}, 0.02, 0.88},
     };
     return recipes[paper];
 }
@@ -110,6 +115,11 @@ std::vector<double> Relief(int width, int height, SurfacePaper paper)
 {
     const PaperRecipe& recipe = RecipeFor(paper);
     std::vector<double> relief = StandardNoise(width, height, recipe.cellSize, recipe.octaves, recipe.seed);
+    if (recipe.cloudWeight > 0.0) {
+        std::vector<double> cloud = StandardNoise(width, height, recipe.cloudCellSize, 2, recipe.seed + 17u);
+        for (size_t i = 0; i < relief.size(); ++i)
+            relief[i] += recipe.cloudWeight * cloud[i];
+    }
     AddFibres(&relief, width, height, recipe);
     for (double& h : relief)
         h = Clamp01(0.5 + h / 4.0);

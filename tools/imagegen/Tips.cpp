@@ -95,3 +95,52 @@ void Tips_PaintAirbrushSoft(Raster* raster)
         return (g - rim) / (1.0 - rim);
     });
 }
+
+void Tips_PaintCrayonWax(Raster* raster)
+{
+    const double pixel = 2.0 / raster->width;
+    const int side = raster->width;
+    Fill(raster, [&](const TipPoint& p, int x, int y) {
+        double angle = std::atan2(p.v, p.u) / (2.0 * kPi) + 0.5;
+        // Chips: a rim pushed in at random places around the circle.
+        double chips = Noise_Fractal(angle * 12.0, 0.5, 12, 3, 31u);
+        double rim = 0.86 - 0.22 * std::max(0.0, chips - 0.45) / 0.55;
+        double shape = Smooth((rim - p.r) / (0.05 + pixel));
+        // Streaks: wax smeared in one direction, fine across, long along.
+        int across = std::max(1, side / 2), along = std::max(1, side / 24);
+        double streak = Noise_ValueXY(y / 2.0, x / 24.0, across, along, 32u);
+        double speck = Noise_Fractal(x / 3.0, y / 3.0, std::max(1, side / 3), 2, 33u);
+        double wax = Clamp01(0.55 + 0.6 * (streak - 0.5) + 0.5 * (speck - 0.5));
+        return shape * (0.55 + 0.45 * Smooth(wax * 1.6));
+    });
+}
+
+void Tips_PaintPastelChalk(Raster* raster)
+{
+    const double pixel = 2.0 / raster->width;
+    const int side = raster->width;
+    Fill(raster, [&](const TipPoint& p, int x, int y) {
+        // A rounded oblong, wider than high.
+        double u = p.u / 0.88, v = p.v / 0.62;
+        double r = std::pow(std::pow(std::fabs(u), 3.0) + std::pow(std::fabs(v), 3.0), 1.0 / 3.0);
+        double erosion = Noise_Fractal(x / 6.0, y / 6.0, std::max(1, side / 6), 3, 41u);
+        double edge = 1.0 - 0.25 * erosion;
+        double shape = Smooth((edge - r) / (0.18 + pixel));
+        double speck = Noise_Fractal(x / 2.0, y / 2.0, std::max(1, side / 2), 2, 42u);
+        double chalk = Clamp01((speck - 0.3 + 0.35 * (1.0 - r)) / 0.45);
+        return shape * (0.25 + 0.75 * chalk);
+    });
+}
+
+void Tips_PaintWatercolorRound(Raster* raster)
+{
+    const double pixel = 2.0 / raster->width;
+    const int side = raster->width;
+    Fill(raster, [&](const TipPoint& p, int x, int y) {
+        double angle = std::atan2(p.v, p.u) / (2.0 * kPi) + 0.5;
+        double rim = 0.92 * (1.0 + 0.08 * (Noise_Fractal(angle * 6.0, 0.5, 6, 2, 51u) - 0.5));
+        double shoulder = Smooth((rim - p.r) / (0.35 + pixel));
+        double granules = Noise_Fractal(x / 3.0, y / 3.0, std::max(1, side / 3), 2, 52u);
+        return shoulder * (0.82 + 0.18 * granules);
+    });
+}

@@ -18,3 +18,12 @@ void Tips_PaintInkRound(Raster* raster);
 void Tips_PaintMarkerChisel(Raster* raster);
 // An airbrush spray: a Gaussian falloff that reaches 0 at the rim.
 void Tips_PaintAirbrushSoft(Raster* raster);
+// A wax crayon point: a disc with a ragged, chipped rim and waxy streaks
+// across it; mostly covered.
+void Tips_PaintCrayonWax(Raster* raster);
+// A soft pastel stick's side: a rounded oblong with an eroded rim, its
+// chalk broken into fine speckles that thin out towards the edge.
+void Tips_PaintPastelChalk(Raster* raster);
+// A round watercolor brush: a soft-shouldered disc of pigment with a faint
+// granulation, falling off to nothing over the outer third.
+void Tips_PaintWatercolorRound(Raster* raster);
