@@ -373,6 +373,13 @@ void PenolithView::updateSymmetryAxes()
 
 // --- Input routing and modes ---------------------------------------------
 
+void PenolithView::setDelegate(PenolithViewDelegate* delegate)
+{
+    delegate_ = delegate;
+    if (auto* draw = foundation::As<PenolithViewEventHandlerDraw>(eventHandler_.Get()))
+        draw->setDelegate(dynamic_cast<PenolithViewEventHandlerDrawDelegate*>(delegate));
+}
+
 void PenolithView::setMode(int mode)
 {
     if (mode == mode_)

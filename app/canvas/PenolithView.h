@@ -133,7 +133,9 @@ class PenolithView : public kit::OpenGLView {
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
     PenolithViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(PenolithViewDelegate* delegate) { delegate_ = delegate; }
+    // The draw handler in place reports to the new delegate too: the canvas
+    // outlives the window controllers that come and go with documents.
+    void setDelegate(PenolithViewDelegate* delegate);
     kit::View* zoomMarqueeView() const { return zoomMarqueeView_; }
     void setZoomMarqueeView(kit::View* view) { zoomMarqueeView_ = view; }
     PenolithViewEventHandler* eventHandler() const { return eventHandler_.Get(); }

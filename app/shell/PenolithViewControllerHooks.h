@@ -56,6 +56,9 @@ struct PenolithViewControllerHooks {
     std::function<void()> refreshLayerPaletteThumbnails;
     std::function<bool()> refreshThumbnailForCurrentLayer;
     std::function<void()> selectFirstLayer;
+    // The canvas's lifting of the current layer into a floating sticker,
+    // which the engine wrapper asks for (Layer > Transform).
+    std::function<void(PenolithView* canvas)> liftCurrentLayer;
     // The size index the brush picker settles on for the tool.
     std::function<uint64_t(const std::string& tool, uint64_t numberOfSizes, uint64_t defaultSize)>
         configureBrushTipPalette;
