@@ -308,3 +308,28 @@ TEST_F(ToolWiringDisplayTest, TheEyedropperHandsTheColourUnderThePointerToTheBru
     EXPECT_NEAR(end->blue, brush.blue, 0.02);
     EXPECT_NEAR(end->red, brush.red, 0.02);
 }
+
+TEST_F(ToolWiringDisplayTest, AWheelNotchPansByALineStepAndATrackpadByItsTravel)
+{
+    REQUIRE_DISPLAY();
+    QOpenGLWidget* widget = program->CanvasWidget();
+    const QPointF at = At(0.5, 0.5);
+    auto wheel = [&](QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+        QWheelEvent event(at, widget->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+        QCoreApplication::sendEvent(widget, &event);
+        program->Settle();
+    };
+    // A mouse: one notch down, no phase.
+    const kit::Rect start = program->canvas->currentFrame();
+    wheel(QPoint(), QPoint(0, -120), Qt::NoScrollPhase);
+    const kit::Rect notched = program->canvas->currentFrame();
+    const double step = PenolithView_WheelNotchStep();
+    EXPECT_NEAR(std::fabs(notched.origin.y - start.origin.y), step, 0.5);
+    EXPECT_LT(step, program->canvas->Bounds().size.height / 4) << "a notch is a small step, not a view";
+    EXPECT_EQ(notched.origin.x, start.origin.x);
+    // A trackpad: its travel, 12 points sideways.
+    wheel(QPoint(12, 0), QPoint(12, 0), Qt::ScrollUpdate);
+    const kit::Rect travelled = program->canvas->currentFrame();
+    EXPECT_NEAR(std::fabs(travelled.origin.x - notched.origin.x), 12, 0.5);
+    EXPECT_EQ(travelled.origin.y, notched.origin.y);
+}
