@@ -333,3 +333,36 @@ TEST_F(ToolWiringDisplayTest, AWheelNotchPansByALineStepAndATrackpadByItsTravel)
     EXPECT_NEAR(std::fabs(travelled.origin.x - notched.origin.x), 12, 0.5);
     EXPECT_EQ(travelled.origin.y, notched.origin.y);
 }
+
+TEST_F(ToolWiringDisplayTest, TheFirstStrokeAfterAPaletteClickReachesTheCanvasEvenBesideTheToolPalette)
+{
+    REQUIRE_DISPLAY();
+    // Next to the tool palette's column, at the height of its buttons.
+    PenolithPaletteToolButton* pencil = program->ToolButton("pencil");
+    ASSERT_NE(pencil, nullptr);
+    QOpenGLWidget* widget = program->CanvasWidget();
+    kit::Point buttonInWindow = pencil->ConvertPointToView(kit::PointMake(0, 0), nullptr);
+    const double rowY = widget->height() - buttonInWindow.y - 60;
+    const std::vector<QPointF> besidePalette{QPointF(90, rowY), QPointF(170, rowY)};
+    const QRect besideArea(Pixel(QPointF(95, rowY)) - QPoint(0, 4), Pixel(QPointF(165, rowY)) + QPoint(0, 4));
+
+    // A click on the tool palette, then the stroke.
+    const QImage paper = program->Screen();
+    ASSERT_TRUE(program->ChooseTool("pencil"));
+    program->Drag(besidePalette);
+    EXPECT_GT(ChangedPixels(paper, program->Screen(), besideArea), 20) << "the stroke beside the palette was lost";
+
+    // A click in another palette's window (the colour palette's swatch),
+    // then a stroke on the canvas.
+    std::vector<PenolithPaletteColorButton*> swatches =
+        RunningProgram::ViewsOf<PenolithPaletteColorButton>(program->document->colorPaletteViewController());
+    ASSERT_FALSE(swatches.empty());
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return swatches[0]->GetWindow() && swatches[0]->GetWindow()->IsVisible(); }));
+    RunningProgram::Click(swatches[0]);
+    program->Settle();
+    const QImage before = program->Screen();
+    const QPointF from = At(0.1, 0.8), to = At(0.3, 0.8);
+    program->Drag({from, to});
+    EXPECT_GT(ChangedPixels(before, program->Screen(), QRect(Pixel(from) - QPoint(-4, 4), Pixel(to) + QPoint(-4, 4))), 20)
+        << "the first stroke after the palette click was lost";
+}
