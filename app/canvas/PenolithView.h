@@ -133,8 +133,7 @@ class PenolithView : public kit::OpenGLView {
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
     PenolithViewDelegate* delegate() const { return delegate_; }
-    // The draw handler in place reports to the new delegate too: the canvas
-    // outlives the window controllers that come and go with documents.
+    // The draw handler in use draws for the new delegate from now on.
     void setDelegate(PenolithViewDelegate* delegate);
     kit::View* zoomMarqueeView() const { return zoomMarqueeView_; }
     void setZoomMarqueeView(kit::View* view) { zoomMarqueeView_ = view; }
