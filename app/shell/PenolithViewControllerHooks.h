@@ -18,6 +18,8 @@
 //                                 once
 //   localizedString               the key itself
 //   bundleShortVersionString      "" (every launch counts for one version)
+//   liftCurrentLayer              the canvas adapter refuses to lift the layer
+//                                 (logged), so Layer > Transform does nothing
 //   runAlert                      the kit's modal alert (PenolithViewController_
 //                                 RunAlert); it has no suppression check box,
 //                                 so nothing is remembered

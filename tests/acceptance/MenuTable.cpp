@@ -114,9 +114,9 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"Window/Reset Palettes", "pending: panels"},
 
         {"Help/Penolith Help", "pending: panels"},
-        {"Help/Online Help", "pending: panels"},
-        {"Help/About the Tools", "pending: panels"},
-        {"Help/Contact Us", "pending: panels"},
+        {"Help/Online Help", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
+        {"Help/About the Tools", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
+        {"Help/Contact Us", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
     };
     return table;
 }

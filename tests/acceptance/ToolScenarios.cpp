@@ -296,3 +296,15 @@ TEST_P(ToolMenuScenarios, TheToolChosenInTheToolsMenuDraws)
         EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), 0.4, 0.5, 0.06), 200) << item << " left no ink";
     });
 }
+
+TEST_F(ToolScenario, TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress)
+{
+    // The shipped bundle names no address for them: a person finds them
+    // disabled rather than doing nothing.
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        for (const char* item : {"Help/Online Help", "Help/About the Tools", "Help/Contact Us"})
+            EXPECT_FALSE(user.MenuItemEnabled(item)) << item;
+        EXPECT_TRUE(user.MenuItemEnabled("Help/Penolith Help"));
+    });
+}
