@@ -17,7 +17,11 @@
 //   - createStickerFromCurrentLayer: lifts the current layer into a floating
 //     sticker;
 //   - currentColor: the brush colour, sRGB;
-//   - window: the window holding the canvas, or null.
+//   - window: the window holding the canvas, or null;
+//   - performWithContext: runs engine work that draws outside the canvas's
+//     own frames (a direct PEOnDrawFrame) with the canvas's GL context
+//     current and its framebuffer bound; a canvas without a context runs it
+//     as it is.
 //
 // Ownership: borrowed both ways. Whoever gives the wrapper or the undo
 // manager a canvas takes it back (sets null) before the canvas goes away; the
@@ -25,6 +29,8 @@
 #pragma once
 
 #include "kit/Color.h"
+
+#include <functional>
 
 namespace kit {
 class Window;
@@ -41,6 +47,7 @@ public:
     virtual void createStickerFromCurrentLayer() = 0;
     virtual kit::Color currentColor() const = 0;
     virtual kit::Window* window() const = 0;
+    virtual void performWithContext(const std::function<void()>& work) { work(); }
 
 protected:
     ~PenolithEngineWrapperCanvas() = default;

@@ -224,7 +224,12 @@ void PenolithEngineWrapper::createLayerFromSticker(bool restoreSource)
     PESetStickerCanCancel(false);
     PEApplyStickerOnNewLayer(restoreSource);
     redraw();
-    PEOnDrawFrame();
+    // Outside the canvas's draw: the frame that makes the layer runs in the
+    // canvas's GL context, or its pixels would go to no layer.
+    if (canvas)
+        canvas->performWithContext([] { PEOnDrawFrame(); });
+    else
+        PEOnDrawFrame();
     uint64_t count = numberOfLayers();
     if (count == 0) {
         // Nothing to select: the engine's new layer has no entry here.

@@ -9,6 +9,7 @@
 #include "foundation/Data.h"
 #include "kit/GraphicsContext.h"
 #include "kit/Screen.h"
+#include "kit/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +45,15 @@ bool AnglesForAxes(int axes, std::vector<double>* angles)
     }
 }
 
-// The main screen's backing scale as the engine's points use it; a missing
-// screen or a scale that is no positive number counts as 1, so that no
-// centre is ever divided by zero.
-double MainScreenScale()
+// The backing scale of the screen the canvas is on, as the engine's points
+// use it (the main screen's without a canvas window): a canvas on a second
+// screen of another scale mirrors about its own centre. A missing screen or
+// a scale that is no positive number counts as 1, so that no centre is ever
+// divided by zero.
+double CanvasScreenScale(const PenolithView* canvas)
 {
-    Ref<kit::Screen> screen = kit::Screen::Main();
+    kit::Window* window = canvas ? canvas->GetWindow() : nullptr;
+    Ref<kit::Screen> screen = window ? window->GetScreen() : kit::Screen::Main();
     float scale = screen ? static_cast<float>(screen->BackingScaleFactor()) : 0.0f;
     return std::isfinite(scale) && scale > 0.0f ? static_cast<double>(scale) : 1.0;
 }
@@ -120,11 +124,12 @@ void PenolithSymmetryAxesView::addTransformationMatrixForAngle(double angle)
 {
     kit::Rect frame;
     kit::Size drawable;
-    if (PenolithView* canvas = PenolithView::currentViewAfterCreate(false, false)) {
+    PenolithView* canvas = PenolithView::currentViewAfterCreate(false, false);
+    if (canvas) {
         frame = canvas->currentFrame();
         drawable = canvas->drawableSize();
     }
-    double scale = MainScreenScale();
+    double scale = CanvasScreenScale(canvas);
     kit::Point strokeCenter = kit::PointMake((frame.origin.x + frame.size.width / 2) / scale,
                                              (frame.origin.y + frame.size.height / 2) / scale);
     kit::Point fillCenter = kit::PointMake(drawable.width / 2 / scale, drawable.height / 2 / scale);

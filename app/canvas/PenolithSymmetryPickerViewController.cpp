@@ -12,10 +12,14 @@ using foundation::Ref;
 
 namespace {
 
-// The palette's layout: a box around a row of four square buttons.
-constexpr double BoxWidth = 212;
+// The palette's layout: a box around a row of four square buttons, the
+// help and close buttons at its right end; the drag handle lies under them
+// all.
+constexpr double BoxWidth = 264;
 constexpr double BoxHeight = 56;
 constexpr kit::Rect StackFrame = {{10, 8}, {192, 40}};
+constexpr kit::Rect HelpButtonFrame = {{210, 18}, {20, 20}};
+constexpr kit::Rect CloseButtonFrame = {{236, 18}, {20, 20}};
 constexpr double ButtonSpacing = 8;
 const kit::Point DefaultOffset = {160, 60};
 const char* const SelectedPattern = "pnm20.tip.selected";
@@ -42,6 +46,9 @@ PenolithSymmetryPickerViewController::~PenolithSymmetryPickerViewController()
     // The buttons' actions point back here.
     for (const Ref<kit::Button>& button : choiceButtons_)
         button->SetAction(nullptr);
+    for (kit::Button* button : {helpButton_.Get(), closeButton_.Get()})
+        if (button)
+            button->SetAction(nullptr);
     if (window_)
         window_->OrderOut();
 }
@@ -55,10 +62,38 @@ void PenolithSymmetryPickerViewController::loadView()
     stackView_ = foundation::MakeRef<kit::View>(StackFrame);
     view_->AddSubview(backgroundBox_.Get());
     backgroundBox_->AddSubview(stackView_.Get());
+    helpButton_ = kit::Button::Make(HelpButtonFrame);
+    closeButton_ = kit::Button::Make(CloseButtonFrame);
+    for (kit::Button* button : {helpButton_.Get(), closeButton_.Get()}) {
+        if (!button)
+            continue;
+        button->SetBordered(false);
+        backgroundBox_->AddSubview(button);
+    }
+    if (helpButton_) {
+        helpButton_->SetTitle("?");
+        helpButton_->SetAction([this](kit::Button*) { showHelp(); });
+    }
+    if (closeButton_) {
+        closeButton_->SetTitle("\xC3\x97");
+        closeButton_->SetAction([this](kit::Button*) { dismiss(); });
+    }
     window_ = foundation::MakeRef<kit::Window>(kit::RectMake(0, 0, BoxWidth, BoxHeight), kit::WindowStyleBorderless,
                                                true);
     window_->SetContentView(view_.Get());
     viewDidLoad();
+}
+
+void PenolithSymmetryPickerViewController::setDragHandle(foundation::Ref<kit::View> handle)
+{
+    loadView();
+    if (dragHandle_)
+        dragHandle_->RemoveFromSuperview();
+    dragHandle_ = std::move(handle);
+    if (!dragHandle_)
+        return;
+    dragHandle_->SetFrame(backgroundBox_->Bounds());
+    backgroundBox_->AddSubviewPositioned(dragHandle_.Get(), kit::View::Ordering::Below, nullptr);
 }
 
 kit::View* PenolithSymmetryPickerViewController::view()

@@ -79,6 +79,14 @@ class PenolithSymmetryPickerViewController final : public foundation::Object {
     kit::Window* window();
     kit::View* backgroundBox() const { return backgroundBox_.Get(); }
     kit::View* symmetryButtonsStackView() const { return stackView_.Get(); }
+    // The help ("?": showHelp) and close ("×": dismiss) buttons.
+    kit::Button* helpButton() const { return helpButton_.Get(); }
+    kit::Button* closeButton() const { return closeButton_.Get(); }
+    // The handle that moves the palette's window (the palettes' drag view,
+    // whose release should reach draggableViewDidUpdateWindow): laid under
+    // the buttons over the whole box. Whoever makes the picker gives it.
+    void setDragHandle(foundation::Ref<kit::View> handle);
+    kit::View* dragHandle() const { return dragHandle_.Get(); }
 
     const std::vector<foundation::Ref<SymmetryChoice>>& symmetryChoices() const { return symmetryChoices_; }
     const std::vector<foundation::Ref<kit::Button>>& choiceButtons() const { return choiceButtons_; }
@@ -118,6 +126,9 @@ private:
     foundation::Ref<kit::View> view_;
     foundation::Ref<kit::View> backgroundBox_;
     foundation::Ref<kit::View> stackView_;
+    foundation::Ref<kit::Button> helpButton_;
+    foundation::Ref<kit::Button> closeButton_;
+    foundation::Ref<kit::View> dragHandle_;
     foundation::Ref<kit::Window> window_;
     std::vector<foundation::Ref<SymmetryChoice>> symmetryChoices_;
     std::vector<foundation::Ref<kit::Button>> choiceButtons_;

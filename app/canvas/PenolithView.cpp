@@ -21,6 +21,7 @@
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -809,6 +810,15 @@ kit::Point PenolithView::centerForZoomFromEvent(kit::Event* event) const
     return centerForZoomFromViewPoint(ConvertPointFromView(event->LocationInWindow(), nullptr));
 }
 
+double PenolithView_WheelNotchStep()
+{
+    // As the toolkit's scroll areas scroll: the lines of a notch, 20 points
+    // a line.
+    constexpr double PointsPerLine = 20.0;
+    const int lines = QApplication::wheelScrollLines();
+    return (lines > 0 ? lines : 3) * PointsPerLine;
+}
+
 void PenolithView::ScrollWheel(kit::Event* event)
 {
     if (!event)
@@ -823,8 +833,11 @@ void PenolithView::ScrollWheel(kit::Event* event)
         zoomAtScale(1.0 + 2.0 * delta, centerForZoomFromEvent(event));
         return;
     }
-    double dx = event->ScrollingDeltaX() * (precise ? 1.0 : bounds.width);
-    double dy = event->ScrollingDeltaY() * (precise ? 1.0 : bounds.height);
+    // A trackpad gives its travel; a wheel counts notches, each the
+    // platform's step of scrolling.
+    const double step = precise ? 1.0 : PenolithView_WheelNotchStep();
+    double dx = event->ScrollingDeltaX() * step;
+    double dy = event->ScrollingDeltaY() * step;
     setCurrentFrame(kit::RectOffset(currentFrame_, dx, dy));
     SetNeedsDisplay(true);
 }

@@ -343,3 +343,7 @@ private:
     kit::Point marchingAntsPositionOffset_;
     kit::Size marchingAntsStartScale_ = kit::Size{1.0, 1.0};
 };
+
+// The canvas's pan of one wheel notch (a scroll without precise deltas), in
+// points: the platform's lines per notch at 20 points a line.
+double PenolithView_WheelNotchStep();

@@ -56,3 +56,8 @@ kit::Window* PenolithViewWrapperCanvas::window() const
 {
     return view->GetWindow();
 }
+
+void PenolithViewWrapperCanvas::performWithContext(const std::function<void()>& work)
+{
+    view->PerformWithContext(work);
+}

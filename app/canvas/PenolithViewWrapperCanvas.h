@@ -35,6 +35,7 @@ public:
     void createStickerFromCurrentLayer() override;
     kit::Color currentColor() const override;
     kit::Window* window() const override;
+    void performWithContext(const std::function<void()>& work) override;
 
 private:
     PenolithView* view;

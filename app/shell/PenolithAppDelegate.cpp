@@ -821,6 +821,13 @@ bool PenolithAppDelegate::ValidateMenuItem(kit::MenuItem* item)
         return canCut();
     if (action == "showReleaseNotes:")
         return canShowReleaseNotes();
+    // The outside pages are offered only where the bundle names them.
+    if (action == "helpOnline:")
+        return !foundation::Bundle_StringForInfoKey(HelpPageKey).empty();
+    if (action == "toolsInfo:")
+        return !foundation::Bundle_StringForInfoKey(ToolsPageKey).empty();
+    if (action == "contactUs:")
+        return !foundation::Bundle_StringForInfoKey(SupportMailKey).empty();
     return true;
 }
 

@@ -225,6 +225,7 @@ void PenolithShellConnections_InstallModules()
     PenolithHelpConnections_FillCanvasEnvironment(&environment);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
+    PenolithShellConnections_InstallTools();
 
     // After the canvas's hooks: the controller's set-up gives the canvas the
     // size chosen in the new-document sheet, read from the controller itself,
@@ -335,6 +336,7 @@ PenolithShellServices PenolithShellConnections_Services()
 
     PenolithLayerPanelViewController::fillShellServices(&services);
     PenolithHelpConnections_FillShellServices(&services);
+    PenolithShellConnections_FillToolServices(&services);
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
     // The developer windows are the document's; it has none unless one was

@@ -15,7 +15,11 @@
 // PenolithShellConnections_FillDeveloperPanelHooks is the developer brush
 // panel's part of them: the window's controller hands itself to the current
 // panel and reloads it; the draw handler reads its straight-line thresholds
-// from the current panel, and 1 s and 1 without one. Main thread only.
+// from the current panel, and 1 s and 1 without one.
+// PenolithShellConnections_InstallTools (PenolithShellConnectionsTools.cpp)
+// is the tools' part, run by InstallModules: the gradient, text and sticker
+// gestures of the draw handler, the eyedropper's colour receivers and the
+// canvas's layer lifting for Layer > Transform. Main thread only.
 #pragma once
 
 #include "shell/PenolithLocalization.h"
@@ -25,6 +29,10 @@ struct PenolithDrawHandlerServices;
 struct PenolithViewControllerHooks;
 
 void PenolithShellConnections_InstallModules();
+void PenolithShellConnections_InstallTools();
+// The tools' entries of the shell's services (the layer commands' thumbnail
+// refresh); run by PenolithShellConnections_Services.
+void PenolithShellConnections_FillToolServices(PenolithShellServices* services);
 PenolithShellServices PenolithShellConnections_Services();
 PenolithLocalizeViewKinds PenolithShellConnections_LocalizeViewKinds();
 void PenolithShellConnections_FillDeveloperPanelHooks(PenolithViewControllerHooks* hooks,

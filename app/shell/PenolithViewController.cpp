@@ -58,6 +58,20 @@ const char* const ReviewQuery = "?action=write-review";
 
 const char* const StickerHandleImage = "Import.Resize";
 
+// The tool palette's view is wider than its column of buttons (a selected
+// row slides out, the "NEW!" arrow points beside it): presses between its
+// buttons go to what lies beneath, such as the fill pattern picker that
+// slides out from under it.
+class PassThroughView final : public kit::View {
+public:
+    explicit PassThroughView(kit::Rect frame) : kit::View(frame) {}
+    kit::View* HitTest(kit::Point pointInSuperview) override
+    {
+        kit::View* hit = kit::View::HitTest(pointInSuperview);
+        return hit == this ? nullptr : hit;
+    }
+};
+
 } // namespace
 
 const char* const PenolithDocumentWindowStoryboard = "DocumentWindowController";
@@ -312,7 +326,7 @@ void PenolithViewController::buildViews()
     // The palette hangs from the top left; its constraint places its
     // leading edge (-31 shows it, -185 hides it).
     const double paletteHeight = ToolButtonSide * PenolithToolPaletteController::RowCount;
-    toolPalette_ = foundation::MakeRef<kit::View>(
+    toolPalette_ = foundation::MakeRef<PassThroughView>(
         kit::RectMake(0, ViewHeight - paletteHeight, ToolPaletteWidth, paletteHeight));
     kit::View* palette = toolPalette_.Get();
     toolsPaletteController_->setPaletteHConstraint(
@@ -425,6 +439,11 @@ void PenolithViewController::ViewDidLoad()
     toolsPaletteController_->setup();
 
     wrapperCanvas = std::make_unique<PenolithViewWrapperCanvas>(penolithView_);
+    if (hooks_.liftCurrentLayer) {
+        std::function<void(PenolithView*)> lift = hooks_.liftCurrentLayer;
+        PenolithView* canvas = penolithView_;
+        wrapperCanvas->setLiftCurrentLayer([lift, canvas] { lift(canvas); });
+    }
     undoManager_ = std::make_unique<PenolithUndoManager>(wrapper_);
     undoManager_->setView(wrapperCanvas.get());
     // The wrapper asks the window for the brush's compositing mode (a new
@@ -552,6 +571,11 @@ void PenolithViewController::ViewDidAppear()
                 hooks_.loadDocumentImages();
         }
         penolithView_->zoom100Percent();
+        // The canvas takes the keys from the start (Option picks a colour,
+        // Return and Escape settle a pasted sticker), not only after its
+        // first click.
+        if (kit::Window* window = penolithView_->GetWindow())
+            window->MakeFirstResponder(penolithView_);
     }
     selectToolFromPalette(defaultToolButton_);
     clampLayerIndex();

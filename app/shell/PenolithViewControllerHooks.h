@@ -18,6 +18,8 @@
 //                                 once
 //   localizedString               the key itself
 //   bundleShortVersionString      "" (every launch counts for one version)
+//   liftCurrentLayer              the canvas adapter refuses to lift the layer
+//                                 (logged), so Layer > Transform does nothing
 //   runAlert                      the kit's modal alert (PenolithViewController_
 //                                 RunAlert); it has no suppression check box,
 //                                 so nothing is remembered
@@ -56,6 +58,9 @@ struct PenolithViewControllerHooks {
     std::function<void()> refreshLayerPaletteThumbnails;
     std::function<bool()> refreshThumbnailForCurrentLayer;
     std::function<void()> selectFirstLayer;
+    // The canvas's lifting of the current layer into a floating sticker,
+    // which the engine wrapper asks for (Layer > Transform).
+    std::function<void(PenolithView* canvas)> liftCurrentLayer;
     // The size index the brush picker settles on for the tool.
     std::function<uint64_t(const std::string& tool, uint64_t numberOfSizes, uint64_t defaultSize)>
         configureBrushTipPalette;

@@ -637,6 +637,23 @@ bool User::ClickButton(const QString& title, double seconds)
     return true;
 }
 
+bool User::ClickView(const std::function<kit::View*()>& find, const std::string& what, double seconds)
+{
+    auto shown = [find]() -> QWidget* {
+        kit::View* view = find();
+        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
+        return Usable(widget) ? widget : nullptr;
+    };
+    if (!WaitUntil([&] { return shown() != nullptr; }, what, seconds))
+        return false;
+    Post([shown] {
+        if (QWidget* widget = shown())
+            ClickWidget(widget);
+    });
+    OnProgram([] {});
+    return true;
+}
+
 bool User::AlertShown()
 {
     bool shown = false;

@@ -31,6 +31,9 @@
 #include <vector>
 
 class QWidget;
+namespace kit {
+class View;
+}
 
 namespace acceptance {
 
@@ -114,6 +117,11 @@ public:
     bool ClickButton(const QString& title, double seconds = 60);
     // Whether such a button is shown now.
     bool ButtonShown(const QString& title);
+    // A control that shows a picture instead of a title (a tool palette
+    // button, a panel's tab): the view `find` answers on the program's
+    // thread, clicked at its centre with the mouse once it is shown. Fails
+    // the test if it never is.
+    bool ClickView(const std::function<kit::View*()>& find, const std::string& what, double seconds = 60);
 
     // --- Alerts (message boxes and their sheets).
     // Waits for an alert; answers its message and informative text joined,

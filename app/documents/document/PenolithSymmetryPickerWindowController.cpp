@@ -1,5 +1,7 @@
 #include "documents/document/PenolithSymmetryPickerWindowController.h"
 
+#include "panels/tools/PenolithDraggableView.h"
+
 #include "kit/Storyboard.h"
 
 const foundation::Class* PenolithSymmetryPickerContentController::StaticClass()
@@ -22,6 +24,18 @@ void PenolithSymmetryPickerContentController::SetRepresentedObject(foundation::O
     picker_->setRepresentedObject(object);
 }
 
+PenolithSymmetryPickerContentController::~PenolithSymmetryPickerContentController()
+{
+    // The handle may outlive this controller in a view tree held elsewhere.
+    if (auto* handle = foundation::As<PenolithDraggableView>(picker_ ? picker_->dragHandle() : nullptr))
+        handle->setDelegate(nullptr);
+}
+
+void PenolithSymmetryPickerContentController::draggableViewDidUpdateWindow(PenolithDraggableView*)
+{
+    picker_->draggableViewDidUpdateWindow();
+}
+
 void PenolithSymmetryPickerContentController::addPaletteInCurrentScreen() { picker_->addPaletteInCurrentScreen(); }
 
 void PenolithSymmetryPickerContentController::resetPalettePosition() { picker_->resetPalettePosition(); }
@@ -42,6 +56,12 @@ foundation::Ref<PenolithSymmetryPickerWindowController> PenolithSymmetryPickerWi
     controller->content_ = foundation::MakeRef<PenolithSymmetryPickerContentController>(picker.Get());
     if (!controller->content_)
         return nullptr;
+    // The palette has no title bar: it moves by its background, the
+    // palettes' drag handle.
+    if (foundation::Ref<PenolithDraggableView> handle = PenolithDraggableView::make()) {
+        handle->setDelegate(controller->content_.Get());
+        picker->setDragHandle(handle);
+    }
     controller->SetWindow(picker->window());
     controller->content_->SetWindowController(controller.Get());
     return controller;

@@ -21,18 +21,22 @@
 #include "documents/document/PenolithPaletteContent.h"
 
 #include "canvas/PenolithSymmetryPickerViewController.h"
+#include "panels/tools/PenolithDraggableViewDelegate.h"
 
 #include "foundation/Ref.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
 
-class PenolithSymmetryPickerContentController final : public kit::ViewController, public PenolithPaletteContent {
+class PenolithSymmetryPickerContentController final : public kit::ViewController,
+                                                       public PenolithPaletteContent,
+                                                       public PenolithDraggableViewDelegate {
     FOUNDATION_CLASS(PenolithSymmetryPickerContentController)
 
     explicit PenolithSymmetryPickerContentController(PenolithSymmetryPickerViewController* picker)
         : picker_(foundation::RetainRef(picker))
     {
     }
+    ~PenolithSymmetryPickerContentController() override;
     PenolithSymmetryPickerViewController* picker() const { return picker_.Get(); }
 
     void LoadView() override;
@@ -40,6 +44,8 @@ class PenolithSymmetryPickerContentController final : public kit::ViewController
     void addPaletteInCurrentScreen() override;
     void resetPalettePosition() override;
     void setPaletteDelegate(kit::ViewController* documentViewController) override;
+    // The palette's drag handle was let go: the picker stores the frame.
+    void draggableViewDidUpdateWindow(PenolithDraggableView* view) override;
 
 private:
     foundation::Ref<PenolithSymmetryPickerViewController> picker_;

@@ -369,3 +369,21 @@ TEST_F(PenolithSymmetryAxesViewTest, TheAxesAreDrawnAsTranslucentLinesThroughThe
 }
 
 } // namespace
+
+TEST_F(PenolithSymmetryAxesViewTest, OnASecondScreenOfAnotherScaleTheCentresFollowTheCanvasScreen)
+{
+    // The main screen is 1x; the canvas window stands on a 2x screen beside
+    // it: its mirror centres are in that screen's points.
+    Ref<kit::Screen> main = kit::Screen::Make(1, kit::RectMake(0, 0, 1280, 1024), kit::RectMake(0, 0, 1280, 1000), 1.0);
+    Ref<kit::Screen> retina =
+        kit::Screen::Make(2, kit::RectMake(1280, 0, 1280, 1024), kit::RectMake(1280, 0, 1280, 1000), 2.0);
+    kit::Screen::SetScreens({main, retina});
+    window->SetScreen(retina.Get());
+    window->SetFrame(kit::RectMake(1380, 100, 500, 400));
+    PenolithSymmetryAxesView* axes = DrawSymmetric(1);
+    ASSERT_TRUE(kit::RectEqual(canvas->currentFrame(), kit::RectMake(400, 350, 200, 100)));
+    ExpectPoints(Answer(300, 225), {{300, 225}, {200, 225}}, 1e-3, "canvas on the 2x screen");
+    std::vector<PenolithPath> paths = axes->modifyFillPathPoints({{60, 30}, {70, 30}, {65, 40}});
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(SamePath(paths[1], PenolithPath{{35, 40}, {30, 30}, {40, 30}}));
+}

@@ -295,3 +295,43 @@ TEST(PenolithPalettePlacement, RectangleTextReadsBackAndRefusesOtherText)
 }
 
 } // namespace
+
+TEST_F(PenolithSymmetryPickerTest, ItsHelpAndCloseButtonsSitInTheBoxBesideTheChoices)
+{
+    picker->showWindow();
+    kit::Button* help = picker->helpButton();
+    kit::Button* close = picker->closeButton();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(close, nullptr);
+    // Both inside the box and right of the choices; the window is the box's
+    // width.
+    kit::Rect box = picker->backgroundBox()->Bounds();
+    kit::Rect stack = picker->symmetryButtonsStackView()->Frame();
+    for (kit::Button* button : {help, close}) {
+        kit::Rect f = button->Frame();
+        EXPECT_TRUE(f.origin.x >= 0 && f.origin.y >= 0 && f.origin.x + f.size.width <= box.size.width &&
+                    f.origin.y + f.size.height <= box.size.height);
+        EXPECT_GE(button->Frame().origin.x, stack.origin.x + stack.size.width);
+    }
+    EXPECT_EQ(picker->window()->Frame().size.width, box.size.width);
+
+    hasDocument = true;
+    Click(help);
+    Click(close);
+    EXPECT_EQ(notes, (std::vector<std::string>{"help help.symmetry 0 contextual", "setSymmetryPaletteHidden YES"}));
+}
+
+TEST_F(PenolithSymmetryPickerTest, ADragHandleLiesUnderTheButtonsOverTheWholeBox)
+{
+    foundation::Ref<kit::View> handle = foundation::MakeRef<kit::View>();
+    picker->setDragHandle(handle);
+    picker->showWindow();
+    EXPECT_TRUE(kit::RectEqual(handle->Frame(), picker->backgroundBox()->Bounds()));
+    ASSERT_FALSE(picker->backgroundBox()->Subviews().empty());
+    EXPECT_EQ(picker->backgroundBox()->Subviews().front().Get(), handle.Get());
+    // A press between the buttons reaches the handle; one on a button the
+    // button.
+    kit::View* box = picker->backgroundBox();
+    EXPECT_EQ(box->HitTest(kit::PointMake(206, 4)), handle.Get());
+    EXPECT_EQ(box->HitTest(kit::PointMake(220, 28)), picker->helpButton());
+}

@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "support/ConsoleLogCapture.h"
 
+#include "foundation/Bundle.h"
 #include "foundation/Number.h"
 #include "foundation/String.h"
 #include "kit/Image.h"
@@ -659,4 +660,39 @@ TEST_F(PenolithAppDelegateTest, BecomingActiveBringsAnOpenHelpPanelToTheFront)
     displayed = true;
     delegate->applicationDidBecomeActive(nullptr);
     EXPECT_EQ(fronted, 1);
+}
+
+TEST_F(PenolithAppDelegateTest, TheOutsidePagesAreOfferedOnlyWhenTheBundleNamesTheirAddresses)
+{
+    const std::string resources = foundation::Bundle_ResourcesDirectory();
+    // Without addresses (the shipped bundle names none): disabled.
+    foundation::Bundle_SetResourcesDirectory(folder);
+    EXPECT_FALSE(Validate("helpOnline:"));
+    EXPECT_FALSE(Validate("toolsInfo:"));
+    EXPECT_FALSE(Validate("contactUs:"));
+
+    // With them: enabled, and each opens its address on the desktop.
+    {
+        std::ofstream info(folder + "/Info.plist");
+        info << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                "<key>PenolithHelpURL</key><string>https://example.org/help</string>"
+                "<key>PenolithToolsURL</key><string>https://example.org/tools</string>"
+                "<key>PenolithSupportMail</key><string>help@example.org</string>"
+                "<key>CFBundleVersion</key><string>7</string></dict></plist>\n";
+    }
+    foundation::Bundle_SetResourcesDirectory(folder);
+    EXPECT_TRUE(Validate("helpOnline:"));
+    EXPECT_TRUE(Validate("toolsInfo:"));
+    EXPECT_TRUE(Validate("contactUs:"));
+    std::vector<std::string> opened;
+    kit::Workspace_SetOpenURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    delegate->helpOnline(nullptr);
+    delegate->toolsInfo(nullptr);
+    delegate->contactUs(nullptr);
+    foundation::Bundle_SetResourcesDirectory(resources);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/help", "https://example.org/tools",
+                                                "mailto:help@example.org?subject=Penolith%20for%20Mac%207"}));
 }
