@@ -13,6 +13,7 @@
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithLocalization.h"
 #include "shell/PenolithShellServices.h"
+#include "shell/PenolithViewController.h"
 #include "shell/UserDefaultsCategory.h"
 
 #include "PenolithEngine.h"
@@ -574,7 +575,14 @@ void PenolithBrushPickerViewController::reloadEditorData()
                                         : nullptr;
     editor->setBrushName(PropertyString(properties, PenolithBrushPropertyNameKey).value_or(std::string()));
     Ref<foundation::Dictionary> parameters = store()->brushParametersForCurrentTool();
-    const PenolithBrushParameterValues values = PenolithBrushParametersStore::valuesOf(parameters.Get());
+    PenolithBrushParameterValues values;
+    if (parameters) {
+        values = PenolithBrushParametersStore::valuesOf(parameters.Get());
+    } else if (!currentBrushValues(&values)) {
+        // Nothing stored yet and no brush to show (its preset is still
+        // loading): the editor keeps what it shows, and the engine its brush.
+        return;
+    }
     editor->setOpacity(values.opacity * 100.0);
     editor->setRelativeSize(values.relativeSize * 100.0);
     editor->setTextureEnabled(values.textureEnabled);
@@ -582,6 +590,25 @@ void PenolithBrushPickerViewController::reloadEditorData()
     editor->setContrast(values.contrast * 100.0);
     editor->setCompositingMode(static_cast<int>(values.compositingMode));
     editor->setColorBlending(values.colorBlending);
+}
+
+// The brush as the document window's controller holds it: the values its
+// preset load gave when nothing is stored for the tool and size yet.
+bool PenolithBrushPickerViewController::currentBrushValues(PenolithBrushParameterValues* values) const
+{
+    const PenolithShellServices& services = PenolithShellServices_Get();
+    auto* controller = foundation::As<PenolithViewController>(
+        services.currentViewController ? services.currentViewController() : nullptr);
+    if (!controller || controller->brushSize() <= 0.0)
+        return false;
+    values->opacity = controller->brushOpacity();
+    values->relativeSize = controller->brushSize();
+    values->textureEnabled = controller->brushTextureEnabled();
+    values->texture = controller->brushTextureHeight();
+    values->contrast = controller->brushContrast();
+    values->compositingMode = controller->brushCompositingMode() > 0 ? 5 : 0;
+    values->colorBlending = controller->brushColorBlending();
+    return true;
 }
 
 void PenolithBrushPickerViewController::setEditorWindowControllerFrame()

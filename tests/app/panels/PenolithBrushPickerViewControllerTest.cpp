@@ -432,6 +432,33 @@ TEST_F(BrushPickerEditorTest, TheEditorOpensForPastelsBesideThePaletteWithTheCur
     EXPECT_EQ(picker->brushSettingsButton()->State(), kit::ControlState::Off);
 }
 
+TEST_F(BrushPickerEditorTest, WithNothingStoredTheEditorIsGivenNoEmptyBrush)
+{
+    // A size whose preset has not answered yet: nothing stored, no brush
+    // held by a document window. The editor is not handed zero opacity
+    // and width, which it would send to the engine.
+    store->setCurrentToolName("pastel");
+    store->setCurrentBrushSizeIndex(2);
+    ASSERT_FALSE(store->brushParametersForCurrentTool());
+    picker->configureWithToolName("pastel", 2, 2);
+    picker->edit(nullptr);
+    ASSERT_NE(picker->editorWindowController(), nullptr);
+    ASSERT_FALSE(editor->notes.empty());
+    for (const std::string& note : editor->notes)
+        EXPECT_TRUE(note.rfind("opacity", 0) != 0 && note.rfind("size", 0) != 0) << note;
+
+    // Once the preset's values are stored, the next reload shows them.
+    PenolithBrushParameterValues values;
+    values.opacity = 0.8;
+    values.relativeSize = 0.4;
+    store->setBrushParametersForCurrentTool(PenolithBrushParametersStore::createBrushParameters(values, values).Get());
+    editor->notes.clear();
+    picker->reloadEditorData();
+    ASSERT_GE(editor->notes.size(), 3u);
+    EXPECT_EQ(editor->notes[1], "opacity 80");
+    EXPECT_EQ(editor->notes[2], "size 40");
+}
+
 struct DragAnswerCase {
     bool developmentPalette;
     const char* pathType;
