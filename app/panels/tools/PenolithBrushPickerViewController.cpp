@@ -428,17 +428,34 @@ void PenolithBrushPickerViewController::layoutPalette()
     const double tipsWidth = brushesStackView_->FittingWidth();
     brushesStackView_->SetFrame(kit::RectMake(tipsX, tipsY, tipsWidth, TipSide));
     brushesStackView_->Layout();
-    double x = tipsX + tipsWidth + 1.0;
-    // Left to right after the tips, the visible ones only.
-    constexpr Extra order[] = {Extra::Settings, Extra::Multiply, Extra::AlphaLock, Extra::Help, Extra::Dry};
-    for (Extra extra : order) {
+    const double tipsEnd = tipsX + tipsWidth;
+    auto visible = [this](Extra extra) -> kit::View* {
         kit::View* background = extraBackgrounds_[static_cast<int>(extra)].Get();
-        if (!background || background->IsHidden())
-            continue;
+        return background && !background->IsHidden() ? background : nullptr;
+    };
+    double right = tipsEnd + 1.0;
+    auto place = [&right, tipsY](kit::View* background, double x) {
         background->SetFrameOrigin(kit::PointMake(x, tipsY));
-        x += ButtonSlot;
+        right = std::max(right, x + ButtonSlot);
+    };
+    // Settings, multiply and alpha lock follow the tips in that order, the
+    // visible ones only.
+    double x = tipsEnd + 1.0;
+    for (Extra extra : {Extra::Settings, Extra::Multiply, Extra::AlphaLock}) {
+        if (kit::View* background = visible(extra)) {
+            place(background, x);
+            x += ButtonSlot;
+        }
     }
-    const double width = x + Margin - 1.0;
+    // Help and dry stand where their constraints put them: help's constant
+    // counts from the third slot, dry's from the tips. Dry also steps over
+    // a visible alpha lock, which its constant does not count, so that the
+    // two never cover each other.
+    if (kit::View* help = visible(Extra::Help))
+        place(help, tipsEnd + 2.0 * ButtonSlot + helpConstraint_->constant());
+    if (kit::View* dry = visible(Extra::Dry))
+        place(dry, tipsEnd + dryConstraint_->constant() + (visible(Extra::AlphaLock) ? ButtonSlot : 0.0));
+    const double width = right + Margin - 1.0;
     backgroundBox_->SetFrameSize(kit::SizeMake(width, PaletteHeight));
     if (devLabel_)
         devLabel_->SetFrameOrigin(kit::PointMake(Margin, PaletteHeight - 14.0));
