@@ -94,14 +94,18 @@ void FillColorMenu(PenolithShellServices* services)
                                      : nullptr)
             palette->displayColorPicker();
     };
-    services->mixColorViewPosition = []() -> long {
-        PenolithColorMixerViewController* mixer = CurrentMixer();
+    auto contract = []() -> PenolithColorMixerContent* {
+        PenolithDocument* document = CurrentPenolithDocument();
+        return document ? document->colorMixer() : nullptr;
+    };
+    services->mixColorViewPosition = [contract]() -> long {
+        PenolithColorMixerContent* mixer = contract();
         return mixer ? mixer->mixPosition() : PenolithColorMixerContent::positionMinimum;
     };
     services->mixColorViewMinimumPosition = [] { return PenolithColorMixerContent::positionMinimum; };
     services->mixColorViewMaximumPosition = [] { return PenolithColorMixerContent::positionMaximum; };
-    services->setMixColorViewPosition = [](long position) {
-        if (PenolithColorMixerViewController* mixer = CurrentMixer())
+    services->setMixColorViewPosition = [contract](long position) {
+        if (PenolithColorMixerContent* mixer = contract())
             mixer->setMixPosition(position);
     };
     services->colorMixerDidBeginSettingPosition = [] {
