@@ -102,10 +102,13 @@ foundation::Ref<kit::WindowController> PenolithColorPickerViewController::makeWi
             kit::RectMake(PanelWindowOrigin.x, PanelWindowOrigin.y, PanelWidth, PanelHeight),
             kit::WindowStyleBorderless, true));
     } else {
-        // Sized to a screen by whoever presents it.
-        window = foundation::AdoptRef(new (std::nothrow)
-                                          kit::Window(kit::RectMake(0, 0, PanelWidth * 3, PanelHeight * 3),
-                                                      kit::WindowStyleBorderless, true));
+        // Sized to a screen by whoever presents it. It leaves the keyboard
+        // with the window it was opened from: the canvas takes Return and
+        // Escape for it, and the modifier keys' release must reach the
+        // canvas that opened it.
+        window = foundation::AdoptRef(new (std::nothrow) kit::Window(
+            kit::RectMake(0, 0, PanelWidth * 3, PanelHeight * 3),
+            kit::WindowStyleBorderless | kit::WindowStyleNonactivatingPanel, true));
     }
     if (!window)
         return nullptr;
