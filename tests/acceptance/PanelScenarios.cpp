@@ -272,3 +272,117 @@ TEST_F(ColorControls, NewPaletteLeavesTwoColoursAndThePaletteCommandsAreOffered)
             "the two-colour palette"));
     });
 }
+
+namespace {
+
+// Run on the program's thread: the layer panel, the widest palette at the
+// right half of the screen (the colour mixer and palette are narrow strips).
+QWidget* LayerPanel()
+{
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (IsPaletteWindow(top) && top->width() >= 100 && top->geometry().x() > 640 &&
+            (!found || top->width() > found->width()))
+            found = top;
+    return found;
+}
+
+void ClickLayerPanel(User& user, std::function<QPoint(QSize)> where)
+{
+    user.Post([where] {
+        QWidget* panel = LayerPanel();
+        if (!panel || !panel->windowHandle())
+            return;
+        QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier, where(panel->size()));
+    });
+    user.OnProgram([] {});
+}
+
+} // namespace
+
+using LayerControls = AcceptanceTest;
+
+TEST_F(LayerControls, PlusAddsARowAndTheNewRowsEyeHidesAndShowsItsStroke)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        const int before = user.Observe<int>([] { return LayerPanel()->height(); });
+        // Its bars take 40 points each; the paper and one layer at start.
+        const int rowHeight = (before - 80 - 1) / 2;
+        // "+" at the right of the bottom bar.
+        ClickLayerPanel(user, [](QSize size) { return QPoint(size.width() - 18, size.height() - 20); });
+        ASSERT_TRUE(user.WaitUntil([before] { return LayerPanel() && LayerPanel()->height() > before; },
+                                   "a new row in the layer panel"));
+        // One row more (the rows' height need not be a whole number of points).
+        EXPECT_NEAR(user.Observe<int>([] { return LayerPanel()->height(); }), before + rowHeight + 1, 1.5);
+
+        QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke on the new layer").isNull());
+        QImage stroked = user.SettledCanvasImage();
+        // The new layer's row is the top one; its eye at the row's lower right.
+        auto eye = [rowHeight](QSize size) { return QPoint(size.width() - 16, 40 + rowHeight - 14); };
+        ClickLayerPanel(user, eye);
+        EXPECT_TRUE(user.WaitForCanvasEqual(paper, "the canvas with the new layer hidden"));
+        ClickLayerPanel(user, eye);
+        EXPECT_TRUE(user.WaitForCanvasEqual(stroked, "the canvas with the new layer shown again"));
+    });
+}
+
+namespace {
+
+// Pixels of two canvas images that differ by more than `tolerance` in a
+// channel: merging layers rounds each pixel once more than drawing them
+// apart does.
+int FarPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
+                std::abs(p.blue() - q.blue()) > tolerance)
+                ++far;
+        }
+    return far;
+}
+
+} // namespace
+
+using LayerMenu = AcceptanceTest;
+
+TEST_F(LayerMenu, MergeDownKeepsThePictureThenHideShowAndDeleteActOnTheMergedLayer)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        const int twoRows = user.Observe<int>([] { return LayerPanel()->height(); });
+        QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Acceptance_Line(0.2, 0.3, 0.8, 0.3));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "a stroke on the first layer").isNull());
+        ClickLayerPanel(user, [](QSize size) { return QPoint(size.width() - 18, size.height() - 20); });
+        ASSERT_TRUE(user.WaitUntil([twoRows] { return LayerPanel() && LayerPanel()->height() > twoRows; },
+                                   "the added layer's row"));
+        QImage one = user.SettledCanvasImage();
+        user.DrawMouseStroke(Acceptance_Line(0.2, 0.6, 0.8, 0.6));
+        ASSERT_FALSE(user.WaitForCanvasChange(one, "a stroke on the second layer").isNull());
+        QImage both = user.SettledCanvasImage();
+
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Merge Down"));
+        EXPECT_TRUE(user.WaitUntil([twoRows] { return LayerPanel() && LayerPanel()->height() == twoRows; },
+                                   "one row fewer after the merge"));
+        QImage merged = user.SettledCanvasImage();
+        EXPECT_LT(FarPixels(both, merged, 12), 50) << "the picture after the merge";
+        // The merged layer is current, not the paper: the Layer menu acts on it.
+        EXPECT_TRUE(user.MenuItemEnabled("Layer/Delete Layer"));
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Hide"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(paper, "the merged layer hidden"));
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Show"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(merged, "the merged layer shown again"));
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Delete Layer"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(paper, "the merged layer deleted"));
+    });
+}
