@@ -97,6 +97,12 @@ std::vector<double> Document::Stroke(float x0, float y0, float x1, float y1, flo
     return frames;
 }
 
+double Document::Lift(float x, float y)
+{
+    PEOnTouchEnded(x, y, clock += 2);
+    return Frame();
+}
+
 namespace {
 
 long RealClockMilliseconds()

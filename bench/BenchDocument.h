@@ -49,6 +49,9 @@ public:
         return Stroke(x0, y, x1, y, step, samplesPerFrame);
     }
 
+    // Lifts the pen of a stroke drawn with `liftFrame` false at (x, y) and
+    // draws the frame that commits it; answers that frame's time.
+    double Lift(float x, float y);
     // A stroke along a row paced as a tablet under a 60 Hz view: each frame
     // the pen moves `pointsPerFrame` points in `eventsPerFrame` events
     // stamped with the real clock in milliseconds, then the frame is

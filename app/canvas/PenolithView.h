@@ -288,7 +288,7 @@ private:
     // floating sticker, trimmed to its visible pixels; the current layer can
     // be lifted into a sticker for resizing. Dropped and pasted bytes come
     // from outside: anything that does not decode, is fully transparent, or
-    // announces more than ImportMaximumSide pixels a side or
+    // announces more than importMaximumSide() pixels a side or
     // ImportMaximumPixels in all is refused with a log line, and nothing
     // changes.
 public:
@@ -303,8 +303,13 @@ public:
     // The image cut to the box of its pixels with non-zero alpha, one point
     // per pixel; null when no pixel is visible.
     static foundation::Ref<kit::Image> autocroppedImage(const kit::Image* image);
-    // Whether a picture of this pixel size may be imported.
+    // Whether a picture of this pixel size may be imported at all.
     static bool importSizeIsAllowed(double pixelsWide, double pixelsHigh);
+    // The largest side a sticker may have: the document's larger side (a
+    // sticker is placed at one pixel per drawing pixel; the engine refuses a
+    // larger one), within ImportMaximumSide. Files and pasted bytes are held
+    // to it from their declared size, before they are decoded.
+    int importMaximumSide() const;
     // Lifts the current layer into a sticker through the draw handler (it
     // answers the layer's pixels within this call).
     void createStickerFromCurrentLayer();

@@ -29,6 +29,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
 
+#include "kit/Image.h"
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
 #include "kit/OpenPanel.h"
@@ -364,7 +365,7 @@ PenolithShellServices PenolithShellConnections_Services()
         panel->SetCanChooseFiles(true);
         panel->SetCanChooseDirectories(false);
         panel->SetAllowsMultipleSelection(false);
-        panel->SetAllowedFileTypes({"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "webp"});
+        panel->SetAllowedFileTypes(kit::Image::ReadableExtensions());
         auto finish = [panel, done](long response) {
             if (response == kit::ModalResponseOK && !panel->Paths().empty())
                 done(panel->Paths().front());
