@@ -794,6 +794,19 @@ bool PenolithAppDelegate::ValidateMenuItem(kit::MenuItem* item)
         SetCheck(item, current);
         return notPaper;
     }
+    // The palette toggles' check marks follow the palettes on screen, also
+    // after a palette was closed by its own button or the document changed.
+    static const std::pair<const char*, PenolithPalette> toggles[] = {
+        {"hsl:", PenolithPalette::TouchBar},          {"toolSizes:", PenolithPalette::BrushTips},
+        {"colorPalette:", PenolithPalette::ColorPalette}, {"colorMixer:", PenolithPalette::ColorMixer},
+        {"layers:", PenolithPalette::LayerPanel},     {"brushOrientation:", PenolithPalette::BrushOrientation},
+    };
+    for (const auto& [toggle, palette] : toggles) {
+        if (action == toggle) {
+            SetCheck(item, HasDocument() && !PaletteHidden(palette));
+            return HasDocument();
+        }
+    }
     // The items bound to a property of the delegate.
     if (action == "enableColorMix:") {
         item->SetTitle(colorMixToolTitle());

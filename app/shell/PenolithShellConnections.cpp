@@ -3,6 +3,7 @@
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithDocumentActions.h"
 #include "shell/PenolithHelpConnections.h"
+#include "shell/PenolithShellConnectionsPanels.h"
 #include "shell/PenolithViewController.h"
 
 #include "canvas/PenolithUndoManager.h"
@@ -337,6 +338,7 @@ PenolithShellServices PenolithShellConnections_Services()
     PenolithLayerPanelViewController::fillShellServices(&services);
     PenolithHelpConnections_FillShellServices(&services);
     PenolithShellConnections_FillToolServices(&services);
+    PenolithShellConnections_FillPanelServices(&services);
 
     services.makeStylusPreferencesWindow = [] { return PenolithStylusPreferencesViewController::makeWindow(); };
     // The developer windows are the document's; it has none unless one was

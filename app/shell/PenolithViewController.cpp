@@ -1,5 +1,7 @@
 #include "shell/PenolithViewController.h"
 
+#include "shell/PenolithReviewBanner.h"
+
 #include "shell/PenolithShellServices.h"
 
 #include "panels/tools/PenolithImageResource.h"
@@ -51,7 +53,6 @@ constexpr double ArrowShowDelay = 1.0;
 constexpr double ArrowShownTime = 10.0;
 constexpr double ArrowFadeTime = 0.25;
 // The review banner's height, and its top constraint shown and hidden.
-constexpr double ReviewBannerHeight = 64.0;
 constexpr double ReviewBannerShownConstant = 64.0;
 constexpr double ReviewBannerHiddenConstant = -1.0;
 const char* const ReviewQuery = "?action=write-review";
@@ -388,10 +389,12 @@ void PenolithViewController::buildViews()
         zoomMarqueeView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
         view_->AddSubview(zoomMarqueeView_.Get());
     }
-    // The review banner hangs above the top edge until it slides in.
-    rateThisAppView_ = foundation::MakeRef<kit::View>(
-        kit::RectMake(0, ViewHeight + 1, ViewWidth, ReviewBannerHeight));
-    rateThisAppView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewMinYMargin);
+    // The review banner hangs above the top edge until it slides in; it is
+    // centred, and only its own box takes the pointer from the canvas. Its
+    // buttons borrow this controller, which owns it.
+    rateThisAppView_ = PenolithReviewBanner_Make([this] { clickRateThisApp(); }, [this] { closeRateThisApp(); });
+    rateThisAppView_->SetFrameOrigin(kit::PointMake((ViewWidth - PenolithReviewBannerWidth) / 2.0, ViewHeight + 1));
+    rateThisAppView_->SetAutoresizingMask(kit::ViewMinXMargin | kit::ViewMaxXMargin | kit::ViewMinYMargin);
     view_->AddSubview(rateThisAppView_.Get());
     kit::View* banner = rateThisAppView_.Get();
     kit::View* content = view_.Get();

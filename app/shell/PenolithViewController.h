@@ -503,6 +503,7 @@ private:
     // The size-like rows for a tool (fill and text: fill scale; smudge: its
     // rate; others: the size).
     void showSizeRowForTool(const std::string& tool);
+    void placeBrushEditorUnderPointer();
     void takeBrushEditorBases();
     // The indicators show the current values (their bindings).
     void showBrushValuesInEditor();

@@ -2,6 +2,8 @@
 // brush editor's drags.
 #include "shell/PenolithViewController.h"
 
+#include "kit/Application.h"
+
 #include "panels/tools/PenolithBrushTipProperties.h"
 
 #include "PenolithEngine.h"
@@ -204,11 +206,25 @@ void PenolithViewController::showBrushEditor(int kind)
     currentBrushEditorMode_ = kind ? 1 : 0;
     if (!brushEditorView_->IsHidden())
         return;
-    // The kit reports no pointer position outside events: the overlay
-    // opens where it was last placed.
+    placeBrushEditorUnderPointer();
     takeBrushEditorBases();
     showBrushValuesInEditor();
     brushEditorView_->SetHidden(false);
+}
+
+// Centred under the pointer, 20 points higher (the pad sits below the
+// finger's start), in the overlay's superview.
+void PenolithViewController::placeBrushEditorUnderPointer()
+{
+    kit::View* container = brushEditorView_->Superview();
+    kit::Window* window = brushEditorView_->GetWindow();
+    if (!container || !window)
+        return;
+    const kit::Point pointer = hooks_.mouseLocation ? hooks_.mouseLocation() : kit::Application_MouseLocation();
+    const kit::Point inContainer = container->ConvertPointFromView(window->ConvertPointFromScreen(pointer), nullptr);
+    const kit::Size size = brushEditorView_->Frame().size;
+    brushEditorView_->SetFrameOrigin(
+        kit::PointMake(inContainer.x - size.width / 2.0, inContainer.y - size.height / 2.0 + 20.0));
 }
 
 void PenolithViewController::hideBrushEditor()

@@ -211,6 +211,22 @@ void PenolithColorMixerViewController::draggableViewDidUpdateWindow()
         PenolithPalettePlacement_StoreFrame(foundation::UserDefaults::Standard(), ClassName(), window);
 }
 
+void PenolithColorMixerViewController::setPaletteDelegate(kit::ViewController* documentViewController)
+{
+    delegate_ = dynamic_cast<PenolithColorMixerViewControllerDelegate*>(documentViewController);
+}
+
+long PenolithColorMixerViewController::mixPosition() const
+{
+    return mixColorView_ ? static_cast<long>(mixColorView_->position()) : positionMinimum;
+}
+
+void PenolithColorMixerViewController::setMixPosition(long position)
+{
+    if (PenolithMixColorView* strip = mixColorView())
+        strip->setPosition(std::clamp(position, positionMinimum, positionMaximum));
+}
+
 void PenolithColorMixerViewController::dismiss()
 {
     if (services.toggleColorMixer)

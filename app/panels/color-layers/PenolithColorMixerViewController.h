@@ -53,6 +53,7 @@
 // only.
 #pragma once
 
+#include "documents/document/PenolithColorMixerContent.h"
 #include "panels/color-layers/PenolithColorMixerOverlayView.h"
 #include "panels/color-layers/PenolithColorPickerViewController.h"
 #include "panels/color-layers/PenolithMixColorView.h"
@@ -95,6 +96,7 @@ public:
 };
 
 class PenolithColorMixerViewController final : public kit::ViewController,
+                                               public PenolithColorMixerContent,
                                                public PenolithMixColorViewDelegate,
                                                public PenolithColorPickerViewControllerDelegate,
                                                public PenolithTouchBarViewControllerDelegate {
@@ -132,10 +134,17 @@ class PenolithColorMixerViewController final : public kit::ViewController,
     kit::WindowController* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
     kit::Button* colorPickerSender() const { return colorPickerSender_; }
 
-    void documentWasLoaded();
+    // PenolithColorMixerContent.
+    void documentWasLoaded() override;
+    long mixPosition() const override;
+    void setMixPosition(long position) override;
+    void addPaletteInCurrentScreen() override;
+    void resetPalettePosition() override;
+    // Takes the document window's controller as its delegate when it
+    // declares the mixer's protocol.
+    void setPaletteDelegate(kit::ViewController* documentViewController) override;
+
     void dismiss();
-    void addPaletteInCurrentScreen();
-    void resetPalettePosition();
     void draggableViewDidUpdateWindow();
 
     void color0();

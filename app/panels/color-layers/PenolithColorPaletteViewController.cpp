@@ -757,5 +757,15 @@ void PenolithColorPaletteViewController::displayCurrentColor()
         selectColor(swatch);
         return;
     }
+    // A swatch in full view stays where it is: it is usually the one just
+    // clicked, and moving the strip would put another colour under the
+    // pointer for the next click.
+    if (swatch) {
+        kit::Rect frame = swatch->Frame();
+        double shownBottom = frame.origin.y + colorPalette_->contentOffset().y;
+        double shownTop = shownBottom + frame.size.height;
+        if (shownBottom >= 0.0 && shownTop <= colorPalette_->Bounds().size.height)
+            return;
+    }
     scrollToSwatch(currentSelectedTag_);
 }

@@ -12,6 +12,8 @@
 
 #include <new>
 
+#include <algorithm>
+
 namespace {
 
 // The storyboard's sizes, in points.
@@ -100,10 +102,13 @@ foundation::Ref<kit::WindowController> PenolithColorPickerViewController::makeWi
             kit::RectMake(PanelWindowOrigin.x, PanelWindowOrigin.y, PanelWidth, PanelHeight),
             kit::WindowStyleBorderless, true));
     } else {
-        // Sized to a screen by whoever presents it.
-        window = foundation::AdoptRef(new (std::nothrow)
-                                          kit::Window(kit::RectMake(0, 0, PanelWidth * 3, PanelHeight * 3),
-                                                      kit::WindowStyleBorderless, true));
+        // Sized to a screen by whoever presents it. It leaves the keyboard
+        // with the window it was opened from: the canvas takes Return and
+        // Escape for it, and the modifier keys' release must reach the
+        // canvas that opened it.
+        window = foundation::AdoptRef(new (std::nothrow) kit::Window(
+            kit::RectMake(0, 0, PanelWidth * 3, PanelHeight * 3),
+            kit::WindowStyleBorderless | kit::WindowStyleNonactivatingPanel, true));
     }
     if (!window)
         return nullptr;
@@ -266,8 +271,11 @@ void PenolithColorPickerViewController::ViewWillAppear()
     if (!root)
         return;
     kit::WindowController* windowController = GetWindowController();
-    if (kit::Window* window = windowController ? windowController->GetWindow() : root->GetWindow())
+    if (kit::Window* window = windowController ? windowController->GetWindow() : root->GetWindow()) {
         window->SetFloatingPanel(true);
+        // See-through around the rounded panel and its arrow.
+        window->SetBackgroundColor(kit::Color_Clear());
+    }
     if (!backgroundView_)
         backgroundView_ = foundation::RetainRef(foundation::As<PenolithLayerBackedView>(root));
     if (backgroundView_)
@@ -317,6 +325,11 @@ void PenolithColorPickerViewController::layoutPresentation()
         return;
     kit::View* root = GetView();
     kit::Window* window = root->GetWindow();
+    // Laid out again over the whole area its presenter gave it.
+    if (window && fittedToPanel) {
+        window->SetFrame(coveredFrame);
+        fittedToPanel = false;
+    }
     // The rectangle from the screen into the window, then into the view.
     kit::Rect inWindow = presentedRect_;
     if (window)
@@ -346,6 +359,33 @@ void PenolithColorPickerViewController::layoutPresentation()
     arrowView_->SetFrameOrigin(kit::PointMake(arrowX, arrowY));
     if (backgroundButton_)
         backgroundButton_->SetHidden(!presentedModally);
+    if (!presentedModally && window)
+        fitWindowToPanel(window);
+}
+
+// Without its background button the covered area around the panel is
+// empty, and a window there would take the clicks and strokes meant for
+// the canvas and the palettes below: the window shrinks to the panel and
+// its arrow, which keep their places on screen.
+void PenolithColorPickerViewController::fitWindowToPanel(kit::Window* window)
+{
+    if (window->Frame().size.width <= 0.0 || window->Frame().size.height <= 0.0)
+        return;
+    kit::Rect panel = backgroundView_->Frame();
+    // A hidden arrow (the canvas picker's) takes no room.
+    kit::Rect arrow = arrowView_->IsHidden() ? panel : arrowView_->Frame();
+    double left = std::min(panel.origin.x, arrow.origin.x);
+    double bottom = std::min(panel.origin.y, arrow.origin.y);
+    double right = std::max(panel.origin.x + panel.size.width, arrow.origin.x + arrow.size.width);
+    double top = std::max(panel.origin.y + panel.size.height, arrow.origin.y + arrow.size.height);
+    coveredFrame = window->Frame();
+    kit::View* root = GetView();
+    kit::Point corner = window->ConvertPointToScreen(root->ConvertPointToView(kit::PointMake(left, bottom), nullptr));
+    window->SetFrame(kit::RectMake(corner.x, corner.y, right - left, top - bottom));
+    fittedToPanel = true;
+    backgroundView_->SetFrameOrigin(kit::PointMake(panel.origin.x - left, panel.origin.y - bottom));
+    kit::Point arrowOrigin = arrowView_->Frame().origin;
+    arrowView_->SetFrameOrigin(kit::PointMake(arrowOrigin.x - left, arrowOrigin.y - bottom));
 }
 
 void PenolithColorPickerViewController::setColor(kit::Color color)

@@ -144,6 +144,7 @@ private:
     void buildPanel(kit::View* panel);
     void recolorBackground();
     void layoutPresentation();
+    void fitWindowToPanel(kit::Window* window);
 
     const Layout layout;
     PenolithColorPickerViewControllerDelegate* delegate_ = nullptr;
@@ -162,6 +163,10 @@ private:
     bool presented = false;
     bool presentedModally = false;
     kit::Rect presentedRect_{};
+    // The presented window shrunk to the panel and its arrow; the frame its
+    // presenter gave it.
+    bool fittedToPanel = false;
+    kit::Rect coveredFrame{};
     uint64_t appearanceToken = 0;
     // A delegate this controller owns (showPanelPicker's).
     std::unique_ptr<PenolithColorPickerViewControllerDelegate> ownedDelegate;

@@ -63,6 +63,8 @@ Ref<PenolithLayerPanelThumbnailView> PenolithLayerPanelThumbnailView::topThumbna
                             kit::ViewMaxXMargin | kit::ViewMinYMargin);
     if (!row->thumbnailButton_ || !row->hideButton_ || !row->blendModeButton_ || !row->alphaLockedButton_)
         return nullptr;
+    row->blendModeImage_ = foundation::RetainRef(row->blendModeButton_->GetImage());
+    row->alphaLockedImage_ = foundation::RetainRef(row->alphaLockedButton_->GetImage());
     return row;
 }
 
@@ -112,27 +114,39 @@ void PenolithLayerPanelThumbnailView::setLayerHidden(bool hidden)
 
 void PenolithLayerPanelThumbnailView::setLayerBlendMode(int32_t mode)
 {
-    if (blendModeButton_)
-        blendModeButton_->SetImage(PenolithPanelImages_Named(PenolithBlendMode_RowImageName(mode)));
+    blendModeImage_ = foundation::RetainRef(PenolithPanelImages_Named(PenolithBlendMode_RowImageName(mode)));
+    showPicture(blendModeButton_.Get(), blendModeImage_.Get());
 }
 
 void PenolithLayerPanelThumbnailView::setAlphaLocked(bool locked)
 {
-    if (alphaLockedButton_)
-        alphaLockedButton_->SetImage(
-            PenolithPanelImages_Named(locked ? "bt.lock.transparence.on" : "bt.lock.transparence.off"));
+    alphaLockedImage_ = foundation::RetainRef(
+        PenolithPanelImages_Named(locked ? "bt.lock.transparence.on" : "bt.lock.transparence.off"));
+    showPicture(alphaLockedButton_.Get(), alphaLockedImage_.Get());
+}
+
+// The toolkit draws a view whatever its alpha: a transparent button shows
+// no picture (it still takes its clicks, which then do nothing).
+void PenolithLayerPanelThumbnailView::showPicture(kit::Button* button, kit::Image* image)
+{
+    if (button)
+        button->SetImage(button->AlphaValue() > 0.0 ? image : nullptr);
 }
 
 void PenolithLayerPanelThumbnailView::setBlendModeButtonHidden(bool hidden, bool)
 {
-    if (blendModeButton_)
-        blendModeButton_->SetAlphaValue(hidden ? 0.0 : 1.0);
+    if (!blendModeButton_)
+        return;
+    blendModeButton_->SetAlphaValue(hidden ? 0.0 : 1.0);
+    showPicture(blendModeButton_.Get(), blendModeImage_.Get());
 }
 
 void PenolithLayerPanelThumbnailView::setAlphaLockedButtonHidden(bool hidden, bool)
 {
-    if (alphaLockedButton_)
-        alphaLockedButton_->SetAlphaValue(hidden ? 0.0 : 1.0);
+    if (!alphaLockedButton_)
+        return;
+    alphaLockedButton_->SetAlphaValue(hidden ? 0.0 : 1.0);
+    showPicture(alphaLockedButton_.Get(), alphaLockedImage_.Get());
 }
 
 void PenolithLayerPanelThumbnailView::ViewDidMoveToWindow()

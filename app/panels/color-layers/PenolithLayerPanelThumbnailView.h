@@ -61,6 +61,7 @@ class PenolithLayerPanelThumbnailView final : public kit::View {
     void DrawRect(kit::Rect dirtyRect) override;
 
 private:
+    void showPicture(kit::Button* button, kit::Image* image);
     explicit PenolithLayerPanelThumbnailView(kit::Rect frame) : kit::View(frame) {}
     foundation::Ref<PenolithScrollViewButton> addSmallButton(const char* imageName, kit::Rect frame, uint32_t mask);
 
@@ -71,4 +72,7 @@ private:
     foundation::Ref<PenolithScrollViewButton> hideButton_;
     foundation::Ref<PenolithScrollViewButton> blendModeButton_;
     foundation::Ref<PenolithScrollViewButton> alphaLockedButton_;
+    // The pictures the two buttons show while they are not transparent.
+    foundation::Ref<kit::Image> blendModeImage_;
+    foundation::Ref<kit::Image> alphaLockedImage_;
 };

@@ -429,9 +429,12 @@ void PenolithLayerPanelViewController::adjustPanelSize(kit::Size size)
         panelHeight = MaximumScreenShare * screenFrame.size.height;
         clipped = true;
     }
+    // The top edge stays where it is: the panel grows and shrinks at its
+    // bottom, by whatever number of rows changed since the last adjust.
+    double top = frame.origin.y + frame.size.height;
     frame.size = kit::Size{width, panelHeight};
-    if (frame.origin.y - (h + 1) > 0)
-        frame.origin.y -= h + 1;
+    if (top - panelHeight > 0)
+        frame.origin.y = top - panelHeight;
     if (frame.origin.x + width > screenFrame.origin.x + screenFrame.size.width)
         frame.origin.x = screenFrame.origin.x + screenFrame.size.width - width;
     if (frame.origin.y + panelHeight > screenFrame.origin.y + screenFrame.size.height - MenuBarHeight)
@@ -925,9 +928,15 @@ void PenolithLayerPanelViewController::animateDeletionAtIndex(uint64_t d)
         thumbnails_[j]->SetFrame(rowFrame(j));
     for (uint64_t j = d; j <= separators_.size(); ++j)
         separators_[j - 1]->SetFrame(separatorFrame(j - 1));
+    uint64_t current = wrapper()->currentLayerIndex();
     if (selectedView_)
-        selectedView_->SetFrame(markerFrame(wrapper()->currentLayerIndex()));
+        selectedView_->SetFrame(markerFrame(current));
     adjustPanelSize(thumbnailSize_);
+    // The layer that is current now (after a merge, the merged one) shows
+    // its buttons and its new pixels.
+    updateSettings();
+    if (isLoadedAndVisible())
+        refreshThumbnailAtIndex(current);
 }
 
 void PenolithLayerPanelViewController::eraseThumbnailLayerAtIndex(uint64_t index)

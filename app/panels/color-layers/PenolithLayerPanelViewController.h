@@ -105,6 +105,8 @@ struct PenolithLayerPanelServices {
     std::function<kit::Window*()> canvasWindow;
     std::function<double()> mainScreenScale;
     std::function<kit::Point()> mouseLocation;
+    // The mouse buttons held down (bit 1: left); empty: the application's.
+    std::function<uint32_t()> pressedMouseButtons;
     std::function<void()> toggleLayerPanel;
 };
 
@@ -279,6 +281,9 @@ private:
 
     // Drag steps.
     void lift(PenolithLayerPanelThumbnailButton* button);
+    // A row of its own showing the row of layer `index`, to be dragged.
+    foundation::Ref<PenolithLayerPanelThumbnailView> makeDraggedLikeness(PenolithLayerPanelThumbnailView* row,
+                                                                         uint64_t index);
     void startSelectionTimer(PenolithLayerPanelThumbnailButton* button);
     bool moveDraggedRowToSlot(PenolithLayerPanelThumbnailView* row, uint64_t index);
     void finishDrop(PenolithLayerPanelThumbnailView* row, uint64_t target);

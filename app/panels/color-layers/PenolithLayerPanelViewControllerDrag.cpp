@@ -120,12 +120,18 @@ void PenolithLayerPanelViewController::lift(PenolithLayerPanelThumbnailButton* b
     window->OrderFront();
     selectionWindow_ = window;
 
-    // The row keeps its place on screen.
+    // What rises is a likeness of the row, at the row's place on screen: the
+    // row itself stays (hidden) in the panel with the pressed button, whose
+    // window the toolkit sends the rest of the press to, the release
+    // included.
     kit::Rect rect = ConvertAcrossWindows(row->Bounds(), row, content);
-    Ref<PenolithLayerPanelThumbnailView> keepRow = foundation::RetainRef(row);
-    row->SetFrame(rect);
-    content->AddSubview(row);
-    selectionContainer = PenolithLayerPanelThumbnailContainerView::containerViewWithThumbnailView(row);
+    Ref<PenolithLayerPanelThumbnailView> likeness = makeDraggedLikeness(row, selectionIndex_);
+    if (!likeness)
+        return;
+    likeness->SetFrame(rect);
+    content->AddSubview(likeness.Get());
+    row->SetHidden(true);
+    selectionContainer = PenolithLayerPanelThumbnailContainerView::containerViewWithThumbnailView(likeness.Get());
     if (selectionContainer)
         content->AddSubview(selectionContainer.Get());
 
@@ -136,8 +142,8 @@ void PenolithLayerPanelViewController::lift(PenolithLayerPanelThumbnailButton* b
     selectionScrollOffset_ = 0.0;
 
     if (selectedView_) {
-        row->AddSubviewPositioned(selectedView_.Get(), kit::View::Ordering::Above, button);
-        selectedView_->SetFrame(kit::RectMake(0, 0, MarkerWidth, row->Bounds().size.height));
+        likeness->AddSubviewPositioned(selectedView_.Get(), kit::View::Ordering::Above, likeness->thumbnailButton());
+        selectedView_->SetFrame(kit::RectMake(0, 0, MarkerWidth, likeness->Bounds().size.height));
         selectedView_->SetAlphaValue(1.0);
     }
     if (selectionContainer) {
@@ -152,6 +158,23 @@ void PenolithLayerPanelViewController::lift(PenolithLayerPanelThumbnailButton* b
         if (selectionActive)
             startSelectionTimer(keep.Get());
     });
+}
+
+Ref<PenolithLayerPanelThumbnailView> PenolithLayerPanelViewController::makeDraggedLikeness(
+    PenolithLayerPanelThumbnailView* row, uint64_t index)
+{
+    Ref<PenolithLayerPanelThumbnailView> likeness = PenolithLayerPanelThumbnailView::topThumbnailView();
+    if (!likeness)
+        return nullptr;
+    PenolithEngineWrapper* engine = wrapper();
+    likeness->SetFrame(row->Frame());
+    likeness->thumbnailButton()->SetImage(row->thumbnailButton()->GetImage());
+    likeness->setLayerHidden(engine->isLayerHiddenAtIndex(index));
+    likeness->setLayerBlendMode(engine->layerBlendModeAtIndex(index));
+    likeness->setAlphaLocked(engine->isLayerAlphaLockedAtIndex(index));
+    likeness->setBlendModeButtonHidden(false, false);
+    likeness->setAlphaLockedButtonHidden(false, false);
+    return likeness;
 }
 
 void PenolithLayerPanelViewController::startSelectionTimer(PenolithLayerPanelThumbnailButton* button)
@@ -187,10 +210,18 @@ void PenolithLayerPanelViewController::updateSelection(kit::Timer* timer)
 {
     PenolithLayerPanelThumbnailButton* button = selectionButton.Get();
     auto* row = button ? dynamic_cast<PenolithLayerPanelThumbnailView*>(button->Superview()) : nullptr;
-    kit::View* container = row ? row->Superview() : nullptr;
+    kit::View* container = selectionContainer.Get();
     kit::View* root = IsViewLoaded() ? GetView() : nullptr;
     if (!selectionActive || !row || !container || !selectionWindow_ || !root || !scrollView_)
         return;
+    // The row goes down with the button, wherever the release went: the
+    // lifted row's window came up under the pointer during the press.
+    uint32_t pressed = services.pressedMouseButtons ? services.pressedMouseButtons() : kit::Application_PressedMouseButtons();
+    if (!(pressed & 1u)) {
+        Ref<PenolithLayerPanelThumbnailButton> keep = foundation::RetainRef(button);
+        selectionDidFinish(keep.Get());
+        return;
+    }
     // The row follows the pointer, keeping its offset from the press.
     kit::Point p = mouseLocationInView(selectionWindow_->ContentView());
     kit::Size size = container->Frame().size;
@@ -274,6 +305,7 @@ void PenolithLayerPanelViewController::finishDrop(PenolithLayerPanelThumbnailVie
         content->AddSubviewPositioned(row, kit::View::Ordering::Below, selectedView_.Get());
         row->SetFrame(rowFrame(target));
     }
+    row->SetHidden(false);
     if (selectionWindow_)
         selectionWindow_->OrderOut();
     selectionWindow_ = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithLocalization.h"
 #include "shell/PenolithShellServices.h"
+#include "shell/PenolithViewController.h"
 #include "shell/UserDefaultsCategory.h"
 
 #include "PenolithEngine.h"
@@ -427,17 +428,34 @@ void PenolithBrushPickerViewController::layoutPalette()
     const double tipsWidth = brushesStackView_->FittingWidth();
     brushesStackView_->SetFrame(kit::RectMake(tipsX, tipsY, tipsWidth, TipSide));
     brushesStackView_->Layout();
-    double x = tipsX + tipsWidth + 1.0;
-    // Left to right after the tips, the visible ones only.
-    constexpr Extra order[] = {Extra::Settings, Extra::Multiply, Extra::AlphaLock, Extra::Help, Extra::Dry};
-    for (Extra extra : order) {
+    const double tipsEnd = tipsX + tipsWidth;
+    auto visible = [this](Extra extra) -> kit::View* {
         kit::View* background = extraBackgrounds_[static_cast<int>(extra)].Get();
-        if (!background || background->IsHidden())
-            continue;
+        return background && !background->IsHidden() ? background : nullptr;
+    };
+    double right = tipsEnd + 1.0;
+    auto place = [&right, tipsY](kit::View* background, double x) {
         background->SetFrameOrigin(kit::PointMake(x, tipsY));
-        x += ButtonSlot;
+        right = std::max(right, x + ButtonSlot);
+    };
+    // Settings, multiply and alpha lock follow the tips in that order, the
+    // visible ones only.
+    double x = tipsEnd + 1.0;
+    for (Extra extra : {Extra::Settings, Extra::Multiply, Extra::AlphaLock}) {
+        if (kit::View* background = visible(extra)) {
+            place(background, x);
+            x += ButtonSlot;
+        }
     }
-    const double width = x + Margin - 1.0;
+    // Help and dry stand where their constraints put them: help's constant
+    // counts from the third slot, dry's from the tips. Dry also steps over
+    // a visible alpha lock, which its constant does not count, so that the
+    // two never cover each other.
+    if (kit::View* help = visible(Extra::Help))
+        place(help, tipsEnd + 2.0 * ButtonSlot + helpConstraint_->constant());
+    if (kit::View* dry = visible(Extra::Dry))
+        place(dry, tipsEnd + dryConstraint_->constant() + (visible(Extra::AlphaLock) ? ButtonSlot : 0.0));
+    const double width = right + Margin - 1.0;
     backgroundBox_->SetFrameSize(kit::SizeMake(width, PaletteHeight));
     if (devLabel_)
         devLabel_->SetFrameOrigin(kit::PointMake(Margin, PaletteHeight - 14.0));
@@ -574,7 +592,14 @@ void PenolithBrushPickerViewController::reloadEditorData()
                                         : nullptr;
     editor->setBrushName(PropertyString(properties, PenolithBrushPropertyNameKey).value_or(std::string()));
     Ref<foundation::Dictionary> parameters = store()->brushParametersForCurrentTool();
-    const PenolithBrushParameterValues values = PenolithBrushParametersStore::valuesOf(parameters.Get());
+    PenolithBrushParameterValues values;
+    if (parameters) {
+        values = PenolithBrushParametersStore::valuesOf(parameters.Get());
+    } else if (!currentBrushValues(&values)) {
+        // Nothing stored yet and no brush to show (its preset is still
+        // loading): the editor keeps what it shows, and the engine its brush.
+        return;
+    }
     editor->setOpacity(values.opacity * 100.0);
     editor->setRelativeSize(values.relativeSize * 100.0);
     editor->setTextureEnabled(values.textureEnabled);
@@ -582,6 +607,25 @@ void PenolithBrushPickerViewController::reloadEditorData()
     editor->setContrast(values.contrast * 100.0);
     editor->setCompositingMode(static_cast<int>(values.compositingMode));
     editor->setColorBlending(values.colorBlending);
+}
+
+// The brush as the document window's controller holds it: the values its
+// preset load gave when nothing is stored for the tool and size yet.
+bool PenolithBrushPickerViewController::currentBrushValues(PenolithBrushParameterValues* values) const
+{
+    const PenolithShellServices& services = PenolithShellServices_Get();
+    auto* controller = foundation::As<PenolithViewController>(
+        services.currentViewController ? services.currentViewController() : nullptr);
+    if (!controller || controller->brushSize() <= 0.0)
+        return false;
+    values->opacity = controller->brushOpacity();
+    values->relativeSize = controller->brushSize();
+    values->textureEnabled = controller->brushTextureEnabled();
+    values->texture = controller->brushTextureHeight();
+    values->contrast = controller->brushContrast();
+    values->compositingMode = controller->brushCompositingMode() > 0 ? 5 : 0;
+    values->colorBlending = controller->brushColorBlending();
+    return true;
 }
 
 void PenolithBrushPickerViewController::setEditorWindowControllerFrame()

@@ -90,6 +90,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+struct PenolithBrushParameterValues;
 #include <vector>
 
 class PenolithBrushParametersStore;
@@ -218,6 +220,7 @@ class PenolithBrushPickerViewController final : public kit::ViewController,
     void addPaletteInCurrentScreen() override;
     void resetPalettePosition() override;
     void draggableViewDidUpdateWindow(PenolithDraggableView* view) override;
+    bool currentBrushValues(PenolithBrushParameterValues* values) const;
     void setEditorWindowControllerFrame();
     void resetExtendedBrushEditorPosition();
     void setPaletteDelegate(kit::ViewController* documentViewController) override;

@@ -51,6 +51,8 @@ protected:
         // The drag follows this point instead of the shared pointer, which
         // other tests on the same server may use.
         services.mouseLocation = [this] { return mouse; };
+        // The test's drag holds the left button from its start to its drop.
+        services.pressedMouseButtons = [this] { return panel && panel->isDragging() ? 1u : 0u; };
         panel = PenolithLayerPanelViewController::make(services);
         ASSERT_TRUE(panel);
         panelWindow = foundation::MakeRef<kit::Window>(kit::RectMake(600, 300, 72, 80),

@@ -165,19 +165,25 @@ struct ExtrasCase {
     bool wet;
     bool settings, multiply, dry, alphaLock, help;
     double dryConstant, helpConstant;
+    // The 51-point slots after the tips that the help and dry buttons take
+    // (-1: hidden): their constraints place them.
+    int helpSlot, drySlot;
 };
 
 TEST_F(BrushPickerTest, TheExtraButtonsFollowTheToolAndTheirConstantsTheOrderOfTheCalls)
 {
     const ExtrasCase cases[] = {
         // Settings and multiply hidden, help shown: 154 - 51 - 51.
-        {"watercolor", false, false, false, false, false, true, 52, -101},
-        {"pastel", true, true, true, true, false, true, 154, 1},
-        {"oilpastel", false, true, true, false, false, true, 154, 1},
-        {"fill", false, false, true, false, true, true, 103, 1},
-        {"ink", true, false, true, true, false, false, 52, -50},
-        {"pencil", false, false, false, false, false, false, 1, -101},
-        {"cutter", false, false, false, false, false, true, 52, -101},
+        {"watercolor", false, false, false, false, false, true, 52, -101, 0, -1},
+        {"watercolor", true, false, false, true, false, true, 52, -101, 0, 1},
+        {"pastel", true, true, true, true, false, true, 154, 1, 2, 3},
+        {"oilpastel", false, true, true, false, false, true, 154, 1, 2, -1},
+        {"fill", false, false, true, false, true, true, 103, 1, 2, -1},
+        // Dry steps over the alpha lock, which its constant leaves out.
+        {"fill", true, false, true, true, true, true, 103, 1, 2, 3},
+        {"ink", true, false, true, true, false, false, 52, -50, -1, 1},
+        {"pencil", false, false, false, false, false, false, 1, -101, -1, -1},
+        {"cutter", false, false, false, false, false, true, 52, -101, 0, -1},
     };
     for (const ExtrasCase& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -192,6 +198,15 @@ TEST_F(BrushPickerTest, TheExtraButtonsFollowTheToolAndTheirConstantsTheOrderOfT
         EXPECT_EQ(!picker->brushHelpButton()->IsHidden(), c.help);
         EXPECT_DOUBLE_EQ(picker->brushDryButtonConstraintH()->constant(), c.dryConstant);
         EXPECT_DOUBLE_EQ(picker->brushHelpButtonConstraintH()->constant(), c.helpConstant);
+        const double firstSlot = kit::RectMaxX(picker->brushesStackView()->Frame()) + 1.0;
+        for (auto [view, slot] : {std::pair{picker->brushHelpBackgroundView(), c.helpSlot},
+                                  std::pair{picker->brushDryBackgroundView(), c.drySlot}}) {
+            if (slot >= 0)
+                EXPECT_DOUBLE_EQ(view->Frame().origin.x, firstSlot + 51.0 * slot);
+        }
+        int shown = c.settings + c.multiply + c.dry + c.alphaLock + c.help;
+        EXPECT_DOUBLE_EQ(picker->backgroundBox()->Frame().size.width,
+                         firstSlot + 51.0 * shown + 4.0 - 1.0); // the box's 4-point margin
     }
 }
 
@@ -430,6 +445,33 @@ TEST_F(BrushPickerEditorTest, TheEditorOpensForPastelsBesideThePaletteWithTheCur
     EXPECT_EQ(picker->editorWindowController(), nullptr);
     EXPECT_FALSE(editorWindow->IsVisible());
     EXPECT_EQ(picker->brushSettingsButton()->State(), kit::ControlState::Off);
+}
+
+TEST_F(BrushPickerEditorTest, WithNothingStoredTheEditorIsGivenNoEmptyBrush)
+{
+    // A size whose preset has not answered yet: nothing stored, no brush
+    // held by a document window. The editor is not handed zero opacity
+    // and width, which it would send to the engine.
+    store->setCurrentToolName("pastel");
+    store->setCurrentBrushSizeIndex(2);
+    ASSERT_FALSE(store->brushParametersForCurrentTool());
+    picker->configureWithToolName("pastel", 2, 2);
+    picker->edit(nullptr);
+    ASSERT_NE(picker->editorWindowController(), nullptr);
+    ASSERT_FALSE(editor->notes.empty());
+    for (const std::string& note : editor->notes)
+        EXPECT_TRUE(note.rfind("opacity", 0) != 0 && note.rfind("size", 0) != 0) << note;
+
+    // Once the preset's values are stored, the next reload shows them.
+    PenolithBrushParameterValues values;
+    values.opacity = 0.8;
+    values.relativeSize = 0.4;
+    store->setBrushParametersForCurrentTool(PenolithBrushParametersStore::createBrushParameters(values, values).Get());
+    editor->notes.clear();
+    picker->reloadEditorData();
+    ASSERT_GE(editor->notes.size(), 3u);
+    EXPECT_EQ(editor->notes[1], "opacity 80");
+    EXPECT_EQ(editor->notes[2], "size 40");
 }
 
 struct DragAnswerCase {

@@ -173,9 +173,11 @@ TEST_F(PenolithColorMixerTest, AnEndButtonMovesTheStripThereAndThenOpensThePicke
     EXPECT_EQ(picker->delegate(), mixer.Get());
     EXPECT_EQ(Bytes(picker->baseColor()), "0,0,255");
     EXPECT_TRUE(mixer->colorPickerWindowController()->GetWindow()->IsVisible());
-    kit::Rect covered = mixer->colorPickerWindowController()->GetWindow()->Frame();
-    EXPECT_DOUBLE_EQ(covered.size.width, 1280);
-    EXPECT_DOUBLE_EQ(covered.size.height, 1024);
+    // Laid out over the screen, its window is the panel and arrow alone, so
+    // the rest of the screen still takes clicks and strokes.
+    kit::Rect shown = mixer->colorPickerWindowController()->GetWindow()->Frame();
+    EXPECT_DOUBLE_EQ(shown.size.width, 275);
+    EXPECT_LT(shown.size.height, 300);
     // Pressing the other end closes the picker first.
     mixer->color0();
     EXPECT_FALSE(mixer->colorPickerWindowController());

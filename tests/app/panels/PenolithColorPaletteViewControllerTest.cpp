@@ -228,8 +228,11 @@ TEST_F(PenolithColorPaletteViewControllerTest, AClickSelectsASwatchAndASecondCli
     EXPECT_EQ(picker->delegate(), palette.Get());
     EXPECT_EQ(Bytes(picker->baseColor()), "0,0,255");
     EXPECT_TRUE(picker->isPresented());
-    // The picker covers the swatch's screen.
-    EXPECT_EQ(palette->replaceColorWindowController()->GetWindow()->Frame().size.height, 900.0);
+    // Laid out over the swatch's screen, its window is the panel and its
+    // arrow alone.
+    kit::Rect shown = palette->replaceColorWindowController()->GetWindow()->Frame();
+    EXPECT_DOUBLE_EQ(shown.size.width, 275.0);
+    EXPECT_LT(shown.size.height, 300.0);
 }
 
 TEST_F(PenolithColorPaletteViewControllerTest, ReplacingASwatchWithAColourOfThePaletteSelectsThatOne)

@@ -176,7 +176,9 @@ TEST_F(PenolithColorPickerViewControllerTest, APresentedPanelSitsBesideItsRectan
         double panelX, panelY;
         bool arrowLeft;
     };
-    // Panel 250 x 240, arrow 25 x 40, the window covers the 1280 x 1024 screen.
+    // Panel 250 x 240, arrow 25 x 40, laid out over the 1280 x 1024 screen
+    // the window is given; the window then shrinks to the panel and arrow,
+    // which keep their places on screen.
     const Case cases[] = {
         {"room on the left", kit::RectMake(600, 500, 40, 20), 600 - 275, 500 + (20 - 240) / 2.0, false},
         {"at the left edge", kit::RectMake(100, 500, 40, 20), 165, 500 + (20 - 240) / 2.0, true},
@@ -190,8 +192,11 @@ TEST_F(PenolithColorPickerViewControllerTest, APresentedPanelSitsBesideItsRectan
         controller->GetWindow()->SetFrame(screen->Frame());
         picker->presentFromRect(c.rect);
         controller->ShowWindow();
-        kit::Rect panel = picker->backgroundView()->Frame();
-        kit::Rect arrow = picker->arrowView()->Frame();
+        kit::Rect window = controller->GetWindow()->Frame();
+        kit::Rect panel = kit::RectOffset(picker->backgroundView()->Frame(), window.origin.x, window.origin.y);
+        kit::Rect arrow = kit::RectOffset(picker->arrowView()->Frame(), window.origin.x, window.origin.y);
+        EXPECT_DOUBLE_EQ(window.size.width, 275) << c.name;
+        EXPECT_LT(window.size.height, 300) << c.name;
         EXPECT_DOUBLE_EQ(panel.origin.x, c.panelX) << c.name;
         EXPECT_DOUBLE_EQ(panel.origin.y, c.panelY) << c.name;
         EXPECT_EQ(picker->arrowView()->left(), c.arrowLeft) << c.name;

@@ -61,7 +61,10 @@ TEST_F(LayerPanelDragTest, DraggingLayerThreeOverSlotOneShiftsTheOthersAndMovesO
     ASSERT_NE(panel->selectionWindow(), nullptr);
     EXPECT_NE(panel->selectionTimer(), nullptr);
     EXPECT_EQ(wrapper->currentLayerIndex(), 3u); // the press selected it
-    EXPECT_EQ(before[3]->GetWindow(), panel->selectionWindow());
+    // A likeness rises in the selection window; the row itself waits,
+    // hidden, in the panel, whose window keeps the press.
+    EXPECT_EQ(before[3]->GetWindow(), panelWindow.Get());
+    EXPECT_TRUE(before[3]->IsHidden());
     EXPECT_EQ(before[3]->hideButton()->AlphaValue(), 0.0);
     DragTo(kit::PointMake(slotOne.x, RowPoint(2).y));
     DragTo(slotOne);
@@ -76,6 +79,7 @@ TEST_F(LayerPanelDragTest, DraggingLayerThreeOverSlotOneShiftsTheOthersAndMovesO
     EXPECT_EQ(panel->selectionWindow(), nullptr);
     EXPECT_EQ(panel->selectionTimer(), nullptr);
     EXPECT_EQ(before[3]->Superview(), panel->scrollView()->contentView());
+    EXPECT_FALSE(before[3]->IsHidden());
     ExpectRect(before[3]->Frame(), kit::RectMake(0, 97, 128, 96));
     EXPECT_EQ(panel->selectedView()->Superview(), panel->scrollView()->contentView());
     ExpectRect(panel->selectedView()->Frame(), kit::RectMake(0, 97, 5, 96));
@@ -102,8 +106,9 @@ TEST_F(LayerPanelDragTest, DroppingARowOnItsOwnSlotSendsNoMoveButLeavesItCurrent
     // Over the paper's slot, or outside the list: nothing changes.
     DragTo(RowPoint(0));
     DragTo(kit::PointMake(start.x + 500, start.y));
-    EXPECT_EQ(panel->thumbnails()[2]->GetWindow(), panel->selectionWindow());
+    EXPECT_TRUE(panel->thumbnails()[2]->IsHidden());
     Release(start);
+    EXPECT_FALSE(panel->thumbnails()[2]->IsHidden());
     EXPECT_TRUE(Calls("PEMove").empty());
     EXPECT_EQ(wrapper->currentLayerIndex(), 2u);
     ExpectRect(panel->thumbnails()[2]->Frame(), kit::RectMake(0, 2 * 97.0, 128, 96));

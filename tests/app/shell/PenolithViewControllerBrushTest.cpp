@@ -165,6 +165,26 @@ TEST_F(BrushEditorTest, DragsMoveFromTheBasesAndStopAtTheLimits)
               Calls({"PESetBrushWidth"}));
 }
 
+TEST_F(BrushEditorTest, OpensCentredUnderThePointerAndStaysWhileShown)
+{
+    kit::View* overlay = controller->brushEditorView();
+    ASSERT_TRUE(overlay && overlay->Superview() && overlay->GetWindow());
+    kit::Window* window = overlay->GetWindow();
+    kit::Point pointer = window->ConvertPointToScreen(kit::PointMake(300, 200));
+    controller->hooks().mouseLocation = [&pointer] { return pointer; };
+    controller->showBrushEditor(0);
+    kit::Rect frame = overlay->Superview()->ConvertRectToView(overlay->Frame(), nullptr);
+    EXPECT_DOUBLE_EQ(kit::RectMidX(frame), 300);
+    EXPECT_DOUBLE_EQ(kit::RectMidY(frame), 200 + 20);
+    // A mode change while shown does not move it.
+    pointer = window->ConvertPointToScreen(kit::PointMake(500, 400));
+    controller->showBrushEditor(1);
+    EXPECT_DOUBLE_EQ(kit::RectMidX(overlay->Superview()->ConvertRectToView(overlay->Frame(), nullptr)), 300);
+    controller->hideBrushEditor();
+    controller->showBrushEditor(0);
+    EXPECT_DOUBLE_EQ(kit::RectMidX(overlay->Superview()->ConvertRectToView(overlay->Frame(), nullptr)), 500);
+}
+
 TEST_F(BrushEditorTest, SecondDragContinuesFromTheFirst)
 {
     controller->showBrushEditor(1);

@@ -294,10 +294,13 @@ TEST_F(RulersTest, CanvasColorPickerOpensAtThePointer)
     struct Case {
         double pointerX;
         double presentedX;
+        double panelX;
     };
     // At the left edge the picker stands at the pointer; with room on both
     // sides, 150 points to its right; near the right edge at the pointer.
-    const Case cases[] = {{100, 100}, {400, 550}, {1200, 1200}};
+    // The panel opens 25 points beside that place, to its right when there
+    // is no room on its left, and its window is the panel alone.
+    const Case cases[] = {{100, 100, 126}, {400, 550, 275}, {1200, 1200, 925}};
     StartRulers();
     canvas->setColor(kit::Color_MakeSRGB(1.0, 0.0, 0.0, 1.0));
     for (const Case& c : cases) {
@@ -316,7 +319,12 @@ TEST_F(RulersTest, CanvasColorPickerOpensAtThePointer)
         EXPECT_DOUBLE_EQ(picker->presentedRect().size.width, 1);
         EXPECT_TRUE(picker->arrowView()->IsHidden());
         EXPECT_EQ(picker->baseColor().red, 1.0);
-        EXPECT_TRUE(kit::RectEqual(windowController->GetWindow()->Frame(), screen->Frame()));
+        kit::Rect frame = windowController->GetWindow()->Frame();
+        kit::Size panel = picker->backgroundView()->Frame().size;
+        EXPECT_DOUBLE_EQ(frame.origin.x, c.panelX);
+        EXPECT_DOUBLE_EQ(frame.size.width, panel.width);
+        EXPECT_DOUBLE_EQ(frame.size.height, panel.height);
+        EXPECT_TRUE(kit::RectEqual(kit::RectIntersection(screen->Frame(), frame), frame));
         EXPECT_TRUE(windowController->GetWindow()->IsVisible());
         // Open already: nothing more.
         controller->showColorPicker();

@@ -1,5 +1,8 @@
 #include "ViewControllerTestSupport.h"
 
+#include "kit/Button.h"
+#include "kit/TextField.h"
+
 #include "kit/Storyboard.h"
 
 #include <filesystem>
@@ -342,6 +345,51 @@ TEST_F(ViewControllerTest, ReviewBannerSlidesInAndTheClickOpensTheReviewPage)
         else
             EXPECT_TRUE(opened.empty()) << c.link;
     }
+}
+
+TEST_F(ViewControllerTest, ReviewBannerHasItsTextAndButtonsAndTakesOnlyItsOwnBox)
+{
+    StartWindow();
+    std::vector<std::string> opened;
+    controller->hooks().openURL = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    controller->hooks().appStoreDeepLink = [] { return std::string("https://store.example/app/penolith"); };
+    controller->showRateThisApp();
+    kit::View* banner = controller->rateThisAppView();
+    kit::Button* rate = nullptr;
+    kit::Button* close = nullptr;
+    bool hasText = false;
+    for (const Ref<kit::View>& child : banner->Subviews()) {
+        if (auto* button = foundation::As<kit::Button>(child.Get())) {
+            if (button->Title() == "Rate Penolith")
+                rate = button;
+            if (button->Title() == "Not Now")
+                close = button;
+        }
+        if (auto* label = foundation::As<kit::TextField>(child.Get()))
+            hasText = !label->StringValue().empty();
+    }
+    ASSERT_TRUE(rate && close);
+    EXPECT_TRUE(hasText);
+    // Beside the banner, in the top 64 points, the pointer finds the canvas
+    // side of the window, not the banner.
+    kit::View* root = controller->view();
+    const kit::Rect frame = banner->Frame();
+    EXPECT_LT(frame.size.width, root->Bounds().size.width / 2);
+    kit::View* beside = root->HitTest(kit::PointMake(frame.origin.x - 20, root->Bounds().size.height - 10));
+    EXPECT_TRUE(beside != banner && (!beside || !beside->IsDescendantOf(banner)));
+    kit::View* inside = root->HitTest(kit::PointMake(kit::RectMidX(frame) - 150, kit::RectMidY(frame)));
+    EXPECT_TRUE(inside == banner || (inside && inside->IsDescendantOf(banner)));
+
+    close->PerformClick();
+    EXPECT_FALSE(controller->isRateThisAppShown());
+    EXPECT_TRUE(opened.empty());
+    controller->showRateThisApp();
+    rate->PerformClick();
+    EXPECT_FALSE(controller->isRateThisAppShown());
+    EXPECT_EQ((std::vector<std::string>{"https://store.example/app/penolith?action=write-review"}), opened);
 }
 
 } // namespace
