@@ -328,10 +328,13 @@ QFileDialog* VisibleFilePanel()
 
 QWindow* FocusedWindow()
 {
+    // A modal window has the keyboard, as a window manager gives it the
+    // focus when it comes up (the virtual display may have none).
+    if (QWidget* modal = QApplication::activeModalWidget())
+        if (modal->isVisible() && modal->windowHandle())
+            return modal->windowHandle();
     if (QWindow* focus = QGuiApplication::focusWindow())
         return focus;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal->windowHandle();
     if (QWidget* active = QApplication::activeWindow())
         return active->windowHandle();
     QWidget* document = FrontDocumentWindow();
@@ -812,26 +815,27 @@ bool User::AnswerFilePanel(const QString& path, double seconds)
 {
     if (!WaitUntil([] { return VisibleFilePanel() != nullptr; }, "a file panel", seconds))
         return false;
-    // Click into the name field, select what it holds, type the path over
-    // it, and press Return, as a person does.
-    bool field = false;
-    OnProgram([&] {
-        QFileDialog* panel = VisibleFilePanel();
-        auto* edit = panel ? panel->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (!edit || !edit->isVisible())
-            return;
-        field = true;
-        ClickWidget(edit);
-    });
-    if (!field) {
-        ADD_FAILURE() << "the file panel has no file-name field";
-        return false;
-    }
+    // Click into the name field (again, while a click that came as the
+    // panel was still coming up reached nothing), select what it holds,
+    // type the path over it, and press Return, as a person does.
+    QElapsedTimer clicked;
+    bool once = false;
     if (!WaitUntil(
-            [] {
+            [&] {
                 QFileDialog* panel = VisibleFilePanel();
                 auto* edit = panel ? panel->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-                return edit && edit->hasFocus();
+                if (!edit)
+                    return false;
+                // The field has its window's focus (the window manager gives
+                // the window the keyboard).
+                if (edit->hasFocus() || edit->window()->focusWidget() == edit)
+                    return true;
+                if (Usable(edit) && (!once || clicked.elapsed() > 1500)) {
+                    ClickWidget(edit);
+                    once = true;
+                    clicked.start();
+                }
+                return false;
             },
             "the file-name field to take the focus"))
         return false;
