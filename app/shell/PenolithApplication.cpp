@@ -4,6 +4,7 @@
 #include "shell/PenolithShellServices.h"
 
 #include "kit/Application.h"
+#include "kit/DocumentController.h"
 #include "kit/Menu.h"
 
 const foundation::Class* PenolithApplication::StaticClass()
@@ -58,7 +59,18 @@ void PenolithApplication::uninstall()
     kit::Application_SetSupplementaryResponders(nullptr);
 }
 
-void PenolithApplication::terminate(foundation::Object*) { kit::Application_Terminate(); }
+void PenolithApplication::terminate(foundation::Object*)
+{
+    if (terminating_)
+        return;
+    terminating_ = true;
+    foundation::Ref<PenolithApplication> self = foundation::RetainRef(this);
+    kit::DocumentController::Shared()->CloseAllDocuments([self](bool didCloseAll) {
+        self->terminating_ = false;
+        if (didCloseAll)
+            kit::Application_Terminate();
+    });
+}
 
 std::string PenolithApplication::effectiveAppearance() const { return kit::Application_EffectiveAppearanceName(); }
 

@@ -41,9 +41,13 @@ class PenolithApplication : public foundation::Object {
     void uninstall();
 
     void sendEvent(kit::Event* event);
-    // Ends the run (the toolkit's event loop).
+    // The Quit command: asks each open document whether to save its
+    // changes (the documents close in turn) and ends the run (the toolkit's
+    // event loop) once all have closed; a Cancel keeps the run and the
+    // documents left. A second Quit while the first still asks is the same.
     void terminate(foundation::Object* sender);
     PenolithHeldEventQueue* eventQueue() const { return eventQueue_.get(); }
+    bool isTerminating() const { return terminating_; }
 
     // "NSAppearanceNameDarkAqua" or "NSAppearanceNameAqua" (the toolkit's
     // window colour; light without a display).
@@ -62,4 +66,5 @@ private:
     void rightMouseDown(kit::Event* event);
 
     std::unique_ptr<PenolithHeldEventQueue> eventQueue_;
+    bool terminating_ = false;
 };

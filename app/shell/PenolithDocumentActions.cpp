@@ -7,6 +7,7 @@
 
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
+#include "kit/WindowController.h"
 
 using foundation::Ref;
 
@@ -78,7 +79,17 @@ void PenolithCurrentDocumentActions::saveDocumentAs(foundation::Object*)
 
 void PenolithCurrentDocumentActions::performClose(foundation::Object*)
 {
-    if (Ref<kit::Window> window = foundation::RetainRef(kit::Application_KeyWindow()))
+    // The key window when it is a document's; when a palette (or nothing)
+    // is key, the current document's window: Close is the document's.
+    Ref<kit::Window> window = foundation::RetainRef(kit::Application_KeyWindow());
+    kit::WindowController* controller = window ? window->GetWindowController() : nullptr;
+    if (!controller || !controller->GetDocument()) {
+        Ref<kit::Document> document = CurrentDocument();
+        window = document && !document->WindowControllers().empty()
+                     ? foundation::RetainRef(document->WindowControllers().front()->GetWindow())
+                     : nullptr;
+    }
+    if (window)
         window->PerformClose();
 }
 

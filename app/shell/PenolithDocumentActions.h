@@ -2,7 +2,7 @@
 // responder chain's answers: "newDocument:" and "openDocument:" for the
 // shared document controller (kit DocumentController), "saveDocument:",
 // "saveDocumentAs:" for its current document, and "performClose:" for the
-// key window (its person's close, which asks the document first). Without
+// document's window (its person's close, which asks the document first). Without
 // a current document the document commands find no target, so their items
 // are disabled.
 //

@@ -1,5 +1,6 @@
 #include "shell/PenolithProgram.h"
 
+#include "shell/PenolithApplication.h"
 #include "shell/PenolithShell.h"
 
 #include "kit/Application.h"
@@ -32,7 +33,11 @@ void EndRunOnSignals()
             char bytes[16];
             ssize_t taken = read(signalPipe[0], bytes, sizeof bytes);
             (void)taken;
-            kit::Application_Terminate();
+            // As the Quit command: unsaved changes are asked about first.
+            if (PenolithShell* shell = PenolithShell_Current(); shell && shell->application)
+                shell->application->terminate(nullptr);
+            else
+                kit::Application_Terminate();
         });
     }
     struct sigaction action = {};

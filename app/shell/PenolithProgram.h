@@ -3,8 +3,8 @@
 //
 // PenolithProgram_Start, after kit::Application_Initialize: launches the
 // shell over `files` (the documents to open instead of a new one, absolute
-// paths) and makes SIGTERM and SIGINT end the run from the event loop, as
-// the Quit item does. Answers false when the shell could not be made.
+// paths) and makes SIGTERM and SIGINT end the run from the event loop as
+// the Quit item does (asking about unsaved changes first). Answers false when the shell could not be made.
 // PenolithProgram_Run runs the event loop until the run ends, then shuts the
 // shell down; answers the run's exit status. Main thread only.
 #pragma once

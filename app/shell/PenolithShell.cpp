@@ -13,6 +13,7 @@
 #include "kit/RunLoop.h"
 #include "kit/Screen.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
 
@@ -85,6 +86,8 @@ PenolithShell* PenolithShell_Launch(std::vector<std::string> files)
     PenolithShellServices_Set(PenolithShellConnections_Services());
     PenolithLocalization_SetViewKinds(PenolithShellConnections_LocalizeViewKinds());
     shell->application->install();
+    // The window system's titles read "<document> — Penolith".
+    QGuiApplication::setApplicationDisplayName("Penolith");
     LocalizeMenu(shell->mainMenu.Get());
     kit::Application_SetDelegate(shell->delegate.Get());
     kit::Application_SetMainMenu(shell->mainMenu.Get());

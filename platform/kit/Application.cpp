@@ -156,8 +156,16 @@ int Application_Run()
 
 void Application_Terminate()
 {
-    if (State().qt)
-        QApplication::quit();
+    if (!State().qt)
+        return;
+    // Every window goes off screen now (a modal run ends with its window),
+    // so that none keeps its toolkit peer past the run. Then the loops end:
+    // not through the toolkit's quit, which first asks every window to
+    // close, and a window's close is the person's (it may ask its document
+    // and refuses meanwhile), so the run would not end.
+    for (const foundation::Ref<Window>& window : std::vector<foundation::Ref<Window>>(State().windows))
+        window->OrderOut();
+    QCoreApplication::exit(0);
 }
 
 long Application_RunModalForWindow(Window* window)

@@ -81,6 +81,19 @@ void Document::UpdateChangeCount(DocumentChangeType change)
         changeCount = 0;
         break;
     }
+    SynchronizeWindowTitles();
+}
+
+void Document::SynchronizeWindowTitles()
+{
+    for (const foundation::Ref<WindowController>& controller : windowControllers) {
+        // Panels (palettes) keep their own titles.
+        if (!controller->IsWindowLoaded() || controller->GetWindow()->IsPanel())
+            continue;
+        Window* window = controller->GetWindow();
+        window->SetTitle(DisplayName());
+        window->SetDocumentEdited(IsDocumentEdited());
+    }
 }
 
 void Document::AddWindowController(WindowController* controller)

@@ -70,7 +70,11 @@ class Document : public foundation::Object {
 
     // Where and as what: empty for an untitled document.
     const std::string& FilePath() const { return filePath; }
-    virtual void SetFilePath(const std::string& path) { filePath = path; }
+    virtual void SetFilePath(const std::string& path)
+    {
+        filePath = path;
+        SynchronizeWindowTitles();
+    }
     virtual std::string FileType() const { return fileType; }
     void SetFileType(const std::string& type) { fileType = type; }
     // The path's last component, or "Untitled".
@@ -90,6 +94,9 @@ class Document : public foundation::Object {
     virtual void MakeWindowControllers() {}
     // ShowWindow on each window controller, in order.
     virtual void ShowWindows();
+    // The document's windows show its name and whether it has unsaved
+    // changes; kept so as the name and the change count change.
+    void SynchronizeWindowTitles();
     // The window sheets run on: the first window controller's; null without.
     virtual Window* WindowForSheet() const;
 

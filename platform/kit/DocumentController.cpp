@@ -1,5 +1,6 @@
 #include "kit/DocumentController.h"
 
+#include "kit/Alert.h"
 #include "kit/Application.h"
 #include "kit/KitLog.h"
 #include "kit/OpenPanel.h"
@@ -199,11 +200,28 @@ void DocumentController::OpenDocument()
     if (panel->RunModal() != ModalResponseOK)
         return;
     for (const std::string& path : panel->Paths()) {
-        OpenDocumentWithContentsOfURL(path, true, [path](Document* document, bool, const Error& error) {
-            if (!document)
-                KitLog("DocumentController: could not open %s: %s", path.c_str(), error.localizedDescription.c_str());
+        foundation::Ref<DocumentController> keep = foundation::RetainRef(this);
+        OpenDocumentWithContentsOfURL(path, true, [keep, path](Document* document, bool, const Error& error) {
+            if (document || error.code == UserCancelledErrorCode)
+                return;
+            KitLog("DocumentController: could not open %s: %s", path.c_str(), error.localizedDescription.c_str());
+            keep->PresentOpenError(path, error);
         });
     }
+}
+
+void DocumentController::PresentOpenError(const std::string& path, const Error& error)
+{
+    foundation::Ref<Alert> alert = Alert::Make();
+    if (!alert)
+        return;
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    alert->SetMessageText("The document \u201c" + name + "\u201d could not be opened.");
+    alert->SetInformativeText(error.localizedDescription);
+    alert->SetAlertStyle(AlertStyle::Critical);
+    alert->AddButtonWithTitle("OK");
+    Document* current = CurrentDocument();
+    alert->BeginSheetModalForWindow(current ? current->WindowForSheet() : nullptr, [](long) {});
 }
 
 void DocumentController::OpenDocumentWithContentsOfURL(const std::string& path, bool display, OpenCompletion completion)

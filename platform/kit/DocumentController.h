@@ -14,7 +14,9 @@
 //                                    MakeWindowControllers and ShowWindows
 //   OpenDocument                     the open panel (allowed: every registered
 //                                    extension), then each chosen path through
-//                                    OpenDocumentWithContentsOfURL
+//                                    OpenDocumentWithContentsOfURL; one that
+//                                    does not open (not cancelled) gets an
+//                                    alert naming the file and the reason
 //   OpenDocumentWithContentsOfURL    a document already open at the path is
 //                                    shown (already open: yes); otherwise
 //                                    MakeDocumentWithContentsOfURL, AddDocument
@@ -92,6 +94,8 @@ class DocumentController : public foundation::Object {
     virtual void NewDocument();
     virtual foundation::Ref<Document> OpenUntitledDocumentAndDisplay(bool display, Error* error);
     virtual void OpenDocument();
+    // The alert of a chosen file that did not open: its name and the reason.
+    void PresentOpenError(const std::string& path, const Error& error);
     // (document or none, already open, error when none)
     using OpenCompletion = std::function<void(Document* document, bool alreadyOpen, const Error& error)>;
     virtual void OpenDocumentWithContentsOfURL(const std::string& path, bool display, OpenCompletion completion);

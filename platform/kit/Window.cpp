@@ -60,8 +60,11 @@ Window::~Window()
     cursorRects.clear();
     mouseTarget.Reset();
     if (contentView) {
-        contentView->RealizePeers(nullptr);
+        // Cut loose first: the toolkit's events sent while the peers go
+        // (focus moving away) must not reach, and retain, a window that is
+        // being destroyed.
         contentView->SetWindowForContent(nullptr);
+        contentView->RealizePeers(nullptr);
         contentView.Reset();
     }
     peer.reset();
@@ -104,11 +107,25 @@ void Window::SetLevel(WindowLevel newLevel)
         peer->ApplyLevel();
 }
 
+namespace {
+
+// The toolkit marks a modified window where the title has its placeholder.
+QString PeerTitle(const std::string& title) { return QString::fromStdString(title).replace("[*]", "[[*]]") + "[*]"; }
+
+} // namespace
+
 void Window::SetTitle(const std::string& text)
 {
     title = text;
     if (peer)
-        peer->setWindowTitle(QString::fromStdString(title));
+        peer->setWindowTitle(PeerTitle(title));
+}
+
+void Window::SetDocumentEdited(bool edited)
+{
+    documentEdited = edited;
+    if (peer)
+        peer->setWindowModified(edited);
 }
 
 void Window::SetContentView(View* view)
@@ -583,7 +600,8 @@ void Window::RealizePeer()
         return;
     if (!peer) {
         peer = std::make_unique<WindowWidget>(this);
-        peer->setWindowTitle(QString::fromStdString(title));
+        peer->setWindowTitle(PeerTitle(title));
+        peer->setWindowModified(documentEdited);
         peer->ApplyLevel();
         peer->ApplyBackground();
         peer->setWindowOpacity(alphaValue);

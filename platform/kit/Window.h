@@ -128,6 +128,9 @@ class Window : public foundation::Object {
     void SetFloatingPanel(bool floating) { SetLevel(floating ? WindowLevel::Floating : WindowLevel::Normal); }
     const std::string& Title() const { return title; }
     void SetTitle(const std::string& title);
+    // A document window's unsaved changes, marked in its title bar.
+    bool IsDocumentEdited() const { return documentEdited; }
+    void SetDocumentEdited(bool edited);
     // The colour behind the content view; none: the toolkit's window colour.
     // A clear or translucent colour makes the window see-through where the
     // views draw nothing (rounded palettes), where the window system allows.
@@ -232,6 +235,7 @@ private:
     Size maxSize{1e7, 1e7};
     WindowLevel level = WindowLevel::Normal;
     std::string title;
+    bool documentEdited = false;
     ColorSpace colorSpace = ColorSpace::Device;
     std::optional<Color> backgroundColor;
     double alphaValue = 1.0;

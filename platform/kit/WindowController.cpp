@@ -63,6 +63,8 @@ void WindowController::ShowWindow()
     Window* target = GetWindow();
     if (!target)
         return;
+    if (Document* document = GetDocument())
+        document->SynchronizeWindowTitles();
     if (target->IsPanel())
         target->OrderFront();
     else

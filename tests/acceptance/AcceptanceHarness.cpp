@@ -250,9 +250,14 @@ void ClickWidget(QWidget* widget)
     SendMouse(widget, centre, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, time + 60);
 }
 
+// Shown, enabled, and on screen for real: the window system has mapped its
+// window (a click before that reaches nothing, for a person too).
 bool Usable(QWidget* widget)
 {
-    return widget && widget->isVisible() && widget->isEnabled() && widget->window()->isVisible();
+    if (!widget || !widget->isVisible() || !widget->isEnabled() || !widget->window()->isVisible())
+        return false;
+    QWindow* handle = widget->window()->windowHandle();
+    return handle && handle->isExposed();
 }
 
 // The modal window, if any, comes first: a person can only click there.
@@ -323,14 +328,23 @@ QFileDialog* VisibleFilePanel()
 
 QWindow* FocusedWindow()
 {
+    // A modal window has the keyboard, as a window manager gives it the
+    // focus when it comes up (the virtual display may have none).
+    if (QWidget* modal = QApplication::activeModalWidget())
+        if (modal->isVisible() && modal->windowHandle())
+            return modal->windowHandle();
     if (QWindow* focus = QGuiApplication::focusWindow())
         return focus;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal->windowHandle();
     if (QWidget* active = QApplication::activeWindow())
         return active->windowHandle();
     QWidget* document = FrontDocumentWindow();
     return document ? document->windowHandle() : nullptr;
+}
+
+// The title as the window shows it (the modification mark applied).
+QString ShownTitle(QWidget* window)
+{
+    return window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
 }
 
 QString KindOf(QWidget* window)
@@ -344,6 +358,23 @@ QString KindOf(QWidget* window)
     if ((window->windowFlags() & Qt::WindowType_Mask) == Qt::Sheet)
         return "sheet";
     return "panel";
+}
+
+// With PENOLITH_ACCEPTANCE_SHOTS naming a folder, a failed wait leaves a
+// picture of the screen there, named after the scenario.
+void SaveScreenShot(const std::string& what)
+{
+    const char* folder = std::getenv("PENOLITH_ACCEPTANCE_SHOTS");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!folder || !*folder || !test)
+        return;
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::string path = std::string(folder) + "/" + name + ".png";
+    Acceptance_Command("import -window root '" + path + "' 2>/dev/null");
+    std::fprintf(stderr, "acceptance: the screen when waiting for %s: %s\n", what.c_str(), path.c_str());
 }
 
 // The state one call to the program's thread shares with the thread that
@@ -384,7 +415,7 @@ int Acceptance_Run(const std::vector<std::string>& files, const std::function<vo
         scenarioDone = true;
         // The session ends, as when the person logs out without answering.
         if (Running())
-            user.Post([] { QCoreApplication::exit(0); });
+            user.Post([] { kit::Application_Terminate(); });
     });
     int status = PenolithProgram_Run();
     Running() = false;
@@ -409,10 +440,28 @@ void User::Post(std::function<void()> action)
 
 bool User::ProgramRunning() { return Running(); }
 
-void User::OnProgram(const std::function<void()>& work)
+bool User::WaitForProgramEnd(double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    while (Running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the program did not end within " << seconds << " s";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void User::OnProgram(const std::function<void()>& work) { RunOnProgram(work, true); }
+
+void User::Sync() { RunOnProgram([] {}, false); }
+
+void User::RunOnProgram(const std::function<void()>& work, bool mustRun)
 {
     if (!Running()) {
-        ADD_FAILURE() << "the program is no longer running";
+        if (mustRun)
+            ADD_FAILURE() << "the program is no longer running";
         return;
     }
     auto call = std::make_shared<Call>();
@@ -440,7 +489,8 @@ void User::OnProgram(const std::function<void()>& work)
             break;
         if (!call->started && !Running()) {
             call->abandoned = true;
-            ADD_FAILURE() << "the program ended before answering";
+            if (mustRun)
+                ADD_FAILURE() << "the program ended before answering";
             return;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -467,6 +517,7 @@ bool User::WaitUntil(const std::function<bool()>& condition, const std::string& 
             return true;
         if (std::chrono::steady_clock::now() > deadline) {
             ADD_FAILURE() << "waited " << seconds << " s in vain for: " << what;
+            SaveScreenShot(what);
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -550,7 +601,7 @@ void User::PressKeys(const QKeySequence& keys)
         if (QWindow* window = FocusedWindow())
             QTest::keySequence(window, keys);
     });
-    OnProgram([] {});
+    Sync();
 }
 
 void User::TypeText(const QString& text)
@@ -566,7 +617,7 @@ void User::TypeText(const QString& text)
             qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, one);
         });
     }
-    OnProgram([] {});
+    Sync();
 }
 
 std::vector<WindowSeen> User::Windows()
@@ -576,7 +627,7 @@ std::vector<WindowSeen> User::Windows()
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || !top->isWindow() || qobject_cast<QMenu*>(top))
                 continue;
-            seen.push_back(WindowSeen{top->windowTitle(), top->frameGeometry(), top->geometry(), KindOf(top),
+            seen.push_back(WindowSeen{ShownTitle(top), top->frameGeometry(), top->geometry(), KindOf(top),
                                       top == QApplication::activeWindow()});
         }
     });
@@ -588,7 +639,7 @@ bool User::WaitForWindow(const QString& title, double seconds)
     return WaitUntil(
         [&] {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->windowTitle().contains(title))
+                if (top->isVisible() && ShownTitle(top).contains(title))
                     return true;
             return false;
         },
@@ -600,14 +651,41 @@ bool User::WaitForDocumentWindow(double seconds)
     return WaitUntil([] { return FrontDocumentWindow() != nullptr; }, "a document window", seconds);
 }
 
+QString User::DocumentWindowTitleNow()
+{
+    QWidget* window = FrontDocumentWindow();
+    return window ? ShownTitle(window) : QString();
+}
+
 QString User::DocumentWindowTitle()
 {
     QString title;
+    OnProgram([&] { title = DocumentWindowTitleNow(); });
+    return title;
+}
+
+QImage User::CanvasImageNow()
+{
+    QOpenGLWidget* canvas = FrontCanvas();
+    return canvas ? canvas->grabFramebuffer() : QImage();
+}
+
+QString User::DocumentWindowSystemTitle()
+{
+    unsigned long id = 0;
     OnProgram([&] {
         if (QWidget* window = FrontDocumentWindow())
-            title = window->windowTitle();
+            id = static_cast<unsigned long>(window->winId());
     });
-    return title;
+    if (!id)
+        return QString();
+    // What the window manager is given, read by another X client.
+    std::string out = Acceptance_Command("LC_ALL=C.UTF-8 xprop -id " + std::to_string(id) + " _NET_WM_NAME 2>/dev/null");
+    QString text = QString::fromUtf8(out.c_str()).trimmed();
+    int quote = text.indexOf('"');
+    if (quote < 0 || !text.endsWith('"'))
+        return QString();
+    return text.mid(quote + 1, text.size() - quote - 2).replace("\\\"", "\"");
 }
 
 int User::DocumentWindowCount()
@@ -633,7 +711,7 @@ bool User::ClickButton(const QString& title, double seconds)
         if (!buttons.empty())
             ClickWidget(buttons.front());
     });
-    OnProgram([] {});
+    Sync();
     return true;
 }
 
@@ -653,6 +731,14 @@ bool User::ClickView(const std::function<kit::View*()>& find, const std::string&
     OnProgram([] {});
     return true;
 }
+
+QString User::AlertTextNow()
+{
+    QMessageBox* box = VisibleAlert();
+    return box ? box->text() + "\n" + box->informativeText() : QString();
+}
+
+bool User::AlertShownNow() { return VisibleAlert() != nullptr; }
 
 bool User::AlertShown()
 {
@@ -700,8 +786,18 @@ bool User::AnswerAlert(const QString& button, double seconds)
                 return;
             }
     });
-    OnProgram([] {});
+    Sync();
     return true;
+}
+
+bool User::FilePanelShownNow() { return VisibleFilePanel() != nullptr; }
+
+QRect User::MenuBarGeometryNow()
+{
+    QMenuBar* bar = FrontMenuBar();
+    if (!bar || !bar->isVisible())
+        return QRect();
+    return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
 }
 
 bool User::FilePanelShown()
@@ -736,26 +832,27 @@ bool User::AnswerFilePanel(const QString& path, double seconds)
 {
     if (!WaitUntil([] { return VisibleFilePanel() != nullptr; }, "a file panel", seconds))
         return false;
-    // Click into the name field, select what it holds, type the path over
-    // it, and press Return, as a person does.
-    bool field = false;
-    OnProgram([&] {
-        QFileDialog* panel = VisibleFilePanel();
-        auto* edit = panel ? panel->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (!edit || !edit->isVisible())
-            return;
-        field = true;
-        ClickWidget(edit);
-    });
-    if (!field) {
-        ADD_FAILURE() << "the file panel has no file-name field";
-        return false;
-    }
+    // Click into the name field (again, while a click that came as the
+    // panel was still coming up reached nothing), select what it holds,
+    // type the path over it, and press Return, as a person does.
+    QElapsedTimer clicked;
+    bool once = false;
     if (!WaitUntil(
-            [] {
+            [&] {
                 QFileDialog* panel = VisibleFilePanel();
                 auto* edit = panel ? panel->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-                return edit && edit->hasFocus();
+                if (!edit)
+                    return false;
+                // The field has its window's focus (the window manager gives
+                // the window the keyboard).
+                if (edit->hasFocus() || edit->window()->focusWidget() == edit)
+                    return true;
+                if (Usable(edit) && (!once || clicked.elapsed() > 1500)) {
+                    ClickWidget(edit);
+                    once = true;
+                    clicked.start();
+                }
+                return false;
             },
             "the file-name field to take the focus"))
         return false;
@@ -782,15 +879,34 @@ bool User::CancelFilePanel(double seconds)
         if (QAbstractButton* cancel = box ? box->button(QDialogButtonBox::Cancel) : nullptr)
             ClickWidget(cancel);
     });
-    OnProgram([] {});
+    Sync();
     return true;
 }
 
 bool User::AcceptNewDocumentSheet(double seconds)
 {
-    if (!WaitForWindow("New", seconds))
+    if (!WaitForWindow("New Document", seconds))
         return false;
-    return ClickButton("OK", seconds);
+    // Clicked again while the sheet stays up, as a person would: a click
+    // that came while the sheet was still coming up reaches nothing.
+    QElapsedTimer clicked;
+    bool once = false;
+    return WaitUntil(
+        [&] {
+            bool shown = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                shown = shown || (top->isVisible() && ShownTitle(top).contains("New Document"));
+            if (!shown)
+                return true;
+            std::vector<QWidget*> buttons = ButtonsTitled("OK");
+            if (!buttons.empty() && (!once || clicked.elapsed() > 2000)) {
+                ClickWidget(buttons.front());
+                once = true;
+                clicked.start();
+            }
+            return false;
+        },
+        "the new-document sheet to take OK", seconds);
 }
 
 bool User::CloseWelcomeCards(double seconds)
@@ -926,7 +1042,7 @@ void User::DrawMouseStroke(const std::vector<StrokePoint>& points)
             time = type == QEvent::MouseButtonPress ? EventTime() : time + 8;
             SendMouse(canvas, at, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, time);
         });
-        OnProgram([] {});
+        Sync();
     };
     send(points.front(), QEvent::MouseMove, Qt::NoButton);
     send(points.front(), QEvent::MouseButtonPress, Qt::LeftButton);
@@ -954,7 +1070,7 @@ void User::DrawTabletStroke(const std::vector<StrokePoint>& points)
                                buttons);
             QApplication::sendEvent(canvas, &event);
         });
-        OnProgram([] {});
+        Sync();
     };
     send(points.front(), QEvent::TabletPress);
     for (size_t i = 1; i < points.size(); ++i)

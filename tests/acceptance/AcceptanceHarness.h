@@ -83,6 +83,8 @@ public:
     }
     // Whether the program is still running its event loop.
     bool ProgramRunning();
+    // Waits for the program's run to end (its event loop returned).
+    bool WaitForProgramEnd(double seconds = 60);
 
     // --- Menus: "File/Save...", "File/Export As/PNG Image..." (titles as
     // shown, without the key equivalents).
@@ -107,7 +109,13 @@ public:
     bool WaitForWindow(const QString& title, double seconds = 60);
     // The frontmost document window (the one with a menu bar and a canvas).
     bool WaitForDocumentWindow(double seconds = 60);
+    // Its title as the window shows it, and as the window manager gets it
+    // (read by xprop, another X client).
     QString DocumentWindowTitle();
+    // The same, for use inside a WaitUntil condition (on the program's
+    // thread).
+    QString DocumentWindowTitleNow();
+    QString DocumentWindowSystemTitle();
     int DocumentWindowCount();
 
     // --- Buttons: a button whose title is `title` in the topmost window
@@ -128,6 +136,10 @@ public:
     // or empty when none came.
     QString WaitForAlert(double seconds = 60);
     bool AlertShown();
+    // The same inside a WaitUntil condition: the message and informative
+    // text joined by a line break, or empty.
+    QString AlertTextNow();
+    bool AlertShownNow();
     // The save-changes prompt is an alert; answers it by its button.
     bool AnswerAlert(const QString& button, double seconds = 60);
 
@@ -136,6 +148,10 @@ public:
     bool AnswerFilePanel(const QString& path, double seconds = 60);
     bool CancelFilePanel(double seconds = 60);
     bool FilePanelShown();
+    bool FilePanelShownNow();
+    // The front document window's menu bar on screen (inside a WaitUntil or
+    // OnProgram); empty without one.
+    QRect MenuBarGeometryNow();
     // The folder the panel shows and the name it proposes.
     QString FilePanelFolder();
     QString FilePanelName();
@@ -153,6 +169,8 @@ public:
     bool WaitForCanvas(double seconds = 60);
     // The canvas as drawn now (its framebuffer read back).
     QImage CanvasImage();
+    // The same inside a WaitUntil condition.
+    QImage CanvasImageNow();
     // Waits until the canvas shows something other than `before` (at least
     // `pixels` pixels differ in the canvas's middle area); answers the image.
     QImage WaitForCanvasChange(const QImage& before, const std::string& what, int pixels = 20);
@@ -175,6 +193,10 @@ public:
     void OnProgram(const std::function<void()>& work);
 
 private:
+    // Waits until the program has handled what was posted before; quiet
+    // when the program ended meanwhile (the action may have ended it).
+    void Sync();
+    void RunOnProgram(const std::function<void()>& work, bool mustRun);
     bool TriggerMenuItem(const std::string& path, bool trigger, bool* enabled);
 };
 

@@ -3,7 +3,16 @@
 // save-changes prompt.
 #include "acceptance/AcceptanceTest.h"
 
+#include <QKeySequence>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+#include <thread>
 #include <string>
 
 using namespace acceptance;
@@ -116,4 +125,259 @@ TEST_P(EveryAnswer, NewOverAnEditedDocument)
         EXPECT_EQ(user.DocumentWindowCount(), 1);
     });
     EXPECT_EQ(std::filesystem::exists(saved), std::string(answer.button) == "Save");
+}
+
+namespace {
+
+bool IsSave(const PromptAnswer& answer) { return std::string(answer.button) == "Save"; }
+bool IsCancel(const PromptAnswer& answer) { return std::string(answer.button) == "Cancel"; }
+
+// A stroke in the first band of the new document; answers the canvas after.
+QImage EditTheFirstDocument(User& user, QImage* paper = nullptr)
+{
+    if (!user.StartWithNewDocument())
+        return QImage();
+    QImage blank = user.SettledCanvasImage();
+    if (paper)
+        *paper = blank;
+    user.DrawMouseStroke(Acceptance_Line(0.3, firstBand, 0.7, firstBand));
+    if (user.WaitForCanvasChange(blank, "the first stroke").isNull())
+        return QImage();
+    return user.SettledCanvasImage();
+}
+
+// Answers the save-changes prompt; Save goes on through the save panel.
+void AnswerThePrompt(User& user, const PromptAnswer& answer, const std::string& saveAs)
+{
+    QString prompt = user.WaitForAlert();
+    ASSERT_TRUE(prompt.contains("save", Qt::CaseInsensitive)) << prompt.toStdString();
+    ASSERT_TRUE(user.AnswerAlert(answer.button));
+    if (IsSave(answer))
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(saveAs)));
+}
+
+// A red picture to open, large enough for the scenarios' strokes to fall on
+// it where it shows (at its actual size, in the middle of the canvas).
+std::string WriteRedPicture()
+{
+    const std::string path = Acceptance_Folder() + "/red.png";
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.fill(qRgb(220, 20, 20));
+    image.save(QString::fromStdString(path));
+    return path;
+}
+
+int RedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            QRgb p = image.pixel(x, y);
+            count += qRed(p) > 170 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+// File > Close of an edited document asks; Save and Don't Save close it,
+// which ends the program (its only window went); Cancel keeps it.
+TEST_P(EveryAnswer, CloseAnEditedDocument)
+{
+    const PromptAnswer answer = GetParam();
+    const std::string saved = Acceptance_Folder() + "/closed.pnt";
+    int status = Acceptance_Run({}, [&](User& user) {
+        QImage edited = EditTheFirstDocument(user);
+        ASSERT_FALSE(edited.isNull());
+        ASSERT_TRUE(user.ChooseMenuItem("File/Close"));
+        ASSERT_NO_FATAL_FAILURE(AnswerThePrompt(user, answer, saved));
+        if (!IsCancel(answer)) {
+            EXPECT_TRUE(user.WaitForProgramEnd());
+            return;
+        }
+        EXPECT_FALSE(user.AlertShown());
+        EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the edited document still on screen"));
+        ASSERT_NO_FATAL_FAILURE(DrawInTheDocumentThatRemains(user));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::filesystem::exists(saved), IsSave(answer));
+}
+
+// One Quit ends the program, asking first about the unsaved changes; Cancel
+// keeps the program and the document.
+TEST_P(EveryAnswer, QuitWithAnEditedDocument)
+{
+    const PromptAnswer answer = GetParam();
+    const std::string saved = Acceptance_Folder() + "/quit.pnt";
+    int status = Acceptance_Run({}, [&](User& user) {
+        QImage edited = EditTheFirstDocument(user);
+        ASSERT_FALSE(edited.isNull());
+        ASSERT_TRUE(user.ChooseMenuItem("File/Quit Penolith"));
+        ASSERT_NO_FATAL_FAILURE(AnswerThePrompt(user, answer, saved));
+        if (!IsCancel(answer)) {
+            EXPECT_TRUE(user.WaitForProgramEnd());
+            return;
+        }
+        EXPECT_FALSE(user.AlertShown());
+        EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the edited document still on screen"));
+        ASSERT_NO_FATAL_FAILURE(DrawInTheDocumentThatRemains(user));
+        // And a second Quit still asks.
+        ASSERT_TRUE(user.ChooseMenuItem("File/Quit Penolith"));
+        ASSERT_TRUE(user.AnswerAlert("Don't Save"));
+        EXPECT_TRUE(user.WaitForProgramEnd());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::filesystem::exists(saved), IsSave(answer));
+}
+
+// File > Open over an edited document: the picture chosen in the open panel
+// replaces the document after the prompt's Save or Don't Save; Cancel keeps
+// the edited one. Either way the document on screen takes strokes.
+TEST_P(EveryAnswer, OpenOverAnEditedDocument)
+{
+    const PromptAnswer answer = GetParam();
+    const std::string saved = Acceptance_Folder() + "/replaced.pnt";
+    const std::string picture = WriteRedPicture();
+    Acceptance_Run({}, [&](User& user) {
+        QImage edited = EditTheFirstDocument(user);
+        ASSERT_FALSE(edited.isNull());
+        EXPECT_EQ(RedPixels(edited), 0);
+        ASSERT_TRUE(user.ChooseMenuItem("File/Open..."));
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(picture)));
+        ASSERT_NO_FATAL_FAILURE(AnswerThePrompt(user, answer, saved));
+        if (IsCancel(answer)) {
+            EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the edited document still on screen"));
+        } else {
+            ASSERT_TRUE(user.WaitUntil([&] { return RedPixels(user.CanvasImageNow()) > 1000; },
+                                       "the opened picture on screen"));
+            EXPECT_TRUE(user.WaitForCanvas());
+        }
+        ASSERT_NO_FATAL_FAILURE(DrawInTheDocumentThatRemains(user));
+        EXPECT_EQ(user.DocumentWindowCount(), 1);
+    });
+    EXPECT_EQ(std::filesystem::exists(saved), IsSave(answer));
+}
+
+// Opening a picture while an untouched document is open replaces it at once
+// (nothing to ask), and the opened picture takes strokes.
+TEST_F(Lifecycle, OpenOverACleanDocumentThenDraw)
+{
+    const std::string picture = WriteRedPicture();
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("File/Open..."));
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(picture)));
+        ASSERT_TRUE(user.WaitUntil([&] { return RedPixels(user.CanvasImageNow()) > 1000; },
+                                   "the opened picture on screen"));
+        EXPECT_TRUE(user.WaitForCanvas());
+        EXPECT_FALSE(user.AlertShown());
+        ASSERT_NO_FATAL_FAILURE(DrawInTheDocumentThatRemains(user));
+    });
+}
+
+// The window title names the document and marks its unsaved changes, for
+// the window manager too.
+TEST_F(Lifecycle, TheWindowTitleShowsTheDocumentsNameAndEditedState)
+{
+    const std::string saved = Acceptance_Folder() + "/titled.pnt";
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        EXPECT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "Untitled"; }, "the title Untitled"));
+        EXPECT_EQ(user.DocumentWindowSystemTitle().toStdString(), "Untitled \u2014 Penolith");
+        QImage blank = user.SettledCanvasImage();
+        user.DrawMouseStroke(Acceptance_Line(0.3, firstBand, 0.7, firstBand));
+        ASSERT_FALSE(user.WaitForCanvasChange(blank, "the stroke").isNull());
+        EXPECT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "Untitled*"; }, "the title Untitled*"));
+        EXPECT_EQ(user.DocumentWindowSystemTitle().toStdString(), "Untitled* \u2014 Penolith");
+        ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(saved)));
+        ASSERT_TRUE(user.WaitUntil([&] { return std::filesystem::exists(saved); }, "the saved file"));
+        EXPECT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "titled.pnt"; }, "the title titled.pnt"));
+    });
+}
+
+namespace {
+
+// The processor time the program's thread (the process's main thread) has
+// used, in seconds.
+double MainThreadProcessorTime()
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(::getpid()) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            user = std::stol(field);
+        if (i == 15) {
+            system = std::stol(field);
+            break;
+        }
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+} // namespace
+
+// SIGTERM (a session ending) is a Quit: the save-changes prompt comes up,
+// the program waits for the answer without spinning, and Don't Save ends it.
+TEST_F(Lifecycle, TerminateAsksAboutUnsavedChangesAndWaitsIdle)
+{
+    int status = Acceptance_Run({}, [&](User& user) {
+        ASSERT_FALSE(EditTheFirstDocument(user).isNull());
+        user.SendTerminate();
+        QString prompt = user.WaitForAlert();
+        ASSERT_TRUE(prompt.contains("save", Qt::CaseInsensitive)) << prompt.toStdString();
+        // A second signal while the prompt is up asks nothing more.
+        user.SendTerminate();
+        // Two seconds of the prompt waiting: the program's thread sleeps
+        // through nearly all of it (a spinning loop would use it all).
+        const double before = MainThreadProcessorTime();
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const double used = MainThreadProcessorTime() - before;
+        EXPECT_LT(used, 0.6) << "the program's thread used " << used << " s of 2 s while the prompt waited";
+        EXPECT_TRUE(user.ProgramRunning());
+        ASSERT_TRUE(user.AnswerAlert("Don't Save"));
+        EXPECT_TRUE(user.WaitForProgramEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// The keys of the File menu: Ctrl+S saves (through the save panel the first
+// time), Ctrl+W closes the document window, Ctrl+Q quits, as the items do.
+TEST_F(Lifecycle, CtrlSSavesAndCtrlQQuits)
+{
+    const std::string saved = Acceptance_Folder() + "/keys.pnt";
+    int status = Acceptance_Run({}, [&](User& user) {
+        ASSERT_FALSE(EditTheFirstDocument(user).isNull());
+        user.PressKeys(QKeySequence("Ctrl+S"));
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(saved)));
+        ASSERT_TRUE(user.WaitUntil([&] { return std::filesystem::exists(saved); }, "the file Ctrl+S saved"));
+        ASSERT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "keys.pnt"; }, "the saved title"));
+        // Saved: Ctrl+Q asks nothing and ends the program.
+        user.PressKeys(QKeySequence("Ctrl+Q"));
+        EXPECT_TRUE(user.WaitForProgramEnd());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(Lifecycle, CtrlWClosesTheEditedDocumentAfterAsking)
+{
+    int status = Acceptance_Run({}, [&](User& user) {
+        QImage edited = EditTheFirstDocument(user);
+        ASSERT_FALSE(edited.isNull());
+        user.PressKeys(QKeySequence("Ctrl+W"));
+        ASSERT_TRUE(user.AnswerAlert("Cancel"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the document kept"));
+        user.PressKeys(QKeySequence("Ctrl+W"));
+        ASSERT_TRUE(user.AnswerAlert("Don't Save"));
+        EXPECT_TRUE(user.WaitForProgramEnd());
+    });
+    EXPECT_EQ(status, 0);
 }

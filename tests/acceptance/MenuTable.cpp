@@ -11,8 +11,8 @@ const std::vector<MenuTableEntry>& MenuTable()
 {
     static const std::vector<MenuTableEntry> table = {
         {"File/New", "Prompt/EveryAnswer.NewOverAnEditedDocument/DontSave"},
-        {"File/Open...", "pending: lifecycle"},
-        {"File/Close", "pending: lifecycle"},
+        {"File/Open...", "Prompt/EveryAnswer.OpenOverAnEditedDocument/DontSave"},
+        {"File/Close", "Prompt/EveryAnswer.CloseAnEditedDocument/Save"},
         {"File/Save...", "pending: docsave"},
         {"File/Save As...", "pending: docsave"},
         {"File/Revert to Saved", "pending: docsave"},
@@ -24,7 +24,7 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"File/Import Photo...", "pending: docsave"},
         {"File/Page Setup...", "pending: docsave"},
         {"File/Print...", "pending: docsave"},
-        {"File/Quit Penolith", "pending: lifecycle"},
+        {"File/Quit Penolith", "Prompt/EveryAnswer.QuitWithAnEditedDocument/Save"},
 
         {"Edit/Undo", "Through/UndoAndRedo.RestoreTheExactPixelsOfEachStroke/Menu"},
         {"Edit/Redo", "Through/UndoAndRedo.RestoreTheExactPixelsOfEachStroke/Menu"},

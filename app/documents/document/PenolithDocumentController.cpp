@@ -94,6 +94,10 @@ void PenolithDocumentController::documentShouldClose(kit::Document* document, bo
                                "-[PenolithDocumentController document:shouldClose:contextInfo:]");
         return;
     }
+    if (request->operation == static_cast<int>(PenolithCloseOperation::OpenURL)) {
+        openInPlaceOf(document, std::move(request));
+        return;
+    }
     foundation::Ref<kit::Document> closing = foundation::RetainRef(document);
     if (closing)
         closing->Close();
@@ -108,13 +112,41 @@ void PenolithDocumentController::documentShouldClose(kit::Document* document, bo
     case static_cast<int>(PenolithCloseOperation::CloseAfterDuplicate):
         previousCurrentDocument_ = nullptr;
         break;
-    case static_cast<int>(PenolithCloseOperation::OpenURL):
-        kit::DocumentController::OpenDocumentWithContentsOfURL(request->url, request->display,
-                                                               std::move(request->completion));
-        break;
     default:
         break;
     }
+}
+
+void PenolithDocumentController::openInPlaceOf(kit::Document* current, std::unique_ptr<PenolithCloseRequest> request)
+{
+    foundation::Ref<kit::Document> closing = foundation::RetainRef(current);
+    kit::Error error;
+    foundation::Ref<kit::Document> opened;
+    const std::string type = TypeForPath(request->url);
+    if (type.empty())
+        error = kit::Error_Make(kit::CocoaErrorDomain, kit::FileReadUnknownErrorCode,
+                                "The file is of no type this application opens.");
+    else
+        opened = MakeDocumentWithContentsOfURL(request->url, type, &error);
+    if (!opened) {
+        if (!error.IsSet())
+            error = kit::Error_Make(kit::CocoaErrorDomain, kit::FileReadUnknownErrorCode,
+                                    "The file could not be read.");
+        foundation::ConsoleLog("%s : %s not opened, the current document stays",
+                               "-[PenolithDocumentController openInPlaceOf:]", request->url.c_str());
+        if (request->completion)
+            request->completion(nullptr, false, error);
+        return;
+    }
+    if (closing)
+        closing->Close();
+    AddDocument(opened.Get());
+    if (request->display && !opened->IsClosed()) {
+        opened->MakeWindowControllers();
+        opened->ShowWindows();
+    }
+    if (request->completion)
+        request->completion(opened.Get(), false, kit::Error{});
 }
 
 // Flows

@@ -9,7 +9,10 @@
 // save) and carry the operation out only in the answer, when the document
 // agreed and has closed (documentShouldClose). A refusal logs
 // "%s : current document not closed", answers an open's completion with
-// the user-cancelled error, and changes nothing else.
+// the user-cancelled error, and changes nothing else. An open reads the file
+// after the agreement but before the current document closes: a file that
+// cannot be read leaves the current document as it is and answers the
+// completion with the reason (openInPlaceOf).
 //
 // The sheet (pickNewDocumentSize): loaded afresh from its nib with this
 // controller as owner, localised (LocalizeWindow) and run as the
@@ -131,6 +134,7 @@ class PenolithDocumentController : public kit::DocumentController {
 private:
     PenolithDocumentController();
     void askCurrentDocumentToClose(kit::Document* current, std::unique_ptr<PenolithCloseRequest> request);
+    void openInPlaceOf(kit::Document* current, std::unique_ptr<PenolithCloseRequest> request);
     void endSplashScreen();
 
     PenolithDocumentControllerServices services_;
