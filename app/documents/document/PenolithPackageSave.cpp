@@ -101,9 +101,21 @@ int64_t WholePixels(double side)
     return std::isfinite(side) && side > 0.0 ? static_cast<int64_t>(side) : 0;
 }
 
+// Frames a read may wait for: the engine holds reads back while a stroke's
+// end or a tap is still being drawn, and answers them in a later frame.
+constexpr int MaxFramesForAnAnswer = 32;
+
+template <typename Exporter>
+bool WaitForAnswer(PenolithEngineWrapperCanvas* frames, const Exporter* exporter)
+{
+    for (int frame = 0; exporter && !exporter->answered() && frames && frame < MaxFramesForAnAnswer; ++frame)
+        frames->displayNow();
+    return exporter && exporter->answered();
+}
+
 struct Regenerated {
-    bool refused = false;                                 // the engine answered nothing
-    std::map<uint64_t, Ref<foundation::Data>> layers;     // modified layer -> new bytes, null: no image
+    bool refused = false;                                 // a read got no answer, or no encoding
+    std::map<uint64_t, Ref<foundation::Data>> layers;     // modified layer -> new bytes, null: empty layer
     Ref<foundation::Data> preview;
     Ref<foundation::Data> thumbnail;
 };
@@ -117,7 +129,15 @@ Regenerated ReadFromEngine(const PenolithPackageSaveSources& sources, const std:
     for (uint64_t i : modified) {
         Ref<LayerExporter> exporter =
             LayerExporter::exporterWithCanvas(frames, static_cast<int64_t>(i), width, height);
-        kit::Image* image = exporter ? exporter->resultImage() : nullptr;
+        // Only an answer without pixels is an empty layer; no answer at all
+        // would otherwise drop the layer's stored image.
+        if (!WaitForAnswer(frames, exporter.Get())) {
+            foundation::ConsoleLog("Save: the engine did not answer the read of layer %llu; nothing is written",
+                                   static_cast<unsigned long long>(i));
+            result.refused = true;
+            return result;
+        }
+        kit::Image* image = exporter->resultImage();
         Ref<foundation::Data> bytes = PenolithImageData_PNG(image);
         if (image && !bytes) {
             foundation::ConsoleLog("Save: layer %llu could not be encoded", static_cast<unsigned long long>(i));
@@ -131,20 +151,18 @@ Regenerated ReadFromEngine(const PenolithPackageSaveSources& sources, const std:
     int64_t drawableWidth = WholePixels(drawable.width);
     int64_t drawableHeight = WholePixels(drawable.height);
     Ref<PreviewExporter> preview = PreviewExporter::exporterWithCanvas(frames, drawableWidth, drawableHeight, true);
-    kit::Image* previewImage = preview ? preview->resultImage() : nullptr;
-    result.preview = PenolithImageData_JPEG(previewImage, PreviewCompressionFactor);
-
     PenolithPackagePixelSize render = PenolithPackage_ThumbnailRenderSize(drawableWidth, drawableHeight);
     Ref<PreviewExporter> thumbnail = PreviewExporter::exporterWithCanvas(frames, render.width, render.height, true);
-    result.thumbnail = PenolithImageData_PNG(thumbnail ? thumbnail->resultImage() : nullptr);
-
-    // The preview of a canvas that has a size always comes back; without it
-    // the engine held every read back, and the layers "without pixels" are
-    // only unanswered.
-    if (!previewImage && PenolithEngineImage_IsValidSize(drawableWidth / 2, drawableHeight / 2)) {
-        foundation::ConsoleLog("Save: the engine answered none of the reads; nothing is written");
+    bool previewAsked = PenolithEngineImage_IsValidSize(drawableWidth, drawableHeight);
+    bool thumbnailAsked = PenolithEngineImage_IsValidSize(render.width, render.height);
+    if ((previewAsked && !WaitForAnswer(frames, preview.Get())) ||
+        (thumbnailAsked && !WaitForAnswer(frames, thumbnail.Get()))) {
+        foundation::ConsoleLog("Save: the engine did not answer the preview reads; nothing is written");
         result.refused = true;
+        return result;
     }
+    result.preview = PenolithImageData_JPEG(preview ? preview->resultImage() : nullptr, PreviewCompressionFactor);
+    result.thumbnail = PenolithImageData_PNG(thumbnail ? thumbnail->resultImage() : nullptr);
     return result;
 }
 

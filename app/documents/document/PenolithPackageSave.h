@@ -18,15 +18,15 @@
 //      pixels) and renders both previews (PreviewExporter, halved:
 //      Preview.jpg from the canvas's drawable size at JPEG 0.6,
 //      Thumbnail.png from 512 x round(H * 512 / W)); a layer the engine
-//      gives no pixels for (an empty layer) loses its stored bytes;
+//      answers without pixels (an empty layer) loses its stored bytes;
 //   6. fills `parts`: one file per layer that has bytes, in layer order,
 //      named "Layer~<i>.png" (its "Layers" entry gets File), and the
 //      QuickLook folder with whichever previews are stored;
 //   7. empties the modified layers.
-// When the engine answered none of the reads (a stroke or touch was still
-// pending, so even the preview is missing) the save is refused with error
-// 1 and nothing stored changes: writing on would drop every layer read as
-// if it were empty.
+// The engine holds reads back while a stroke's end or a touch is drawn;
+// each read waits a few forced frames for its answer. A read that still has
+// no answer refuses the save with error 1 and nothing stored changes:
+// writing on would drop that layer as if it were empty.
 //
 // `PenolithPackageSave_Assemble` makes the package from the prepared parts:
 // the layer files, QuickLook and Properties.plist (the legacy layer table

@@ -6,6 +6,7 @@
 //
 // The engine's GL header (libepoxy) must come before any of Qt's.
 #include "support/WrapperEngineTest.h"
+#include "support/RoundBrush.h"
 
 #include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentFiles.h"
@@ -341,6 +342,54 @@ TEST_F(DocumentRoundTripDisplayTest, ASavedDrawingOpensWithItsPixelsAndSettings)
     ASSERT_TRUE(Save(opened.Get(), again));
     Ref<foundation::Data> written = foundation::Data::MakeWithContentsOfFile((again + "/Layer~1.png").c_str());
     EXPECT_TRUE(foundation::IsEqual(written.Get(), loadedLayer1.Get()));
+    current = nullptr;
+}
+
+// A stroke on layer 1 ends and the save comes before any frame drew the
+// end: the engine holds the layer read back until the stroke is committed.
+// The save waits for that answer, so the package keeps layer 1 with the
+// stroke instead of dropping its image.
+TEST_F(DocumentRoundTripDisplayTest, ASaveRightAfterAStrokeEndsKeepsThatLayer)
+{
+    Ref<RoundTripDocument> document = foundation::AdoptRef(new RoundTripDocument());
+    document->wrapper = wrapper.Get();
+    current = document.Get();
+    PaintDrawing();
+    std::string first = folder + "/First.pnt";
+    ASSERT_TRUE(Save(document.Get(), first));
+    ASSERT_TRUE(std::filesystem::exists(first + "/Layer~1.png"));
+
+    const float black[3] = {0.0f, 0.0f, 0.0f};
+    RoundBrush_Install(6.0f, black);
+    wrapper->setCurrentLayerIndex(1);
+    canvas->performDrawRect();
+    PEOnTouchBegan(20, 60, 1000);
+    canvas->performDrawRect();
+    for (int step = 1; step <= 6; ++step) {
+        PEOnTouchMoved(20.0f + step * 20.0f, 60, 1000 + step * 16);
+        canvas->performDrawRect();
+    }
+    PEOnTouchEnded(140, 60, 1120);
+    document->modifiedLayers->AddObject(foundation::Number::MakeInt(1).Get());
+
+    std::string second = folder + "/Second.pnt";
+    ASSERT_TRUE(Save(document.Get(), second));
+    Ref<foundation::Data> written = foundation::Data::MakeWithContentsOfFile((second + "/Layer~1.png").c_str());
+    ASSERT_TRUE(written) << "layer 1 was dropped from the package";
+    QImage saved = QImage::fromData(written->Bytes(), static_cast<int>(written->Length()))
+                       .convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(saved.width(), DrawingWidth);
+    // The package holds what the engine's layer holds now, stroke included.
+    Ref<kit::Image> engineLayer = LayerPixels(1);
+    ASSERT_TRUE(engineLayer);
+    QImage straight = engineLayer->Pixels().convertToFormat(QImage::Format_RGBA8888);
+    int differing = 0;
+    for (int y = 0; y < DrawingHeight; ++y)
+        for (int x = 0; x < DrawingWidth; ++x)
+            differing += std::abs(qAlpha(saved.pixel(x, y)) - qAlpha(straight.pixel(x, y))) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    Ref<foundation::Data> before = foundation::Data::MakeWithContentsOfFile((first + "/Layer~1.png").c_str());
+    EXPECT_FALSE(foundation::IsEqual(before.Get(), written.Get())) << "the stroke is not in the saved layer";
     current = nullptr;
 }
 
