@@ -86,6 +86,12 @@ PenolithDocument::PenolithDocument(PenolithEngineWrapper* wrapper)
     metaDataDict_ = foundation::Dictionary::Make();
     imageNamesDict_ = foundation::Dictionary::Make();
     isNewDocument_ = PenolithNewDocumentChoices_TakeIsNew();
+    if (isNewDocument_) {
+        if (PenolithDocumentController* controller = PenolithDocumentController::shared()) {
+            paperName_ = controller->documentUserSelectedPaperName();
+            paperColor_ = controller->documentUserSelectedColor();
+        }
+    }
     if (wrapper_) {
         wrapper_->setReady(false);
         wrapper_->setModifiedLayersProvider([]() -> foundation::Array* {

@@ -132,6 +132,16 @@ class PenolithDocument : public kit::Document {
     // layer, 3 PSD.
     int32_t loadedFormat() const { return loadedFormat_; }
     void setLoadedFormat(int32_t value) { loadedFormat_ = value; }
+    // The paper chosen for a new document in the new-document sheet, taken
+    // when it is made; none for an opened document, which keeps the paper it
+    // was read with.
+    const std::optional<std::string>& paperName() const { return paperName_; }
+    std::optional<kit::Color> paperColor() const { return paperColor_; }
+    void setPaper(std::optional<std::string> name, std::optional<kit::Color> color)
+    {
+        paperName_ = std::move(name);
+        paperColor_ = color;
+    }
     bool isNewDocument() const { return isNewDocument_; }
     void setNewDocument(bool value) { isNewDocument_ = value; }
     bool loaded() const { return loaded_; }
@@ -363,6 +373,8 @@ private:
     kit::Size documentSize_{0, 0};
     int32_t loadedFormat_ = 0;
     bool isNewDocument_ = false;
+    std::optional<std::string> paperName_;
+    std::optional<kit::Color> paperColor_;
     bool loaded_ = false;
     bool wet_ = false;
 

@@ -362,6 +362,10 @@ void PenolithDocumentController_FillViewControllerHooks(PenolithViewControllerHo
         PenolithDocumentController* controller = PenolithDocumentController::shared();
         return controller ? controller->documentUserSelectedPaperName() : std::nullopt;
     };
+    hooks->documentUserSelectedPaperColor = []() -> std::optional<kit::Color> {
+        PenolithDocumentController* controller = PenolithDocumentController::shared();
+        return controller ? controller->documentUserSelectedColor() : std::nullopt;
+    };
 }
 
 void PenolithDocumentController_OpenAtLaunch(const std::vector<std::string>& paths)

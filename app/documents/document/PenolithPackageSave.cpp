@@ -86,11 +86,19 @@ PenolithPackageDocumentValues DocumentValues(const PenolithPackageSaveSources& s
     if (sources.color1)
         values.color1 = Components(*sources.color1);
     values.orientation = 1;
-    values.paper = sources.paperName ? *sources.paperName : std::string(PenolithPackagePlainPaper);
+    // A document of its own paper (a new one) writes it; an opened one
+    // writes the paper it was read with; "Plain" and white otherwise.
+    std::optional<std::string> readPaper = PenolithPackageProperties_PaperName(sources.readProperties);
+    if (sources.paperName)
+        values.paper = *sources.paperName;
+    else
+        values.paper = readPaper ? *readPaper : std::string(PenolithPackagePlainPaper);
     if (sources.paperColor) {
         kit::Color paper = *sources.paperColor;
         values.paperColor = {ByteComponent(paper.red), ByteComponent(paper.green), ByteComponent(paper.blue),
                              ByteComponent(paper.alpha)};
+    } else if (std::optional<std::array<int64_t, 4>> read = PenolithPackageProperties_PaperColor(sources.readProperties)) {
+        values.paperColor = *read;
     }
     values.layerIndex = static_cast<int64_t>(wrapper->currentLayerIndex());
     return values;
@@ -204,7 +212,9 @@ bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPack
         StoreOrRemove(files.imageNamesDict, PenolithPackageThumbnailFileName, regenerated.thumbnail);
     }
 
-    PenolithPackageDocumentValues values = DocumentValues(sources, count);
+    PenolithPackageSaveSources withRead = sources;
+    withRead.readProperties = files.metaDataDict;
+    PenolithPackageDocumentValues values = DocumentValues(withRead, count);
     for (uint64_t i = 0; i < count; ++i) {
         std::string name = PenolithPackage_LayerFileName(static_cast<int64_t>(i));
         if (foundation::Data* bytes = StoredBytes(files.imageNamesDict, name)) {

@@ -8,8 +8,9 @@
 //      percent, Hidden, CompositingMode, AlphaLocked), and writes Colors,
 //      Color0 / Color1 (only those the document has; a colour read from the
 //      file is kept otherwise), Version "1.0", Orientation 1, Paper (the
-//      given name, else "Plain"), PaperColor (the given colour as four
-//      integers 0 .. 255, else white) and LayerIndex, keeping every other
+//      given name, else the one read from the file, else "Plain"),
+//      PaperColor (the given colour as four integers 0 .. 255, else the one
+//      read, else white) and LayerIndex, keeping every other
 //      key of the metadata;
 //   4. when no layer changed and both previews are stored, reuses the
 //      stored bytes: nothing is read from the engine;
@@ -62,9 +63,13 @@ struct PenolithPackageSaveSources {
     const foundation::Array* colors = nullptr;
     std::optional<kit::Color> color0;
     std::optional<kit::Color> color1;
-    // The paper chosen for the document; none writes "Plain" and white.
+    // The paper chosen for the document (a new document's choice in the
+    // new-document sheet); none keeps the paper of the metadata read from
+    // the file, and writes "Plain" and white when that has none.
     std::optional<std::string> paperName;
     std::optional<kit::Color> paperColor;
+    // Set by the save itself: the metadata before this save's keys.
+    const foundation::Dictionary* readProperties = nullptr;
 };
 
 // The pieces of the package being built (the document's image file

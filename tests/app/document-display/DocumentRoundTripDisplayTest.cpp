@@ -24,6 +24,7 @@
 #include "canvas/PenolithViewWrapperCanvas.h"
 #include "canvas/PreviewExporter.h"
 #include "documents/PenolithPackageFolder.h"
+#include "documents/PenolithPackageProperties.h"
 
 #include "PenolithEngine.h"
 
@@ -404,6 +405,8 @@ TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
     wrapper->setReady(true);
     saved->setPenolithView(canvas.Get());
     saved->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    // The paper chosen in the new-document sheet.
+    saved->setPaper(std::string("finegrain"), kit::Color{1.0, 0.8, 0.6, 1.0});
     PaintDrawing();
     Ref<kit::Image> compositeBefore = Composite();
     ASSERT_TRUE(compositeBefore);
@@ -438,6 +441,19 @@ TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
     ASSERT_TRUE(compositeAfter);
     const uint8_t* before = PixelOf(compositeBefore.Get(), 4, 4);
     ExpectPixel(compositeAfter.Get(), 4, 4, {before[0], before[1], before[2], before[3]}, 2);
+
+    // Saved again, the opened document keeps the paper it was made with.
+    opened->modifiedLayers()->AddObject(foundation::Number::MakeInt(1).Get());
+    std::string again = folder + "/Again.pnt";
+    ASSERT_TRUE(opened->SaveToPath(again, "com.morvane.penolith", kit::SaveOperation::SaveAs, &error))
+        << error.localizedDescription;
+    Ref<foundation::Data> plist = foundation::Data::MakeWithContentsOfFile((again + "/Properties.plist").c_str());
+    Ref<foundation::Dictionary> properties = PenolithPackageProperties_Read(plist.Get(), nullptr);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(PenolithPackageProperties_PaperName(properties.Get()), std::optional<std::string>("finegrain"));
+    EXPECT_EQ(PenolithPackageProperties_PaperColor(properties.Get()),
+              (std::optional<std::array<int64_t, 4>>({255, 204, 153, 255})));
+    EXPECT_TRUE(std::filesystem::exists(again + "/Layer~2.png"));
     opened->setPenolithView(nullptr);
 }
 
