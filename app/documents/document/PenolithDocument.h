@@ -220,6 +220,9 @@ class PenolithDocument : public kit::Document {
     // save panel of the question before closing) runs unbracketed.
     std::string FileType() const override;
     bool SaveNeedsPanel() const override;
+    std::vector<std::string> WritableTypes() const override;
+    void ConfirmSaveToType(const std::string& typeName, const std::string& path,
+                           std::function<void(bool proceed)> continuation) override;
     void RunModalSavePanelForSaveOperation(kit::SaveOperation operation, Completion completion) override;
     void CanCloseDocument(Completion completion) override;
     void RunModalPageLayoutWithPrintInfo(kit::PrintInfo* info, Completion completion) override;

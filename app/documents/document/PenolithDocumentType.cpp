@@ -73,16 +73,18 @@ void PenolithDocumentType_Register(kit::DocumentController* controller)
     struct Entry {
         const char* type;
         std::vector<std::string> extensions;
+        const char* description;
     };
     const Entry entries[] = {
-        {PenolithPackageType, {"pnt"}},
-        {PenolithPackageZipType, {"pntz"}},
-        {PenolithDocumentPSDType, {"psd"}},
-        {PenolithDocumentPNGType, {"png"}},
-        {PenolithDocumentJPEGType, {"jpg", "jpeg"}},
-        {PenolithDocumentTIFFType, {"tif", "tiff"}},
+        {PenolithPackageType, {"pnt"}, "Penolith drawing"},
+        {PenolithPackageZipType, {"pntz"}, "Penolith drawing, single file"},
+        {PenolithDocumentPSDType, {"psd"}, "Photoshop document"},
+        {PenolithDocumentPNGType, {"png"}, "PNG image"},
+        {PenolithDocumentJPEGType, {"jpg", "jpeg"}, "JPEG image"},
+        {PenolithDocumentTIFFType, {"tif", "tiff"}, "TIFF image"},
     };
     for (const Entry& entry : entries)
         controller->RegisterDocumentType(kit::DocumentType{
-            entry.type, entry.extensions, [] { return foundation::Ref<kit::Document>(PenolithDocument::make()); }});
+            entry.type, entry.extensions, [] { return foundation::Ref<kit::Document>(PenolithDocument::make()); },
+            entry.description});
 }
