@@ -29,6 +29,9 @@ const foundation::Class* PenolithDocument::StaticClass()
                                             foundation::Method("exportToPNG:", &D::exportToPNG),
                                             foundation::Method("exportToPSD:", &D::exportToPSD),
                                             foundation::Method("exportLayers:", &D::exportLayers),
+                                            foundation::Method("exportDocument:", &D::exportDocument),
+                                            foundation::Method("runPageLayout:", &D::runPageLayout),
+                                            foundation::Method("printDocument:", &D::printDocument),
                                             foundation::Method("eraseLayer:", &D::eraseLayer),
                                         });
     return &type;

@@ -347,6 +347,9 @@ class PenolithDocument : public kit::Document {
     void exportToPNG(foundation::Object* sender);
     void exportToPSD(foundation::Object* sender);
     void exportLayers(foundation::Object* sender);
+    void exportDocument(foundation::Object* sender);
+    void runPageLayout(foundation::Object* sender);
+    void printDocument(foundation::Object* sender);
 
 protected:
     explicit PenolithDocument(PenolithEngineWrapper* wrapper);

@@ -130,6 +130,28 @@ TEST_F(PenolithDocumentSheetsTest, SavingADrawingBackAsAPictureWarnsThatItsLayer
     EXPECT_EQ(text, "the source picture");
 }
 
+// File > Export..., Page Setup and Print reach the document through the
+// responder chain by their actions; Export... asks for a copy of any type and
+// leaves the document's own file and type.
+TEST_F(PenolithDocumentSheetsTest, TheFileMenuCommandsAreTheDocumentsOwn)
+{
+    for (const char* action : {"exportDocument:", "runPageLayout:", "printDocument:"})
+        EXPECT_TRUE(document->RespondsToSelector(action)) << action;
+    std::string own = folder + "/Harbour view.pnt";
+    document->SetFilePath(own);
+    document->SetFileType("com.morvane.penolith");
+    std::vector<std::string> offered;
+    kit::SavePanel_SetResponder([&](kit::SavePanel* panel) {
+        for (const kit::SavePanelFileType& type : panel->FileTypes())
+            offered.push_back(type.type);
+        return std::string();
+    });
+    document->PerformSelector("exportDocument:", nullptr);
+    RunPending();
+    EXPECT_EQ(offered, (std::vector<std::string>{"com.morvane.penolith", "public.png"}));
+    EXPECT_EQ(document->FilePath(), own);
+}
+
 TEST_F(PenolithDocumentSheetsTest, TheSaveBeforeClosingFollowsTheSameRule)
 {
     wrapper->configureNumberOfLayers(3);
