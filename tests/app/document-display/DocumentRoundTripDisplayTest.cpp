@@ -36,6 +36,7 @@
 #include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Image.h"
+#include "kit/SavePanel.h"
 #include "kit/Window.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -455,6 +457,71 @@ TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
               (std::optional<std::array<int64_t, 4>>({255, 204, 153, 255})));
     EXPECT_TRUE(std::filesystem::exists(again + "/Layer~2.png"));
     opened->setPenolithView(nullptr);
+}
+
+// What another program reads of a file: the command's standard output.
+std::string ReaderOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 256> buffer{};
+        while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            output.append(buffer.data(), read);
+        pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+        output.pop_back();
+    return output;
+}
+
+// The Export As commands of the document, answered in their save panels,
+// write files that Pillow and psd-tools read: the flattened pictures at the
+// document's size (the JPEG white where no paper shows, not black), the PSD
+// with its three layers, and one PNG per layer in the chosen folder.
+TEST_F(DocumentRoundTripDisplayTest, EveryExportWritesAFileOtherReadersOpen)
+{
+    Ref<PenolithDocument> document = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(document);
+    wrapper->setReady(true);
+    document->setPenolithView(canvas.Get());
+    document->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    PaintDrawing();
+    // No paper under the drawing: the JPEG must lay it over white.
+    wrapper->setLayerHidden(true, 0);
+    canvas->performDrawRect();
+
+    std::string chosen;
+    kit::SavePanel_SetResponder([&](kit::SavePanel*) { return chosen; });
+    auto exportWith = [&](const char* action, const std::string& path) {
+        chosen = path;
+        document->PerformSelector(action, nullptr);
+        return DisplayTest_ProcessUntil([&] { return std::filesystem::exists(path); });
+    };
+    const std::string python = "/usr/bin/python3 -c ";
+    ASSERT_TRUE(exportWith("exportToJPG:", folder + "/Drawing.jpg"));
+    // Translucent red over white is pink; over black it would be dark red.
+    // (The PNG below: opaque blue at half opacity over white.)
+    EXPECT_EQ(ReaderOutput(python + "'from PIL import Image; i = Image.open(\"" + folder +
+                  "/Drawing.jpg\"); r, g, b = i.convert(\"RGB\").getpixel((5, 5)); "
+                  "print(i.format, i.size, r > 200 and g > 90 and b > 90)'"),
+              "JPEG (64, 48) True");
+    ASSERT_TRUE(exportWith("exportToPNG:", folder + "/Drawing.png"));
+    EXPECT_EQ(ReaderOutput(python + "'from PIL import Image; i = Image.open(\"" + folder +
+                  "/Drawing.png\"); print(i.format, i.size, i.convert(\"RGBA\").getpixel((50, 40)))'"),
+              "PNG (64, 48) (127, 127, 255, 255)");
+    ASSERT_TRUE(exportWith("exportToPSD:", folder + "/Drawing.psd"));
+    EXPECT_EQ(ReaderOutput(python + "'from psd_tools import PSDImage; p = PSDImage.open(\"" + folder +
+                  "/Drawing.psd\"); print(p.width, p.height, len(list(p)), [l.visible for l in p])'"),
+              "64 48 3 [False, True, False]");
+    std::filesystem::create_directories(folder + "/Layers");
+    ASSERT_TRUE(exportWith("exportLayers:", folder + "/Layers") &&
+                DisplayTest_ProcessUntil([&] { return std::filesystem::exists(folder + "/Layers/Layer~1.Normal.50.Visible.png"); }));
+    EXPECT_EQ(ReaderOutput(python + "'import glob; from PIL import Image; print(sorted((f.split(\"/\")[-1], Image.open(f).size) for f in glob.glob(\"" +
+                  folder + "/Layers/*.png\")))'"),
+              "[('Layer~0.Normal.100.Hidden.png', (64, 48)), ('Layer~1.Normal.50.Visible.png', (64, 48)), "
+              "('Layer~2.Normal.100.Hidden.png', (64, 48))]");
+    kit::SavePanel_SetResponder(nullptr);
+    document->setPenolithView(nullptr);
 }
 
 // The single-file types, saved through the document as the platform's save
