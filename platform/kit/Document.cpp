@@ -209,7 +209,8 @@ std::vector<std::string> Document::WritableTypes() const
     return names;
 }
 
-void Document::ConfirmSaveToType(const std::string&, const std::string&, std::function<void(bool proceed)> continuation)
+void Document::ConfirmSaveToType(const std::string&, const std::string&, SaveOperation,
+                                 std::function<void(bool proceed)> continuation)
 {
     if (continuation)
         continuation(true);
@@ -254,7 +255,7 @@ void Document::RunModalSavePanelForSaveOperation(SaveOperation operation, Comple
         }
         std::string chosen = panel->SelectedFileType().empty() ? type : panel->SelectedFileType();
         std::string path = panel->Path();
-        keep->ConfirmSaveToType(chosen, path, [keep, chosen, path, operation, done](bool proceed) {
+        keep->ConfirmSaveToType(chosen, path, operation, [keep, chosen, path, operation, done](bool proceed) {
             if (!proceed) {
                 done(keep.Get(), false);
                 return;

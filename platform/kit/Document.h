@@ -118,7 +118,7 @@ class Document : public foundation::Object {
     // Asked after the save panel's OK, before writing `typeName` at `path`:
     // the continuation is called once, with whether to go on (yes at once
     // by default).
-    virtual void ConfirmSaveToType(const std::string& typeName, const std::string& path,
+    virtual void ConfirmSaveToType(const std::string& typeName, const std::string& path, SaveOperation operation,
                                    std::function<void(bool proceed)> continuation);
 
     // Commands (menu actions sent to the document).

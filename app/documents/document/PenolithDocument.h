@@ -221,7 +221,7 @@ class PenolithDocument : public kit::Document {
     std::string FileType() const override;
     bool SaveNeedsPanel() const override;
     std::vector<std::string> WritableTypes() const override;
-    void ConfirmSaveToType(const std::string& typeName, const std::string& path,
+    void ConfirmSaveToType(const std::string& typeName, const std::string& path, kit::SaveOperation operation,
                            std::function<void(bool proceed)> continuation) override;
     void RunModalSavePanelForSaveOperation(kit::SaveOperation operation, Completion completion) override;
     void CanCloseDocument(Completion completion) override;

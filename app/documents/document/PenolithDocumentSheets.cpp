@@ -76,11 +76,13 @@ std::vector<std::string> PenolithDocument::WritableTypes() const
             PenolithDocumentPNGType, PenolithDocumentJPEGType, PenolithDocumentTIFFType};
 }
 
+// Only a save that makes the picture the drawing's own file is warned of:
+// an exported copy leaves the drawing as it is.
 void PenolithDocument::ConfirmSaveToType(const std::string& typeName, const std::string&,
-                                         std::function<void(bool proceed)> continuation)
+                                         kit::SaveOperation operation, std::function<void(bool proceed)> continuation)
 {
     uint64_t layers = wrapper_ ? wrapper_->numberOfLayers() : 0;
-    if (!IsFlatImageType(typeName) || layers <= 1) {
+    if (operation == kit::SaveOperation::SaveTo || !IsFlatImageType(typeName) || layers <= 1) {
         continuation(true);
         return;
     }
