@@ -133,7 +133,8 @@ class PenolithView : public kit::OpenGLView {
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
     PenolithViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(PenolithViewDelegate* delegate) { delegate_ = delegate; }
+    // The draw handler in use draws for the new delegate from now on.
+    void setDelegate(PenolithViewDelegate* delegate);
     kit::View* zoomMarqueeView() const { return zoomMarqueeView_; }
     void setZoomMarqueeView(kit::View* view) { zoomMarqueeView_ = view; }
     PenolithViewEventHandler* eventHandler() const { return eventHandler_.Get(); }
@@ -287,7 +288,7 @@ private:
     // floating sticker, trimmed to its visible pixels; the current layer can
     // be lifted into a sticker for resizing. Dropped and pasted bytes come
     // from outside: anything that does not decode, is fully transparent, or
-    // announces more than ImportMaximumSide pixels a side or
+    // announces more than importMaximumSide() pixels a side or
     // ImportMaximumPixels in all is refused with a log line, and nothing
     // changes.
 public:
@@ -302,8 +303,13 @@ public:
     // The image cut to the box of its pixels with non-zero alpha, one point
     // per pixel; null when no pixel is visible.
     static foundation::Ref<kit::Image> autocroppedImage(const kit::Image* image);
-    // Whether a picture of this pixel size may be imported.
+    // Whether a picture of this pixel size may be imported at all.
     static bool importSizeIsAllowed(double pixelsWide, double pixelsHigh);
+    // The largest side a sticker may have: the document's larger side (a
+    // sticker is placed at one pixel per drawing pixel; the engine refuses a
+    // larger one), within ImportMaximumSide. Files and pasted bytes are held
+    // to it from their declared size, before they are decoded.
+    int importMaximumSide() const;
     // Lifts the current layer into a sticker through the draw handler (it
     // answers the layer's pixels within this call).
     void createStickerFromCurrentLayer();

@@ -35,7 +35,7 @@ bool IsReadableRegularFile(const std::string& path, long long* size)
     return true;
 }
 
-Ref<kit::Image> ReadDroppedFile(const std::string& path)
+Ref<kit::Image> ReadDroppedFile(const std::string& path, int maximumSide)
 {
     long long size = 0;
     if (!IsReadableRegularFile(path, &size)) {
@@ -47,7 +47,7 @@ Ref<kit::Image> ReadDroppedFile(const std::string& path)
         foundation::ConsoleLog("PenolithView: the dropped file %s is no image that can be read", path.c_str());
         return nullptr;
     }
-    if (!PenolithView::importSizeIsAllowed(width, height)) {
+    if (!PenolithView::importSizeIsAllowed(width, height) || width > maximumSide || height > maximumSide) {
         foundation::ConsoleLog("PenolithView: the dropped image %s is too large (%d x %d)", path.c_str(), width, height);
         return nullptr;
     }
@@ -57,14 +57,14 @@ Ref<kit::Image> ReadDroppedFile(const std::string& path)
     return image;
 }
 
-Ref<kit::Image> ReadDroppedData(const std::vector<uint8_t>& bytes)
+Ref<kit::Image> ReadDroppedData(const std::vector<uint8_t>& bytes, int maximumSide)
 {
     int width = 0, height = 0;
     if (!kit::Image::PixelSizeOfData(bytes.data(), bytes.size(), &width, &height)) {
         foundation::ConsoleLog("PenolithView: the dropped data (%zu bytes) is no image that can be read", bytes.size());
         return nullptr;
     }
-    if (!PenolithView::importSizeIsAllowed(width, height)) {
+    if (!PenolithView::importSizeIsAllowed(width, height) || width > maximumSide || height > maximumSide) {
         foundation::ConsoleLog("PenolithView: the dropped image is too large (%d x %d)", width, height);
         return nullptr;
     }
@@ -75,6 +75,12 @@ Ref<kit::Image> ReadDroppedData(const std::vector<uint8_t>& bytes)
 }
 
 } // namespace
+
+int PenolithView::importMaximumSide() const
+{
+    double side = std::max(drawableSize_.width, drawableSize_.height);
+    return side >= 1 && side < ImportMaximumSide ? static_cast<int>(side) : ImportMaximumSide;
+}
 
 bool PenolithView::importSizeIsAllowed(double width, double height)
 {
@@ -114,7 +120,8 @@ bool PenolithView::startImportWithImage(kit::Image* image)
         return false;
     }
     const QImage& pixels = image->Pixels();
-    if (!importSizeIsAllowed(pixels.width(), pixels.height())) {
+    if (!importSizeIsAllowed(pixels.width(), pixels.height()) || pixels.width() > importMaximumSide() ||
+        pixels.height() > importMaximumSide()) {
         foundation::ConsoleLog("PenolithView: the image to import is too large (%d x %d)", pixels.width(),
                                pixels.height());
         return false;
@@ -177,11 +184,11 @@ bool PenolithView::PerformDragOperation(kit::DraggingInfo* info)
         return false;
     for (const kit::DragItem& item : info->Items()) {
         if (item.OffersURL()) {
-            Ref<kit::Image> image = ReadDroppedFile(kit::DraggingInfo_PathFromFileURL(item.fileURL));
+            Ref<kit::Image> image = ReadDroppedFile(kit::DraggingInfo_PathFromFileURL(item.fileURL), importMaximumSide());
             return image && startImportWithImage(image.Get());
         }
         if (item.OffersImage()) {
-            Ref<kit::Image> image = ReadDroppedData(item.imageData);
+            Ref<kit::Image> image = ReadDroppedData(item.imageData, importMaximumSide());
             return image && startImportWithImage(image.Get());
         }
     }

@@ -20,7 +20,7 @@ struct PSDRect {
 
 class PSDLayer {
 public:
-    std::string name;  // ASCII; the first 15 characters are written
+    std::string name;  // UTF-8, written as PSDLayerName.h says
     std::vector<uint8_t> imageData;
     float opacity = 1.0f;  // 0 to 1
     bool visible = true;

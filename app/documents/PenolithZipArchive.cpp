@@ -183,6 +183,12 @@ bool CheckEntries(zip_t* archive, const PenolithZipLimits& limits, std::vector<C
                                 std::to_string(limits.maximumEntrySize));
             return false;
         }
+        uint64_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+        if (size > limits.ratioFreeSize && size / std::max<uint64_t>(stored, 1) >= limits.maximumRatio) {
+            SetError(error, "entry \"" + name + "\" would expand " + std::to_string(stored) + " bytes to " +
+                                std::to_string(size) + ", beyond what a document's file reaches");
+            return false;
+        }
         total += size;
         if (total > limits.maximumTotalSize) {
             SetError(error, "the archive's entries declare more than " + std::to_string(limits.maximumTotalSize) +
@@ -315,6 +321,71 @@ bool ExtractEntries(zip_t* archive, const std::vector<CheckedEntry>& entries, co
     return true;
 }
 
+uint32_t GetUInt32LE(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// How many bytes lie in front of the archive: the end record's position less
+// the central directory's size and the offset the record gives for it. 0
+// when there is no end record to go by (libzip then says what is wrong).
+// `tail` is the file's last bytes (up to the longest comment and the record).
+uint64_t PrefixFromTail(const std::vector<uint8_t>& tail, uint64_t size)
+{
+    constexpr uint64_t endRecordSize = 22;
+    const uint64_t tailSize = tail.size();
+    if (tailSize < endRecordSize)
+        return 0;
+    for (uint64_t at = tailSize - endRecordSize + 1; at-- > 0;) {
+        const uint8_t* record = tail.data() + at;
+        if (record[0] != 'P' || record[1] != 'K' || record[2] != 5 || record[3] != 6)
+            continue;
+        const uint64_t directorySize = GetUInt32LE(record + 12);
+        const uint64_t directoryOffset = GetUInt32LE(record + 16);
+        const uint64_t recordPosition = size - tailSize + at;
+        if (directoryOffset == 0xFFFFFFFFu || directorySize + directoryOffset > recordPosition)
+            return 0;
+        return recordPosition - directorySize - directoryOffset;
+    }
+    return 0;
+}
+
+// The same, for the archive at a path.
+uint64_t BytesBeforeArchive(const std::string& archivePath)
+{
+    int file = ::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    struct stat status;
+    std::vector<uint8_t> tail;
+    uint64_t size = 0;
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+        size = static_cast<uint64_t>(status.st_size);
+        tail.resize(std::min<uint64_t>(size, 22 + 65535));
+        if (::pread(file, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())) !=
+            static_cast<ssize_t>(tail.size()))
+            tail.clear();
+    }
+    ::close(file);
+    return PrefixFromTail(tail, size);
+}
+
+zip_t* OpenArchive(const std::string& archivePath, std::string* error)
+{
+    const uint64_t prefix = BytesBeforeArchive(archivePath);
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_file_create(archivePath.c_str(), prefix, -1, &zipError);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError) : nullptr;
+    if (!archive) {
+        SetError(error, "cannot open the archive " + archivePath + ": " + zip_error_strerror(&zipError));
+        if (source)
+            zip_source_free(source);
+    }
+    zip_error_fini(&zipError);
+    return archive;
+}
+
 } // namespace
 
 PenolithZipLimits PenolithZipLimits_Package()
@@ -404,12 +475,9 @@ bool PenolithZipArchive_CreateFromFolder(const std::string& folder, const std::s
 bool PenolithZipArchive_ExtractToFolder(const std::string& archivePath, const std::string& folder,
                                         const PenolithZipLimits& limits, std::string* error)
 {
-    int openCode = 0;
-    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openCode);
-    if (!archive) {
-        SetError(error, "cannot open the archive " + archivePath + ": " + ZipErrorText(openCode));
+    zip_t* archive = OpenArchive(archivePath, error);
+    if (!archive)
         return false;
-    }
     std::vector<CheckedEntry> entries;
     bool ok = CheckEntries(archive, limits, &entries, error);
     if (ok) {

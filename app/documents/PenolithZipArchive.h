@@ -25,6 +25,10 @@
 // Folders are made as needed, never through a symbolic link. On a failure
 // part way, the files this extraction wrote are removed again.
 //
+// An archive with bytes in front of it (a zipped document whose thumbnail is
+// not a PNG keeps those bytes before the archive) is read from where its
+// end record says it starts, as zip readers do for self-extracting files.
+//
 // Errors: false with a one-line reason in `error` (may be null). Nothing is
 // kept between calls; paths are borrowed. Not synchronised, but calls on
 // different paths may run at once.
@@ -38,6 +42,8 @@ struct PenolithZipLimits {
     uint64_t maximumEntrySize = 512ull * 1024 * 1024;
     uint64_t maximumTotalSize = 2048ull * 1024 * 1024;
     int maximumDepth = 16;
+    uint64_t maximumRatio = 800;
+    uint64_t ratioFreeSize = 1024 * 1024;
 };
 
 // The limits a document package is held to (a package holds at most

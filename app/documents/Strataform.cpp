@@ -2,6 +2,7 @@
 
 #include "documents/PSDAdditions.h"
 #include "documents/PSDBlendKey.h"
+#include "documents/PSDLayerName.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,7 +13,6 @@ const char kGenericError[] = "Strataform";
 const char kMissingLayersReason[] = "Please provide layer data, flattened data and set layer channel count to at least 3.";
 constexpr uint64_t kMaxSectionLength = 0xFFFFFFFFu;
 constexpr uint64_t kMaxRowLength = 0xFFFFu;
-constexpr size_t kNameFieldLength = 15;
 
 void AppendBytes(std::vector<uint8_t>& out, const void* bytes, size_t count)
 {
@@ -104,17 +104,13 @@ void AppendLayerRecord(std::vector<uint8_t>& out, const PSDLayer& layer, int cha
     PSDData_AppendValue(out, 0, 1);
     PSDData_AppendValue(out, layer.isVisible() ? 0 : 2, 1);
     PSDData_AppendValue(out, 0, 1);
-    PSDData_AppendValue(out, 24, 4);
+    const std::vector<uint8_t> name = PSDLayerName_PascalField(layer.name);
+    const std::vector<uint8_t> unicodeName = PSDLayerName_UnicodeBlock(layer.name);
+    PSDData_AppendValue(out, 8 + name.size() + unicodeName.size(), 4);
     PSDData_AppendValue(out, 0, 4);
     PSDData_AppendValue(out, 0, 4);
-    PSDData_AppendValue(out, kNameFieldLength, 1);
-    std::string name = layer.name + " ";
-    name.resize(kNameFieldLength, ' ');
-    for (char& c : name) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == 0)
-            c = '?';
-    }
-    AppendBytes(out, name.data(), kNameFieldLength);
+    out.insert(out.end(), name.begin(), name.end());
+    out.insert(out.end(), unicodeName.begin(), unicodeName.end());
 }
 
 void AppendHeaderAndResources(std::vector<uint8_t>& out, int channels, int64_t W, int64_t H)

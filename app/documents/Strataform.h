@@ -6,8 +6,8 @@
 //   writer.addLayerWithImage(bitmap, "Layer 0", 1.0f, true, 1, 0, 0);  // bottom layer first
 //   std::vector<uint8_t> file = writer.createPSDData();
 //
-// Each layer is clipped to the canvas and keeps its name (15 ASCII
-// characters), opacity, visibility and blend key (PSDBlendKey index). Every
+// Each layer is clipped to the canvas and keeps its name (PSDLayerName.h:
+// MacRoman in the record, the whole name in a 'luni' block), opacity, visibility and blend key (PSDBlendKey index). Every
 // layer record covers the whole canvas; the channels are PackBits rows of
 // the canvas width, blank where the layer has no pixels. The merged image is
 // composited by the writer over opaque white with each visible layer's

@@ -137,7 +137,8 @@ std::string PathExtension(const std::string& path)
 kit::PasteboardImageLimits PasteboardLimits()
 {
     kit::PasteboardImageLimits limits;
-    limits.maximumSide = PenolithView::ImportMaximumSide;
+    PenolithView* view = PenolithView::currentViewAfterCreate(false, false);
+    limits.maximumSide = view ? view->importMaximumSide() : PenolithView::ImportMaximumSide;
     limits.maximumPixels = PenolithView::ImportMaximumPixels;
     return limits;
 }
@@ -334,7 +335,7 @@ void PenolithAppDelegate::applicationDidFinishLaunching(Object*)
 
     if (Ref<kit::Menu> file = outlets_.fileMenu) {
         for (const Ref<kit::MenuItem>& item : std::vector<Ref<kit::MenuItem>>(file->Items())) {
-            foundation::ConsoleLog("%s : %s - %s", __PRETTY_FUNCTION__, item->Title().c_str(), item->Action().c_str());
+            foundation::ConsoleDebugLog("%s : %s - %s", __PRETTY_FUNCTION__, item->Title().c_str(), item->Action().c_str());
             if (item->Action() == "saveDocumentAs:")
                 item->SetKeyEquivalentModifierMask(kit::EventModifierFlagShift | kit::EventModifierFlagCommand);
             if (item->Action() == "duplicateDocument:") {
@@ -655,9 +656,12 @@ void PenolithAppDelegate::importPhoto(Object*)
         return;
     kit::Window* parent = HasViewController() && services.viewControllerWindow ? services.viewControllerWindow() : nullptr;
     services.runImageOpenPanel(parent, [](const std::string& path) {
-        Ref<kit::Image> image = kit::Image::MakeFromFile(path);
+        // The chosen file is outside input like a pasted one: its declared
+        // size is checked before it is decoded.
+        std::string refusal;
+        Ref<kit::Image> image = kit::Pasteboard_ReadImageFile(path, PasteboardLimits(), &refusal);
         if (!image) {
-            foundation::ConsoleLog("%s : %s is no image", __PRETTY_FUNCTION__, path.c_str());
+            foundation::ConsoleLog("%s : %s is refused: %s", __PRETTY_FUNCTION__, path.c_str(), refusal.c_str());
             return;
         }
         const PenolithShellServices& current = Services();

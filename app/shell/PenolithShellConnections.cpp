@@ -28,6 +28,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Number.h"
 
+#include "kit/Image.h"
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
 #include "kit/OpenPanel.h"
@@ -292,10 +293,13 @@ PenolithShellServices PenolithShellConnections_Services()
     Ref<PenolithCurrentDocumentActions> documentActions = PenolithCurrentDocumentActions::make();
     Ref<PenolithDocumentControllerActions> controllerActions = PenolithDocumentControllerActions::make();
     Ref<PenolithViewControllerActions> viewControllerActions = PenolithViewControllerActions::make();
-    services.respondersBeforeApplication = [documentActions, viewControllerActions]() {
+    Ref<PenolithUndoActions> undoActions = PenolithUndoActions::make();
+    services.respondersBeforeApplication = [documentActions, viewControllerActions, undoActions]() {
         std::vector<Ref<foundation::Object>> responders;
-        if (foundation::As<PenolithViewController>(CurrentViewController()))
+        if (foundation::As<PenolithViewController>(CurrentViewController())) {
             responders.push_back(viewControllerActions);
+            responders.push_back(undoActions);
+        }
         if (CurrentDocument())
             responders.push_back(documentActions);
         return responders;
@@ -359,7 +363,7 @@ PenolithShellServices PenolithShellConnections_Services()
         panel->SetCanChooseFiles(true);
         panel->SetCanChooseDirectories(false);
         panel->SetAllowsMultipleSelection(false);
-        panel->SetAllowedFileTypes({"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "webp"});
+        panel->SetAllowedFileTypes(kit::Image::ReadableExtensions());
         auto finish = [panel, done](long response) {
             if (response == kit::ModalResponseOK && !panel->Paths().empty())
                 done(panel->Paths().front());

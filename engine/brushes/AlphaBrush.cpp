@@ -10,6 +10,7 @@
 #include "runtime/Context.h"
 #include "runtime/Layer.h"
 #include "runtime/String.h"
+#include "brushes/BrushDab.h"
 #include "runtime/TextureAssets.h"
 #include "runtime/Textures.h"
 
@@ -178,7 +179,7 @@ void AlphaBrush_SetTextureName(AlphaBrush* b, const char* name)
     b->textureName = String_Copy(name);
     if (!b->textureName)
         return;
-    b->texture = Textures_LoadPNGAssetIntoTexture(b->textureName, TextureMipmapNone, GL_RGBA);
+    b->texture = Textures_LoadPNGAssetIntoTextureWithin(b->textureName, TextureMipmapNone, GL_RGBA, BrushDabMaximumGridSize);
     b->textureWidth = Textures_GetTextureWidth(b->textureName);
     b->textureHeight = Textures_GetTextureHeight(b->textureName);
     if (b->texture) {

@@ -3,6 +3,7 @@
 #include "brushes/BrushEnvironment.h"
 #include "brushes/BrushSpeed.h"
 #include "brushes/BrushStamping.h"
+#include "brushes/SettingLimits.h"
 #include "runtime/Array.h"
 #include "runtime/Shader.h"
 
@@ -306,7 +307,7 @@ void Brush_SetBrushWidthValue(Brush* brush, float width)
 {
     if (brush->curveBegun)
         brush->widthStart = brush->widthTarget;
-    brush->widthTarget = width;
+    brush->widthTarget = SettingLimits_BrushWidth(width);
 }
 
 float* Brush_GetColor(Brush* brush)
@@ -326,7 +327,7 @@ float Brush_GetAlpha(Brush* brush)
 
 void Brush_SetBrushWidth(Brush* brush, float width)
 {
-    brush->width = brush->widthStart = brush->widthTarget = width;
+    brush->width = brush->widthStart = brush->widthTarget = SettingLimits_BrushWidth(width);
 }
 
 float Brush_GetBrushWidth(Brush* brush)

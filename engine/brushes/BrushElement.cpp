@@ -4,6 +4,7 @@
 #include "brushes/BrushWords.h"
 #include "brushes/PresetValues.h"
 #include "brushes/Renderer.h"
+#include "brushes/SettingLimits.h"
 
 #include <cstring>
 
@@ -45,11 +46,19 @@ bool B(const char* value)
 #define FLOAT(accessor) [](Brush* b, const char* v) { accessor(b, F(v)); }
 #define INT(accessor) [](Brush* b, const char* v) { accessor(b, I(v)); }
 #define FLAG(accessor) [](Brush* b, const char* v) { accessor(b, B(v)); }
+// A float kept within what the stamping can use.
+#define RANGED(accessor, low, high, fallback) \
+    [](Brush* b, const char* v) { accessor(b, SettingLimits_Clamp(F(v), low, high, fallback)); }
+// A spacing that must advance the walk: a tiny positive one is raised to low.
+#define POSITIVE(accessor, low, high) \
+    [](Brush* b, const char* v) { accessor(b, SettingLimits_Positive(F(v), low, high)); }
+#define WIDTH(accessor) RANGED(accessor, 0.0f, SettingLimits_MaximumBrushWidth, 0.0f)
+#define SQUASH(accessor) RANGED(accessor, SettingLimits_MinimumSquash, SettingLimits_MaximumSquash, 1.0f)
 #define COLOR(getter, component) [](Brush* b, const char* v) { getter(b)[component] = F(v); }
 
 const Attribute attributes[] = {
     // Size, colour, tip and shader.
-    {"brushWidth", Tap::Copy, BrushTapFlagBrushWidth, FLOAT(Brush_SetBrushWidth), FLOAT(Brush_SetTapBrushWidth)},
+    {"brushWidth", Tap::Copy, BrushTapFlagBrushWidth, WIDTH(Brush_SetBrushWidth), WIDTH(Brush_SetTapBrushWidth)},
     {"color.r", Tap::Copy, BrushTapFlagColorR, COLOR(Brush_GetColor, 0), COLOR(Brush_GetTapColor, 0)},
     {"color.g", Tap::Copy, BrushTapFlagColorG, COLOR(Brush_GetColor, 1), COLOR(Brush_GetTapColor, 1)},
     {"color.b", Tap::Copy, BrushTapFlagColorB, COLOR(Brush_GetColor, 2), COLOR(Brush_GetTapColor, 2)},
@@ -60,11 +69,13 @@ const Attribute attributes[] = {
      [](Brush* b, const char*) { Brush_SetTapShader(b, BrushElementTapShaderName); }},
     {"debug", Tap::None, -1, FLAG(Brush_SetDebug), nullptr},
     // Stamping geometry.
-    {"flow", Tap::None, -1, FLOAT(Brush_SetFlow), nullptr},
-    {"jittersFlow", Tap::None, -1, FLOAT(Brush_SetJittersFlow), nullptr},
-    {"jittersFlowVariance", Tap::None, -1, FLOAT(Brush_SetJittersFlowVariance), nullptr},
+    {"flow", Tap::None, -1, POSITIVE(Brush_SetFlow, SettingLimits_MinimumSpacing, SettingLimits_MaximumSpacing),
+     nullptr},
+    {"jittersFlow", Tap::None, -1,
+     POSITIVE(Brush_SetJittersFlow, SettingLimits_MinimumKeyDistance, SettingLimits_LargestValue), nullptr},
+    {"jittersFlowVariance", Tap::None, -1, RANGED(Brush_SetJittersFlowVariance, 0.0f, 1.0f, 0.0f), nullptr},
     {"period", Tap::None, -1, FLOAT(Brush_SetPeriod), nullptr},
-    {"squash", Tap::Copy, BrushTapFlagSquash, FLOAT(Brush_SetSquash), FLOAT(Brush_SetTapSquash)},
+    {"squash", Tap::Copy, BrushTapFlagSquash, SQUASH(Brush_SetSquash), SQUASH(Brush_SetTapSquash)},
     {"rotation", Tap::Copy, BrushTapFlagRotation, FLOAT(Brush_SetRotation), FLOAT(Brush_SetTapRotation)},
     {"oriented", Tap::None, -1, FLAG(Brush_SetOriented), nullptr},
     {"autoOriented", Tap::None, -1, FLAG(Brush_SetAutoOriented), nullptr},
@@ -118,8 +129,9 @@ const Attribute attributes[] = {
     // Speed-dependent stamping.
     {"smudgeBrush.rate", Tap::None, -1, FLOAT(Brush_SetSmudgeRate), nullptr},
     {"speedThreshold", Tap::None, -1, FLOAT(Brush_SetSpeedThreshold), nullptr},
-    {"stampsPerSecond", Tap::None, -1, FLOAT(Brush_SetStampsPerSecond), nullptr},
-    {"stampsWidth", Tap::None, -1, FLOAT(Brush_SetStampsWidth), nullptr},
+    {"stampsPerSecond", Tap::None, -1,
+     RANGED(Brush_SetStampsPerSecond, 0.0f, SettingLimits_MaximumStampsPerSecond, 0.0f), nullptr},
+    {"stampsWidth", Tap::None, -1, WIDTH(Brush_SetStampsWidth), nullptr},
     {"stampsOpacity", Tap::None, -1, FLOAT(Brush_SetStampsOpacity), nullptr},
     // Wet colour mixing.
     {"mixColor", Tap::None, -1, FLOAT(Brush_SetMixColor), nullptr},
@@ -132,12 +144,12 @@ const Attribute attributes[] = {
     {"mixWithTransparency", Tap::None, -1, FLAG(Brush_SetMixWithTransparency), nullptr},
     {"mixStartDistance", Tap::None, -1, FLOAT(Brush_SetMixStartDistance), nullptr},
     // Tap only.
-    {"tapBrush.brushWidth", Tap::Only, BrushTapFlagBrushWidth, FLOAT(Brush_SetTapBrushWidth), nullptr},
+    {"tapBrush.brushWidth", Tap::Only, BrushTapFlagBrushWidth, WIDTH(Brush_SetTapBrushWidth), nullptr},
     {"tapBrush.color.r", Tap::Only, BrushTapFlagColorR, COLOR(Brush_GetTapColor, 0), nullptr},
     {"tapBrush.color.g", Tap::Only, BrushTapFlagColorG, COLOR(Brush_GetTapColor, 1), nullptr},
     {"tapBrush.color.b", Tap::Only, BrushTapFlagColorB, COLOR(Brush_GetTapColor, 2), nullptr},
     {"tapBrush.color.a", Tap::Only, BrushTapFlagColorA, COLOR(Brush_GetTapColor, 3), nullptr},
-    {"tapBrush.squash", Tap::Only, BrushTapFlagSquash, FLOAT(Brush_SetTapSquash), nullptr},
+    {"tapBrush.squash", Tap::Only, BrushTapFlagSquash, SQUASH(Brush_SetTapSquash), nullptr},
     {"tapBrush.rotation", Tap::Only, BrushTapFlagRotation, FLOAT(Brush_SetTapRotation), nullptr},
     {"tapBrush.shader", Tap::Only, BrushTapFlagShader, Brush_SetTapShader, nullptr},
     {"tapBrush.blendSrcFactor", Tap::Only, BrushTapFlagBlendSrcFactor, INT(Brush_SetTapBlendSrcFactor), nullptr},
@@ -156,6 +168,10 @@ const Attribute attributes[] = {
 #undef INT
 #undef FLAG
 #undef COLOR
+#undef RANGED
+#undef POSITIVE
+#undef WIDTH
+#undef SQUASH
 
 const Attribute* Find(const char* name)
 {

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int maximumKeysPerStamp = 64;
+
 bool Active(float amount)
 {
     return std::fabs(amount) >= 0.00001f;
@@ -100,7 +102,13 @@ void Brush_ComputeJitters(Brush* b, float* t, float* u)
         return;
     }
     bool passed = false;
-    while (j.travelled > j.keyDistance) {
+    // Past a few keys the draws in between are never seen: keep only the
+    // remainder, so a tiny key distance cannot hold the walk.
+    for (int keys = 0; j.travelled > j.keyDistance; ++keys) {
+        if (keys == maximumKeysPerStamp) {
+            j.travelled = std::fmod(j.travelled, j.keyDistance);
+            break;
+        }
         j.travelled -= j.keyDistance;
         Brush_ComputeNextJitters(b);
         passed = true;

@@ -6,6 +6,7 @@
 #include "brushes/BrushSpeed.h"
 #include "brushes/ColorHSL.h"
 #include "brushes/ColorMap.h"
+#include "brushes/SettingLimits.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/TouchState.h"
@@ -577,13 +578,17 @@ void Brush_RenderLine(const RendererLineArguments* arguments)
     seg.stampsMode = b->speedThreshold > 0 && Brush_Speed < b->speedThreshold;
     if (seg.stampsMode) {
         first = true;
-        b->stampCredit += b->stampsPerSecond * share / 60.0f;
+        // Credit beyond what one segment may place is never spent, and a
+        // credit that large would no longer count down by one.
+        b->stampCredit = std::min(b->stampCredit + b->stampsPerSecond * share / 60.0f,
+                                  static_cast<float>(SettingLimits_MaximumDabsPerSegment));
     }
     // A walk that cannot advance places nothing (it would never end).
     bool stalled = !(f * b->halfSize * 2 > 0);
     bool mixing = MixingActive(b);
 
-    while (!stalled || seg.stampsMode) {
+    for (int32_t placed = 0; (!stalled || seg.stampsMode) && placed <= SettingLimits_MaximumDabsPerSegment;
+         ++placed) {
         bool more = seg.stampsMode ? b->stampCredit > 0 : seg.distance > seg.travelled;
         if (!more && !b->debug)
             break;
@@ -594,12 +599,15 @@ void Brush_RenderLine(const RendererLineArguments* arguments)
         if (b->debug)
             break;
         first = true;
-        float step = f * b->halfSize * 2;
+        float step = SettingLimits_WalkStep(f * b->halfSize * 2, seg.distance);
         if (!(step > 0)) {
             if (!seg.stampsMode)
                 break;
             step = 0;
         }
+        // A step too small to move the count on would never end the walk.
+        if (!seg.stampsMode && seg.travelled + step == seg.travelled)
+            break;
         seg.travelled += step;
         if (seg.travelled < seg.distance) {
             float x = seg.travelled / seg.distance;
@@ -660,6 +668,10 @@ void Brush_WillRender(Brush* b, bool tap)
     uint32_t count = Array_Length(tips);
     if (count > 0) {
         uint32_t pick = static_cast<uint32_t>(Random(nullptr)) % count;
+        // An image of the list that did not load is passed over: texture 0
+        // would stamp a solid square.
+        for (uint32_t tried = 0; tried < count && !Array_Get(tips, pick); ++tried)
+            pick = (pick + 1) % count;
         Context_GlBindTexture(static_cast<GLuint>(reinterpret_cast<uintptr_t>(Array_Get(tips, pick))), shader);
     }
     if (grain)

@@ -15,12 +15,15 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 const char tag[] = "BRUSH";
 const float minimumTextureScale = 0.0001f;
+// The softness of the round dab that stands in for a tip image that is missing.
+const float fallbackDabSoftness = 1.0f;
 
 bool Same(const std::string& current, const char* name)
 {
@@ -73,16 +76,22 @@ void ReleaseTips(std::string& name, Array* tips)
     name.clear();
 }
 
-// Loads every image of a ':'-joined tip name; a file that does not load
-// leaves a 0 in the list.
-void LoadImageTips(std::string& field, Array* tips, const char* name)
+// Loads every image of a ':'-joined tip name; a file that does not load is
+// logged and leaves a 0 in the list. Answers whether any image loaded.
+bool LoadImageTips(std::string& field, Array* tips, const char* name)
 {
     field = name;
     ForEachFile(field, [](const char* file, void* context) {
         int32_t mode = String_HasSuffix(file, "mipmap0.png") ? TextureMipmapFromFiles : TextureMipmapNone;
-        uint32_t id = Held(Textures_LoadPNGAssetIntoTexture(file, mode, GL_RGBA), file);
+        uint32_t id = Held(Textures_LoadPNGAssetIntoTextureWithin(file, mode, GL_RGBA, BrushDabMaximumGridSize), file);
+        if (id == 0)
+            Log(0, tag, "Brush tip image %s could not be loaded.\n", file);
         Array_AddLast(static_cast<Array*>(context), IdWord(id));
     }, tips);
+    for (ArrayIterator i = Array_Iterator(tips); ArrayIterator_Continue(i); i = ArrayIterator_Next(i))
+        if (ArrayIterator_GetData(i))
+            return true;
+    return false;
 }
 
 // The tip-name rules, shared by the brush and its tap variant.
@@ -94,11 +103,28 @@ struct TipFields {
     bool tap;
 };
 
+// The dab's geometry at the brush's width, or, where that would not fit the
+// dab grid, at the largest width that does: the stamp scales the smaller dab
+// up, so the brush keeps a round tip at any width.
+BrushDabGeometry FittingGeometry(float width, bool tap, float softness)
+{
+    float scale = std::max(contentScaleFactor.x, contentScaleFactor.y);
+    BrushDabGeometry g = BrushDab_Geometry(width, tap, scale, softness);
+    if (g.valid)
+        return g;
+    float smaller = std::isfinite(width) ? std::min(width, static_cast<float>(BrushDabMaximumGridSize)) : 1.0f;
+    while (!g.valid && smaller > 1.0f) {
+        smaller /= 2.0f;
+        g = BrushDab_Geometry(smaller, tap, scale, softness);
+    }
+    return g;
+}
+
 void SelectDab(TipFields tip, float softness)
 {
-    BrushDabGeometry g =
-        BrushDab_Geometry(tip.width, tip.tap, std::max(contentScaleFactor.x, contentScaleFactor.y), softness);
+    BrushDabGeometry g = FittingGeometry(tip.width, tip.tap, softness);
     if (!g.valid) {
+        // Only a softness no grid holds comes here.
         Log(0, tag, "Brush dab of width %f and softness %f is too large.\n", tip.width, softness);
         ReleaseTips(tip.name, tip.tips);
         Array_AddLast(tip.tips, IdWord(0));
@@ -127,8 +153,13 @@ void SetTipName(TipFields tip, const char* name)
     if (Same(tip.name, name))
         return;
     ReleaseTips(tip.name, tip.tips);
-    if (name && *name)
-        LoadImageTips(tip.name, tip.tips, name);
+    if (!name || !*name || LoadImageTips(tip.name, tip.tips, name))
+        return;
+    // No image of the tip loaded: texture 0 would stamp solid squares, so
+    // the brush draws with the procedural round dab instead.
+    Log(0, tag, "Brush tip %s is missing; the round dab stands in.\n", name);
+    ReleaseTips(tip.name, tip.tips);
+    SelectDab(tip, fallbackDabSoftness);
 }
 
 void RegenerateDab(TipFields tip)
@@ -180,7 +211,8 @@ uint32_t LoadGrain(const std::string& name)
 {
     if (name.empty())
         return 0;
-    return Held(Textures_LoadPNGAssetIntoTexture(name.c_str(), TextureMipmapNone, GL_RGBA), name.c_str());
+    return Held(Textures_LoadPNGAssetIntoTextureWithin(name.c_str(), TextureMipmapNone, GL_RGBA, BrushDabMaximumGridSize),
+                name.c_str());
 }
 
 } // namespace

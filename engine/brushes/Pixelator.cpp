@@ -1,6 +1,7 @@
 #include "brushes/Pixelator.h"
 
 #include "brushes/BrushEnvironment.h"
+#include "brushes/SettingLimits.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererState.h"
 #include "runtime/Array.h"
@@ -127,7 +128,12 @@ Shader* Pixelator_GetShader(Renderer* renderer)
 }
 
 float* Pixelator_GetColor(Pixelator* p) { return p->color; }
-void Pixelator_SetWidth(Pixelator* p, float width) { p->width = width; }
+// A tiny positive cell would take a walk of countless cells: it is raised to
+// the smallest cell; 0 and less stay (nothing is drawn).
+void Pixelator_SetWidth(Pixelator* p, float width)
+{
+    p->width = SettingLimits_Positive(width, SettingLimits_MinimumPixelatorWidth, SettingLimits_MaximumBrushWidth);
+}
 float Pixelator_GetWidth(Pixelator* p) { return p->width; }
 void Pixelator_SetBlendSrcFactor(Pixelator* p, uint32_t factor) { p->blendSrcFactor = factor; }
 uint32_t Pixelator_GetBlendSrcFactor(Pixelator* p) { return p->blendSrcFactor; }
@@ -144,7 +150,7 @@ void Pixelator_SetValue(const ObjectSetterArguments* arguments)
     float value = FloatFromPtr(arguments->value);
     const char* key = arguments->key;
     if (std::strcmp(key, "width") == 0)
-        p->width = value;
+        Pixelator_SetWidth(p, value);
     else if (std::strcmp(key, "color.r") == 0)
         p->color[0] = value;
     else if (std::strcmp(key, "color.g") == 0)
@@ -239,7 +245,10 @@ void Pixelator_RenderLine(const RendererLineArguments* arguments)
     Point point = from;
     int32_t drawnX = 0;
     int32_t drawnY = 0;
-    while (true) {
+    // Each step moves one cell on; a step too small to move the point, or a
+    // walk past the segment's cells, ends it.
+    float cells = std::min(length / s + 2.0f, static_cast<float>(SettingLimits_MaximumDabsPerSegment));
+    for (int32_t walked = 0; walked <= static_cast<int32_t>(cells); ++walked) {
         int32_t cellX, cellY;
         CellOf(point, s, &cellX, &cellY);
         if (cellX != p->lastCellX || cellY != p->lastCellY) {
@@ -253,8 +262,10 @@ void Pixelator_RenderLine(const RendererLineArguments* arguments)
             drawnX = cellX;
             drawnY = cellY;
         }
-        point.x += d.x * s;
-        point.y += d.y * s;
+        Point next = PointMake(point.x + d.x * s, point.y + d.y * s);
+        if (next.x == point.x && next.y == point.y)
+            break;
+        point = next;
         if (std::hypot(to.x - point.x, to.y - point.y) <= s)
             break;
     }

@@ -1,5 +1,7 @@
 #include "brushes/PresetValues.h"
 
+#include "brushes/SettingLimits.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,7 +13,11 @@ float String_FloatValue(const char* text)
         return 0.0f;
     char* end = nullptr;
     float value = std::strtof(text, &end);
-    return end == text ? 0.0f : value;
+    if (end == text)
+        return 0.0f;
+    // No setting means anything at infinity or as NaN; keeping every number
+    // finite and moderate keeps the sizes and steps made from them finite.
+    return SettingLimits_Clamp(value, -SettingLimits_LargestValue, SettingLimits_LargestValue, 0.0f);
 }
 
 int32_t String_IntValue(const char* text)

@@ -1,5 +1,7 @@
 #include "brushes/Smudge.h"
 
+#include "brushes/SettingLimits.h"
+
 #include "renderer/DrawingRendererState.h"
 #include "runtime/Array.h"
 #include "runtime/AssetManager.h"
@@ -19,6 +21,8 @@
 namespace {
 
 const char* const kTag = "SMUDGE";
+// The widest block in pixels (its masks and buffers are kept per pixel).
+constexpr int32_t maximumWidthPixels = 1024;
 
 const RendererOperations smudgeOperations = {
     nullptr,
@@ -317,8 +321,12 @@ void Smudge_Free(void* object)
 void Smudge_SetWidth(Smudge* s, float points)
 {
     float pixels = std::ceil(points * SmallerScale());
-    // A zero width would give empty blocks and a walk that never advances.
-    s->width = pixels >= 1 && pixels < 1e6f ? int32_t(pixels) : 1;
+    // A zero width would give empty blocks and a walk that never advances;
+    // the blocks and masks are kept in memory, so their side is bounded.
+    if (!(pixels >= 1))
+        s->width = 1;
+    else
+        s->width = pixels < float(maximumWidthPixels) ? int32_t(pixels) : maximumWidthPixels;
     Smudge_SetMaxWidth(s);
 }
 
@@ -415,7 +423,10 @@ void Smudge_SetBrushMask(Smudge* s)
     }
 }
 
-void Smudge_SetFlow(Smudge* s, float flow) { s->flow = flow; }
+void Smudge_SetFlow(Smudge* s, float flow)
+{
+    s->flow = SettingLimits_Positive(flow, SettingLimits_MinimumSpacing, SettingLimits_MaximumSpacing);
+}
 float Smudge_GetFlow(Smudge* s) { return s->flow; }
 void Smudge_SetPositionJitter(Smudge* s, float value) { s->positionJitter = value; }
 float Smudge_GetPositionJitter(Smudge* s) { return s->positionJitter; }
@@ -495,11 +506,16 @@ void Smudge_RenderLine(const RendererLineArguments* arguments)
         d.x /= length;
         d.y /= length;
     }
+    // At most a bounded number of blocks in one segment, and a step too
+    // small to move the count on ends the walk.
+    step = SettingLimits_WalkStep(step, length);
     float walked = 0;
     while (walked < length) {
         if (due)
             Stamp(s);
         due = true;
+        if (walked + step == walked)
+            break;
         walked += step;
         if (walked < length) {
             s->cursor.x += d.x * step;

@@ -8,6 +8,7 @@
 #include "brushes/DualBrush.h"
 #include "brushes/Eraser.h"
 #include "brushes/PT1.h"
+#include "brushes/SettingLimits.h"
 #include "brushes/Pixelator.h"
 #include "brushes/Smudge.h"
 #include "brushes/Speed.h"
@@ -171,7 +172,7 @@ float BrushSettings_TargetAlpha(float alphaSetting)
 void DrawingRenderer_NotifyBrushWidthDidChange(DrawingRendererEvent* event)
 {
     auto* brushes = static_cast<Array*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "NotifityBrushWidthDidChange");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "NotifityBrushWidthDidChange");
     for (ArrayIterator i = Array_Iterator(brushes); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
         auto* brush = static_cast<Brush*>(ArrayIterator_GetData(i));
         if (IsInstalled(brush))
@@ -182,6 +183,9 @@ void DrawingRenderer_NotifyBrushWidthDidChange(DrawingRendererEvent* event)
 
 void PE_ENTRY(SetBrushWidth)(JNIEnv*, JClass, float width, bool notify)
 {
+    if (!std::isfinite(width))
+        return;
+    width = SettingLimits_Clamp(width, -SettingLimits_LargestValue, SettingLimits_LargestValue, 0.0f);
     EngineLockScope locked;
     currentBrushWidth = width;
     float factor = BrushSettings_WidthFactor(width);
@@ -201,7 +205,7 @@ void PE_ENTRY(SetBrushWidth)(JNIEnv*, JClass, float width, bool notify)
                    entry.fromPressureValue * factor, entry.toPressureValue * factor, entry.startValue * factor);
         Brush* brush = SpeedBrush(entry);
         Brush_SetBrushWidth(brush, entry.toValue * factor);
-        Brush_SetTapBrushWidth(brush, entry.tapValue * factor);
+        Brush_SetTapBrushWidth(brush, SettingLimits_BrushWidth(entry.tapValue * factor));
         if (brushes)
             Array_AddLast(brushes, brush);
     }

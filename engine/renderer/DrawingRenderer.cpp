@@ -431,6 +431,13 @@ void PE_ENTRY(SetDrawingFrame)(JNIEnv*, JClass, int32_t x, int32_t y, int32_t wi
     EngineLockScope locked;
     if (!renderLayer)
         return;
+    // A frame of no area (a view collapsed for a moment) would scale a
+    // floating sticker or text to nothing, and no later frame could scale
+    // it back from a width of 0: the layers keep the last frame instead.
+    if (width <= 0 || height <= 0) {
+        Log(0, DrawingRendererTag, "SetDrawingFrame: refused frame of %d x %d\n", width, height);
+        return;
+    }
     const float frame[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height)};
     DrawingRenderer_MoveStickerWithFrame(frame);

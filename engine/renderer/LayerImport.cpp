@@ -22,6 +22,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,17 +54,22 @@ struct MaskRequest {
     int32_t height;
 };
 
-// A copy of the data's bytes for a queued request; false (logged) when
-// memory runs out. No bytes give a null copy.
-bool CopyBytes(const char* entryPoint, HostData data, uint8_t** copy, int32_t* length)
+// A copy of the data's bytes for a queued request, at most `usedBytes` of
+// them when that is not negative (what the target uses: the rest would be
+// copied for nothing); false (logged) when memory runs out. No bytes give a
+// null copy.
+bool CopyBytes(const char* entryPoint, HostData data, uint8_t** copy, int32_t* length, int32_t usedBytes = -1)
 {
     *copy = nullptr;
     *length = GetLength(nullptr, data);
     const uint8_t* bytes = GetBytes(nullptr, data);
     if (!bytes || *length <= 0) {
         *length = 0;
+        ReleaseBytes(nullptr, data, bytes);
         return true;
     }
+    if (usedBytes >= 0 && *length > usedBytes)
+        *length = usedBytes;
     *copy = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(*length)));
     if (!*copy) {
         Log(0, DrawingRendererTag, "%s: out of memory, not queued\n", entryPoint);
@@ -91,10 +97,18 @@ void ReplaceContent(Layer* layer, const uint8_t* pixels, int32_t width, int32_t 
     Layer_SetEmpty(layer, false);
 }
 
+// The largest side of an image a layer takes: its own larger side (an
+// image of the other orientation is fitted, never one larger than the layer).
+uint32_t LargestUsableSide(Layer* layer)
+{
+    float side = std::fmax(Layer_GetWidth(layer), Layer_GetHeight(layer));
+    return side >= 1.0f ? static_cast<uint32_t>(side) : 1u;
+}
+
 void SetFromPNG(Layer* layer, const LayerSetRequest* request)
 {
     PNGData png{request->length, request->bytes};
-    RawImageData image = Textures_GetRawImageDataFromPNG(&png, GL_RGBA);
+    RawImageData image = Textures_GetRawImageDataFromPNGWithin(&png, GL_RGBA, LargestUsableSide(layer));
     if (!image.pixels || !LayerPixels_ExpandToRGBA(&image)) {
         Textures_ReleaseRawImageData(&image);
         Log(0, DrawingRendererTag, "SetLayerBasePNG: %d bytes are no PNG image; layer %d left unchanged.\n",
@@ -125,7 +139,7 @@ void RunLayerSet(DrawingRendererEvent* event, const char* name, const char* meth
                  void (*set)(Layer* layer, const LayerSetRequest* request))
 {
     auto* request = static_cast<LayerSetRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", name);
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", name);
     Layer* layer = Layers_Get(request->index);
     if (!layer)
         Log(0, DrawingRendererTag, "%s: no layer at index %d; nothing set.\n", name, request->index);
@@ -150,7 +164,7 @@ void SetLayerBaseRawData(DrawingRendererEvent* event)
 }
 
 void QueueLayerSet(const char* entryPoint, DrawingRendererEventHandler handler, int32_t index, HostData data,
-                   HostObject target)
+                   HostObject target, int32_t usedBytes = -1)
 {
     EngineLockScope locked;
     auto* request = static_cast<LayerSetRequest*>(std::calloc(1, sizeof(LayerSetRequest)));
@@ -158,7 +172,7 @@ void QueueLayerSet(const char* entryPoint, DrawingRendererEventHandler handler, 
         Log(0, DrawingRendererTag, "%s: out of memory, not queued\n", entryPoint);
         return;
     }
-    if (!CopyBytes(entryPoint, data, &request->bytes, &request->length)) {
+    if (!CopyBytes(entryPoint, data, &request->bytes, &request->length, usedBytes)) {
         std::free(request);
         return;
     }
@@ -228,7 +242,7 @@ void BlendLayerWithRawData(DrawingRendererEvent* event)
     auto* request = static_cast<BlendRequest*>(event->arguments);
     JNIEnv* env = event->environment;
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "BlendLayerWithRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "BlendLayerWithRawData");
     int32_t length = GetLength(env, request->data);
     const uint8_t* bytes = GetBytes(env, request->data);
     if (bytes && length > 0) {
@@ -298,7 +312,7 @@ void QueueBlend(int32_t index, HostData data, int32_t mode, int32_t factor, bool
 void SetMaskPixels(DrawingRendererEvent* event)
 {
     auto* request = static_cast<MaskRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetMaskPixels");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetMaskPixels");
     Layer* mask = nullptr;
     if (request->bytes) {
         mask = Layer_Create(GL_RGBA, Transparent, request->bytes, static_cast<float>(request->width),
@@ -322,7 +336,7 @@ void SetMaskPixels(DrawingRendererEvent* event)
 void SetMaskFileName(DrawingRendererEvent* event)
 {
     auto* name = static_cast<char*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetMaskFileName");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetMaskFileName");
     if (renderLayer)
         Layer_SetMaskFileName(renderLayer, name);
     if (alphaLayer)
@@ -339,7 +353,15 @@ void PE_ENTRY(SetLayerBasePNG)(JNIEnv*, JClass, int32_t layerIndex, HostData png
 
 void PE_ENTRY(SetLayerBaseRawData)(JNIEnv*, JClass, int32_t layerIndex, HostData pixels, HostObject handler)
 {
-    QueueLayerSet("SetLayerBaseRawData", SetLayerBaseRawData, layerIndex, pixels, handler);
+    // Every layer has the document's size; bytes beyond its pixels are not used.
+    EngineLockScope locked;
+    int64_t used = LayerPixels_ByteCount("SetLayerBaseRawData", static_cast<int32_t>(documentSize.x),
+                                         static_cast<int32_t>(documentSize.y));
+    if (Layer* layer = Layers_Get(layerIndex))
+        used = LayerPixels_ByteCount("SetLayerBaseRawData", static_cast<int32_t>(Layer_GetWidth(layer)),
+                                     static_cast<int32_t>(Layer_GetHeight(layer)));
+    QueueLayerSet("SetLayerBaseRawData", SetLayerBaseRawData, layerIndex, pixels, handler,
+                  used >= 0 && used <= INT32_MAX ? static_cast<int32_t>(used) : -1);
 }
 
 void PE_ENTRY(BlendLayerWithRawData)(JNIEnv*, JClass, int32_t layerIndex, HostData pixels, int32_t compositingMode,

@@ -4,7 +4,9 @@
 //
 // PESetLayerBasePNG / PESetLayerBaseRawData replace the layer's content,
 // scaled to the layer (raw bytes must be exactly the layer's size), top row
-// first; no bytes erase the layer; no undo record. With a handler they then
+// first; no bytes erase the layer; no undo record. A PNG with a side above
+// the layer's larger side is refused from its header, before decoding; of
+// raw bytes only those the layer uses are copied at the call. With a handler they then
 // answer "onLayerBasePNGSet" / "onLayerBaseRawDataSet" "(I)V" with the
 // index. Bytes that do not decode, raw bytes shorter than the layer, or an
 // index that names no layer leave every layer as it was (the empty flag

@@ -88,7 +88,8 @@ HostObject PE_ENTRY(GetUniqueIdentifier)(JNIEnv* env, JClass, int32_t index)
     if (!layer)
         return nullptr;
     char identity[32];
-    int length = std::snprintf(identity, sizeof identity, "%p", static_cast<void*>(layer));
+    int length = std::snprintf(identity, sizeof identity, "layer-%llu",
+                               static_cast<unsigned long long>(layer->identifier));
     // The host reads the identity with its terminating NUL counted.
     return CreateStringObject(env, identity, length + 1);
 }

@@ -17,6 +17,16 @@ float Clamp(float value, float high)
     return std::min(std::max(value, 0.0f), high);
 }
 
+// A box edge as a GL integer: a rectangle from a hostile size may be huge
+// or not a number, and neither converts to int.
+int32_t PixelOf(float value)
+{
+    constexpr float limit = 1 << 30;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, -limit, limit));
+}
+
 Rect RectOf(const float* r)
 {
     return r ? RectMake(r[0], r[1], r[2], r[3]) : RectMake(0.0f, 0.0f, 0.0f, 0.0f);
@@ -52,10 +62,10 @@ ScissorBox RenderLayerScissor_Box(bool toScreen, Rect rect, Point layerPixels, R
     float h = q1.y - q0.y;
     float top = toScreen ? screenHeight : layerPixels.y;
     ScissorBox box;
-    box.x = static_cast<int32_t>(std::floor(q0.x * scale.x - pad));
-    box.y = static_cast<int32_t>(std::floor(top - (q0.y + h) * scale.y - pad));
-    box.width = static_cast<int32_t>(std::ceil(w * scale.x + 2.0f * pad));
-    box.height = static_cast<int32_t>(std::ceil(h * scale.y + 2.0f * pad));
+    box.x = PixelOf(std::floor(q0.x * scale.x - pad));
+    box.y = PixelOf(std::floor(top - (q0.y + h) * scale.y - pad));
+    box.width = std::max(PixelOf(std::ceil(w * scale.x + 2.0f * pad)), 0);
+    box.height = std::max(PixelOf(std::ceil(h * scale.y + 2.0f * pad)), 0);
     return box;
 }
 

@@ -17,6 +17,7 @@
 #include "renderer/RendererKind.h"
 #include "renderer/StrokeSettings.h"
 #include "renderer/TouchInput.h"
+#include "renderer/UndoRecords.h"
 #include "runtime/Context.h"
 #include "runtime/HostData.h"
 #include "runtime/Layer.h"
@@ -130,7 +131,7 @@ void RenderStretchedImage(JNIEnv* env, HostData data, int32_t width, int32_t hei
 
 void SetupRenderLayerEvent(DrawingRendererEvent*)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
     DrawingRenderer_SetupRenderLayer();
 }
 
@@ -139,7 +140,7 @@ void SetRenderLayerWithRawDataEvent(DrawingRendererEvent* event)
     auto* request = static_cast<RawDataRequest*>(event->arguments);
     JNIEnv* env = event->environment;
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
     Layer* main = DrawingRenderer_GetMainLayer();
     if (renderLayer && main) {
         Layer_SetSuperlayer(renderLayer, main);
@@ -212,18 +213,32 @@ void DrawingRenderer_SetupRenderLayer()
     PlaceGrain(renderLayer);
     Layer_SetEmpty(main, false);
 
-    // A normal-mode smudge straight into the main layer is the smudge
-    // module's case; every renderer built so far draws into the render layer.
-    currentLayer = renderLayer;
-    Layer_SetBlendSrcFactor(renderLayer, useSuper ? GL_ONE : Layer_GetBlendSrcFactor(main));
-    Layer_SetBlendDstFactor(renderLayer, useSuper ? GL_ONE_MINUS_SRC_ALPHA : Layer_GetBlendDstFactor(main));
-    DrawingRenderer_SetRenderLayerCompositingMode(RenderLayerSetup_StrokeCompositingMode());
+    // A normal-mode smudge moves the layer's own pixels: it works straight
+    // on the main layer (its whole-layer snapshot below makes it undoable).
+    // Everything else draws into the render layer, blended as main is.
+    int32_t mode = RenderLayerSetup_StrokeCompositingMode();
+    bool onMain = mode == CompositingMode_Normal && RendererKind_CurrentSmudge() && !useSuper && !needsFilling &&
+                  !Layer_IsAlphaBlended(renderLayer);
+    if (onMain) {
+        currentLayer = main;
+    } else {
+        currentLayer = renderLayer;
+        Layer_SetBlendSrcFactor(renderLayer, useSuper ? GL_ONE : Layer_GetBlendSrcFactor(main));
+        Layer_SetBlendDstFactor(renderLayer, useSuper ? GL_ONE_MINUS_SRC_ALPHA : Layer_GetBlendDstFactor(main));
+    }
+    DrawingRenderer_SetRenderLayerCompositingMode(mode);
     Layer_SetAlphaLocked(currentLayer, Layer_IsAlphaLockedOnRender(main) && !needsFilling);
     if (needsFilling)
         SetTint(renderLayer, color[0], color[1], color[2]);
     else
         SetTint(renderLayer, 1.0f, 1.0f, 1.0f);
-    Layer_SetEmpty(currentLayer, false);
+    if (onMain) {
+        curveArea = RectMake(0.0f, 0.0f, documentSize.x / contentScaleFactor.x, documentSize.y / contentScaleFactor.y);
+        DrawingRenderer_StackLayer(layerIndex, true);
+        curveArea = RectNull;
+    } else {
+        Layer_SetEmpty(currentLayer, false);
+    }
     Renderer_WillRenderOnLayer(currentRenderer, currentLayer);
     if (clearRenderLayerOnTouchBegan) {
         Layer_EraseAll(renderLayer);

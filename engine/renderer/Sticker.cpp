@@ -202,7 +202,11 @@ bool Sticker_Create(const RawImageData* image)
 bool Sticker_CreateFromPNG(const uint8_t* bytes, int32_t length)
 {
     PNGData png = {length, const_cast<unsigned char*>(bytes)};
-    RawImageData image = Textures_GetRawImageDataFromPNG(&png, GL_RGBA);
+    // A sticker larger than the document could only be scaled down: its
+    // image may have no side above the document's larger side.
+    float side = std::fmax(documentSize.x, documentSize.y);
+    uint32_t maximumSide = side >= 1.0f && side < float(Textures_MaxImageSide) ? uint32_t(side) : Textures_MaxImageSide;
+    RawImageData image = Textures_GetRawImageDataFromPNGWithin(&png, GL_RGBA, maximumSide);
     if (!image.pixels) {
         Log(0, kTag, "Sticker PNG refused: the bytes do not decode.\n");
         return false;

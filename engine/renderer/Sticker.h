@@ -75,7 +75,8 @@ bool Sticker_Exists();
 bool Sticker_Create(const RawImageData* image);
 // Decodes PNG bytes (borrowed, checked by the codec) and creates a sticker
 // that cannot cancel; grey images become RGBA of the same look. Undecodable
-// bytes are refused (logged); no sticker.
+// bytes, and an image with a side above the document's larger side (refused
+// from its header, before decoding), are refused (logged); no sticker.
 bool Sticker_CreateFromPNG(const uint8_t* bytes, int32_t length);
 // Crops RGBA pixels (rows top-down, `length` bytes, checked against the
 // size) to their opaque box and creates from it, moving the centre to where

@@ -41,6 +41,23 @@ void AppendPoint(Array* values, Point point)
     Array_AddLast(values, PtrFromFloat(point.y));
 }
 
+// Whether a point list's first (last) point is the point given.
+bool SamePoint(Point a, Point b)
+{
+    return std::fabs(a.x - b.x) < 0.001f && std::fabs(a.y - b.y) < 0.001f;
+}
+
+bool StartsAt(const Array* values, Point point)
+{
+    return Array_Length(values) >= 2 && SamePoint(PointAt(values, 0), point);
+}
+
+bool EndsAt(const Array* values, Point point)
+{
+    uint32_t count = Array_Length(values) / 2;
+    return count >= 1 && SamePoint(PointAt(values, count - 1), point);
+}
+
 float Distance(Point a, Point b)
 {
     float dx = b.x - a.x;
@@ -156,7 +173,7 @@ void TakeInDeferredPoints(Point end)
             first = DeferredPoint_Alloc(PointAt(allPoints, 0), 0.0f);
         if (first) {
             Array_AddLast(deferredPoints, first);
-            Log(0, "", "Added first deferred point");
+            Log(LogLevel_Debug, "", "Added first deferred point");
         }
         float traveled = 0.0f;
         for (int32_t i = 0; i < segments; ++i) {
@@ -226,9 +243,18 @@ bool DrawingRenderer_ProcessRenderedPoints()
     Array* input = Array_Alloc();
     AppendPoint(input, record->point);
     if (filterEnabled && currentFilter) {
+        // The smoothing filters start inside the first segment and lag
+        // behind the last touch: the stroke is tied to its own first and
+        // last points, so it covers them and a closed shape closes.
+        bool firstOfStroke = Array_Length(allPoints) == 0;
+        bool lastOfStroke = touchEnded && Array_Length(renderedPoints) == 0;
         Array* output = Array_Alloc();
         Filter_GetPointsByAddingPoints(currentFilter, input, output);
+        if (firstOfStroke && !StartsAt(output, record->point))
+            AppendPoint(allPoints, record->point);
         Array_AddArrayLast(allPoints, output);
+        if (lastOfStroke && !EndsAt(allPoints, record->point))
+            AppendPoint(allPoints, record->point);
         Array_Free(output);
     } else {
         Array_AddArrayLast(allPoints, input);

@@ -3,6 +3,7 @@
 #include "runtime/Layer.h"
 #include "runtime/String.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -222,12 +223,14 @@ int32_t WetFromString(const char* text)
 namespace {
 
 uint64_t lastWriteStamp = 0;
+std::atomic<uint64_t> lastIdentifier{0};
 
 Layer* AllocLayer(GLenum format, const float backgroundColor[4], float width, float height)
 {
     Layer* layer = static_cast<Layer*>(calloc(1, sizeof(Layer)));
     if (!layer)
         return nullptr;
+    layer->identifier = ++lastIdentifier;
     layer->alphaModeWetOpacity = 0.5f;
     for (int i = 0; i < 4; i++)
         layer->backgroundColor[i] = backgroundColor ? backgroundColor[i] : 0.0f;

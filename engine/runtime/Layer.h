@@ -118,6 +118,9 @@ struct Layer {
     // Changes with every operation that may write the pixels or hand the
     // texture out for writing (see Layer_GetWriteStamp).
     uint64_t writeStamp;
+    // Given at creation and never given again in the process: the host's
+    // name for the layer (an address comes back for a later layer).
+    uint64_t identifier;
 };
 
 // Enumeration words of presets (exact, case-sensitive; others give 0).

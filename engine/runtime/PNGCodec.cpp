@@ -37,6 +37,7 @@ struct PNGDecodeState {
     png_structp png;
     png_infop info;
     PNGReadSource source;
+    png_uint_32 maximumSide;
     png_uint_32 width;
     png_uint_32 height;
     size_t rowBytes;
@@ -92,6 +93,11 @@ void Textures_ReadAndUpdateInfo(PNGDecodeState* state)
     png_uint_32 height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || width > Textures_MaxImageSide || height > Textures_MaxImageSide)
         png_error(png, "image size beyond the decoder's limits");
+    if (width > state->maximumSide || height > state->maximumSide) {
+        Log(0, "TEXTURES", "PNG of %u x %u refused: its target takes no side above %u\n", unsigned(width),
+            unsigned(height), unsigned(state->maximumSide));
+        png_error(png, "image larger than its target");
+    }
     size_t rawRowBytes = png_get_rowbytes(png, info);
     size_t rawBytes = (rawRowBytes + 1) * size_t(height);  // + 1 filter byte per row
     if (rawBytes / MaxDeflateRatio > state->source.length)
@@ -261,6 +267,11 @@ int32_t Textures_GetGLColorFormat(int colorType)
 
 RawImageData Textures_GetRawImageDataFromPNG(const PNGData* png, int32_t requestedFormat)
 {
+    return Textures_GetRawImageDataFromPNGWithin(png, requestedFormat, Textures_MaxImageSide);
+}
+
+RawImageData Textures_GetRawImageDataFromPNGWithin(const PNGData* png, int32_t requestedFormat, uint32_t maximumSide)
+{
     (void)requestedFormat;
     RawImageData result = {};
     if (!png || !png->bytes || png->length <= 0) {
@@ -269,6 +280,7 @@ RawImageData Textures_GetRawImageDataFromPNG(const PNGData* png, int32_t request
     }
     PNGDecodeState state = {};
     state.source = {png->bytes, size_t(png->length), 0};
+    state.maximumSide = maximumSide;
     state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Textures_PNGError,
                                        Textures_PNGWarning);
     if (state.png)

@@ -46,6 +46,11 @@ constexpr size_t Textures_MaxDecodedBytes = size_t(1) << 30;
 // Decodes `png` (borrowed; may be null). `requestedFormat` has no effect.
 // Answers an all-zero record on any failure.
 RawImageData Textures_GetRawImageDataFromPNG(const PNGData* png, int32_t requestedFormat);
+// The same for a target that can use no side above `maximumSide` (a layer,
+// a sticker, a brush tip): a larger image is refused, logged, from its
+// header, before any pixel is decoded or allocated.
+RawImageData Textures_GetRawImageDataFromPNGWithin(const PNGData* png, int32_t requestedFormat,
+                                                   uint32_t maximumSide);
 
 // Frees the pixels and zeroes the record; null or empty records do nothing.
 void Textures_ReleaseRawImageData(RawImageData* image);

@@ -18,11 +18,11 @@ constexpr int32_t MaxMipLevel = 14;
 
 bool IsEmpty(const AssetData& asset) { return asset.length <= 0 || !asset.bytes; }
 
-RawImageData DecodeAsset(const AssetData& asset, int32_t requestedFormat)
+RawImageData DecodeAsset(const AssetData& asset, int32_t requestedFormat, uint32_t maximumSide)
 {
     // The decoder only reads its input.
     PNGData png = {asset.length, static_cast<unsigned char*>(const_cast<void*>(asset.bytes))};
-    return Textures_GetRawImageDataFromPNG(&png, requestedFormat);
+    return Textures_GetRawImageDataFromPNGWithin(&png, requestedFormat, maximumSide);
 }
 
 // Loads `image` as level 0 under `name`, padded with transparent rows (or
@@ -75,7 +75,7 @@ std::string LevelName(const std::string& base, int32_t level)
 }
 
 // Uploads levels 1, 2 ... from sibling files until one is missing.
-void LoadMipLevels(const char* name, int32_t requestedFormat)
+void LoadMipLevels(const char* name, int32_t requestedFormat, uint32_t maximumSide)
 {
     const std::string base(name);
     for (int32_t level = 1; level <= MaxMipLevel; ++level) {
@@ -87,7 +87,7 @@ void LoadMipLevels(const char* name, int32_t requestedFormat)
             AssetManager_ReleaseAssetData(&asset);
             return;
         }
-        RawImageData image = DecodeAsset(asset, requestedFormat);
+        RawImageData image = DecodeAsset(asset, requestedFormat, maximumSide);
         AssetManager_ReleaseAssetData(&asset);
         if (!image.pixels) {
             Log(0, "TEXTURES", "Could not decode mip level \"%s\"; later levels skipped\n", levelName.c_str());
@@ -99,10 +99,7 @@ void LoadMipLevels(const char* name, int32_t requestedFormat)
     }
 }
 
-} // namespace
-
-uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mipmapMode,
-                                                   int32_t requestedFormat, float ratio)
+uint32_t LoadAsset(const char* name, int32_t mipmapMode, int32_t requestedFormat, float ratio, uint32_t maximumSide)
 {
     if (!name)
         return 0;
@@ -124,7 +121,7 @@ uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mip
     } else if (String_HasSuffix(readName.c_str(), ".pvr")) {
         Log(0, "TEXTURES", "Texture asset \"%s\" is a PVR file, which is not decoded here\n", readName.c_str());
     } else {
-        RawImageData image = DecodeAsset(asset, requestedFormat);
+        RawImageData image = DecodeAsset(asset, requestedFormat, maximumSide);
         if (image.pixels)
             id = LoadWithRatio(name, image, mipmapMode, ratio);
         else
@@ -134,11 +131,25 @@ uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mip
     AssetManager_ReleaseAssetData(&asset);
 
     if (id != 0 && mipmapMode == TextureMipmapFromFiles)
-        LoadMipLevels(name, requestedFormat);
+        LoadMipLevels(name, requestedFormat, maximumSide);
     return id;
+}
+
+} // namespace
+
+uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mipmapMode, int32_t requestedFormat,
+                                                   float ratio)
+{
+    return LoadAsset(name, mipmapMode, requestedFormat, ratio, Textures_MaxImageSide);
 }
 
 uint32_t Textures_LoadPNGAssetIntoTexture(const char* name, int32_t mipmapMode, int32_t requestedFormat)
 {
-    return Textures_LoadPNGAssetIntoTextureWithRatio(name, mipmapMode, requestedFormat, 1.0f);
+    return LoadAsset(name, mipmapMode, requestedFormat, 1.0f, Textures_MaxImageSide);
+}
+
+uint32_t Textures_LoadPNGAssetIntoTextureWithin(const char* name, int32_t mipmapMode, int32_t requestedFormat,
+                                                uint32_t maximumSide)
+{
+    return LoadAsset(name, mipmapMode, requestedFormat, 1.0f, maximumSide);
 }

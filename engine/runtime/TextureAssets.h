@@ -23,3 +23,9 @@ uint32_t Textures_LoadPNGAssetIntoTextureWithRatio(const char* name, int32_t mip
                                                    int32_t requestedFormat, float ratio);
 // The same with ratio 1.
 uint32_t Textures_LoadPNGAssetIntoTexture(const char* name, int32_t mipmapMode, int32_t requestedFormat);
+// The same for a texture that can use no side above `maximumSide` (a brush
+// tip or grain, no larger than the brush's work grid): a larger image is
+// refused from its header, before it is decoded. An asset already
+// registered under the name is retained as it is.
+uint32_t Textures_LoadPNGAssetIntoTextureWithin(const char* name, int32_t mipmapMode, int32_t requestedFormat,
+                                                uint32_t maximumSide);

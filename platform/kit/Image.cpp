@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 
 #include <new>
@@ -43,12 +45,12 @@ foundation::Ref<Image> Image::MakeFromFile(const std::string& path, Size size)
     return Make(pixels, size);
 }
 
-foundation::Ref<Image> Image::MakeFromData(const uint8_t* bytes, size_t length, Size size)
+foundation::Ref<Image> Image::MakeFromData(const uint8_t* bytes, size_t length, Size size, const char* format)
 {
     if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX))
         return nullptr;
     QImage pixels;
-    if (!pixels.loadFromData(bytes, static_cast<int>(length)))
+    if (!pixels.loadFromData(bytes, static_cast<int>(length), format && *format ? format : nullptr))
         return nullptr;
     return Make(pixels, size);
 }
@@ -69,7 +71,7 @@ bool AnnouncedSize(QImageReader* reader, int* width, int* height)
 
 } // namespace
 
-bool Image::PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height)
+bool Image::PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height, const char* format)
 {
     if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX))
         return false;
@@ -77,7 +79,7 @@ bool Image::PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format && *format ? QByteArray(format) : QByteArray());
     return AnnouncedSize(&reader, width, height);
 }
 
@@ -93,6 +95,68 @@ bool Image::PathExtensionIsImage(const std::string& path)
     if (extension.isEmpty())
         return false;
     return QImageReader::supportedImageFormats().contains(extension);
+}
+
+std::vector<std::string> Image::ReadableExtensions()
+{
+    std::vector<std::string> extensions;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        extensions.push_back(format.toLower().toStdString());
+    std::sort(extensions.begin(), extensions.end());
+    extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
+    return extensions;
+}
+
+namespace {
+
+const struct {
+    const char* extension;
+    const char* type;
+} KnownImageTypes[] = {
+    {"png", "public.png"},
+    {"jpg", "public.jpeg"},
+    {"jpeg", "public.jpeg"},
+    {"tif", "public.tiff"},
+    {"tiff", "public.tiff"},
+    {"gif", "com.compuserve.gif"},
+    {"bmp", "com.microsoft.bmp"},
+    {"dib", "com.microsoft.bmp"},
+    {"ico", "com.microsoft.ico"},
+    {"cur", "com.microsoft.cur"},
+    {"webp", "org.webmproject.webp"},
+    {"tga", "com.truevision.tga-image"},
+    {"icns", "com.apple.icns"},
+    {"jp2", "public.jpeg-2000"},
+    {"heic", "public.heic"},
+    {"heif", "public.heif"},
+    {"xbm", "public.xbitmap-image"},
+    {"pbm", "public.pbm"},
+    {"pgm", "public.pgm"},
+    {"ppm", "public.ppm"},
+    {"svg", "public.svg-image"},
+};
+
+} // namespace
+
+std::string Image::ExtensionForType(std::string_view type)
+{
+    for (const auto& entry : KnownImageTypes)
+        if (type == entry.type)
+            return entry.extension;
+    return {};
+}
+
+std::string Image::TypeForExtension(std::string_view extension)
+{
+    std::string lower(extension);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.empty() || !QImageReader::supportedImageFormats().contains(QByteArray::fromStdString(lower)))
+        return {};
+    for (const auto& entry : KnownImageTypes)
+        if (lower == entry.extension)
+            return entry.type;
+    return "public.image";
 }
 
 foundation::Ref<foundation::Data> Image::EncodedData(const char* format, int quality) const

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -28,7 +30,10 @@ class Image final : public foundation::Object {
     // Reads a PNG (or another format the toolkit reads); null when it cannot.
     static foundation::Ref<Image> MakeFromFile(const std::string& path, Size size = Size{});
     // Decodes encoded bytes (PNG, JPEG, ...); null when they are no image.
-    static foundation::Ref<Image> MakeFromData(const uint8_t* bytes, size_t length, Size size = Size{});
+    // `format` (an extension such as "tga"; null: guessed from the bytes)
+    // names formats the bytes do not announce themselves.
+    static foundation::Ref<Image> MakeFromData(const uint8_t* bytes, size_t length, Size size = Size{},
+                                               const char* format = nullptr);
 
     Size GetSize() const { return size; }
     const QImage& Pixels() const { return pixels; }
@@ -36,10 +41,23 @@ class Image final : public foundation::Object {
     // Whether a file with this path's extension is an image the toolkit
     // reads (the extension's type conforms to public image).
     static bool PathExtensionIsImage(const std::string& path);
+    // The file-name extensions of every image format the toolkit's readers
+    // (its plug-ins included) offer, lower case, sorted, without duplicates.
+    static std::vector<std::string> ReadableExtensions();
+    // The type identifier of an image file-name extension (any case):
+    // "public.png", "com.compuserve.gif", "org.webmproject.webp", ... for
+    // the formats with a known identifier, "public.image" for any other the
+    // toolkit reads, and empty for an extension it does not read.
+    static std::string TypeForExtension(std::string_view extension);
+    // The first extension of a type identifier TypeForExtension answers
+    // ("tga" for "com.truevision.tga-image"); empty for "public.image" and
+    // types it does not know.
+    static std::string ExtensionForType(std::string_view type);
     // The pixel size that encoded bytes or a file announce, read from their
     // header without decoding the pixels; false when they are no image the
     // toolkit reads.
-    static bool PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height);
+    static bool PixelSizeOfData(const uint8_t* bytes, size_t length, int* width, int* height,
+                                const char* format = nullptr);
     static bool PixelSizeOfFile(const std::string& path, int* width, int* height);
 
     // The picture encoded in a format the toolkit writes ("png", "jpeg"),

@@ -1,6 +1,7 @@
 #include "kit/Pasteboard.h"
 
 #include "kit/Application.h"
+#include "kit/Image.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,14 +34,6 @@ const ImageType imageTypes[] = {
     {"tiff", "public.tiff"}, {"gif", "com.compuserve.gif"}, {"bmp", "com.microsoft.bmp"}, {"webp", "org.webmproject.webp"},
 };
 
-std::string Lowercased(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 foundation::Ref<foundation::Data> DataOfText(std::string_view text)
 {
     return foundation::Data::Make(text.data(), text.size());
@@ -60,11 +53,7 @@ bool Pasteboard_TypeIsImage(std::string_view type)
 
 std::string Pasteboard_ImageTypeForPathExtension(std::string_view extension)
 {
-    std::string lower = Lowercased(extension);
-    for (const ImageType& entry : imageTypes)
-        if (lower == entry.extension)
-            return entry.type;
-    return {};
+    return Image::TypeForExtension(extension);
 }
 
 std::string Pasteboard_PathOfFileURL(std::string_view url)

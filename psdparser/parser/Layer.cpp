@@ -18,9 +18,11 @@ bool Pixels_Premultiply(uint32_t* pixels, size_t count)
         uint8_t rgb[3] = {uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
         if (a != 255) {
             plain = false;
-            float scale = float(a) / 255.0f;
-            for (uint8_t& c : rgb)
-                c = uint8_t(float(c) * scale);
+            // c x a / 255 rounded to the nearest integer, exactly.
+            for (uint8_t& c : rgb) {
+                uint32_t t = uint32_t(c) * a + 128;
+                c = uint8_t((t + (t >> 8)) >> 8);
+            }
         }
         uint8_t bytes[4] = {rgb[0], rgb[1], rgb[2], a};
         std::memcpy(&pixels[i], bytes, 4);

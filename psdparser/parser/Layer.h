@@ -22,8 +22,10 @@
 namespace psdparser {
 
 // 0xAARRGGBB to the bytes R, G, B, A premultiplied: each colour byte c
-// becomes the integer part of c x (A / 255) in single precision; opaque
-// pixels keep their colour. Answers whether every pixel was opaque.
+// becomes c x A / 255 rounded to the nearest integer (truncating would
+// darken every semi-transparent pixel: by up to 127 levels of straight
+// colour at alpha 2); opaque pixels keep their colour. Answers whether
+// every pixel was opaque.
 bool Pixels_Premultiply(uint32_t* pixels, size_t count);
 
 class Layer : public Record {

@@ -35,8 +35,10 @@ std::unique_ptr<Document> PsdParser::parse_image(const PsdImage& image, int* sta
         document = std::make_unique<Document>(file_name_.c_str(), image.width, image.height);
         context_ = &image;
         reset_layer_index();
-        result = build_group(document.get(), 0);
+        result = build_group(document.get(), 0, Enclosing());
         context_ = nullptr;
+        if (result == PsdStatusOK && image.layers.empty())
+            add_merged_image(image, document.get());
         if (result != PsdStatusOK)
             document.reset();
     }
@@ -64,7 +66,28 @@ void PsdParser::copy_attributes(const PsdLayerRecord& record, Record* node)
     node->set_unicode_name(record.unicode_name.data(), int32_t(record.unicode_name.size()));
 }
 
-PsdStatus PsdParser::build_group(LayerGroup* group, int depth)
+void PsdParser::add_merged_image(const PsdImage& image, Document* document)
+{
+    if (image.merged_image.size() != uint64_t(image.width) * uint64_t(image.height))
+        return;
+    auto layer = std::make_unique<Layer>("Background", 0, 0, image.width, image.height);
+    layer->set_opacity(255);
+    layer->set_visible(1);
+    layer->set_image_data(image.merged_image.data(), image.merged_image.size() * 4);
+    document->add_child(std::move(layer));
+}
+
+namespace {
+
+uint8_t MultiplyOpacity(uint8_t a, uint8_t b)
+{
+    uint32_t t = uint32_t(a) * b + 128;
+    return uint8_t((t + (t >> 8)) >> 8);
+}
+
+} // namespace
+
+PsdStatus PsdParser::build_group(LayerGroup* group, int depth, Enclosing enclosing)
 {
     while (layer_index_is_valid()) {
         const PsdLayerRecord& record = extract_layer_record();
@@ -77,7 +100,8 @@ PsdStatus PsdParser::build_group(LayerGroup* group, int depth)
             LayerGroup* folder = child.get();
             group->add_child(std::move(child));
             step_layer_index();
-            PsdStatus status = build_group(folder, depth + 1);
+            Enclosing inner{enclosing.visible && record.visible, MultiplyOpacity(enclosing.opacity, record.opacity)};
+            PsdStatus status = build_group(folder, depth + 1, inner);
             if (status != PsdStatusOK)
                 return status;
             // Back on this group's level: layer_index is on the folder's end marker or at -1.
@@ -94,6 +118,8 @@ PsdStatus PsdParser::build_group(LayerGroup* group, int depth)
             auto layer =
                 std::make_unique<Layer>(record.name.c_str(), record.left, record.top, record.width, record.height);
             copy_attributes(record, layer.get());
+            layer->set_visible(enclosing.visible && record.visible ? 1 : 0);
+            layer->set_opacity(MultiplyOpacity(enclosing.opacity, record.opacity));
             uint64_t expected = uint64_t(record.width) * uint64_t(record.height);
             if (record.image_data.size() == expected)
                 layer->set_image_data(record.image_data.data(), record.image_data.size() * 4);

@@ -6,6 +6,11 @@
 // their section end marker. Children are in stacking order, top first.
 //
 // Rules the records are held to:
+// - a layer inside groups takes on their properties, as other programs draw
+//   it: it is hidden when any enclosing group is hidden, and its opacity is
+//   multiplied by theirs (rounded); group nodes keep their own values;
+// - a file without layer records becomes one layer, "Background", of its
+//   merged image;
 // - any section end marker closes the innermost open group, whatever its
 //   name; a marker outside every group is skipped and the walk goes on;
 // - a folder without a marker below it takes every record below it;
@@ -38,8 +43,15 @@ public:
     std::unique_ptr<Document> parse_image(const PsdImage& image, int* status);
 
 private:
-    PsdStatus build_group(LayerGroup* group, int depth);
+    // What the groups around a record pass on to it.
+    struct Enclosing {
+        bool visible = true;
+        uint8_t opacity = 255;
+    };
+
+    PsdStatus build_group(LayerGroup* group, int depth, Enclosing enclosing);
     void copy_attributes(const PsdLayerRecord& record, Record* node);
+    void add_merged_image(const PsdImage& image, Document* document);
     bool layer_index_is_valid() const { return layer_index_ >= 0; }
     const PsdLayerRecord& extract_layer_record() const;
     void reset_layer_index();

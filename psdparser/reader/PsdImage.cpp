@@ -192,34 +192,103 @@ PsdStatus ReadLayerAndMaskInfo(ByteCursor& section, const PsdLimits& limits, Psd
     return PsdStatusOK;
 }
 
-// The merged image is not decoded, but it must be all there: a file cut
-// short anywhere is refused.
-PsdStatus CheckMergedImage(ByteCursor& file, const PsdImage& image)
+// The merged image must be all there: a file cut short anywhere is refused.
+// Its channels follow one another; with PackBits the row counts of every
+// channel come first. `planes` (null: only checked) gets the blocks of the
+// first `wanted` channels, each in the form of a layer channel's block.
+PsdStatus ReadMergedImage(ByteCursor& file, const PsdImage& image, int wanted, std::vector<uint8_t>* planes)
 {
     uint16_t compression = 0;
     if (!ByteCursor_ReadU16(file, &compression))
         return PsdStatusTruncated;
-    const uint64_t rows = uint64_t(image.channels) * uint64_t(image.height);
+    const uint64_t height = uint64_t(image.height);
+    const uint64_t rows = uint64_t(image.channels) * height;
+    const uint64_t plane_bytes = uint64_t(image.width) * height * uint64_t(image.depth / 8);
+    auto start_block = [compression](std::vector<uint8_t>* block) {
+        block->push_back(uint8_t(compression >> 8));
+        block->push_back(uint8_t(compression));
+    };
     switch (compression) {
     case 0:
-        return ByteCursor_Skip(file, rows * uint64_t(image.width) * uint64_t(image.depth / 8)) ? PsdStatusOK
-                                                                                              : PsdStatusTruncated;
-    case 1: {
-        uint64_t total = 0;
-        for (uint64_t row = 0; row < rows; ++row) {
-            uint16_t count = 0;
-            if (!ByteCursor_ReadU16(file, &count))
+        for (int channel = 0; channel < image.channels; ++channel) {
+            ByteCursor data;
+            if (!ByteCursor_Section(file, plane_bytes, &data))
                 return PsdStatusTruncated;
-            total += count;
+            if (planes && channel < wanted) {
+                start_block(&planes[channel]);
+                planes[channel].insert(planes[channel].end(), data.bytes, data.bytes + data.size);
+            }
         }
-        return ByteCursor_Skip(file, total) ? PsdStatusOK : PsdStatusTruncated;
+        return PsdStatusOK;
+    case 1: {
+        ByteCursor counts;
+        if (!ByteCursor_Section(file, rows * 2, &counts))
+            return PsdStatusTruncated;
+        for (int channel = 0; channel < image.channels; ++channel) {
+            ByteCursor channel_counts;
+            ByteCursor_Section(counts, height * 2, &channel_counts);
+            uint64_t total = 0;
+            for (uint64_t row = 0; row < height; ++row) {
+                uint16_t count = 0;
+                ByteCursor_ReadU16(channel_counts, &count);
+                total += count;
+            }
+            ByteCursor data;
+            if (!ByteCursor_Section(file, total, &data))
+                return PsdStatusTruncated;
+            if (planes && channel < wanted) {
+                start_block(&planes[channel]);
+                planes[channel].insert(planes[channel].end(), channel_counts.bytes,
+                                       channel_counts.bytes + channel_counts.size);
+                planes[channel].insert(planes[channel].end(), data.bytes, data.bytes + data.size);
+            }
+        }
+        return PsdStatusOK;
     }
     case 2:
     case 3:
+        // Not written for merged images; nothing to decode a flat file from.
         return ByteCursor_AtEnd(file) ? PsdStatusTruncated : PsdStatusOK;
     default:
         return PsdStatusUnsupportedCompression;
     }
+}
+
+// A file without layer records is its merged image: decoded as one layer's
+// pixels would be.
+PsdStatus DecodeMergedImage(ByteCursor& file, const PsdLimits& limits, PsdImage* image)
+{
+    const int colours = image->color_mode == PsdColorModeGrayscale ? 1 : 3;
+    if (image->channels < colours)
+        return ReadMergedImage(file, *image, 0, nullptr);
+    const bool transparent = image->channels > colours;
+    const int wanted = colours + (transparent ? 1 : 0);
+    const uint64_t count = uint64_t(image->width) * uint64_t(image->height);
+    if (count * 4 > limits.pixel_budget_bytes)
+        return PsdStatusTooLarge;
+    std::vector<uint8_t> blocks[4];
+    PsdStatus status = ReadMergedImage(file, *image, wanted, blocks);
+    if (status != PsdStatusOK || blocks[0].empty())
+        return status;
+    std::vector<uint8_t> planes[4];
+    for (int channel = 0; channel < wanted; ++channel) {
+        status = PsdChannel_Decode(blocks[channel].data(), blocks[channel].size(), image->width, image->height,
+                                   image->depth, &planes[channel == colours ? 3 : channel]);
+        blocks[channel] = std::vector<uint8_t>();
+        if (status != PsdStatusOK)
+            return status;
+    }
+    if (colours == 1) {
+        planes[1] = planes[0];
+        planes[2] = planes[0];
+    }
+    image->merged_image.resize(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        uint32_t a = planes[3].empty() ? 255 : planes[3][i];
+        image->merged_image[i] = (a << 24) | (uint32_t(planes[0][i]) << 16) | (uint32_t(planes[1][i]) << 8) |
+                                 uint32_t(planes[2][i]);
+    }
+    return PsdStatusOK;
 }
 
 PsdStatus ReadAll(ByteCursor& file, const PsdLimits& limits, PsdImage* image)
@@ -235,7 +304,8 @@ PsdStatus ReadAll(ByteCursor& file, const PsdLimits& limits, PsdImage* image)
     if (status == PsdStatusOK)
         status = ReadLayerAndMaskInfo(layers, limits, image);
     if (status == PsdStatusOK)
-        status = CheckMergedImage(file, *image);
+        status = image->layers.empty() ? DecodeMergedImage(file, limits, image)
+                                       : ReadMergedImage(file, *image, 0, nullptr);
     return status;
 }
 

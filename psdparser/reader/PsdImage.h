@@ -5,7 +5,10 @@
 // records, bottom layer first, each with its pixels decoded from raw,
 // PackBits, zip or predicted zip channel data. Layer records stored in a
 // 16-bit file's 'Lr16' block are read as well. The image resources are
-// skipped; the merged image is not decoded, only checked to be complete.
+// skipped. The merged image is checked to be complete; it is decoded only
+// for a file without layer records (a flat picture, as many exporters
+// write one), into `merged_image`, with the fourth channel of an RGB file
+// (the second of a grayscale one) as its transparency.
 //
 // Every length is checked against its section and the file; sizes are
 // computed in 64 bits; the caps of `PsdLimits` bound the canvas and layer
@@ -32,6 +35,9 @@ struct PsdImage {
     int depth = 0;
     int color_mode = 0;
     std::vector<PsdLayerRecord> layers;  // bottom first
+    // width x height words 0xAARRGGBB, rows top first, colour straight;
+    // empty unless the file has no layer records.
+    std::vector<uint32_t> merged_image;
 };
 
 PsdStatus PsdImage_LoadFile(const char* path, PsdImage* image, const PsdLimits& limits = PsdLimits());

@@ -25,6 +25,11 @@ PsdStatus ReadSectionDivider(ByteCursor& data, PsdLayerRecord* record)
         record->type = PsdLayerTypeSectionEnd;
     else
         record->type = PsdLayerTypeNormal;
+    // A longer block carries the group's blend key, which the record's own key
+    // may not say (a pass-through group is often "norm" there).
+    uint8_t key[4];
+    if (ByteCursor_Remaining(data) >= 8 && ByteCursor_ReadTag(data, "8BIM") && ByteCursor_ReadBytes(data, key, 4))
+        record->blend_mode = PsdBlendMode_FromKey(key);
     return PsdStatusOK;
 }
 

@@ -5,7 +5,8 @@
 // of type 3, which closes a group below its members). `blend_mode` is the
 // index of the blend key in the layer tree's table ("norm" 0 ... "lum " 22,
 // "pass" 23); a byte-swapped key ("mron", as some writers store it) reads
-// as its key, and keys outside that table read as 0 (normal). `image_data` holds
+// as its key, and keys outside that table read as 0 (normal). When the
+// section divider block carries a blend key, that key is the blend mode. `image_data` holds
 // width x height words 0xAARRGGBB, rows top first, colour not premultiplied;
 // a layer without a transparency channel is opaque. `unicode_name` holds the
 // UTF-16 code units of the 'luni' block as stored, big-endian bytes, less

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace psdparser;
@@ -140,13 +141,25 @@ TEST(LayerTree, GroupFolderNamesStayInsideTheirParent)
     EXPECT_EQ(cut.size(), 254u);
 }
 
-TEST(LayerTree, PremultiplyIsTruncatedSinglePrecision)
+TEST(LayerTree, PremultiplyRoundsToTheNearestLevel)
 {
-    uint32_t pixels[3] = {0x80FF6400, 0xFF112233, 0x00FFFFFF};
-    EXPECT_FALSE(Pixels_Premultiply(pixels, 3));
+    // 100 x 128 / 255 = 50.2, 1 x 128 / 255 = 0.502, 127 x 2 / 255 = 0.996,
+    // 191 x 4 / 255 = 2.996.
+    uint32_t pixels[5] = {0x80FF6400, 0xFF112233, 0x00FFFFFF, 0x80010101, 0x027F7F7F};
+    EXPECT_FALSE(Pixels_Premultiply(pixels, 4));
+    EXPECT_FALSE(Pixels_Premultiply(pixels + 4, 1));
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(pixels);
-    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 12),
-              (std::vector<uint8_t>{128, 50, 0, 128, 0x11, 0x22, 0x33, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 20),
+              (std::vector<uint8_t>{128, 50, 0, 128, 0x11, 0x22, 0x33, 255, 0, 0, 0, 0, 1, 1, 1, 128, 1, 1, 1, 2}));
+    // Against the exact formula, for every colour and alpha.
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t c = 0; c < 256; ++c) {
+            uint32_t pixel = a << 24 | c << 16 | c << 8 | c;
+            Pixels_Premultiply(&pixel, 1);
+            uint32_t expected = a == 255 ? c : uint32_t(std::lround(double(c) * a / 255.0));
+            ASSERT_EQ(reinterpret_cast<const uint8_t*>(&pixel)[0], expected) << "c " << c << " a " << a;
+        }
+    }
     uint32_t opaque[2] = {0xFF000000, 0xFFFFFFFF};
     EXPECT_TRUE(Pixels_Premultiply(opaque, 2));
     EXPECT_TRUE(Pixels_Premultiply(nullptr, 0));

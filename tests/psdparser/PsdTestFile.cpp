@@ -70,6 +70,10 @@ std::vector<uint8_t> LayerInfo(const TestPsd& psd, size_t* channel_data_offset)
         if (layer.divider >= 0) {
             std::vector<uint8_t> divider;
             Put(divider, uint32_t(layer.divider), 4);
+            if (!layer.divider_key.empty()) {
+                divider.insert(divider.end(), {'8', 'B', 'I', 'M'});
+                divider.insert(divider.end(), layer.divider_key.begin(), layer.divider_key.end());
+            }
             PutBlock(extra, "lsct", divider);
         }
         if (!layer.unicode.empty()) {

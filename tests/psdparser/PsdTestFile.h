@@ -25,6 +25,7 @@ struct TestLayer {
     uint8_t opacity = 255;
     uint8_t flags = 0;
     int divider = -1;               // 'lsct' type, or -1 for none
+    std::string divider_key;        // blend key the 'lsct' block carries; empty for none
     std::vector<uint16_t> unicode;  // 'luni' units, written big-endian; empty for none
     std::vector<TestChannel> channels;
 };

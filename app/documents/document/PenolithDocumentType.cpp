@@ -4,6 +4,7 @@
 
 #include "documents/PenolithPackage.h"
 #include "kit/DocumentController.h"
+#include "kit/Image.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,7 @@ const char* const PenolithDocumentTIFFType = "public.tiff";
 namespace {
 
 // The image types the platform knows; each conforms to "public.image".
-constexpr std::array<std::string_view, 16> ImageTypes = {
+constexpr std::array<std::string_view, 20> ImageTypes = {
     "public.image",
     "public.png",
     "public.jpeg",
@@ -28,6 +29,10 @@ constexpr std::array<std::string_view, 16> ImageTypes = {
     "com.compuserve.gif",
     "com.microsoft.bmp",
     "com.microsoft.ico",
+    "com.microsoft.cur",
+    "com.apple.icns",
+    "public.ppm",
+    "public.svg-image",
     "public.heic",
     "public.heif",
     "org.webmproject.webp",
@@ -71,11 +76,11 @@ void PenolithDocumentType_Register(kit::DocumentController* controller)
     if (!controller)
         return;
     struct Entry {
-        const char* type;
+        std::string type;
         std::vector<std::string> extensions;
-        const char* description;
+        std::string description;
     };
-    const Entry entries[] = {
+    std::vector<Entry> entries = {
         {PenolithPackageType, {"pnt"}, "Penolith drawing"},
         {PenolithPackageZipType, {"pntz"}, "Penolith drawing, single file"},
         {PenolithDocumentPSDType, {"psd"}, "Photoshop document"},
@@ -83,6 +88,21 @@ void PenolithDocumentType_Register(kit::DocumentController* controller)
         {PenolithDocumentJPEGType, {"jpg", "jpeg"}, "JPEG image"},
         {PenolithDocumentTIFFType, {"tif", "tiff"}, "TIFF image"},
     };
+    // Every other image format the toolkit's readers offer opens as a flat
+    // image, under its type identifier (extensions of one type together).
+    for (const std::string& extension : kit::Image::ReadableExtensions()) {
+        bool taken = std::any_of(entries.begin(), entries.end(), [&extension](const Entry& entry) {
+            return std::find(entry.extensions.begin(), entry.extensions.end(), extension) != entry.extensions.end();
+        });
+        std::string type = kit::Image::TypeForExtension(extension);
+        if (taken || type.empty())
+            continue;
+        auto same = std::find_if(entries.begin(), entries.end(), [&type](const Entry& entry) { return entry.type == type; });
+        if (same != entries.end())
+            same->extensions.push_back(extension);
+        else
+            entries.push_back(Entry{type, {extension}, ""});
+    }
     for (const Entry& entry : entries)
         controller->RegisterDocumentType(kit::DocumentType{
             entry.type, entry.extensions, [] { return foundation::Ref<kit::Document>(PenolithDocument::make()); },

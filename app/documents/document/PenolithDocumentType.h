@@ -21,6 +21,9 @@
 //   "public.png"                 "png"
 //   "public.jpeg"                "jpg", "jpeg"
 //   "public.tiff"                "tif", "tiff"
+//   then every other image format the toolkit reads (kit::Image::
+//   ReadableExtensions), under kit::Image::TypeForExtension: "gif",
+//   "bmp", "webp", ... ("public.image" for a format without an identifier)
 #pragma once
 
 #include <string_view>

@@ -17,11 +17,16 @@ namespace {
 
 // The image as sRGB pixels, or null (logged) when it is not one the
 // document can hold.
-Ref<kit::Image> DecodeImage(const foundation::Data* bytes)
+Ref<kit::Image> DecodeImage(const foundation::Data* bytes, std::string_view type)
 {
     int width = 0;
     int height = 0;
-    if (!bytes || !kit::Image::PixelSizeOfData(bytes->Bytes(), bytes->Length(), &width, &height)) {
+    // A few formats (TGA) are known only by their type, not by their bytes;
+    // the bytes decide when they do not match the type.
+    std::string format = kit::Image::ExtensionForType(type);
+    if (bytes && !kit::Image::PixelSizeOfData(bytes->Bytes(), bytes->Length(), &width, &height, format.c_str()))
+        format.clear();
+    if (!bytes || !kit::Image::PixelSizeOfData(bytes->Bytes(), bytes->Length(), &width, &height, format.c_str())) {
         foundation::ConsoleLog("Image import: the file is no image that can be read");
         return nullptr;
     }
@@ -31,7 +36,7 @@ Ref<kit::Image> DecodeImage(const foundation::Data* bytes)
         return nullptr;
     }
     // Decoding converts the pixels into sRGB (kit::Image keeps them so).
-    Ref<kit::Image> image = kit::Image::MakeFromData(bytes->Bytes(), bytes->Length());
+    Ref<kit::Image> image = kit::Image::MakeFromData(bytes->Bytes(), bytes->Length(), kit::Size{}, format.c_str());
     if (!image)
         foundation::ConsoleLog("Image import: the image could not be decoded");
     return image;
@@ -49,7 +54,7 @@ PenolithImageImportResult PenolithImageImport_Read(const foundation::Data* bytes
     files.metaDataDict->RemoveAllObjects();
     files.modifiedLayers->RemoveAllObjects();
 
-    Ref<kit::Image> image = DecodeImage(bytes);
+    Ref<kit::Image> image = DecodeImage(bytes, type);
     Ref<foundation::Data> png = PenolithImageData_PNG(image.Get());
     if (!png) {
         PenolithDocumentError_Set(error, 7, PenolithErrorUnreadableImageText);

@@ -317,6 +317,34 @@ TEST_F(PenolithViewStickersTest, DropsThatDoNotDecodeOrAreTooLargeAreRefusedWith
     EXPECT_TRUE(console.Contains("is too large (20000 x 20000)"));
 }
 
+// A sticker lands at one pixel per drawing pixel: a dropped picture with a
+// side above the document's larger side is refused from its declared size.
+TEST_F(PenolithViewStickersTest, ADroppedPictureLargerThanTheDocumentIsRefused)
+{
+    const int side = static_cast<int>(std::max(canvas->drawableSize().width, canvas->drawableSize().height));
+    ASSERT_GT(side, 0);
+    EXPECT_EQ(canvas->importMaximumSide(), side);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool imported;
+    } cases[] = {
+        {"as wide as the document's larger side", side, 2, true},
+        {"one pixel wider", side + 1, 2, false},
+        {"one pixel taller", 2, side + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> png = PNGBytes(Picture(c.width, c.height, QRect(0, 0, c.width, c.height)));
+        std::string file = WriteFile("picture.png", png);
+        for (const kit::DragItem& item : {URLItem(file), DataItem(png)}) {
+            EXPECT_EQ(canvas->PerformDragOperation(Drag({item}).Get()), c.imported);
+            EXPECT_EQ(log.TakeStartingWith({"PECreateSticker"}).size(), c.imported ? 1u : 0u);
+        }
+    }
+    EXPECT_TRUE(console.Contains("is too large (" + std::to_string(side + 1) + " x 2)"));
+}
+
 // The outline: the canvas is 400 x 300 points at 1x and the 200 x 100
 // drawing lies centred, so its frame in view points is (100, 100, 200, 100).
 class StickerOutlineTest : public PenolithViewStickersTest {

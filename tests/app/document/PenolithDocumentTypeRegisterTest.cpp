@@ -5,6 +5,9 @@
 #include "documents/document/PenolithDocumentType.h"
 
 #include "kit/DocumentController.h"
+#include "kit/Image.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +36,24 @@ TEST_F(PenolithDocumentTypeRegisterTest, EachExtensionOpensAsItsTypeAndMakesADoc
         {"/tmp/Harbour.jpeg", "public.jpeg"},
         {"/tmp/Harbour.tif", "public.tiff"},
         {"/tmp/Harbour.tiff", "public.tiff"},
+        {"/tmp/Harbour.gif", "com.compuserve.gif"},
+        {"/tmp/Harbour.BMP", "com.microsoft.bmp"},
+        {"/tmp/Harbour.webp", "org.webmproject.webp"},
         {"/tmp/Harbour.txt", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(controller->TypeForPath(c.path), c.type) << c.path;
+
+    // The open panel offers every format the toolkit reads.
+    std::vector<std::string> offered;
+    for (const kit::DocumentType& type : controller->DocumentTypes())
+        offered.insert(offered.end(), type.extensions.begin(), type.extensions.end());
+    for (const std::string& extension : kit::Image::ReadableExtensions()) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), extension), offered.end()) << extension;
+        EXPECT_EQ(PenolithDocumentType_ReadWay(controller->TypeForPath("/tmp/a." + extension)),
+                  PenolithDocumentReadWay::ImageImport)
+            << extension;
+    }
 
     for (const kit::DocumentType& type : controller->DocumentTypes()) {
         kit::Error error;

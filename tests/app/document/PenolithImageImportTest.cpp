@@ -2,7 +2,14 @@
 // or one for a JPEG; and the files that are refused.
 #include "documents/document/PenolithImageImport.h"
 
+#include "documents/document/PenolithDocumentType.h"
+
 #include "DocumentFilesTestSupport.h"
+#include "support/PeerPython.h"
+
+#include "kit/DocumentController.h"
+
+#include <filesystem>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -12,6 +19,12 @@ using foundation::Ref;
 namespace {
 
 class PenolithImageImportTest : public DocumentFilesTest {};
+
+std::string TestFolder()
+{
+    char name[] = "/tmp/penolith-image-import-XXXXXX";
+    return ::mkdtemp(name) ? std::string(name) : std::string();
+}
 
 TEST_F(PenolithImageImportTest, APNGBecomesLayerOneOfTwo)
 {
@@ -59,6 +72,55 @@ TEST_F(PenolithImageImportTest, AJPEGBecomesTheOnlyLayer)
     auto* table = foundation::As<foundation::Dictionary>(document.metaDataDict->ObjectForKey("LayerIndexesKey"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(foundation::As<foundation::Number>(table->ObjectForKey("Layer~0.png"))->LongLongValue(), 0);
+}
+
+// Files that another program (Pillow) wrote in the formats the toolkit's
+// readers offer open like a PNG: the type their extension registers, the
+// image on layer 1 of two.
+TEST_F(PenolithImageImportTest, EveryFormatTheToolkitReadsOpensAsALayer)
+{
+    if (!PeerPython_Has({"PIL"}))
+        GTEST_SKIP() << PeerPythonPath << " with PIL is not there to write the images";
+    std::string folder = TestFolder();
+    PeerPythonResult made = PeerPython_Run(R"(
+import sys
+from PIL import Image
+image = Image.new('RGB', (12, 8), (30, 160, 220))
+for extension in sys.argv[2:]:
+    image.save(sys.argv[1] + '/picture.' + extension, lossless=True) if extension == 'webp' else image.save(sys.argv[1] + '/picture.' + extension)
+)",
+                                           {folder, "gif", "bmp", "webp", "tga", "ppm", "tiff"});
+    ASSERT_EQ(made.status, 0);
+    Ref<kit::DocumentController> controller = foundation::MakeRef<kit::DocumentController>();
+    PenolithDocumentType_Register(controller.Get());
+    const struct {
+        const char* extension;
+        const char* type;
+    } cases[] = {
+        {"gif", "com.compuserve.gif"},     {"bmp", "com.microsoft.bmp"}, {"webp", "org.webmproject.webp"},
+        {"tga", "com.truevision.tga-image"}, {"ppm", "public.ppm"},    {"tiff", "public.tiff"},
+    };
+    for (const auto& c : cases) {
+        std::string path = folder + "/picture." + c.extension;
+        EXPECT_EQ(controller->TypeForPath(path), c.type) << "the toolkit reads no " << c.extension;
+        Ref<foundation::Data> file = foundation::Data::MakeWithContentsOfFile(path.c_str());
+        ASSERT_TRUE(file) << path;
+        kit::Error error;
+        PenolithImageImportResult result =
+            PenolithImageImport_Read(file.Get(), controller->TypeForPath(path), document.Files(), wrapper.Get(), &error);
+        ASSERT_TRUE(result.success) << c.extension << ": " << error.localizedDescription;
+        EXPECT_EQ(result.loadedFormat, 1) << c.extension;
+        EXPECT_EQ(result.documentSize.width, 12) << c.extension;
+        EXPECT_EQ(result.documentSize.height, 8) << c.extension;
+        EXPECT_EQ(wrapper->numberOfLayers(), 2u) << c.extension;
+        ASSERT_NE(document.Bytes("Layer~1.png"), nullptr) << c.extension;
+        QColor pixel = TestPixel(document.Bytes("Layer~1.png"), 6, 4);
+        EXPECT_NEAR(pixel.red(), 30, 2) << c.extension;
+        EXPECT_NEAR(pixel.green(), 160, 2) << c.extension;
+        EXPECT_NEAR(pixel.blue(), 220, 2) << c.extension;
+    }
+    PenolithDocumentType_Register(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 // A PNG whose header announces a size, followed by nothing that decodes.

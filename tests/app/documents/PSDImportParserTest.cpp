@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -128,18 +133,25 @@ TEST_F(PSDImport, ModeOpacityAndVisibilityOfEachLayer)
     EXPECT_FALSE(layers[3].hidden);
 }
 
-TEST_F(PSDImport, GroupsAreFlattenedInStackingOrder)
+// Groups are flattened into the stacking order; their layers take on the
+// group's visibility and opacity, as other programs draw them.
+TEST_F(PSDImport, GroupsAreFlattenedInStackingOrderWithTheirProperties)
 {
-    TestPsd psd; // bottom first: below, end, in 1, in 2, folder G (hidden), above
-    psd.layers = {Solid("below", 0xFF000001), TestLayer_End(), Solid("in 1", 0xFF000002, 200),
-                  Solid("in 2", 0xFF000003, 100), Hidden(TestLayer_Folder("G")), Solid("above", 0xFF000004, 50)};
+    TestLayer hidden = Hidden(TestLayer_Folder("hidden"));
+    TestLayer half = TestLayer_Folder("half");
+    half.opacity = 128;
+    TestPsd psd; // bottom first: below, [hidden: in 1, in 2], [half: in 3], above
+    psd.layers = {Solid("below", 0xFF000001),        TestLayer_End(), Solid("in 1", 0xFF000002, 200),
+                  Solid("in 2", 0xFF000003, 100),    hidden,          TestLayer_End(),
+                  Solid("in 3", 0xFF000005, 255),    half,            Solid("above", 0xFF000004, 50)};
     ASSERT_EQ(Import(psd).outcome, 0);
     std::vector<PenolithPackageLayerEntry> layers = Layers();
-    ASSERT_EQ(layers.size(), 4u);
-    const double opacities[] = {100.0, 200 / 2.55, 100 / 2.55, 50 / 2.55};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(layers.size(), 5u);
+    const double opacities[] = {100.0, 200 / 2.55, 100 / 2.55, 128 / 2.55, 50 / 2.55};
+    const bool hiddenLayers[] = {false, true, true, false, false};
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(layers[i].opacity, opacities[i], 1e-3) << i;
-        EXPECT_FALSE(layers[i].hidden) << i;
+        EXPECT_EQ(layers[i].hidden, hiddenLayers[i]) << i;
     }
 }
 
@@ -176,12 +188,71 @@ TEST_F(PSDImport, AFileThatCannotBeReadGivesMinus1AndAnEmptyScratchFolder)
     EXPECT_NE(error.code, 0);
 }
 
-TEST_F(PSDImport, APSDWithoutLayersFailsWithMinus2AndWritesNoPackage)
+// A flat picture: no layer records, only the merged image. Without a
+// fourth channel it is opaque and needs no paper; with one, the paper goes
+// under its transparency.
+TEST_F(PSDImport, APSDWithoutLayerRecordsOpensAsOneLayerOfItsMergedImage)
+{
+    struct Case {
+        uint16_t channels;
+        size_t layers;
+    } cases[] = {{3, 1}, {4, 2}};
+    for (const Case& c : cases) {
+        TestPsd psd;
+        psd.channels = c.channels;
+        PSDImportParserResult result = Import(psd);
+        ASSERT_EQ(result.outcome, 0) << c.channels;
+        EXPECT_EQ(result.documentSize.width, 4);
+        std::vector<PenolithPackageLayerEntry> layers = Layers();
+        ASSERT_EQ(layers.size(), c.layers) << c.channels;
+        EXPECT_EQ(layers.back().file, "Layer~" + std::to_string(c.layers - 1) + ".png");
+        EXPECT_FALSE(layers.back().hidden);
+        EXPECT_DOUBLE_EQ(layers.back().opacity, 100.0);
+    }
+}
+
+TEST_F(PSDImport, APSDWithoutLayersOrAMergedImageToTakeFailsWithMinus2AndWritesNoPackage)
 {
     TestPsd psd;
+    psd.channels = 1; // an RGB file whose merged image has no colour to take
     PSDImportParserResult result = Import(psd);
     EXPECT_EQ(result.outcome, -2);
     EXPECT_FALSE(std::filesystem::exists(Package()));
+}
+
+// Straight colour from the PSD to the package's layer file: the import
+// holds it premultiplied in 8 bits on the way, which bounds the error by
+// half a premultiplied level (127.5 / alpha straight levels, rounded: 1
+// level from alpha 128 on); truncating lost up to twice that.
+TEST_F(PSDImport, StraightColourReachesTheLayerFileWithinHalfAPremultipliedLevel)
+{
+    const uint32_t alphas[] = {16, 40, 64, 128, 200, 254};
+    std::vector<uint32_t> words;
+    for (uint32_t a : alphas)
+        for (uint32_t c = 0; c < 256; ++c)
+            words.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7) % 256);
+    TestPsd psd;
+    psd.width = 256;
+    psd.height = uint32_t(std::size(alphas));
+    psd.layers = {TestLayer_Pixels("precise", 0, 0, psd.width, psd.height, words, TestRle)};
+    ASSERT_EQ(Import(psd).outcome, 0);
+    std::vector<PenolithPackageLayerEntry> layers = Layers();
+    ASSERT_EQ(layers.size(), 2u); // a paper under the semi-transparent layer
+    QImage file(QString::fromStdString(Package() + "/" + layers[1].file));
+    ASSERT_FALSE(file.isNull());
+    file = file.convertToFormat(QImage::Format_RGBA8888);
+    int worst[256] = {};
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t a = words[i] >> 24;
+        const uint8_t* pixel = file.constScanLine(int(i / 256)) + (i % 256) * 4;
+        ASSERT_EQ(pixel[3], a);
+        for (int channel = 0; channel < 3; ++channel) {
+            int original = int((words[i] >> (16 - 8 * channel)) & 0xFF);
+            worst[a] = std::max(worst[a], std::abs(pixel[channel] - original));
+        }
+    }
+    for (uint32_t a : alphas)
+        EXPECT_LE(worst[a], int(std::floor(0.5 + 127.5 / a))) << "alpha " << a;
 }
 
 TEST_F(PSDImport, LayerListNamesThatAreEmptyOrLeaveTheFolderAreSkipped)

@@ -1,6 +1,10 @@
 #include "documents/PenolithZipArchive.h"
 
 #include "PackageTestFolder.h"
+#include "support/PeerPython.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -247,6 +251,66 @@ TEST(PenolithZipArchive, RefusesEntriesDeclaringMoreThanTheSizeLimits)
     enough.maximumEntrySize = 4000;
     enough.maximumTotalSize = 8000;
     EXPECT_TRUE(PenolithZipArchive_ExtractToFolder(folder / "bomb.zip", folder / "out", enough, &error)) << error;
+}
+
+// Zeros deflate about 1000:1, as a zip bomb does; a document's files stay far
+// below that, even an empty layer's PNG.
+TEST(PenolithZipArchive, RefusesEntriesExpandingBeyondWhatADocumentsFileReaches)
+{
+    QImage emptyLayer(4096, 4096, QImage::Format_RGBA8888);
+    emptyLayer.fill(Qt::transparent);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(emptyLayer.save(&buffer, "PNG"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool extracted;
+    } cases[] = {
+        {"16 MiB of zeros", std::string(16u << 20, '\0'), false},
+        {"2 MiB of zeros", std::string(2u << 20, '\0'), false},
+        {"512 KiB of zeros, under the size the ratio is looked at", std::string(512u << 10, '\0'), true},
+        {"an empty 4096 x 4096 layer PNG", std::string(png.constData(), size_t(png.size())), true},
+    };
+    for (const Case& c : cases) {
+        PackageTestFolder folder;
+        MakeArchive(folder / "a.zip", {{"Properties.plist", "<plist/>"}, {"Layer~0.png", c.bytes}});
+        std::filesystem::create_directories(folder / "out");
+        std::string error;
+        EXPECT_EQ(PenolithZipArchive_ExtractToFolder(folder / "a.zip", folder / "out", PenolithZipLimits_Package(),
+                                                     &error),
+                  c.extracted)
+            << c.what << ": " << error;
+        EXPECT_EQ(std::filesystem::exists(folder / "out/Layer~0.png"), c.extracted) << c.what;
+        EXPECT_EQ(std::filesystem::exists(folder / "out/Properties.plist"), c.extracted) << c.what;
+    }
+}
+
+// A 0.5 MB archive that another program wrote, declaring 500 MiB.
+TEST(PenolithZipArchive, RefusesABombWrittenByPythonsZipfile)
+{
+    if (!PeerPython_Has({"zipfile"}))
+        GTEST_SKIP() << PeerPythonPath << " is not there to write the archive";
+    PackageTestFolder folder;
+    PeerPythonResult made = PeerPython_Run(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Properties.plist', '<plist/>')
+    with z.open('Layer~0.png', 'w') as entry:
+        chunk = bytes(1 << 20)
+        for _ in range(500):
+            entry.write(chunk)
+)",
+                                           {folder / "bomb.zip"});
+    ASSERT_EQ(made.status, 0);
+    EXPECT_LT(std::filesystem::file_size(folder / "bomb.zip"), 1000000u);
+    std::filesystem::create_directories(folder / "out");
+    std::string error;
+    EXPECT_FALSE(PenolithZipArchive_ExtractToFolder(folder / "bomb.zip", folder / "out", PenolithZipLimits_Package(),
+                                                    &error));
+    EXPECT_NE(error.find("expand"), std::string::npos) << error;
+    EXPECT_TRUE(PackageTestFolder_Entries(folder / "out").empty());
 }
 
 // The central directory says 10 bytes but the deflated data holds 4000: the

@@ -3,6 +3,7 @@
 #include "documents/PenolithZipArchive.h"
 
 #include "PackageTestFolder.h"
+#include "support/PeerPython.h"
 
 #include <gtest/gtest.h>
 
@@ -156,16 +157,57 @@ TEST(PenolithZipFile, ReadsTheHeaderAsTheFormatSays)
 }
 
 // When the bytes after the header do not start with the PNG signature, the
-// thumbnail length is not trusted: the archive is read from offset 12 on.
+// thumbnail length is not trusted: the archive is taken from offset 12 on,
+// those bytes included, and still read.
 TEST(PenolithZipFile, AThumbnailWithoutThePNGSignatureIsReadAsPartOfTheArchive)
 {
     PackageFixture fixture;
     std::string archive = fixture.Archive();
+    struct Case {
+        const char* what;
+        uint32_t declared;
+        std::string junk;
+    } cases[] = {
+        {"no bytes at all before the archive", 100, ""},
+        {"junk of the declared length", 24, "not a PNG, just 24 bytes"},
+        {"junk shorter than declared", 100, "GIF89a and some more bytes"},
+        {"junk longer than declared", 4, std::string(300, '\x42')},
+        {"a truncated PNG signature", 4, kPNGSignature.substr(0, 4)},
+        {"zip-like junk", 30, std::string("PK\x03\x04", 4) + std::string(26, '\0')},
+    };
+    for (const Case& c : cases) {
+        PackageTestFolder out;
+        WriteFile(out / "file.pnz", Header("PNZ_", 1, c.declared) + c.junk + archive);
+        kit::Error error;
+        EXPECT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error))
+            << c.what << ": " << error.localizedDescription;
+        EXPECT_EQ(PackageTestFolder_Entries(out / "package"), kUnpackedPackage) << c.what;
+        EXPECT_EQ(ReadFile(out / "package/Layer~1.png"), "layer 1") << c.what;
+    }
+}
+
+// An archive written by another program (Python's zipfile) behind junk.
+TEST(PenolithZipFile, AnArchiveOfPythonsZipfileBehindJunkIsRead)
+{
+    if (!PeerPython_Has({"zipfile"}))
+        GTEST_SKIP() << PeerPythonPath << " is not there to write the archive";
     PackageTestFolder out;
-    WriteFile(out / "file.pnz", Header("PNZ_", 1, 100) + archive);
+    PeerPythonResult made = PeerPython_Run(R"(
+import sys, zipfile, struct
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Properties.plist', '<plist/>')
+    z.writestr('Layer~0.png', 'layer 0' * 100)
+    z.writestr('QuickLook/Thumbnail.png', 'thumb')
+archive = open(sys.argv[1], 'rb').read()
+junk = b'JFIF junk that is no PNG thumbnail'
+open(sys.argv[2], 'wb').write(b'PNZ_' + struct.pack('<II', 1, len(junk)) + junk + archive)
+)",
+                                           {out / "made.zip", out / "file.pnz"});
+    ASSERT_EQ(made.status, 0);
     kit::Error error;
-    EXPECT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error)) << error.localizedDescription;
-    EXPECT_EQ(PackageTestFolder_Entries(out / "package"), kUnpackedPackage);
+    ASSERT_TRUE(PenolithZipFile_Parse(out / "file.pnz", out / "package", &error)) << error.localizedDescription;
+    EXPECT_EQ(ReadFile(out / "package/Layer~0.png").size(), 700u);
+    EXPECT_EQ(ReadFile(out / "package/QuickLook/Thumbnail.png"), "thumb");
 }
 
 TEST(PenolithZipFile, UnpackingOverwritesSameNamedFilesAndKeepsOthers)

@@ -78,12 +78,16 @@ TEST(Strataform, TwoByTwoRedLayerByteForByte)
                             0, 1, 0x00, 0x48, 0, 0, 0, 1, 0, 1, '8', 'B', 'I', 'M', 0x04, 0x00, 0, 0, 0, 0, 0, 2, 0,
                             0}));
     ASSERT_EQ(expected.size(), 76u);
-    // Layer info: count 2 + record 82 + 4 channels of 12 = 132 bytes.
-    Append(expected, Bytes({0, 0, 0, 136, 0, 0, 0, 132, 0, 1}));
+    // Layer info: count 2 + record 104 + 4 channels of 12 = 154 bytes.
+    Append(expected, Bytes({0, 0, 0, 158, 0, 0, 0, 154, 0, 1}));
     Append(expected, Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 4}));
     Append(expected, Bytes({0, 0, 0, 0, 0, 12, 0, 1, 0, 0, 0, 12, 0, 2, 0, 0, 0, 12, 0xFF, 0xFF, 0, 0, 0, 12}));
-    Append(expected, Bytes({'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0,
-                            15, 'L', 'a', 'y', 'e', 'r', ' ', '0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
+    // Extra data: no mask, no blending ranges, the Pascal name (7 and its 7
+    // bytes) and the 'luni' block of the same 7 characters.
+    Append(expected, Bytes({'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0, 0, 0, 0, 46, 0, 0, 0, 0, 0, 0, 0, 0,
+                            7, 'L', 'a', 'y', 'e', 'r', ' ', '0'}));
+    Append(expected, Bytes({'8', 'B', 'I', 'M', 'l', 'u', 'n', 'i', 0, 0, 0, 18, 0, 0, 0, 7, 0, 'L', 0, 'a', 0, 'y',
+                            0, 'e', 0, 'r', 0, ' ', 0, '0'}));
     const std::vector<uint8_t> red_rows = Bytes({0, 1, 0, 3, 0, 3, 1, 255, 255, 1, 255, 255});
     const std::vector<uint8_t> zero_rows = Bytes({0, 1, 0, 3, 0, 3, 1, 0, 0, 1, 0, 0});
     Append(expected, red_rows);
@@ -93,7 +97,7 @@ TEST(Strataform, TwoByTwoRedLayerByteForByte)
     // Merged image: 8 row counts of 3, then R, G, B, A rows.
     Append(expected, Bytes({0, 1, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3}));
     Append(expected, Bytes({1, 255, 255, 1, 255, 255, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 255, 255, 1, 255, 255}));
-    ASSERT_EQ(expected.size(), 258u);
+    ASSERT_EQ(expected.size(), 280u);
 
     Strataform writer(2, 2);
     writer.setShouldUnpremultiplyLayerData(true);
@@ -131,7 +135,7 @@ TEST(Strataform, AllLayersHiddenStillWritesAWhiteMergedImage)
     EXPECT_EQ(psdparser::PsdImage_LoadMemory(file.data(), file.size(), &image), psdparser::PsdStatusOK);
 }
 
-TEST(Strataform, OpacityFlagsAndNameFields)
+TEST(Strataform, OpacityAndFlags)
 {
     const struct {
         float opacity;
@@ -140,22 +144,63 @@ TEST(Strataform, OpacityFlagsAndNameFields)
     Strataform writer(1, 1);
     TestBitmap pixel = Fill(1, 1, {1, 2, 3, 255});
     for (const auto& o : opacities)
-        writer.addLayerWithImage(pixel.view(), "A twenty char name!!", o.opacity, true, 1, 0, 0);
-    writer.addLayerWithImage(pixel.view(), "short", 1.0f, false, 99, 0, 0);
+        writer.addLayerWithImage(pixel.view(), "Layer", o.opacity, true, 1, 0, 0);
+    writer.addLayerWithImage(pixel.view(), "Layer", 1.0f, false, 99, 0, 0);
     std::vector<uint8_t> file = writer.createPSDData();
-    // Records follow the layer count at 76 + 8 + 2; each is 82 bytes.
+    // Records follow the layer count at 76 + 8 + 2; each of these is 100
+    // bytes (a 5-character name: a Pascal field of 8, a 'luni' block of 26).
     for (size_t i = 0; i < 5; ++i) {
-        size_t record = 86 + 82 * i;
+        size_t record = 86 + 100 * i;
         if (i < 4) {
             EXPECT_EQ(file[record + 50], opacities[i].byte) << opacities[i].opacity;
         }
         EXPECT_EQ(file[record + 52], i == 4 ? 2 : 0);
-        EXPECT_EQ(file[record + 66], 15);
-        std::string name(reinterpret_cast<const char*>(&file[record + 67]), 15);
-        EXPECT_EQ(name, i == 4 ? "short          " : "A twenty char n");
         // An index outside the table writes "norm".
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[record + 46]), 4), "norm");
     }
+}
+
+// The Pascal name in MacRoman (what MacRoman lacks becomes "?"), cut at 255
+// bytes, and the whole name in the 'luni' block.
+TEST(Strataform, LayerNamesInThePascalFieldAndTheUnicodeBlock)
+{
+    const std::string forty = "A name of forty characters, all of them.";
+    ASSERT_EQ(forty.size(), 40u);
+    const std::string long300(300, 'x');
+    const struct {
+        const char* what;
+        std::string name;
+        std::string pascal; // the MacRoman bytes
+        std::vector<uint16_t> unicode;
+    } cases[] = {
+        {"accents", "\xC3\x89t\xC3\xA9", "\x83t\x8E", {0xC9, 't', 0xE9}},
+        {"forty characters", forty, forty, std::vector<uint16_t>(forty.begin(), forty.end())},
+        {"no MacRoman form", "\xE6\xB0\xB4 \xF0\x9F\x8E\xA8", "? ?", {0x6C34, ' ', 0xD83C, 0xDFA8}},
+        {"malformed UTF-8", "a\xFF" "b", "a?b", {'a', 0xFFFD, 'b'}},
+        {"empty", "", "", {}},
+        {"300 characters", long300, std::string(255, 'x'), std::vector<uint16_t>(300, 'x')},
+    };
+    Strataform writer(1, 1);
+    TestBitmap pixel = Fill(1, 1, {1, 2, 3, 255});
+    for (const auto& c : cases)
+        writer.addLayerWithImage(pixel.view(), c.name, 1.0f, true, 1, 0, 0);
+    std::vector<uint8_t> file = writer.createPSDData();
+    psdparser::PsdImage image;
+    ASSERT_EQ(psdparser::PsdImage_LoadMemory(file.data(), file.size(), &image), psdparser::PsdStatusOK);
+    ASSERT_EQ(image.layers.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(image.layers[i].name, cases[i].pascal) << cases[i].what;
+        std::vector<uint16_t> units;
+        for (uint16_t stored : image.layers[i].unicode_name)
+            units.push_back(uint16_t((stored & 0xFF) << 8 | stored >> 8)); // stored big-endian
+        EXPECT_EQ(units, cases[i].unicode) << cases[i].what;
+    }
+    // Each Pascal field fills a multiple of 4 bytes: the record of the first
+    // layer holds 3 name bytes, so its field is 4 bytes and the 'luni' block
+    // follows right after.
+    const size_t field = 86 + 16 + 2 + 24 + 16 + 8;
+    EXPECT_EQ(file[field], 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[field + 4]), 8), "8BIMluni");
 }
 
 TEST(Strataform, UnpremultiplyRoundsAndClamps)
@@ -173,7 +218,8 @@ TEST(Strataform, ExclusionKeyAndComposite)
     writer.addLayerWithImage(gray.view(), "Layer 0", 1.0f, true, 1, 0, 0);
     writer.addLayerWithImage(red.view(), "Layer 1", 1.0f, true, 21, 0, 0);
     std::vector<uint8_t> file = writer.createPSDData();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[86 + 82 + 46]), 4), "smud");
+    // Each record of a 7-character name is 104 bytes.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[86 + 104 + 46]), 4), "smud");
     // Exclusion: cb + cs - 2 cb cs with cb = 128/255.
     EXPECT_EQ(MergedImage(file), Bytes({127, 128, 128, 255}));
 }
@@ -309,7 +355,7 @@ TEST(Strataform, ReadBackThroughOurReaderGivesTheSameLayers)
     ASSERT_EQ(image.layers.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const psdparser::PsdLayerRecord& layer = image.layers[i];
-        EXPECT_EQ(layer.name, "Layer " + std::to_string(i) + std::string(i < 10 ? 8 : 7, ' '));
+        EXPECT_EQ(layer.name, "Layer " + std::to_string(i));
         EXPECT_EQ(layer.left, 0);
         EXPECT_EQ(layer.top, 0);
         EXPECT_EQ(layer.width, W);

@@ -6,6 +6,7 @@
 #include "brushes/BrushJitter.h"
 #include "brushes/BrushStamping.h"
 #include "brushes/ColorHSL.h"
+#include "brushes/SettingLimits.h"
 #include "StampingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,38 @@ TEST(Stamping, ANonPositiveSpacingPlacesNoStampAndEnds)
     Renderer_RenderLine(&flat->renderer, PointMake(0, 10), PointMake(10, 10), 1.0f, nullptr);
     EXPECT_FALSE(Recorded().empty());
     FreeBrush(flat);
+}
+
+// Settings set past the reader's limits: the walks still end, with a bounded
+// number of stamps that still reach along the whole segment.
+TEST(Stamping, ATinySpacingOrKeyDistanceStillEndsTheWalk)
+{
+    StampingScope scope;
+    Brush* brush = MakeBrush(20, 1e-9f);
+    ASSERT_NE(brush, nullptr);
+    Brush_SetJittersFlow(brush, 1e-9f);
+    Brush_SetPositionJitter(brush, 0.5f);
+    Renderer_BeginCurve(&brush->renderer);
+    StrokeAlongX(brush, {100, 100});
+    ASSERT_GE(Recorded().size(), 2u);
+    EXPECT_LE(Recorded().size(), 2u * (SettingLimits_MaximumDabsPerSegment + 1));
+    EXPECT_GT(Recorded().back().x, 150.0f);
+    EXPECT_TRUE(std::isfinite(brush->jitter.travelled));
+    EXPECT_LE(brush->jitter.travelled, brush->jitter.keyDistance);
+    FreeBrush(brush);
+
+    // Resting stamps beyond counting: one segment places a bounded number.
+    Recorded().clear();
+    Brush* resting = MakeBrush(20, 0.05f);
+    ASSERT_NE(resting, nullptr);
+    Brush_SetSpeedThreshold(resting, 1e30f);
+    Brush_SetStampsPerSecond(resting, 1e30f);
+    Brush_SetSpeed(50);
+    Renderer_BeginCurve(&resting->renderer);
+    StrokeAlongX(resting, {10, 10});
+    EXPECT_GT(Recorded().size(), 0u);
+    EXPECT_LE(Recorded().size(), 2u * (SettingLimits_MaximumDabsPerSegment + 1));
+    FreeBrush(resting);
 }
 
 TEST(Stamping, DebugStampsOncePerSegmentAtItsStart)

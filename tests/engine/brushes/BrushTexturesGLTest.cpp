@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,16 +135,56 @@ TEST_F(BrushTexturesGL, TinyTapWidthKeepsAFiniteDabScale)
     Brush_Free(brush);
 }
 
-TEST_F(BrushTexturesGL, HostileDabSizesMakeNoTexture)
+TEST_F(BrushTexturesGL, AWidthBeyondTheDabGridKeepsARoundTip)
+{
+    const float widths[] = {5000.0f, 1e9f};
+    for (float width : widths) {
+        SCOPED_TRACE(width);
+        Brush* brush = Brush_Alloc();
+        Brush_SetBrushName(brush, "brushDab:1");
+        Brush_SetBrushWidth(brush, width);
+        Brush_GenerateDabIfNeeded(brush);
+        // The largest dab that fits the grid, drawn scaled up to the width.
+        ASSERT_EQ(Array_Length(brush->tipTextures), 1u);
+        EXPECT_NE(TipAt(brush->tipTextures, 0), 0u);
+        ASSERT_NE(Brush_GetBrushName(brush), nullptr);
+        int32_t side = Textures_GetTextureWidth(Brush_GetBrushName(brush));
+        EXPECT_GT(side, 0);
+        EXPECT_LE(side, 4096);
+        EXPECT_TRUE(std::isfinite(brush->dabScale));
+        EXPECT_GT(brush->dabScale, 0.0f);
+        // Back at a plain width, the tip follows again.
+        Brush_SetBrushWidth(brush, 16);
+        Brush_GenerateDabIfNeeded(brush);
+        EXPECT_STREQ(Brush_GetBrushName(brush), "brushDab:16:1.000000");
+        EXPECT_NE(TipAt(brush->tipTextures, 0), 0u);
+        Brush_Free(brush);
+    }
+}
+
+TEST_F(BrushTexturesGL, AMissingTipImageFallsBackToTheRoundDab)
 {
     LogCapture log;
     Brush* brush = Brush_Alloc();
-    Brush_SetBrushWidth(brush, 1e9f);
-    Brush_SetBrushName(brush, "brushDab:1");
+    Brush_SetBrushWidth(brush, 12);
+    const std::string missing = Path("no-such-tip.png");
+    Brush_SetBrushName(brush, missing.c_str());
     ASSERT_EQ(Array_Length(brush->tipTextures), 1u);
-    EXPECT_EQ(TipAt(brush->tipTextures, 0), 0u);
-    EXPECT_EQ(Brush_GetBrushName(brush), nullptr);
-    EXPECT_EQ(log.MessagesTagged("BRUSH").size(), 1u);
+    uint32_t id = TipAt(brush->tipTextures, 0);
+    ASSERT_NE(id, 0u);
+    EXPECT_STREQ(Brush_GetBrushName(brush), "brushDab:12:1.000000");
+    EXPECT_EQ(Textures_GetTextureFormat(Brush_GetBrushName(brush)), GL_ALPHA);
+    bool named = false;
+    for (const std::string& message : log.MessagesTagged("BRUSH"))
+        named = named || message.find("no-such-tip.png") != std::string::npos;
+    EXPECT_TRUE(named);
+    Brush_Free(brush);
+    EXPECT_FALSE(Textures_HasTexture("brushDab:12:1.000000"));
+}
+
+TEST_F(BrushTexturesGL, HostileDabSoftnessMakesNoTexture)
+{
+    Brush* brush = Brush_Alloc();
     Brush_SetBrushWidth(brush, 16);
     Brush_SetBrushName(brush, "brushDab:1e30");
     EXPECT_EQ(TipAt(brush->tipTextures, 0), 0u);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -379,6 +380,24 @@ TEST_F(LayerOperations, MoveThroughThePublicFunction)
     PEUndo();
     Frame();
     EXPECT_EQ(Layers_Get(1), first);
+}
+
+TEST_F(LayerOperations, ALayerIdentityIsNeverGivenAgain)
+{
+    // Deleted layers' records are freed at once, so a new layer often takes
+    // the address of the one just gone: the identity must not follow it.
+    std::set<std::string> seen;
+    for (int round = 0; round < 20; ++round) {
+        int count = PEGetLayerCount();
+        PEDeleteLayer(count - 1);
+        Frame();
+        PEAddLayer(false);
+        Frame();
+        ASSERT_EQ(PEGetLayerCount(), count);
+        std::string identity = Identity(count - 1);
+        ASSERT_FALSE(identity.empty());
+        EXPECT_TRUE(seen.insert(identity).second) << identity << " in round " << round;
+    }
 }
 
 TEST_F(LayerOperations, OperationsWhileTheUndoStackIsDisabledDoNothing)

@@ -7,6 +7,7 @@
 #include "runtime/PNGCodec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -162,6 +163,101 @@ TEST_F(LayerImport, BytesThatAreNoPNGLeaveTheLayerAsItWasAndAreStillAnswered)
         EXPECT_TRUE(log.Contains("SetLayerBasePNG: " + size + " bytes are no PNG image; layer 2 left unchanged."));
         EXPECT_EQ(handler->lines, (std::vector<std::string>{"onLayerBasePNGSet 1", "onLayerBasePNGSet 2"}));
     }
+}
+
+// A 1-bit grey PNG of 16384 x 16384: 32 KB of file, 1 GiB once expanded to
+// RGBA. Rows of zeros, deflated as they are made.
+Pixels HugeOneBitGreyPNG()
+{
+    const uint32_t side = 16384;
+    Pixels file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&file](const char* type, const Pixels& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<uint8_t>(data.size() >> shift));
+        Pixels typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        file.insert(file.end(), typed.begin(), typed.end());
+        uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    Pixels header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<uint8_t>(side >> shift));
+    header.insert(header.end(), {1, 0, 0, 0, 0}); // 1 bit, grey
+    chunk("IHDR", header);
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    Pixels row(1 + side / 8, 0), packed(1 << 16), idat;
+    for (uint32_t y = 0; y <= side; ++y) {
+        stream.next_in = row.data();
+        stream.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        int flush = y < side ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            stream.next_out = packed.data();
+            stream.avail_out = static_cast<uInt>(packed.size());
+            deflate(&stream, flush);
+            idat.insert(idat.end(), packed.data(), packed.data() + (packed.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    chunk("IDAT", idat);
+    chunk("IEND", {});
+    return file;
+}
+
+// An image is fitted to the layer, so none with a side above the layer's
+// larger side is decoded: it is refused from its header, the layer is left
+// as it was and the set is still answered.
+TEST_F(LayerImport, APNGLargerThanTheLayerIsRefusedBeforeDecoding)
+{
+    const Pixels huge = HugeOneBitGreyPNG();
+    EXPECT_LT(huge.size(), 64u * 1024);
+    struct Case {
+        const char* what;
+        Pixels png;
+        int width, height;
+        bool applied;
+    } cases[] = {
+        {"the layer's size", EncodePNG(RedOverBlue(Width, Height), Width, Height), Width, Height, true},
+        {"the other orientation", EncodePNG(RedOverBlue(Height, Width), Height, Width), Height, Width, true},
+        {"one column wider than the layer's larger side", EncodePNG(RedOverBlue(Width + 1, 4), Width + 1, 4),
+         Width + 1, 4, false},
+        {"16384 x 16384 of 1-bit grey", huge, 16384, 16384, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paint(Layers_Get(1), 0, 0, Width, Height, 0, 0, 0, 0);
+        Paint(Layers_Get(1), 0, 0, Width, Height / 2, 0, 1, 0, 1);
+        const Pixels before = Read(Layers_Get(1));
+        handler->lines.clear();
+        LogCapture log;
+        auto png = Data(c.png);
+        PESetLayerBasePNG(1, png.Get(), handler.Get());
+        Frame();
+        if (c.applied) {
+            EXPECT_EQ(GLAt(Read(Layers_Get(1)), 0, Height - 1), Red);
+        } else {
+            EXPECT_EQ(Read(Layers_Get(1)), before);
+            EXPECT_TRUE(log.Contains("PNG of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     " refused: its target takes no side above " + std::to_string(Width)));
+        }
+        EXPECT_EQ(handler->lines, (std::vector<std::string>{"onLayerBasePNGSet 1"}));
+    }
+}
+
+// Bytes beyond the layer's are not used: the layer takes its first bytes.
+TEST_F(LayerImport, RawBytesLongerThanTheLayerSetItFromTheirStart)
+{
+    const size_t full = static_cast<size_t>(Width) * Height * 4;
+    Pixels bytes = Solid(Width, Height, RGBA8{0, 128, 0, 255});
+    bytes.resize(full * 3, 77);
+    auto data = Data(bytes);
+    PESetLayerBaseRawData(1, data.Get(), handler.Get());
+    Frame();
+    EXPECT_EQ(Read(Layers_Get(1)), Solid(Width, Height, RGBA8{0, 128, 0, 255}));
+    EXPECT_EQ(handler->lines, (std::vector<std::string>{"onLayerBaseRawDataSet 1"}));
 }
 
 TEST_F(LayerImport, RawBytesOfAnotherSizeThanTheLayerAreRefused)

@@ -315,10 +315,13 @@ TEST_F(Stroke, TheFilterChainSmoothsPointsAndCanBeTurnedOff)
     filterEnabled = true;
     filterDeallocator = CompositeFilter_Free;
 
-    // The corner cutter yields nothing for a stroke's first point.
+    // The corner cutter yields nothing for a stroke's first point: the
+    // stroke starts at the touch point itself.
     PEOnTouchBegan(10, 20, 100);
     Frame();
-    EXPECT_EQ(Array_Length(allPoints), 0u);
+    ASSERT_EQ(Array_Length(allPoints), 2u);
+    EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, 0)), 10.0f);
+    EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, 1)), 20.0f);
     PEOnTouchMoved(50, 20, 116);
     Frame();
     // Its output stops 5/8 of the way along the latest segment: x = 35.
@@ -333,9 +336,11 @@ TEST_F(Stroke, TheFilterChainSmoothsPointsAndCanBeTurnedOff)
     Brush_SetStampsPerSecond(brush, 30.0f);
     PEOnTouchBegan(10, 40, 200);
     Frame();
-    ASSERT_EQ(Array_Length(allPoints), 4u);
-    EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, 0)), 10.0f);
-    EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, 3)), 40.0f);
+    ASSERT_EQ(Array_Length(allPoints), 6u);
+    for (uint32_t i = 0; i < 6; i += 2) {
+        EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, i)), 10.0f);
+        EXPECT_FLOAT_EQ(FloatFromPtr(Array_Get(allPoints, i + 1)), 40.0f);
+    }
     PEOnTouchEnded(10, 40, 216);
     Frame();
     Brush_SetStampsPerSecond(brush, 0.0f);

@@ -324,7 +324,7 @@ TEST_F(SurfaceFrame, ALayerIdentityIsAStringWithItsNul)
     HostObject identity = PE_ENTRY(GetUniqueIdentifier)(nullptr, nullptr, 1);
     ASSERT_NE(identity, nullptr);
     char expected[32];
-    std::snprintf(expected, sizeof expected, "%p", static_cast<void*>(Layers_Get(1)));
+    std::snprintf(expected, sizeof expected, "layer-%llu", static_cast<unsigned long long>(Layers_Get(1)->identifier));
     EXPECT_STREQ(GetUTF8String(nullptr, identity), expected);
     ReleaseData(nullptr, identity);
 }

@@ -449,6 +449,40 @@ TEST(PNGCodec, RefusesImpossibleAndOversizedHeaders)
     }
 }
 
+// A target that can use no side above a limit refuses a larger image from
+// its header: the 1 MB file that declares 16384 x 16384 (or the 32 KB
+// 1-bit grey one) never reaches the 1 GiB of pixels it would decode to.
+TEST(PNGCodec, ATargetsLargestSideIsCheckedBeforeDecoding)
+{
+    const std::vector<unsigned char> fourByFour(4 * (1 + 4 * 4), 0);
+    struct Case {
+        const char* name;
+        uint32_t width, height, maximumSide;
+        bool decoded;
+    } cases[] = {
+        {"as large as the target", 4, 4, 4, true},
+        {"smaller", 4, 4, 256, true},
+        {"one column too wide", 4, 4, 3, false},
+        {"16384 x 16384 for a 256-pixel layer", 16384, 16384, 256, false},
+        {"16384 x 1 for a 256-pixel layer", 16384, 1, 256, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        // The pixel data is that of a 4 x 4 image whatever the header says,
+        // so a refusal that came from decoding would say something else.
+        std::vector<unsigned char> bytes = HandMadePNG(c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, fourByFour);
+        PNGData png{static_cast<int32_t>(bytes.size()), bytes.data()};
+        RawImageData image = Textures_GetRawImageDataFromPNGWithin(&png, 0, c.maximumSide);
+        EXPECT_EQ(image.pixels != nullptr, c.decoded);
+        if (!c.decoded) {
+            EXPECT_TRUE(log.Contains("PNG of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     " refused: its target takes no side above " + std::to_string(c.maximumSide)));
+        }
+        Textures_ReleaseRawImageData(&image);
+    }
+}
+
 TEST(PNGCodec, RefusesMalformedStreams)
 {
     // 4 x 4 grey: each row is a filter byte and 4 samples.

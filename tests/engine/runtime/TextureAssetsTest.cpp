@@ -263,6 +263,21 @@ TEST_F(TextureAssets, RefusedAssetsRegisterNothing)
     EXPECT_EQ(Textures_LoadPNGAssetIntoTexture(nullptr, TextureMipmapNone, GL_RGBA), 0u);
 }
 
+// A brush tip or grain larger than the brush's work grid is refused from
+// its header; an image within the limit loads as before.
+TEST_F(TextureAssets, AnAssetLargerThanItsTargetIsRefusedBeforeDecoding)
+{
+    const std::string small = folder.Write("small.png", TestPNG_WriteRGBA(4, 2, StripedRows(4, 2)));
+    const std::string wide = folder.Write("wide.png", TestPNG_WriteRGBA(5, 2, StripedRows(5, 2)));
+    EXPECT_NE(Textures_LoadPNGAssetIntoTextureWithin(small.c_str(), TextureMipmapNone, GL_RGBA, 4), 0u);
+    EXPECT_EQ(Textures_GetTextureWidth(small.c_str()), 4);
+    LogCapture log;
+    EXPECT_EQ(Textures_LoadPNGAssetIntoTextureWithin(wide.c_str(), TextureMipmapNone, GL_RGBA, 4), 0u);
+    EXPECT_FALSE(Textures_HasTexture(wide.c_str()));
+    EXPECT_TRUE(log.Contains("PNG of 5 x 2 refused: its target takes no side above 4"));
+    Textures_ReleaseTexture(small.c_str());
+}
+
 TEST_F(TextureAssets, HasSuffix)
 {
     EXPECT_TRUE(String_HasSuffix("a/b.pvr", ".pvr"));

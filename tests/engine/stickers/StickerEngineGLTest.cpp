@@ -467,6 +467,28 @@ TEST_F(StickerEngine, ANewDrawingFrameKeepsTheStickerOverTheSameSpot)
     ExpectLayer1IsOriginal("after the commit at a zoomed frame");
 }
 
+TEST_F(StickerEngine, AFrameOfNoAreaLeavesTheStickerItsSize)
+{
+    CutWithMask(1);
+    Frame();
+    PESetDrawingFrame(10, 5, 2 * W, 2 * H);
+    const float degenerate[][4] = {{10, 5, 0, 2 * H}, {10, 5, 2 * W, 0}, {0, 0, -W, H}, {0, 0, 0, 0}};
+    for (const auto& frame : degenerate) {
+        PESetDrawingFrame(static_cast<long>(frame[0]), static_cast<long>(frame[1]), static_cast<long>(frame[2]),
+                          static_cast<long>(frame[3]));
+        EXPECT_DOUBLE_EQ(PEGetStickerScale().width, 2.0);
+        EXPECT_DOUBLE_EQ(PEGetStickerPosition().x, 10 + 20 * 2.0);
+    }
+    // The next real frame still scales it, from the last frame of area.
+    PESetDrawingFrame(0, 0, W, H);
+    EXPECT_DOUBLE_EQ(PEGetStickerScale().width, 1.0);
+    EXPECT_DOUBLE_EQ(PEGetStickerPosition().x, 20.0);
+    PESetStickerCanCancel(false);
+    PEApplySticker();
+    Frame();
+    ExpectLayer1IsOriginal("after the frames of no area");
+}
+
 TEST_F(StickerEngine, ACutAtAZoomedAndPannedFrameSitsOverThePixelsItCameFrom)
 {
     PESetDrawingFrame(10, 5, 2 * W, 2 * H);
@@ -627,6 +649,44 @@ TEST_F(StickerEngine, AStrokeCommitsAFloatingStickerFirst)
     Frame();
     std::vector<uint8_t> now = Layer1();
     EXPECT_TRUE(SamePixel(PixelAt(now, CutX + 3, CutY + 3), PixelAt(original, CutX + 3, CutY + 3)));
+}
+
+} // namespace
+
+namespace {
+
+// A sticker is placed over the document at one sticker pixel per drawing
+// pixel: an image with a side above the document's larger side is refused
+// from its header, before decoding, and no sticker is made.
+TEST_F(StickerEngine, AnImageLargerThanTheDocumentMakesNoSticker)
+{
+    const int side = std::max(W, H);
+    struct Case {
+        const char* what;
+        int width, height;
+        bool made;
+    } cases[] = {
+        {"the document's larger side", side, 2, true},
+        {"one pixel more", side + 1, 2, false},
+        {"taller than the document is wide", 2, side + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PERemoveSticker();
+        Frame();
+        std::vector<uint8_t> png = EncodePNG(SolidImage(c.width, c.height, 0, 0, 255, 255), c.width, c.height);
+        LogCapture log;
+        HostData data = CreateData(nullptr, png.data(), static_cast<int32_t>(png.size()));
+        PECreateSticker(data);
+        ReleaseData(nullptr, data);
+        Frame();
+        EXPECT_EQ(PEStickerExists(), c.made);
+        if (!c.made) {
+            EXPECT_TRUE(log.Contains("refused: its target takes no side above " + std::to_string(side)));
+        }
+    }
+    PERemoveSticker();
+    Frame();
 }
 
 } // namespace
