@@ -62,7 +62,8 @@ void LayerExporter::onLayerRawDataReady(foundation::Object* arguments)
     }
     foundation::Object* pixels = list ? list->ObjectAtIndex(1) : nullptr;
     // No data (an empty layer) is an answer, not a fault: nothing to log.
-    resultImage_ = foundation::Is<foundation::Data>(pixels)
-                       ? PenolithEngineImage_Make(pixels, width_, height_, "LayerExporter")
-                       : nullptr;
+    bool hasData = foundation::Is<foundation::Data>(pixels);
+    resultImage_ = hasData ? PenolithEngineImage_Make(pixels, width_, height_, "LayerExporter") : nullptr;
+    // Bytes that make no image are no answer: the layer is not empty.
+    answered_ = !hasData || resultImage_;
 }

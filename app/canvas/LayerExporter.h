@@ -34,6 +34,10 @@ class LayerExporter final : public foundation::Object {
     int64_t width() const { return width_; }
     int64_t height() const { return height_; }
     kit::Image* resultImage() const { return resultImage_.Get(); }
+    // The engine has answered with an image, or with none for an empty
+    // layer; a held-back or failed read, or bytes that make no image, leave
+    // this false.
+    bool answered() const { return answered_; }
 
     // The engine's answer: [layer index, data or null marker]; the index is
     // not consulted (there is one request per exporter).
@@ -46,4 +50,5 @@ private:
     int64_t width_;
     int64_t height_;
     foundation::Ref<kit::Image> resultImage_;
+    bool answered_ = false;
 };

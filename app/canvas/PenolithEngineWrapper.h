@@ -182,9 +182,11 @@ class PenolithEngineWrapper : public foundation::Object {
     // `displayActivityIndicatorAndRun` when the load dries edge-darkened
     // paint) and draws a frame so that the load has run.
     void selectToolAtPath(const std::string& presetPath, foundation::Object* loadHandler);
-    // Queues the paper (opaque white, not undoable); the handler, or the
-    // wrapper itself when null, is sent `onPaperSet`.
-    void setPaper(std::string_view paperName, foundation::Object* handler);
+    // Queues the paper in the given colour (opaque white unless told; not
+    // undoable); the handler, or the wrapper itself when null, is sent
+    // `onPaperSet`.
+    void setPaper(std::string_view paperName, foundation::Object* handler,
+                  kit::Color color = kit::Color_MakeWhite(1.0));
     // PESetPaperHandler and PELoadPresetHandler answers.
     void onPaperSet(foundation::Object* arguments);
     void onPresetLoaded(foundation::Object* arguments);

@@ -10,6 +10,9 @@
 #include "foundation/Number.h"
 #include "foundation/String.h"
 
+#include <algorithm>
+#include <cmath>
+
 using foundation::Array;
 using foundation::Number;
 using foundation::Object;
@@ -73,14 +76,15 @@ void PenolithEngineWrapper::selectToolAtPath(const std::string& presetPath, Obje
         load();
 }
 
-void PenolithEngineWrapper::setPaper(std::string_view paperName, Object* handler)
+void PenolithEngineWrapper::setPaper(std::string_view paperName, Object* handler, kit::Color color)
 {
     PenolithPaperFiles files = PenolithPresetPath_PaperFiles(paperName);
     Ref<foundation::String> paper = foundation::String::Make(files.paperImage);
     Ref<foundation::String> alphaGrain = foundation::String::Make(files.alphaGrain);
     Ref<foundation::String> colorGrain = foundation::String::Make(files.colorGrain);
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    PESetPaper(paper.Get(), white, alphaGrain.Get(), colorGrain.Get(), handler ? handler : this, false);
+    auto component = [](double value) { return std::isfinite(value) ? static_cast<float>(std::clamp(value, 0.0, 1.0)) : 1.0f; };
+    const float rgba[4] = {component(color.red), component(color.green), component(color.blue), component(color.alpha)};
+    PESetPaper(paper.Get(), rgba, alphaGrain.Get(), colorGrain.Get(), handler ? handler : this, false);
 }
 
 void PenolithEngineWrapper::onPaperSet(Object* arguments)

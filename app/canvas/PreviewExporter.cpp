@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <new>
 
 const foundation::Class* PreviewExporter::StaticClass()
@@ -55,18 +56,14 @@ void PreviewExporter::onPreviewRawDataReady(foundation::Object* arguments)
     auto* list = foundation::As<foundation::Array>(arguments);
     foundation::Ref<kit::Image> image =
         PenolithEngineImage_Make(list ? list->ObjectAtIndex(0) : nullptr, width_, height_, "PreviewExporter");
+    answered_ = static_cast<bool>(image);
     if (!image || !halfSize_) {
         resultImage_ = image;
         return;
     }
-    int64_t halfWidth = width_ / 2;
-    int64_t halfHeight = height_ / 2;
-    if (halfWidth <= 0 || halfHeight <= 0) {
-        foundation::ConsoleLog("PreviewExporter: a %lld x %lld preview has no half size",
-                               static_cast<long long>(width_), static_cast<long long>(height_));
-        resultImage_ = nullptr;
-        return;
-    }
+    // A side of one pixel halves to one, not to nothing.
+    int64_t halfWidth = std::max<int64_t>(1, width_ / 2);
+    int64_t halfHeight = std::max<int64_t>(1, height_ / 2);
     QImage halved = image->Pixels().scaled(static_cast<int>(halfWidth), static_cast<int>(halfHeight),
                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     resultImage_ = kit::Image::Make(halved);

@@ -11,7 +11,8 @@
 // an image can have, or when the delivered bytes are not width x height x 4.
 //
 // The image is width x height pixels (PenolithEngineImage.h), or with
-// `halfSize` (width div 2) x (height div 2), scaled down smoothly once.
+// `halfSize` (width div 2) x (height div 2), each side at least 1, scaled
+// down smoothly once.
 //
 // Ownership: the engine retains the exporter until it has answered; the
 // caller owns the answered exporter and reads `resultImage` from it. The
@@ -42,6 +43,9 @@ class PreviewExporter final : public foundation::Object {
     int64_t width() const { return width_; }
     int64_t height() const { return height_; }
     kit::Image* resultImage() const { return resultImage_.Get(); }
+    // The engine has answered with an image; a held-back read or bytes that
+    // make no image leave this false.
+    bool answered() const { return answered_; }
 
     // The engine's answer: [data].
     void onPreviewRawDataReady(foundation::Object* arguments);
@@ -56,4 +60,5 @@ private:
     int64_t height_;
     bool halfSize_;
     foundation::Ref<kit::Image> resultImage_;
+    bool answered_ = false;
 };

@@ -1,7 +1,7 @@
 // PenolithImageData: encoded bytes of an image (kit/Image.h) for the files
 // of a document: PNG with straight alpha (the pixels are un-premultiplied on
 // the way out), JPEG with a compression factor from 0 (smallest) to 1 (best),
-// without alpha.
+// without alpha: transparent pixels are laid over white.
 //
 // Each answers new bytes owned by the caller, or null when there is no image
 // or encoding fails. The image is borrowed.

@@ -4,6 +4,7 @@
 #include "documents/PenolithPackageFolder.h"
 
 #include <cmath>
+#include <filesystem>
 
 const char* PenolithLayerFolder_BlendModeName(int32_t compositingMode)
 {
@@ -54,5 +55,11 @@ bool PenolithLayerFolder_Write(const std::string& path, int64_t width, int64_t h
         }
         contents.files.push_back({name, bytes});
     }
+    // Over a folder that exists, the layer files join what it holds (the
+    // person chose the folder, not to empty it); otherwise the folder is made
+    // beside and moved into place whole.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return PenolithPackageFolder_WriteFilesInto(contents.files, path, error);
     return PenolithPackageFolder_Write(contents, path, error);
 }

@@ -1,5 +1,6 @@
 #include "documents/PenolithPackage.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* const PenolithPackagePropertiesFileName = "Properties.plist";
@@ -90,7 +91,7 @@ PenolithPackagePixelSize PenolithPackage_PreviewSize(int64_t width, int64_t heig
 {
     if (width <= 0 || height <= 0)
         return {};
-    return {width / 2, height / 2};
+    return {std::max<int64_t>(1, width / 2), std::max<int64_t>(1, height / 2)};
 }
 
 PenolithPackagePixelSize PenolithPackage_ThumbnailRenderSize(int64_t width, int64_t height)
@@ -99,11 +100,14 @@ PenolithPackagePixelSize PenolithPackage_ThumbnailRenderSize(int64_t width, int6
     if (width <= 0 || height <= 0)
         return {};
     auto tall = static_cast<int64_t>(std::llround(static_cast<double>(height) * 512.0 / static_cast<double>(width)));
-    return {512, tall};
+    // A very wide document still gets a thumbnail one pixel tall.
+    return {512, std::max<int64_t>(1, tall)};
 }
 
 PenolithPackagePixelSize PenolithPackage_ThumbnailSize(int64_t width, int64_t height)
 {
     PenolithPackagePixelSize rendered = PenolithPackage_ThumbnailRenderSize(width, height);
-    return {rendered.width / 2, rendered.height / 2};
+    if (rendered.width <= 0 || rendered.height <= 0)
+        return {};
+    return {std::max<int64_t>(1, rendered.width / 2), std::max<int64_t>(1, rendered.height / 2)};
 }

@@ -86,10 +86,11 @@ struct PenolithPackagePixelSize {
     int64_t width = 0;
     int64_t height = 0;
 };
-// Preview.jpg: (width div 2) x (height div 2).
+// Preview.jpg: (width div 2) x (height div 2). Every side of a preview or
+// thumbnail is at least 1: a very thin document still has both.
 PenolithPackagePixelSize PenolithPackage_PreviewSize(int64_t width, int64_t height);
 // The thumbnail is rendered at 512 x T, T = round(height * 512 / width), and
-// halved to 256 x (T div 2). Zero sizes for a width or height that is not
+// halved to 256 x (T div 2) (T at least 1). Zero sizes for a width or height that is not
 // positive.
 PenolithPackagePixelSize PenolithPackage_ThumbnailRenderSize(int64_t width, int64_t height);
 PenolithPackagePixelSize PenolithPackage_ThumbnailSize(int64_t width, int64_t height);

@@ -171,6 +171,42 @@ bool PenolithPackageFolder_Write(const PenolithPackageContents& contents, const 
     return true;
 }
 
+bool PenolithPackageFolder_WriteFilesInto(const std::vector<PenolithPackageFile>& files, const std::string& path,
+                                          std::string* error)
+{
+    std::string target = path;
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        SetError(error, "folder: " + target + " is no folder");
+        return false;
+    }
+    // Every file is made beside the folder first; only when all are written
+    // are they moved in, each over the file of its own name alone.
+    std::string pattern = target + ".writing-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) {
+        SetError(error, Reason("folder: cannot make a folder beside " + target, errno));
+        return false;
+    }
+    std::string staging = name.data();
+    if (!WriteFiles(files, staging, error)) {
+        RemoveTree(staging);
+        return false;
+    }
+    for (const PenolithPackageFile& file : files) {
+        if (::rename((staging + "/" + file.name).c_str(), (target + "/" + file.name).c_str()) != 0) {
+            SetError(error, Reason("folder: cannot move " + file.name + " into " + target, errno));
+            RemoveTree(staging);
+            return false;
+        }
+    }
+    RemoveTree(staging);
+    return true;
+}
+
 bool PenolithPackageFolder_Read(const std::string& path, PenolithPackageFolderFiles* files, std::string* error)
 {
     if (!files) {

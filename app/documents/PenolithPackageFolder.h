@@ -48,6 +48,12 @@ struct PenolithPackageContents {
 // False, with a one-line reason in `error` (may be null), when the package
 // could not be written; the target is then as it was.
 bool PenolithPackageFolder_Write(const PenolithPackageContents& contents, const std::string& path, std::string* error);
+// Adds the files to an existing folder, keeping everything else it holds: all
+// are written beside the folder first and moved in only when every one was
+// written, each replacing only a file of the same name. Refuses a path that
+// is no folder and names that are not safe file names.
+bool PenolithPackageFolder_WriteFilesInto(const std::vector<PenolithPackageFile>& files, const std::string& path,
+                                          std::string* error);
 
 struct PenolithPackageFolderFiles {
     std::vector<PenolithPackageFile> files;          // top level, metadata files included

@@ -239,6 +239,21 @@ std::optional<std::string> PenolithPackageProperties_PaperName(const Dictionary*
     return PenolithPackage_EnginePaperName(name->View());
 }
 
+std::optional<std::array<int64_t, 4>> PenolithPackageProperties_PaperColor(const Dictionary* properties)
+{
+    const Array* components = properties ? As<Array>(properties->ObjectForKey(PenolithPackagePaperColorKey)) : nullptr;
+    if (!components || components->Count() < 4)
+        return std::nullopt;
+    std::array<int64_t, 4> color{};
+    for (size_t i = 0; i < 4; ++i) {
+        std::optional<int64_t> value = WholeNumber(components->ObjectAtIndex(i));
+        if (!value || *value < 0 || *value > 255)
+            return std::nullopt;
+        color[i] = *value;
+    }
+    return color;
+}
+
 std::optional<std::array<double, 4>> PenolithPackageProperties_Color(const Dictionary* properties, const char* key)
 {
     const Array* components = properties ? As<Array>(properties->ObjectForKey(key)) : nullptr;

@@ -18,6 +18,7 @@
 //   legacy table      entries whose key is a safe file name and whose index
 //                     is a whole number in 0 .. maximum - 1
 //   paper             PaperNameKey, else Paper (strings), legacy names mapped
+//   PaperColor        four whole numbers 0 .. 255; anything else is missing
 //   Color0 / Color1   four finite numbers (more are ignored), each kept
 //                     within 0 .. 1; fewer read as missing
 //   Colors            the entries that are arrays of at least three integers
@@ -88,6 +89,9 @@ PenolithPackageProperties_LegacyLayerTable(const foundation::Dictionary* propert
 // the package declares more than PenolithPackageMaximumLayers.
 std::optional<int64_t> PenolithPackageProperties_NumberOfLayers(const foundation::Dictionary* properties);
 std::optional<std::string> PenolithPackageProperties_PaperName(const foundation::Dictionary* properties);
+// PaperColor: four whole numbers 0 .. 255 (red, green, blue, alpha); none
+// when missing, short or out of range.
+std::optional<std::array<int64_t, 4>> PenolithPackageProperties_PaperColor(const foundation::Dictionary* properties);
 std::optional<std::array<double, 4>> PenolithPackageProperties_Color(const foundation::Dictionary* properties,
                                                                      const char* key);
 // None when the key is missing or no array.

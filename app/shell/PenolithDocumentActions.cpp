@@ -46,6 +46,13 @@ const foundation::Class* PenolithCurrentDocumentActions::StaticClass()
                                         {
                                             foundation::Method("saveDocument:", &A::saveDocument),
                                             foundation::Method("saveDocumentAs:", &A::saveDocumentAs),
+                                            foundation::Method("exportDocument:", &A::exportDocument),
+                                            foundation::Method("exportToJPG:", &A::exportToJPG),
+                                            foundation::Method("exportToPNG:", &A::exportToPNG),
+                                            foundation::Method("exportToPSD:", &A::exportToPSD),
+                                            foundation::Method("exportLayers:", &A::exportLayers),
+                                            foundation::Method("runPageLayout:", &A::runPageLayout),
+                                            foundation::Method("printDocument:", &A::printDocument),
                                             foundation::Method("performClose:", &A::performClose),
                                         });
     return &type;
@@ -75,6 +82,36 @@ void PenolithCurrentDocumentActions::saveDocumentAs(foundation::Object*)
 {
     if (Ref<kit::Document> document = CurrentDocument())
         document->SaveDocumentAs();
+}
+
+namespace {
+
+void HandToCurrentDocument(const char* action, foundation::Object* sender)
+{
+    if (Ref<kit::Document> document = CurrentDocument())
+        foundation::PerformSelector(document.Get(), action, sender);
+}
+
+} // namespace
+
+void PenolithCurrentDocumentActions::exportDocument(foundation::Object* sender)
+{
+    HandToCurrentDocument("exportDocument:", sender);
+}
+void PenolithCurrentDocumentActions::exportToJPG(foundation::Object* sender) { HandToCurrentDocument("exportToJPG:", sender); }
+void PenolithCurrentDocumentActions::exportToPNG(foundation::Object* sender) { HandToCurrentDocument("exportToPNG:", sender); }
+void PenolithCurrentDocumentActions::exportToPSD(foundation::Object* sender) { HandToCurrentDocument("exportToPSD:", sender); }
+void PenolithCurrentDocumentActions::exportLayers(foundation::Object* sender)
+{
+    HandToCurrentDocument("exportLayers:", sender);
+}
+void PenolithCurrentDocumentActions::runPageLayout(foundation::Object* sender)
+{
+    HandToCurrentDocument("runPageLayout:", sender);
+}
+void PenolithCurrentDocumentActions::printDocument(foundation::Object* sender)
+{
+    HandToCurrentDocument("printDocument:", sender);
 }
 
 void PenolithCurrentDocumentActions::performClose(foundation::Object*)

@@ -1,8 +1,10 @@
 // PenolithDocumentActions: the document commands of the main menu as the
 // responder chain's answers: "newDocument:" and "openDocument:" for the
 // shared document controller (kit DocumentController), "saveDocument:",
-// "saveDocumentAs:" for its current document, and "performClose:" for the
-// document's window (its person's close, which asks the document first). Without
+// "saveDocumentAs:" for its current document, the document's own file
+// commands (exports, page setup, print) handed to it, and "performClose:" for
+// the document's window (its person's close, which asks the document first).
+// Without
 // a current document the document commands find no target, so their items
 // are disabled.
 //
@@ -59,6 +61,15 @@ class PenolithCurrentDocumentActions : public foundation::Object {
     static foundation::Ref<PenolithCurrentDocumentActions> make();
     void saveDocument(foundation::Object* sender);
     void saveDocumentAs(foundation::Object* sender);
+    // Handed on to the current document, which answers them: "exportDocument:",
+    // the "Export As" items, "runPageLayout:" and "printDocument:".
+    void exportDocument(foundation::Object* sender);
+    void exportToJPG(foundation::Object* sender);
+    void exportToPNG(foundation::Object* sender);
+    void exportToPSD(foundation::Object* sender);
+    void exportLayers(foundation::Object* sender);
+    void runPageLayout(foundation::Object* sender);
+    void printDocument(foundation::Object* sender);
     void performClose(foundation::Object* sender);
 
 private:

@@ -683,8 +683,11 @@ void PenolithViewController::engineReady()
 {
     wrapper_->setReady(true);
     if (hooks_.isNewDocument && hooks_.isNewDocument() && hooks_.documentUserSelectedPaperName) {
-        if (std::optional<std::string> paper = hooks_.documentUserSelectedPaperName())
-            wrapper_->setPaper(*paper, nullptr);
+        if (std::optional<std::string> paper = hooks_.documentUserSelectedPaperName()) {
+            std::optional<kit::Color> color =
+                hooks_.documentUserSelectedPaperColor ? hooks_.documentUserSelectedPaperColor() : std::nullopt;
+            wrapper_->setPaper(*paper, nullptr, color.value_or(kit::Color_MakeWhite(1.0)));
+        }
     }
     if (hooks_.refreshLayerPaletteThumbnails)
         hooks_.refreshLayerPaletteThumbnails();

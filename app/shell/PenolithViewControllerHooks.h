@@ -85,6 +85,8 @@ struct PenolithViewControllerHooks {
     // --- The document controller -------------------------------------------
     std::function<kit::Size()> documentUserSelectedSize;
     std::function<std::optional<std::string>()> documentUserSelectedPaperName;
+    // The paper colour chosen with it; none paints the paper white.
+    std::function<std::optional<kit::Color>()> documentUserSelectedPaperColor;
     // updateChangeCount: of the current document with a change kind; answers
     // the document's edited flag afterwards.
     std::function<bool(int kind)> updateCurrentDocumentChangeCount;

@@ -214,6 +214,21 @@ void Document::SaveDocumentWithCompletion(Completion completion)
         completion(this, saved);
 }
 
+std::vector<std::string> Document::WritableTypes() const
+{
+    std::vector<std::string> names;
+    for (const DocumentType& registered : DocumentController::Shared()->DocumentTypes())
+        names.push_back(registered.name);
+    return names;
+}
+
+void Document::ConfirmSaveToType(const std::string&, const std::string&, SaveOperation,
+                                 std::function<void(bool proceed)> continuation)
+{
+    if (continuation)
+        continuation(true);
+}
+
 void Document::SaveDocument() { SaveDocumentWithCompletion(nullptr); }
 
 void Document::SaveDocumentAs() { RunModalSavePanelForSaveOperation(SaveOperation::SaveAs, nullptr); }
@@ -230,22 +245,40 @@ void Document::RunModalSavePanelForSaveOperation(SaveOperation operation, Comple
         return;
     }
     std::string type = FileType();
-    std::string extension = DocumentController::Shared()->FileExtensionForType(type);
+    DocumentController* controller = DocumentController::Shared();
+    std::string extension = controller->FileExtensionForType(type);
     std::string name = WithoutExtension(DisplayName());
     panel->SetNameFieldStringValue(extension.empty() ? name : name + "." + extension);
-    if (!extension.empty())
+    std::vector<SavePanelFileType> choices;
+    for (const std::string& writable : WritableTypes())
+        for (const DocumentType& registered : controller->DocumentTypes())
+            if (registered.name == writable && !registered.extensions.empty())
+                choices.push_back({registered.name, registered.description, registered.extensions});
+    if (!choices.empty()) {
+        panel->SetFileTypes(std::move(choices));
+        panel->SetSelectedFileType(type);
+    } else if (!extension.empty()) {
         panel->SetAllowedFileTypes({extension});
+    }
     panel->SetCanSelectHiddenExtension(true);
     panel->BeginSheetModalForWindow(WindowForSheet(), [keep, panel, operation, type, done](long response) {
         if (response != ModalResponseOK || panel->Path().empty()) {
             done(keep.Get(), false);
             return;
         }
-        Error error;
-        bool saved = keep->SaveToPath(panel->Path(), type, operation, &error);
-        if (!saved)
-            keep->PresentError(error);
-        done(keep.Get(), saved);
+        std::string chosen = panel->SelectedFileType().empty() ? type : panel->SelectedFileType();
+        std::string path = panel->Path();
+        keep->ConfirmSaveToType(chosen, path, operation, [keep, chosen, path, operation, done](bool proceed) {
+            if (!proceed) {
+                done(keep.Get(), false);
+                return;
+            }
+            Error error;
+            bool saved = keep->SaveToPath(path, chosen, operation, &error);
+            if (!saved)
+                keep->PresentError(error);
+            done(keep.Get(), saved);
+        });
     });
 }
 

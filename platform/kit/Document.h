@@ -16,8 +16,9 @@
 // RunModalSavePanelForSaveOperation runs the save panel as a sheet of the
 // document's window (WindowForSheet), proposing the display name without
 // extension plus the save type's extension (DocumentController's registered
-// types) and allowing that extension; OK saves there, and the completion
-// tells whether it saved. Errors are shown with PresentError (an alert).
+// types) and offering every writable type as a choice; OK saves there as the
+// chosen path's type (after ConfirmSaveToType), and the completion tells
+// whether it saved. Errors are shown with PresentError (an alert).
 //
 // Closing: CanCloseDocument answers at once (yes) when the document has no
 // unsaved changes; otherwise it asks in an alert sheet "Save", "Cancel",
@@ -118,6 +119,14 @@ class Document : public foundation::Object {
     // Whether saving must ask where (the save panel): no path yet, or a
     // draft.
     virtual bool SaveNeedsPanel() const { return filePath.empty() || draft; }
+    // The types the save panel offers, in order (the registered types by
+    // default); the proposed one is FileType().
+    virtual std::vector<std::string> WritableTypes() const;
+    // Asked after the save panel's OK, before writing `typeName` at `path`:
+    // the continuation is called once, with whether to go on (yes at once
+    // by default).
+    virtual void ConfirmSaveToType(const std::string& typeName, const std::string& path, SaveOperation operation,
+                                   std::function<void(bool proceed)> continuation);
 
     // Commands (menu actions sent to the document).
     virtual void SaveDocument();

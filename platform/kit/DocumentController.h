@@ -55,6 +55,7 @@ struct DocumentType {
     std::string name;                    // "com.morvane.penolith"
     std::vector<std::string> extensions; // the first is proposed when saving
     std::function<foundation::Ref<Document>()> factory;
+    std::string description;             // "PNG image": the save panel's choice
 };
 
 class DocumentController : public foundation::Object {

@@ -93,6 +93,9 @@ QPrintDialog* MakeDialog(QPrinter* printer, uint32_t options)
     if (options & PrintPanelShowsPageRange)
         shown |= QAbstractPrintDialog::PrintPageRange;
     shown |= QAbstractPrintDialog::PrintShowPageSize;
+    // Printing to a PDF file is always offered (the only printer of a
+    // machine without a print server).
+    shown |= QAbstractPrintDialog::PrintToFile;
     dialog->setOptions(shown);
     return dialog;
 }

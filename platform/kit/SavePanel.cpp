@@ -38,18 +38,54 @@ void SavePanel_SetResponder(SavePanelResponder responder) { Responder() = std::m
 
 foundation::Ref<SavePanel> SavePanel::Make() { return foundation::Ref<SavePanel>::Adopt(new (std::nothrow) SavePanel()); }
 
-std::string SavePanel::WithAllowedExtension(const std::string& chosen) const
+namespace {
+
+// The name's extension, lowered; empty without one (a leading dot starts no
+// extension).
+std::string ExtensionOf(const std::string& path)
 {
-    if (allowedFileTypes.empty() || chosen.empty())
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot <= slash + 1) || dot == 0)
+        return std::string();
+    return Lowered(path.substr(dot + 1));
+}
+
+QString FilterText(const SavePanelFileType& type)
+{
+    QStringList patterns;
+    for (const std::string& extension : type.extensions)
+        patterns << QString::fromStdString("*." + extension);
+    QString description = QString::fromStdString(type.description.empty() ? type.type : type.description);
+    return description + " (" + patterns.join(' ') + ")";
+}
+
+} // namespace
+
+std::string SavePanel::WithAllowedExtension(const std::string& chosen)
+{
+    if (chosen.empty())
         return chosen;
-    size_t slash = chosen.rfind('/');
-    size_t dot = chosen.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) {
-        std::string extension = Lowered(chosen.substr(dot + 1));
-        for (const std::string& allowed : allowedFileTypes) {
-            if (Lowered(allowed) == extension)
-                return chosen;
-        }
+    std::string extension = ExtensionOf(chosen);
+    if (!fileTypes.empty()) {
+        for (const SavePanelFileType& type : fileTypes)
+            for (const std::string& known : type.extensions)
+                if (!extension.empty() && Lowered(known) == extension) {
+                    selectedFileType = type.type;
+                    return chosen;
+                }
+        auto selected = std::find_if(fileTypes.begin(), fileTypes.end(),
+                                     [this](const SavePanelFileType& type) { return type.type == selectedFileType; });
+        if (selected == fileTypes.end())
+            selected = fileTypes.begin();
+        selectedFileType = selected->type;
+        return selected->extensions.empty() ? chosen : chosen + "." + selected->extensions.front();
+    }
+    if (allowedFileTypes.empty())
+        return chosen;
+    for (const std::string& allowed : allowedFileTypes) {
+        if (!extension.empty() && Lowered(allowed) == extension)
+            return chosen;
     }
     return chosen + "." + allowedFileTypes.front();
 }
@@ -84,7 +120,18 @@ QFileDialog* SavePanel::MakeDialog()
     if (!directoryPath.empty())
         dialog->setDirectory(QString::fromStdString(directoryPath));
     dialog->selectFile(QString::fromStdString(nameFieldStringValue));
-    if (!allowedFileTypes.empty()) {
+    if (!fileTypes.empty()) {
+        QStringList filters;
+        QString selected;
+        for (const SavePanelFileType& type : fileTypes) {
+            filters << FilterText(type);
+            if (type.type == selectedFileType)
+                selected = filters.back();
+        }
+        dialog->setNameFilters(filters);
+        if (!selected.isEmpty())
+            dialog->selectNameFilter(selected);
+    } else if (!allowedFileTypes.empty()) {
         QStringList patterns;
         for (const std::string& extension : allowedFileTypes)
             patterns << QString::fromStdString("*." + extension);
@@ -99,6 +146,11 @@ long SavePanel::TakeDialogResult(QFileDialog* dialog, int result)
     QStringList chosen = dialog->selectedFiles();
     if (result != QDialog::Accepted || chosen.isEmpty())
         return ModalResponseCancel;
+    // The choice the person left selected decides a name without extension.
+    QString filter = dialog->selectedNameFilter();
+    for (const SavePanelFileType& type : fileTypes)
+        if (FilterText(type) == filter)
+            selectedFileType = type.type;
     path = WithAllowedExtension(chosen.front().toStdString());
     return ModalResponseOK;
 }

@@ -9,6 +9,13 @@
 // chosen path whose extension is none of them (compared without case) gets
 // the first one appended.
 //
+// File types (SetFileTypes): the panel offers each as a choice of its own
+// (a name filter of the toolkit's dialog), the selected one first chosen.
+// After OK, `SelectedFileType` is the type of the chosen path: the type one
+// of whose extensions the typed name ends with (so "x.png" is a PNG whatever
+// choice is selected), else the selected choice, whose first extension is
+// then appended. File types take the place of the allowed extensions.
+//
 // Who answers: a responder set with SavePanel_SetResponder (tests, any
 // headless run) answers every save panel, on screen or not: a path means OK,
 // an empty text means Cancel; otherwise, with a display, the toolkit's file
@@ -32,6 +39,12 @@ class QFileDialog;
 
 namespace kit {
 
+struct SavePanelFileType {
+    std::string type;                    // "public.png"
+    std::string description;             // "PNG image"; empty: the type
+    std::vector<std::string> extensions; // the first is appended
+};
+
 class SavePanel : public foundation::Object {
     FOUNDATION_CLASS(SavePanel)
 
@@ -44,6 +57,11 @@ class SavePanel : public foundation::Object {
     void SetDirectoryPath(const std::string& path) { directoryPath = path; }
     const std::vector<std::string>& AllowedFileTypes() const { return allowedFileTypes; }
     void SetAllowedFileTypes(std::vector<std::string> extensions) { allowedFileTypes = std::move(extensions); }
+    const std::vector<SavePanelFileType>& FileTypes() const { return fileTypes; }
+    void SetFileTypes(std::vector<SavePanelFileType> types) { fileTypes = std::move(types); }
+    // The choice selected in the panel; after OK, the chosen path's type.
+    const std::string& SelectedFileType() const { return selectedFileType; }
+    void SetSelectedFileType(const std::string& type) { selectedFileType = type; }
     bool CanSelectHiddenExtension() const { return canSelectHiddenExtension; }
     void SetCanSelectHiddenExtension(bool value) { canSelectHiddenExtension = value; }
     bool IsExtensionHidden() const { return extensionHidden; }
@@ -68,13 +86,16 @@ protected:
     virtual bool HasResponder() const;
     virtual QFileDialog* MakeDialog();
     virtual long TakeDialogResult(QFileDialog* dialog, int result);
-    std::string WithAllowedExtension(const std::string& chosen) const;
+    // The chosen path with its extension, choosing its file type too.
+    std::string WithAllowedExtension(const std::string& chosen);
     void SetChosenPath(const std::string& chosen) { path = chosen; }
 
 private:
     std::string nameFieldStringValue;
     std::string directoryPath;
     std::vector<std::string> allowedFileTypes;
+    std::vector<SavePanelFileType> fileTypes;
+    std::string selectedFileType;
     bool canSelectHiddenExtension = false;
     bool extensionHidden = false;
     std::string title;

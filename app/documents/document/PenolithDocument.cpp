@@ -29,6 +29,9 @@ const foundation::Class* PenolithDocument::StaticClass()
                                             foundation::Method("exportToPNG:", &D::exportToPNG),
                                             foundation::Method("exportToPSD:", &D::exportToPSD),
                                             foundation::Method("exportLayers:", &D::exportLayers),
+                                            foundation::Method("exportDocument:", &D::exportDocument),
+                                            foundation::Method("runPageLayout:", &D::runPageLayout),
+                                            foundation::Method("printDocument:", &D::printDocument),
                                             foundation::Method("eraseLayer:", &D::eraseLayer),
                                         });
     return &type;
@@ -86,6 +89,12 @@ PenolithDocument::PenolithDocument(PenolithEngineWrapper* wrapper)
     metaDataDict_ = foundation::Dictionary::Make();
     imageNamesDict_ = foundation::Dictionary::Make();
     isNewDocument_ = PenolithNewDocumentChoices_TakeIsNew();
+    if (isNewDocument_) {
+        if (PenolithDocumentController* controller = PenolithDocumentController::shared()) {
+            paperName_ = controller->documentUserSelectedPaperName();
+            paperColor_ = controller->documentUserSelectedColor();
+        }
+    }
     if (wrapper_) {
         wrapper_->setReady(false);
         wrapper_->setModifiedLayersProvider([]() -> foundation::Array* {

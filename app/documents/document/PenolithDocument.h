@@ -132,6 +132,16 @@ class PenolithDocument : public kit::Document {
     // layer, 3 PSD.
     int32_t loadedFormat() const { return loadedFormat_; }
     void setLoadedFormat(int32_t value) { loadedFormat_ = value; }
+    // The paper chosen for a new document in the new-document sheet, taken
+    // when it is made; none for an opened document, which keeps the paper it
+    // was read with.
+    const std::optional<std::string>& paperName() const { return paperName_; }
+    std::optional<kit::Color> paperColor() const { return paperColor_; }
+    void setPaper(std::optional<std::string> name, std::optional<kit::Color> color)
+    {
+        paperName_ = std::move(name);
+        paperColor_ = color;
+    }
     bool isNewDocument() const { return isNewDocument_; }
     void setNewDocument(bool value) { isNewDocument_ = value; }
     bool loaded() const { return loaded_; }
@@ -210,6 +220,9 @@ class PenolithDocument : public kit::Document {
     // save panel of the question before closing) runs unbracketed.
     std::string FileType() const override;
     bool SaveNeedsPanel() const override;
+    std::vector<std::string> WritableTypes() const override;
+    void ConfirmSaveToType(const std::string& typeName, const std::string& path, kit::SaveOperation operation,
+                           std::function<void(bool proceed)> continuation) override;
     void RunModalSavePanelForSaveOperation(kit::SaveOperation operation, Completion completion) override;
     void CanCloseDocument(Completion completion) override;
     void RunModalPageLayoutWithPrintInfo(kit::PrintInfo* info, Completion completion) override;
@@ -334,6 +347,9 @@ class PenolithDocument : public kit::Document {
     void exportToPNG(foundation::Object* sender);
     void exportToPSD(foundation::Object* sender);
     void exportLayers(foundation::Object* sender);
+    void exportDocument(foundation::Object* sender);
+    void runPageLayout(foundation::Object* sender);
+    void printDocument(foundation::Object* sender);
 
 protected:
     explicit PenolithDocument(PenolithEngineWrapper* wrapper);
@@ -363,6 +379,8 @@ private:
     kit::Size documentSize_{0, 0};
     int32_t loadedFormat_ = 0;
     bool isNewDocument_ = false;
+    std::optional<std::string> paperName_;
+    std::optional<kit::Color> paperColor_;
     bool loaded_ = false;
     bool wet_ = false;
 

@@ -45,3 +45,11 @@ void PenolithDocument::exportLayers(foundation::Object*)
 {
     PenolithExportCommands_ExportLayers(PenolithDocumentFileCommands_ExportDocument(this));
 }
+
+// File > Export...: a copy in any type the save panel offers; the document
+// keeps its own file and type.
+void PenolithDocument::exportDocument(foundation::Object*) { SaveDocumentTo(); }
+
+void PenolithDocument::runPageLayout(foundation::Object*) { RunPageLayout(); }
+
+void PenolithDocument::printDocument(foundation::Object*) { PrintDocument(); }

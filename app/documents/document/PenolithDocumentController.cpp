@@ -10,6 +10,7 @@
 #include "canvas/PenolithView.h"
 
 #include "foundation/ConsoleLog.h"
+#include "kit/Alert.h"
 #include "kit/Application.h"
 #include "kit/RunLoop.h"
 #include "kit/Storyboard.h"
@@ -85,6 +86,22 @@ void PenolithDocumentController::documentShouldClose(kit::Document* document, bo
                 return d.Get() == request->document.Get();
             }))
             request->document->Close();
+        // The engine serves one drawing: a duplicate whose source stays open
+        // is abandoned, and the person is told.
+        if (request->operation == static_cast<int>(PenolithCloseOperation::CloseAfterDuplicate) &&
+            request->duplicate) {
+            std::string name = request->duplicate->DisplayName();
+            request->duplicate->Close();
+            previousCurrentDocument_ = nullptr;
+            if (foundation::Ref<kit::Alert> alert = kit::Alert::Make()) {
+                alert->SetMessageText("The duplicate \"" + name + "\" was closed.");
+                alert->SetInformativeText("Penolith shows one drawing at a time, and \"" +
+                                          (document ? document->DisplayName() : std::string()) +
+                                          "\" stayed open.");
+                alert->AddButtonWithTitle("OK");
+                alert->RunModal();
+            }
+        }
         if (request->completion) {
             request->completion(nullptr, false,
                                 kit::Error_Make(kit::CocoaErrorDomain, kit::UserCancelledErrorCode,
@@ -203,13 +220,15 @@ void PenolithDocumentController::AddDocument(kit::Document* document)
         kit::DocumentController::AddDocument(document);
         // After the platform has finished adding and showing the duplicate.
         foundation::Ref<PenolithDocumentController> self = foundation::RetainRef(this);
-        kit::MainQueue_Async([self] {
+        foundation::Ref<kit::Document> duplicate = foundation::RetainRef(document);
+        kit::MainQueue_Async([self, duplicate] {
             foundation::Ref<kit::Document> source = self->previousCurrentDocument_;
             if (!source)
                 return;
             auto request = std::make_unique<PenolithCloseRequest>();
             request->operation = static_cast<int>(PenolithCloseOperation::CloseAfterDuplicate);
             request->document = source;
+            request->duplicate = duplicate;
             self->askCurrentDocumentToClose(source.Get(), std::move(request));
         });
         return;
@@ -393,6 +412,10 @@ void PenolithDocumentController_FillViewControllerHooks(PenolithViewControllerHo
     hooks->documentUserSelectedPaperName = []() -> std::optional<std::string> {
         PenolithDocumentController* controller = PenolithDocumentController::shared();
         return controller ? controller->documentUserSelectedPaperName() : std::nullopt;
+    };
+    hooks->documentUserSelectedPaperColor = []() -> std::optional<kit::Color> {
+        PenolithDocumentController* controller = PenolithDocumentController::shared();
+        return controller ? controller->documentUserSelectedColor() : std::nullopt;
     };
 }
 

@@ -80,6 +80,8 @@ struct PenolithCloseRequest {
     bool display = false;
     kit::DocumentController::OpenCompletion completion;
     foundation::Ref<kit::Document> document;
+    // The duplicate waiting for its source to close.
+    foundation::Ref<kit::Document> duplicate;
 };
 
 class PenolithDocumentController : public kit::DocumentController {

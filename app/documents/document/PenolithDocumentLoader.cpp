@@ -145,8 +145,12 @@ void PenolithDocumentLoader_LoadImages(const PenolithDocumentLoad& load)
     for (uint64_t added = 2; added < numberOfLayers; ++added)
         PEAddLayer(false);
 
-    if (std::optional<std::string> paper = PenolithPackageProperties_PaperName(load.files.metaDataDict))
-        load.wrapper->setPaper(*paper, nullptr);
+    if (std::optional<std::string> paper = PenolithPackageProperties_PaperName(load.files.metaDataDict)) {
+        kit::Color color = kit::Color_MakeWhite(1.0);
+        if (std::optional<std::array<int64_t, 4>> stored = PenolithPackageProperties_PaperColor(load.files.metaDataDict))
+            color = kit::Color{(*stored)[0] / 255.0, (*stored)[1] / 255.0, (*stored)[2] / 255.0, (*stored)[3] / 255.0};
+        load.wrapper->setPaper(*paper, nullptr, color);
+    }
 
     LoadColors(load);
 

@@ -7,8 +7,9 @@
 //   2. brings the engine from its two first layers to the wrapper's layer
 //      count (PEAddLayer without undo, count - 2 times);
 //   3. sends the paper of the metadata (PaperNameKey, else Paper; the legacy
-//      "Paper 11 smooth.png" is "finegrain") through the wrapper; without
-//      one the engine keeps its paper;
+//      "Paper 11 smooth.png" is "finegrain") through the wrapper, in its
+//      PaperColor (white when that is missing); without a name the engine
+//      keeps its paper;
 //   4. hands the colours of the metadata to `colorsLoaded` (Colors; Color0
 //      and Color1 of four numbers, none clearing the document's colour);
 //   5. queues each layer image (PESetLayerBasePNG with `handler`): from the

@@ -55,10 +55,8 @@ bool PenolithDocument::prepareSave(kit::Error* error)
     sources.colors = colors_.Get();
     sources.color0 = color0_;
     sources.color1 = color1_;
-    if (PenolithDocumentController* controller = PenolithDocumentController::shared()) {
-        sources.paperName = controller->documentUserSelectedPaperName();
-        sources.paperColor = controller->documentUserSelectedColor();
-    }
+    sources.paperName = paperName_;
+    sources.paperColor = paperColor_;
     PenolithPackageParts parts;
     clearImageFileWrappers();
     clearQuickLookFileWrapper();

@@ -3,14 +3,46 @@
 // and the print operation of the flattened drawing.
 #include "documents/document/PenolithDocument.h"
 
+#include "documents/document/PenolithDocumentType.h"
+
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PreviewExporter.h"
+#include "documents/PenolithPackage.h"
 
+#include "kit/Alert.h"
 #include "kit/ImageView.h"
+
+#include <vector>
 
 namespace {
 
 const char* const NativeDocumentType = "com.morvane.penolith";
+
+// The forms that hold the whole drawing: saved in place.
+bool IsNativeType(const std::string& type)
+{
+    return PenolithDocumentType_Equal(type, PenolithPackageType) ||
+           PenolithDocumentType_Equal(type, PenolithPackageGlyphantaType) ||
+           PenolithDocumentType_Equal(type, PenolithPackageZipType);
+}
+
+// The flat pictures: every layer is flattened into one.
+bool IsFlatImageType(const std::string& type)
+{
+    return !IsNativeType(type) && !PenolithDocumentType_Equal(type, PenolithDocumentPSDType) &&
+           PenolithDocumentType_ConformsToImage(type);
+}
+
+std::string ImageTypeName(const std::string& type)
+{
+    if (PenolithDocumentType_Equal(type, PenolithDocumentPNGType))
+        return "PNG";
+    if (PenolithDocumentType_Equal(type, PenolithDocumentJPEGType))
+        return "JPEG";
+    if (PenolithDocumentType_Equal(type, PenolithDocumentTIFFType))
+        return "TIFF";
+    return "an image";
+}
 
 } // namespace
 
@@ -20,18 +52,54 @@ bool PenolithDocument::outgrewLoadedFormat() const
     return (loadedFormat_ == 1 && layers > 2) || (loadedFormat_ == 2 && layers > 1);
 }
 
+// A drawing read from, or last saved as, a flat image or a PSD file is saved
+// as a native package unless the person chooses otherwise in the save panel:
+// saving it in place would flatten its layers over the source.
 std::string PenolithDocument::FileType() const
 {
-    if (outgrewLoadedFormat())
+    std::string type = kit::Document::FileType();
+    if (loadedFormat_ != 0 || (!type.empty() && !IsNativeType(type)))
         return NativeDocumentType;
-    return kit::Document::FileType();
+    return type;
 }
 
 bool PenolithDocument::SaveNeedsPanel() const
 {
-    // Also for the save that the question before closing starts: an image
-    // file may not be overwritten by a package of the same name.
-    return kit::Document::SaveNeedsPanel() || outgrewLoadedFormat() || loadedFormat_ == 3;
+    // Also for the save that the question before closing starts.
+    std::string type = kit::Document::FileType();
+    return kit::Document::SaveNeedsPanel() || loadedFormat_ != 0 || (!type.empty() && !IsNativeType(type));
+}
+
+std::vector<std::string> PenolithDocument::WritableTypes() const
+{
+    return {PenolithPackageType,     PenolithPackageZipType,  PenolithDocumentPSDType,
+            PenolithDocumentPNGType, PenolithDocumentJPEGType, PenolithDocumentTIFFType};
+}
+
+// Only a save that makes the picture the drawing's own file is warned of:
+// an exported copy leaves the drawing as it is.
+void PenolithDocument::ConfirmSaveToType(const std::string& typeName, const std::string&,
+                                         kit::SaveOperation operation, std::function<void(bool proceed)> continuation)
+{
+    uint64_t layers = wrapper_ ? wrapper_->numberOfLayers() : 0;
+    if (operation == kit::SaveOperation::SaveTo || !IsFlatImageType(typeName) || layers <= 1) {
+        continuation(true);
+        return;
+    }
+    foundation::Ref<kit::Alert> alert = kit::Alert::Make();
+    if (!alert) {
+        continuation(false);
+        return;
+    }
+    std::string kind = ImageTypeName(typeName);
+    alert->SetMessageText("Saving as " + kind + " flattens the drawing's layers into one picture.");
+    alert->SetInformativeText("The layers cannot be read back from the picture. Save as a Penolith drawing to keep "
+                              "them.");
+    alert->AddButtonWithTitle("Flatten and Save");
+    alert->AddButtonWithTitle("Cancel");
+    alert->BeginSheetModalForWindow(WindowForSheet(), [continuation](long response) {
+        continuation(response == kit::AlertFirstButtonReturn);
+    });
 }
 
 void PenolithDocument::beginModalBracket(Completion completion)

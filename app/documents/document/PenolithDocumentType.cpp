@@ -78,14 +78,15 @@ void PenolithDocumentType_Register(kit::DocumentController* controller)
     struct Entry {
         std::string type;
         std::vector<std::string> extensions;
+        std::string description;
     };
     std::vector<Entry> entries = {
-        {PenolithPackageType, {"pnt"}},
-        {PenolithPackageZipType, {"pntz"}},
-        {PenolithDocumentPSDType, {"psd"}},
-        {PenolithDocumentPNGType, {"png"}},
-        {PenolithDocumentJPEGType, {"jpg", "jpeg"}},
-        {PenolithDocumentTIFFType, {"tif", "tiff"}},
+        {PenolithPackageType, {"pnt"}, "Penolith drawing"},
+        {PenolithPackageZipType, {"pntz"}, "Penolith drawing, single file"},
+        {PenolithDocumentPSDType, {"psd"}, "Photoshop document"},
+        {PenolithDocumentPNGType, {"png"}, "PNG image"},
+        {PenolithDocumentJPEGType, {"jpg", "jpeg"}, "JPEG image"},
+        {PenolithDocumentTIFFType, {"tif", "tiff"}, "TIFF image"},
     };
     // Every other image format the toolkit's readers offer opens as a flat
     // image, under its type identifier (extensions of one type together).
@@ -100,9 +101,10 @@ void PenolithDocumentType_Register(kit::DocumentController* controller)
         if (same != entries.end())
             same->extensions.push_back(extension);
         else
-            entries.push_back(Entry{type, {extension}});
+            entries.push_back(Entry{type, {extension}, ""});
     }
     for (const Entry& entry : entries)
         controller->RegisterDocumentType(kit::DocumentType{
-            entry.type, entry.extensions, [] { return foundation::Ref<kit::Document>(PenolithDocument::make()); }});
+            entry.type, entry.extensions, [] { return foundation::Ref<kit::Document>(PenolithDocument::make()); },
+            entry.description});
 }

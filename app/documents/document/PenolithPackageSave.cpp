@@ -86,11 +86,19 @@ PenolithPackageDocumentValues DocumentValues(const PenolithPackageSaveSources& s
     if (sources.color1)
         values.color1 = Components(*sources.color1);
     values.orientation = 1;
-    values.paper = sources.paperName ? *sources.paperName : std::string(PenolithPackagePlainPaper);
+    // A document of its own paper (a new one) writes it; an opened one
+    // writes the paper it was read with; "Plain" and white otherwise.
+    std::optional<std::string> readPaper = PenolithPackageProperties_PaperName(sources.readProperties);
+    if (sources.paperName)
+        values.paper = *sources.paperName;
+    else
+        values.paper = readPaper ? *readPaper : std::string(PenolithPackagePlainPaper);
     if (sources.paperColor) {
         kit::Color paper = *sources.paperColor;
         values.paperColor = {ByteComponent(paper.red), ByteComponent(paper.green), ByteComponent(paper.blue),
                              ByteComponent(paper.alpha)};
+    } else if (std::optional<std::array<int64_t, 4>> read = PenolithPackageProperties_PaperColor(sources.readProperties)) {
+        values.paperColor = *read;
     }
     values.layerIndex = static_cast<int64_t>(wrapper->currentLayerIndex());
     return values;
@@ -101,9 +109,21 @@ int64_t WholePixels(double side)
     return std::isfinite(side) && side > 0.0 ? static_cast<int64_t>(side) : 0;
 }
 
+// Frames a read may wait for: the engine holds reads back while a stroke's
+// end or a tap is still being drawn, and answers them in a later frame.
+constexpr int MaxFramesForAnAnswer = 32;
+
+template <typename Exporter>
+bool WaitForAnswer(PenolithEngineWrapperCanvas* frames, const Exporter* exporter)
+{
+    for (int frame = 0; exporter && !exporter->answered() && frames && frame < MaxFramesForAnAnswer; ++frame)
+        frames->displayNow();
+    return exporter && exporter->answered();
+}
+
 struct Regenerated {
-    bool refused = false;                                 // the engine answered nothing
-    std::map<uint64_t, Ref<foundation::Data>> layers;     // modified layer -> new bytes, null: no image
+    bool refused = false;                                 // a read got no answer, or no encoding
+    std::map<uint64_t, Ref<foundation::Data>> layers;     // modified layer -> new bytes, null: empty layer
     Ref<foundation::Data> preview;
     Ref<foundation::Data> thumbnail;
 };
@@ -117,7 +137,15 @@ Regenerated ReadFromEngine(const PenolithPackageSaveSources& sources, const std:
     for (uint64_t i : modified) {
         Ref<LayerExporter> exporter =
             LayerExporter::exporterWithCanvas(frames, static_cast<int64_t>(i), width, height);
-        kit::Image* image = exporter ? exporter->resultImage() : nullptr;
+        // Only an answer without pixels is an empty layer; no answer at all
+        // would otherwise drop the layer's stored image.
+        if (!WaitForAnswer(frames, exporter.Get())) {
+            foundation::ConsoleLog("Save: the engine did not answer the read of layer %llu; nothing is written",
+                                   static_cast<unsigned long long>(i));
+            result.refused = true;
+            return result;
+        }
+        kit::Image* image = exporter->resultImage();
         Ref<foundation::Data> bytes = PenolithImageData_PNG(image);
         if (image && !bytes) {
             foundation::ConsoleLog("Save: layer %llu could not be encoded", static_cast<unsigned long long>(i));
@@ -131,20 +159,18 @@ Regenerated ReadFromEngine(const PenolithPackageSaveSources& sources, const std:
     int64_t drawableWidth = WholePixels(drawable.width);
     int64_t drawableHeight = WholePixels(drawable.height);
     Ref<PreviewExporter> preview = PreviewExporter::exporterWithCanvas(frames, drawableWidth, drawableHeight, true);
-    kit::Image* previewImage = preview ? preview->resultImage() : nullptr;
-    result.preview = PenolithImageData_JPEG(previewImage, PreviewCompressionFactor);
-
     PenolithPackagePixelSize render = PenolithPackage_ThumbnailRenderSize(drawableWidth, drawableHeight);
     Ref<PreviewExporter> thumbnail = PreviewExporter::exporterWithCanvas(frames, render.width, render.height, true);
-    result.thumbnail = PenolithImageData_PNG(thumbnail ? thumbnail->resultImage() : nullptr);
-
-    // The preview of a canvas that has a size always comes back; without it
-    // the engine held every read back, and the layers "without pixels" are
-    // only unanswered.
-    if (!previewImage && PenolithEngineImage_IsValidSize(drawableWidth / 2, drawableHeight / 2)) {
-        foundation::ConsoleLog("Save: the engine answered none of the reads; nothing is written");
+    bool previewAsked = PenolithEngineImage_IsValidSize(drawableWidth, drawableHeight);
+    bool thumbnailAsked = PenolithEngineImage_IsValidSize(render.width, render.height);
+    if ((previewAsked && !WaitForAnswer(frames, preview.Get())) ||
+        (thumbnailAsked && !WaitForAnswer(frames, thumbnail.Get()))) {
+        foundation::ConsoleLog("Save: the engine did not answer the preview reads; nothing is written");
         result.refused = true;
+        return result;
     }
+    result.preview = PenolithImageData_JPEG(preview ? preview->resultImage() : nullptr, PreviewCompressionFactor);
+    result.thumbnail = PenolithImageData_PNG(thumbnail ? thumbnail->resultImage() : nullptr);
     return result;
 }
 
@@ -186,7 +212,9 @@ bool PenolithPackageSave_Prepare(PenolithDocumentFiles files, const PenolithPack
         StoreOrRemove(files.imageNamesDict, PenolithPackageThumbnailFileName, regenerated.thumbnail);
     }
 
-    PenolithPackageDocumentValues values = DocumentValues(sources, count);
+    PenolithPackageSaveSources withRead = sources;
+    withRead.readProperties = files.metaDataDict;
+    PenolithPackageDocumentValues values = DocumentValues(withRead, count);
     for (uint64_t i = 0; i < count; ++i) {
         std::string name = PenolithPackage_LayerFileName(static_cast<int64_t>(i));
         if (foundation::Data* bytes = StoredBytes(files.imageNamesDict, name)) {

@@ -8,8 +8,9 @@
 //      percent, Hidden, CompositingMode, AlphaLocked), and writes Colors,
 //      Color0 / Color1 (only those the document has; a colour read from the
 //      file is kept otherwise), Version "1.0", Orientation 1, Paper (the
-//      given name, else "Plain"), PaperColor (the given colour as four
-//      integers 0 .. 255, else white) and LayerIndex, keeping every other
+//      given name, else the one read from the file, else "Plain"),
+//      PaperColor (the given colour as four integers 0 .. 255, else the one
+//      read, else white) and LayerIndex, keeping every other
 //      key of the metadata;
 //   4. when no layer changed and both previews are stored, reuses the
 //      stored bytes: nothing is read from the engine;
@@ -18,15 +19,15 @@
 //      pixels) and renders both previews (PreviewExporter, halved:
 //      Preview.jpg from the canvas's drawable size at JPEG 0.6,
 //      Thumbnail.png from 512 x round(H * 512 / W)); a layer the engine
-//      gives no pixels for (an empty layer) loses its stored bytes;
+//      answers without pixels (an empty layer) loses its stored bytes;
 //   6. fills `parts`: one file per layer that has bytes, in layer order,
 //      named "Layer~<i>.png" (its "Layers" entry gets File), and the
 //      QuickLook folder with whichever previews are stored;
 //   7. empties the modified layers.
-// When the engine answered none of the reads (a stroke or touch was still
-// pending, so even the preview is missing) the save is refused with error
-// 1 and nothing stored changes: writing on would drop every layer read as
-// if it were empty.
+// The engine holds reads back while a stroke's end or a touch is drawn;
+// each read waits a few forced frames for its answer. A read that still has
+// no answer refuses the save with error 1 and nothing stored changes:
+// writing on would drop that layer as if it were empty.
 //
 // `PenolithPackageSave_Assemble` makes the package from the prepared parts:
 // the layer files, QuickLook and Properties.plist (the legacy layer table
@@ -62,9 +63,13 @@ struct PenolithPackageSaveSources {
     const foundation::Array* colors = nullptr;
     std::optional<kit::Color> color0;
     std::optional<kit::Color> color1;
-    // The paper chosen for the document; none writes "Plain" and white.
+    // The paper chosen for the document (a new document's choice in the
+    // new-document sheet); none keeps the paper of the metadata read from
+    // the file, and writes "Plain" and white when that has none.
     std::optional<std::string> paperName;
     std::optional<kit::Color> paperColor;
+    // Set by the save itself: the metadata before this save's keys.
+    const foundation::Dictionary* readProperties = nullptr;
 };
 
 // The pieces of the package being built (the document's image file

@@ -28,12 +28,23 @@ void ReplaceColors(const PenolithPaletteFileDocument& document, std::vector<Pale
         document.notifyColorsCreation();
 }
 
-void WritePalette(const std::vector<PaletteColor>& colors, const std::string& path)
+// Written beside the old file and renamed over it, so a failed write leaves
+// the old file as it was.
+bool WritePalette(const std::vector<PaletteColor>& colors, const std::string& path)
 {
     std::vector<uint8_t> bytes = PenolithPaletteFile_Data(colors);
     foundation::Ref<foundation::Data> data = foundation::Data::Make(bytes.data(), bytes.size());
-    if (data)
-        data->WriteToFile(path.c_str(), true);
+    return data && data->WriteToFile(path.c_str(), true);
+}
+
+void ShowWriteFailure(const std::string& path)
+{
+    foundation::Ref<kit::Alert> alert = kit::Alert::Make();
+    if (!alert)
+        return;
+    alert->SetMessageText("The palette could not be saved.");
+    alert->SetInformativeText("Penolith could not write " + path + ". The current palette is kept.");
+    alert->RunModal();
 }
 
 // The replacing commands: hide the palettes, ask, replace on YES, show the
@@ -72,8 +83,12 @@ void PenolithPaletteFileCommands_ShowSavePanel(const PenolithPaletteFileDocument
     kit::SavePanel* shown = panel.Get();
     panel->BeginSheetModalForWindow(PenolithDocumentSheetHost_Window(document.host),
                                     [shown, colors, completion](long response) {
-                                        if (response == 1)
-                                            WritePalette(colors, shown->Path());
+                                        // A palette that could not be saved is not
+                                        // saved: the command that asked goes no further.
+                                        if (response == 1 && !WritePalette(colors, shown->Path())) {
+                                            ShowWriteFailure(shown->Path());
+                                            response = 0;
+                                        }
                                         if (completion)
                                             completion(response);
                                     });

@@ -6,6 +6,7 @@
 //
 // The engine's GL header (libepoxy) must come before any of Qt's.
 #include "support/WrapperEngineTest.h"
+#include "support/RoundBrush.h"
 
 #include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentFiles.h"
@@ -23,6 +24,7 @@
 #include "canvas/PenolithViewWrapperCanvas.h"
 #include "canvas/PreviewExporter.h"
 #include "documents/PenolithPackageFolder.h"
+#include "documents/PenolithPackageProperties.h"
 
 #include "PenolithEngine.h"
 
@@ -34,6 +36,7 @@
 #include "foundation/StandardDirectories.h"
 #include "foundation/UserDefaults.h"
 #include "kit/Image.h"
+#include "kit/SavePanel.h"
 #include "kit/Window.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -344,6 +348,54 @@ TEST_F(DocumentRoundTripDisplayTest, ASavedDrawingOpensWithItsPixelsAndSettings)
     current = nullptr;
 }
 
+// A stroke on layer 1 ends and the save comes before any frame drew the
+// end: the engine holds the layer read back until the stroke is committed.
+// The save waits for that answer, so the package keeps layer 1 with the
+// stroke instead of dropping its image.
+TEST_F(DocumentRoundTripDisplayTest, ASaveRightAfterAStrokeEndsKeepsThatLayer)
+{
+    Ref<RoundTripDocument> document = foundation::AdoptRef(new RoundTripDocument());
+    document->wrapper = wrapper.Get();
+    current = document.Get();
+    PaintDrawing();
+    std::string first = folder + "/First.pnt";
+    ASSERT_TRUE(Save(document.Get(), first));
+    ASSERT_TRUE(std::filesystem::exists(first + "/Layer~1.png"));
+
+    const float black[3] = {0.0f, 0.0f, 0.0f};
+    RoundBrush_Install(6.0f, black);
+    wrapper->setCurrentLayerIndex(1);
+    canvas->performDrawRect();
+    PEOnTouchBegan(20, 60, 1000);
+    canvas->performDrawRect();
+    for (int step = 1; step <= 6; ++step) {
+        PEOnTouchMoved(20.0f + step * 20.0f, 60, 1000 + step * 16);
+        canvas->performDrawRect();
+    }
+    PEOnTouchEnded(140, 60, 1120);
+    document->modifiedLayers->AddObject(foundation::Number::MakeInt(1).Get());
+
+    std::string second = folder + "/Second.pnt";
+    ASSERT_TRUE(Save(document.Get(), second));
+    Ref<foundation::Data> written = foundation::Data::MakeWithContentsOfFile((second + "/Layer~1.png").c_str());
+    ASSERT_TRUE(written) << "layer 1 was dropped from the package";
+    QImage saved = QImage::fromData(written->Bytes(), static_cast<int>(written->Length()))
+                       .convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(saved.width(), DrawingWidth);
+    // The package holds what the engine's layer holds now, stroke included.
+    Ref<kit::Image> engineLayer = LayerPixels(1);
+    ASSERT_TRUE(engineLayer);
+    QImage straight = engineLayer->Pixels().convertToFormat(QImage::Format_RGBA8888);
+    int differing = 0;
+    for (int y = 0; y < DrawingHeight; ++y)
+        for (int x = 0; x < DrawingWidth; ++x)
+            differing += std::abs(qAlpha(saved.pixel(x, y)) - qAlpha(straight.pixel(x, y))) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    Ref<foundation::Data> before = foundation::Data::MakeWithContentsOfFile((first + "/Layer~1.png").c_str());
+    EXPECT_FALSE(foundation::IsEqual(before.Get(), written.Get())) << "the stroke is not in the saved layer";
+    current = nullptr;
+}
+
 // The same through the document object, as the platform's save and open
 // drive it: SaveToPath prepares the package and writes its file wrapper,
 // ReadFromPath reads it back behind the activity indicator, and
@@ -355,6 +407,8 @@ TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
     wrapper->setReady(true);
     saved->setPenolithView(canvas.Get());
     saved->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    // The paper chosen in the new-document sheet.
+    saved->setPaper(std::string("finegrain"), kit::Color{1.0, 0.8, 0.6, 1.0});
     PaintDrawing();
     Ref<kit::Image> compositeBefore = Composite();
     ASSERT_TRUE(compositeBefore);
@@ -389,7 +443,85 @@ TEST_F(DocumentRoundTripDisplayTest, TheDocumentObjectSavesAndOpensItsPackage)
     ASSERT_TRUE(compositeAfter);
     const uint8_t* before = PixelOf(compositeBefore.Get(), 4, 4);
     ExpectPixel(compositeAfter.Get(), 4, 4, {before[0], before[1], before[2], before[3]}, 2);
+
+    // Saved again, the opened document keeps the paper it was made with.
+    opened->modifiedLayers()->AddObject(foundation::Number::MakeInt(1).Get());
+    std::string again = folder + "/Again.pnt";
+    ASSERT_TRUE(opened->SaveToPath(again, "com.morvane.penolith", kit::SaveOperation::SaveAs, &error))
+        << error.localizedDescription;
+    Ref<foundation::Data> plist = foundation::Data::MakeWithContentsOfFile((again + "/Properties.plist").c_str());
+    Ref<foundation::Dictionary> properties = PenolithPackageProperties_Read(plist.Get(), nullptr);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(PenolithPackageProperties_PaperName(properties.Get()), std::optional<std::string>("finegrain"));
+    EXPECT_EQ(PenolithPackageProperties_PaperColor(properties.Get()),
+              (std::optional<std::array<int64_t, 4>>({255, 204, 153, 255})));
+    EXPECT_TRUE(std::filesystem::exists(again + "/Layer~2.png"));
     opened->setPenolithView(nullptr);
+}
+
+// What another program reads of a file: the command's standard output.
+std::string ReaderOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 256> buffer{};
+        while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            output.append(buffer.data(), read);
+        pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+        output.pop_back();
+    return output;
+}
+
+// The Export As commands of the document, answered in their save panels,
+// write files that Pillow and psd-tools read: the flattened pictures at the
+// document's size (the JPEG white where no paper shows, not black), the PSD
+// with its three layers, and one PNG per layer in the chosen folder.
+TEST_F(DocumentRoundTripDisplayTest, EveryExportWritesAFileOtherReadersOpen)
+{
+    Ref<PenolithDocument> document = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(document);
+    wrapper->setReady(true);
+    document->setPenolithView(canvas.Get());
+    document->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    PaintDrawing();
+    // No paper under the drawing: the JPEG must lay it over white.
+    wrapper->setLayerHidden(true, 0);
+    canvas->performDrawRect();
+
+    std::string chosen;
+    kit::SavePanel_SetResponder([&](kit::SavePanel*) { return chosen; });
+    auto exportWith = [&](const char* action, const std::string& path) {
+        chosen = path;
+        document->PerformSelector(action, nullptr);
+        return DisplayTest_ProcessUntil([&] { return std::filesystem::exists(path); });
+    };
+    const std::string python = "/usr/bin/python3 -c ";
+    ASSERT_TRUE(exportWith("exportToJPG:", folder + "/Drawing.jpg"));
+    // Translucent red over white is pink; over black it would be dark red.
+    // (The PNG below: opaque blue at half opacity over white.)
+    EXPECT_EQ(ReaderOutput(python + "'from PIL import Image; i = Image.open(\"" + folder +
+                  "/Drawing.jpg\"); r, g, b = i.convert(\"RGB\").getpixel((5, 5)); "
+                  "print(i.format, i.size, r > 200 and g > 90 and b > 90)'"),
+              "JPEG (64, 48) True");
+    ASSERT_TRUE(exportWith("exportToPNG:", folder + "/Drawing.png"));
+    EXPECT_EQ(ReaderOutput(python + "'from PIL import Image; i = Image.open(\"" + folder +
+                  "/Drawing.png\"); print(i.format, i.size, i.convert(\"RGBA\").getpixel((50, 40)))'"),
+              "PNG (64, 48) (127, 127, 255, 255)");
+    ASSERT_TRUE(exportWith("exportToPSD:", folder + "/Drawing.psd"));
+    EXPECT_EQ(ReaderOutput(python + "'from psd_tools import PSDImage; p = PSDImage.open(\"" + folder +
+                  "/Drawing.psd\"); print(p.width, p.height, len(list(p)), [l.visible for l in p])'"),
+              "64 48 3 [False, True, False]");
+    std::filesystem::create_directories(folder + "/Layers");
+    ASSERT_TRUE(exportWith("exportLayers:", folder + "/Layers") &&
+                DisplayTest_ProcessUntil([&] { return std::filesystem::exists(folder + "/Layers/Layer~1.Normal.50.Visible.png"); }));
+    EXPECT_EQ(ReaderOutput(python + "'import glob; from PIL import Image; print(sorted((f.split(\"/\")[-1], Image.open(f).size) for f in glob.glob(\"" +
+                  folder + "/Layers/*.png\")))'"),
+              "[('Layer~0.Normal.100.Hidden.png', (64, 48)), ('Layer~1.Normal.50.Visible.png', (64, 48)), "
+              "('Layer~2.Normal.100.Hidden.png', (64, 48))]");
+    kit::SavePanel_SetResponder(nullptr);
+    document->setPenolithView(nullptr);
 }
 
 // The single-file types, saved through the document as the platform's save

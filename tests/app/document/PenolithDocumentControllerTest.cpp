@@ -421,17 +421,28 @@ TEST_F(DocumentControllerTest, ADuplicateIsShownAtOnceAndTheSourceClosesOnTheNex
     ASSERT_EQ(controller->Documents().size(), 1u);
     EXPECT_EQ(controller->Documents()[0].Get(), duplicate.Get());
 
-    // A source that refuses: both stay, and the source is still remembered.
+    // A source that refuses to close keeps the engine: the duplicate is
+    // abandoned and the person told, so one document remains.
     ScriptedDocument* refusing = Scripted(duplicate.Get());
     refusing->agreeToClose = false;
+    std::vector<std::string> told;
+    kit::Alert_SetResponder([&](kit::Alert* alert) {
+        told.push_back(alert->MessageText());
+        return kit::AlertFirstButtonReturn;
+    });
     foundation::Ref<kit::Document> second =
         controller->DuplicateDocumentWithContentsOfURL(filePath, true, "copy", &error);
     ASSERT_TRUE(second);
     kit::RunLoop_RunFor(0.1);
+    kit::Alert_SetResponder(nullptr);
     EXPECT_EQ(refusing->closeAsks, 1);
     EXPECT_FALSE(refusing->IsClosed());
-    EXPECT_EQ(controller->Documents().size(), 2u);
-    EXPECT_EQ(controller->previousCurrentDocument(), refusing);
+    EXPECT_TRUE(second->IsClosed());
+    ASSERT_EQ(controller->Documents().size(), 1u);
+    EXPECT_EQ(controller->Documents()[0].Get(), refusing);
+    EXPECT_EQ(controller->previousCurrentDocument(), nullptr);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("The duplicate \"", 0), 0u) << told[0];
 }
 
 TEST_F(DocumentControllerTest, ASheetThatCannotLoadMakesAHiddenUntitledDocument)

@@ -212,6 +212,35 @@ TEST_F(PenolithDocumentLoaderTest, PaperNamesAreMappedAndTheLegacyKeyWins)
     }
 }
 
+// The stored paper colour goes to the engine with the paper; a colour that
+// is not four bytes is white.
+TEST_F(PenolithDocumentLoaderTest, ThePaperColourOfTheFileReachesTheEngine)
+{
+    struct Case {
+        std::vector<long long> stored;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {{255, 0, 51, 255}, "[1, 0, 0.2, 1]"},
+        {{255, 0, 51}, "[1, 1, 1, 1]"},
+        {{255, 0, 300, 255}, "[1, 1, 1, 1]"},
+    };
+    for (const Case& c : cases) {
+        document.metaDataDict->RemoveAllObjects();
+        document.metaDataDict->SetObjectForKey(foundation::String::Make("canvas").Get(), "Paper");
+        std::vector<foundation::Ref<foundation::Object>> color;
+        for (long long component : c.stored)
+            color.push_back(TestInteger(component));
+        document.metaDataDict->SetObjectForKey(TestArray(color).Get(), "PaperColor");
+        SetLayers({TestLayerEntry(100, false, 0, "")});
+        journal.Take();
+        Load();
+        std::vector<std::string> papers = Lines({"PESetPaper("});
+        ASSERT_EQ(papers.size(), 1u);
+        EXPECT_NE(papers[0].find(std::string("\", ") + c.sent + ","), std::string::npos) << papers[0];
+    }
+}
+
 TEST_F(PenolithDocumentLoaderTest, ALayerWhoseFileIsMissingIsErasedAndLosesItsFile)
 {
     Ref<foundation::Data> bytes = TestImageBytes(40, 30, Qt::green);

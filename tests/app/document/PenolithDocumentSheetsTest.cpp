@@ -4,6 +4,9 @@
 #include "kit/ImageView.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 using foundation::Ref;
 using P = PenolithDocumentPalette;
@@ -48,39 +51,106 @@ protected:
 
 struct SaveCase {
     const char* name;
+    const char* path;     // the document's file
+    const char* type;     // its type
     int32_t loadedFormat;
     uint64_t layers;
     bool throughPanel;
-    const char* fileType;
 };
 
 class PenolithDocumentSaveRuleTest : public PenolithDocumentSheetsTest, public ::testing::WithParamInterface<SaveCase> {};
 
-TEST_P(PenolithDocumentSaveRuleTest, ADrawingThatOutgrewItsImageSavesThroughThePanelAsAPackage)
+// Only a drawing whose file is a native form saves in place; a drawing read
+// from (or saved as) an image or a PSD file never overwrites that file with
+// Save: the panel asks where, proposing the native package.
+TEST_P(PenolithDocumentSaveRuleTest, OnlyANativeFileIsSavedInPlaceEveryOtherAsksForAPackage)
 {
     const SaveCase& c = GetParam();
-    kit::Alert_SetResponder([](kit::Alert*) { return kit::AlertFirstButtonReturn; }); // the failed in-place save
+    kit::Alert_SetResponder([](kit::Alert*) { return kit::AlertFirstButtonReturn; }); // a failed in-place save
     wrapper->configureNumberOfLayers(c.layers);
-    document->SetFilePath(folder + "/Harbour view.png");
-    document->SetFileType("public.png");
+    document->SetFilePath(folder + "/" + c.path);
+    document->SetFileType(c.type);
     document->setLoadedFormat(c.loadedFormat);
-    EXPECT_EQ(document->FileType(), c.fileType);
+    EXPECT_EQ(document->FileType(), "com.morvane.penolith");
     document->SaveDocument();
     RunPending();
     ASSERT_EQ(panelNames.size(), c.throughPanel ? 1u : 0u);
     if (c.throughPanel)
-        EXPECT_EQ(panelNames.front(), std::string("Harbour view.") + (c.fileType == std::string("public.png") ? "png" : "pnt"));
+        EXPECT_EQ(panelNames.front(), "Harbour view.pnt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PenolithDocumentSaveRuleTest,
-    ::testing::Values(SaveCase{"PngTwoLayers", 1, 2, false, "public.png"},
-                      SaveCase{"PngThreeLayers", 1, 3, true, "com.morvane.penolith"},
-                      SaveCase{"JpegOneLayer", 2, 1, false, "public.png"},
-                      SaveCase{"JpegTwoLayers", 2, 2, true, "com.morvane.penolith"},
-                      SaveCase{"Psd", 3, 1, true, "public.png"},
-                      SaveCase{"PackageManyLayers", 0, 6, false, "public.png"}),
+    ::testing::Values(SaveCase{"PngTwoLayers", "Harbour view.png", "public.png", 1, 2, true},
+                      SaveCase{"PngThreeLayers", "Harbour view.png", "public.png", 1, 3, true},
+                      SaveCase{"JpegOneLayer", "Harbour view.jpg", "public.jpeg", 2, 1, true},
+                      SaveCase{"Psd", "Harbour view.psd", "com.adobe.photoshop-image", 3, 1, true},
+                      SaveCase{"SavedAsPng", "Harbour view.png", "public.png", 0, 6, true},
+                      SaveCase{"Package", "Harbour view.pnt", "com.morvane.penolith", 0, 6, false}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// Writing back to the picture type is the person's choice in the panel, and
+// one that flattens layers is warned of first; cancelling the warning
+// leaves the source picture as it was.
+TEST_F(PenolithDocumentSheetsTest, SavingADrawingBackAsAPictureWarnsThatItsLayersAreFlattened)
+{
+    std::string source = folder + "/Harbour view.png";
+    {
+        FILE* file = std::fopen(source.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("the source picture", file);
+        std::fclose(file);
+    }
+    wrapper->configureNumberOfLayers(2);
+    document->SetFilePath(source);
+    document->SetFileType("public.png");
+    document->setLoadedFormat(1);
+    std::vector<std::string> offered;
+    std::string selected;
+    kit::SavePanel_SetResponder([&](kit::SavePanel* panel) {
+        for (const kit::SavePanelFileType& type : panel->FileTypes())
+            offered.push_back(type.type);
+        selected = panel->SelectedFileType();
+        return source; // the person types the picture's own name
+    });
+    std::vector<std::string> warnings;
+    kit::Alert_SetResponder([&](kit::Alert* alert) {
+        warnings.push_back(alert->MessageText());
+        return kit::AlertFirstButtonReturn + 1; // Cancel
+    });
+    bool saved = true;
+    document->SaveDocumentWithCompletion([&](kit::Document*, bool flag) { saved = flag; });
+    RunPending();
+    EXPECT_EQ(selected, "com.morvane.penolith");
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "public.png"), offered.end());
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Saving as PNG flattens the drawing's layers into one picture."}));
+    EXPECT_FALSE(saved);
+    std::ifstream kept(source);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the source picture");
+}
+
+// File > Export..., Page Setup and Print reach the document through the
+// responder chain by their actions; Export... asks for a copy of any type and
+// leaves the document's own file and type.
+TEST_F(PenolithDocumentSheetsTest, TheFileMenuCommandsAreTheDocumentsOwn)
+{
+    for (const char* action : {"exportDocument:", "runPageLayout:", "printDocument:"})
+        EXPECT_TRUE(document->RespondsToSelector(action)) << action;
+    std::string own = folder + "/Harbour view.pnt";
+    document->SetFilePath(own);
+    document->SetFileType("com.morvane.penolith");
+    std::vector<std::string> offered;
+    kit::SavePanel_SetResponder([&](kit::SavePanel* panel) {
+        for (const kit::SavePanelFileType& type : panel->FileTypes())
+            offered.push_back(type.type);
+        return std::string();
+    });
+    document->PerformSelector("exportDocument:", nullptr);
+    RunPending();
+    EXPECT_EQ(offered, (std::vector<std::string>{"com.morvane.penolith", "public.png"}));
+    EXPECT_EQ(document->FilePath(), own);
+}
 
 TEST_F(PenolithDocumentSheetsTest, TheSaveBeforeClosingFollowsTheSameRule)
 {

@@ -242,12 +242,43 @@ TEST_F(PenolithPackageSaveTest, TheMetadataHoldsTheDocumentKeysAndKeepsOthers)
         EXPECT_EQ(layers[i].file, "Layer~" + std::to_string(i) + ".png");
 }
 
-TEST_F(PenolithPackageSaveTest, WithoutAChosenPaperThePlainWhitePaperIsWritten)
+// An opened document has no paper of its own: it writes back the paper it
+// was read with; a document of its own paper writes that; neither writes
+// the plain white paper.
+TEST_F(PenolithPackageSaveTest, TheReadPaperIsKeptUnlessTheDocumentChoseOne)
 {
-    ASSERT_TRUE(Save());
-    EXPECT_EQ(foundation::As<foundation::String>(document.metaDataDict->ObjectForKey("Paper"))->View(), "Plain");
-    EXPECT_TRUE(foundation::IsEqual(document.metaDataDict->ObjectForKey("PaperColor"),
-                                    TestArray({TestInteger(255), TestInteger(255), TestInteger(255), TestInteger(255)}).Get()));
+    struct Case {
+        const char* readPaper;      // null: no Paper in the read metadata
+        bool readColor;             // PaperColor 10, 20, 30, 255 read
+        const char* chosenPaper;    // null: the document chose none
+        const char* writtenPaper;
+        std::vector<long long> writtenColor;
+    };
+    const Case cases[] = {
+        {"finegrain", true, nullptr, "finegrain", {10, 20, 30, 255}},
+        {"finegrain", false, nullptr, "finegrain", {255, 255, 255, 255}},
+        {"Paper 11 smooth.png", true, nullptr, "finegrain", {10, 20, 30, 255}},
+        {"finegrain", true, "watercolor", "watercolor", {0, 128, 255, 255}},
+        {nullptr, false, nullptr, "Plain", {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.readPaper ? c.readPaper : "no paper") + (c.chosenPaper ? " chosen" : ""));
+        document.metaDataDict->RemoveAllObjects();
+        if (c.readPaper)
+            document.metaDataDict->SetObjectForKey(foundation::String::Make(c.readPaper).Get(), "Paper");
+        if (c.readColor)
+            document.metaDataDict->SetObjectForKey(
+                TestArray({TestInteger(10), TestInteger(20), TestInteger(30), TestInteger(255)}).Get(), "PaperColor");
+        sources.paperName = c.chosenPaper ? std::optional<std::string>(c.chosenPaper) : std::nullopt;
+        sources.paperColor = c.chosenPaper ? std::optional<kit::Color>(kit::Color{0.0, 0.5, 1.0, 1.0}) : std::nullopt;
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(foundation::As<foundation::String>(document.metaDataDict->ObjectForKey("Paper"))->View(),
+                  c.writtenPaper);
+        std::vector<Ref<foundation::Object>> color;
+        for (long long component : c.writtenColor)
+            color.push_back(TestInteger(component));
+        EXPECT_TRUE(foundation::IsEqual(document.metaDataDict->ObjectForKey("PaperColor"), TestArray(color).Get()));
+    }
 }
 
 TEST_F(PenolithPackageSaveTest, MetadataThatCannotBeWrittenRefusesTheAssembly)

@@ -169,6 +169,25 @@ TEST_F(PaletteFileCommands, SaveFirstWritesTheOldPaletteThenReplacesIt)
     EXPECT_EQ(document.colors, (Colors{{255, 255, 255}, {0, 0, 0}}));
 }
 
+// "Save" whose write fails (the chosen place cannot be written) saves
+// nothing: the old swatch file stays, the palette is not replaced, and the
+// failure is shown.
+TEST_F(PaletteFileCommands, ASaveThatFailsAbandonsTheReplacementAndKeepsTheOldFile)
+{
+    answer = kit::AlertFirstButtonReturn;
+    std::string old = folder / "old.ase";
+    WriteSwatches(old, Colors{{9, 9, 9}});
+    savePath = old + "/cannot-be-a-folder.ase";
+    Colors before = document.colors;
+    PenolithPaletteFileCommands_ResetPalette(document.Hooks());
+    Settle();
+    EXPECT_EQ(document.colors, before);
+    EXPECT_EQ(PenolithPaletteFile_ReadFile(old), (Colors{{9, 9, 9}}));
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].rfind("The palette could not be saved.", 0), 0u) << questions[1];
+    EXPECT_TRUE(document.palettesVisible);
+}
+
 TEST_F(PaletteFileCommands, CancellingTheSavePanelReachedThroughSaveAbandonsTheCommand)
 {
     answer = kit::AlertFirstButtonReturn;

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -223,9 +224,11 @@ TEST(PenolithLayerFolder, OneFilePerLayerAndATransparentOneForAnEmptyLayer)
     PackageTestFolder folder;
     foundation::Ref<kit::Image> image = TestImage(6, 4);
     std::string path = folder / "Layers";
-    // Something already there is replaced whole.
+    // A folder chosen that holds other files keeps them; only a layer file of
+    // the same name is replaced.
     std::filesystem::create_directories(path);
     std::ofstream(path + "/old.png") << "old";
+    std::ofstream(path + "/Layer~0.Normal.100.Visible.png") << "an earlier export";
     std::string error;
     ASSERT_TRUE(PenolithLayerFolder_Write(path, 6, 4,
                                           {{image.Get(), 0, 100, false},
@@ -235,7 +238,12 @@ TEST(PenolithLayerFolder, OneFilePerLayerAndATransparentOneForAnEmptyLayer)
         << error;
     EXPECT_EQ(PackageTestFolder_Entries(path),
               (std::vector<std::string>{"Layer~0.Normal.100.Visible.png", "Layer~1.Multiply.36.Hidden.png",
-                                        "Layer~2.Screen.50.Visible.png"}));
+                                        "Layer~2.Screen.50.Visible.png", "old.png"}));
+    std::ifstream kept(path + "/old.png");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "old");
+    EXPECT_EQ(PackageTestFolder_Entries(folder.Path()).front(), "Layers") << "nothing is left beside the folder";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
     foundation::Ref<kit::Image> empty = kit::Image::MakeFromFile(path + "/Layer~1.Multiply.36.Hidden.png");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->Pixels().width(), 6);

@@ -87,6 +87,10 @@ TEST(PenolithPackage, PreviewAndThumbnailSizes)
         {1001, 1001, {500, 500}, {512, 512}, {256, 256}},
         {100, 80, {50, 40}, {512, 410}, {256, 205}},
         {1000, 3, {500, 1}, {512, 2}, {256, 1}},
+        // As wide as the new-document sheet allows over 16 pixels: every
+        // side keeps a pixel, so a thumbnail is stored.
+        {8192, 16, {4096, 8}, {512, 1}, {256, 1}},
+        {1, 1, {1, 1}, {512, 512}, {256, 256}},
         // Documents no preview can be made of: no division by zero.
         {0, 100, {0, 0}, {0, 0}, {0, 0}},
         {100, 0, {0, 0}, {0, 0}, {0, 0}},

@@ -14,6 +14,8 @@ namespace {
 TEST_F(ViewControllerTest, NewDocumentStartUp)
 {
     paperName = "Plain";
+    // The sheet's paper colour reaches the engine with the paper.
+    paperColor = kit::Color{1.0, 0.75, 0.5, 1.0};
     MakeController();
     LoadView();
     EXPECT_EQ(canvas.Get(), controller->view()->Subviews().front().Get());
@@ -33,7 +35,7 @@ TEST_F(ViewControllerTest, NewDocumentStartUp)
         "document showPalettes NO",
         "document notifyColorsCreation",
         "PESetUndoStackHandler(<PenolithEngineWrapper>)",
-        "PESetPaper(\"papers/Plain.paper.png\", [1, 1, 1, 1], \"grains/Plain.grain.png\", \"grains/Plain.grey.png\", "
+        "PESetPaper(\"papers/Plain.paper.png\", [1, 0.75, 0.5, 1], \"grains/Plain.grain.png\", \"grains/Plain.grey.png\", "
         "<PenolithEngineWrapper>, false)",
         "document refreshLayerPaletteThumbnails",
         "document configureBrushTipPalette pencil 3 2",

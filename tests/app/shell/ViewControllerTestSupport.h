@@ -152,6 +152,7 @@ protected:
         };
         hooks.documentUserSelectedSize = [] { return kit::SizeMake(400, 300); };
         hooks.documentUserSelectedPaperName = [this] { return paperName; };
+        hooks.documentUserSelectedPaperColor = [this] { return paperColor; };
         hooks.updateCurrentDocumentChangeCount = [this](int kind) {
             log.Note("document updateChangeCount " + std::to_string(kind));
             return true;
@@ -236,6 +237,7 @@ protected:
     bool thumbnailRefreshed = true;
     uint64_t rememberedSize = 0;
     std::optional<std::string> paperName;
+    std::optional<kit::Color> paperColor;
     std::string version = "3.1";
     long alertAnswer = -1;
     bool alertSuppressed = false;

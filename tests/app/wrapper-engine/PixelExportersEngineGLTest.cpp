@@ -337,8 +337,11 @@ TEST_F(PixelExporters, SizesNoImageCanHaveAreNotAskedFor)
         EXPECT_EQ(LayersExporter::exporterWithCanvas(canvas.get(), side, side)->resultImages()->Count(), 0u);
         EXPECT_EQ(canvas->frames, 0);
     }
-    // A one-pixel preview has no half size.
-    EXPECT_FALSE(PreviewExporter::exporterWithCanvas(canvas.get(), 1, 1, true)->resultImage());
+    // A side of one pixel halves to one pixel: a thin drawing keeps a preview.
+    Ref<PreviewExporter> thin = PreviewExporter::exporterWithCanvas(canvas.get(), 8, 1, true);
+    ASSERT_TRUE(thin->resultImage());
+    EXPECT_EQ(thin->resultImage()->Pixels().width(), 4);
+    EXPECT_EQ(thin->resultImage()->Pixels().height(), 1);
     EXPECT_FALSE(LayerExporter::exporterWithCanvas(canvas.get(), -1, viewWidth, viewHeight)->resultImage());
 }
 

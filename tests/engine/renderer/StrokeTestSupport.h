@@ -14,6 +14,7 @@
 #include "runtime/Layer.h"
 
 #include "support/EngineDocumentTest.h"
+#include "support/RoundBrush.h"
 
 #include <epoxy/gl.h>
 
@@ -101,24 +102,7 @@ protected:
     }
 
     // A round hard brush of the given width in opaque colour, as the renderer.
-    Brush* InstallBrush(float width, const float rgb[3])
-    {
-        Brush* brush = Brush_Alloc();
-        Brush_SetBrushWidth(brush, width);
-        Brush_SetTapBrushWidth(brush, width);
-        Brush_SetFlow(brush, 0.1f);
-        Renderer_SetShader(&brush->renderer, "coloredPremultipliedAlphaOnlyShader");
-        Brush_SetTapShader(brush, "coloredPremultipliedAlphaOnlyShader");
-        Brush_SetBrushDab(brush, 0.0f);
-        Brush_SetTapBrushDab(brush, 0.0f);
-        Brush_GenerateDabIfNeeded(brush);
-        Brush_GetColor(brush)[3] = 1.0f;
-        Brush_GetTapColor(brush)[3] = 1.0f;
-        currentRenderer = &brush->renderer;
-        rendererDeallocator = Brush_Free;
-        SetEngineColour(rgb);
-        return brush;
-    }
+    Brush* InstallBrush(float width, const float rgb[3]) { return RoundBrush_Install(width, rgb); }
 
     static void SetEngineColour(const float rgb[3])
     {

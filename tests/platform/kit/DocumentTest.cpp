@@ -63,7 +63,10 @@ protected:
         DocumentController::Shared()->AddDocument(document.Get());
         SavePanel_SetResponder([this](SavePanel* panel) {
             proposedName = panel->NameFieldStringValue();
-            allowed = panel->AllowedFileTypes();
+            allowed.clear();
+            for (const SavePanelFileType& type : panel->FileTypes())
+                allowed.push_back(type.type);
+            selected = panel->SelectedFileType();
             return chosenPath;
         });
     }
@@ -71,6 +74,7 @@ protected:
     std::string chosenPath;
     std::string proposedName;
     std::vector<std::string> allowed;
+    std::string selected;
 };
 
 TEST_F(DocumentTest, ChangeCountFollowsDoneUndoneAndCleared)
@@ -103,7 +107,9 @@ TEST_F(DocumentTest, SavingAnUntitledDocumentRunsTheSavePanelAndTakesThePath)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(saved);
     EXPECT_EQ(proposedName, "Untitled.note");
-    EXPECT_EQ(allowed, (std::vector<std::string>{"note"}));
+    // Every registered type is offered, the document's own selected.
+    EXPECT_EQ(allowed, (std::vector<std::string>{"com.example.note"}));
+    EXPECT_EQ(selected, "com.example.note");
     EXPECT_EQ(document->FilePath(), Path("Shopping.note"));
     EXPECT_FALSE(document->IsDocumentEdited());
     EXPECT_EQ(ReadText(Path("Shopping.note")), "first");
@@ -244,4 +250,40 @@ TEST_F(DocumentTest, CloseLeavesTheControllerAndLetsGoOfItsWindowsOnce)
     EXPECT_EQ(content->RepresentedObject(), nullptr);
     EXPECT_FALSE(main->GetWindow()->IsVisible());
     EXPECT_EQ(DocumentController::Shared()->CurrentDocument(), nullptr);
+}
+
+// The save panel's choice of type: the typed name's extension decides
+// ("x.png" is a PNG whatever choice is selected, never "x.png.note"), a
+// name without a known extension takes the selected choice's first one.
+TEST(SavePanelFileTypes, TheTypedExtensionChoosesTheTypeElseTheSelectedChoiceAppendsItsOwn)
+{
+    struct Case {
+        const char* typed;
+        const char* selected;
+        const char* path;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/d/x.png", "com.example.note", "/d/x.png", "public.png"},
+        {"/d/x.PNG", "com.example.note", "/d/x.PNG", "public.png"},
+        {"/d/x.jpeg", "public.png", "/d/x.jpeg", "public.jpeg"},
+        {"/d/x", "public.jpeg", "/d/x.jpg", "public.jpeg"},
+        {"/d/x.txt", "com.example.note", "/d/x.txt.note", "com.example.note"},
+        {"/d.png/x", "com.example.note", "/d.png/x.note", "com.example.note"},
+        {"/d/.png", "public.png", "/d/.png.png", "public.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Ref<SavePanel> panel = SavePanel::Make();
+        panel->SetFileTypes({{"com.example.note", "Note", {"note"}},
+                             {"public.png", "PNG image", {"png"}},
+                             {"public.jpeg", "JPEG image", {"jpg", "jpeg"}}});
+        panel->SetSelectedFileType(c.selected);
+        std::string typed = c.typed;
+        SavePanel_SetResponder([typed](SavePanel*) { return typed; });
+        EXPECT_EQ(panel->RunModal(), ModalResponseOK);
+        EXPECT_EQ(panel->Path(), c.path);
+        EXPECT_EQ(panel->SelectedFileType(), c.type);
+    }
+    SavePanel_SetResponder(nullptr);
 }
