@@ -91,9 +91,10 @@ std::vector<double> Document::Stroke(float x0, float y0, float x1, float y1, flo
         if (samplesPerFrame > 0 && i % samplesPerFrame == 0)
             frames.push_back(Frame());
     }
-    PEOnTouchEnded(x1, y1, clock += 2);
-    if (liftFrame)
+    if (liftFrame) {
+        PEOnTouchEnded(x1, y1, clock += 2);
         frames.push_back(Frame());
+    }
     return frames;
 }
 

@@ -10,7 +10,8 @@
 // cost (drawing the view) taken out; the commit on its own (the lift frame
 // less an idle frame); libmypaint's dab rate (its dabs counted as its
 // surface receives them, the tiles rendered at the end of the stroke); and
-// the two ratios of the engine's rates to libmypaint's. libmypaint runs on
+// the two ratios of the engine's rates to libmypaint's; and the document's
+// first stroke, rendering and commit, which is left out of the rates. libmypaint runs on
 // OMP_NUM_THREADS threads (1 unless set).
 #include "BenchDocument.h"
 
@@ -145,6 +146,18 @@ void StrokeBesideLibMyPaint(benchmark::State& state)
     long peerDabs = 0;
     long iterations = 0;
     float y = 100;
+    // The document's first stroke also builds llvmpipe's code for each
+    // program and state it meets and the undo read-back's copy layers:
+    // timed apart, so that the rates are those of every later stroke.
+    document.Stroke(48, y, 48 + kLength, y, kStep, 0, false);
+    double firstStroke = document.Frame();
+    firstStroke += document.Lift(48 + kLength, y);
+    for (int i = 0; i < 2; ++i) {
+        // The read-back's second copy layer is made by the second stroke.
+        y += 4 * radius;
+        document.Stroke(48, y, 48 + kLength, y, kStep, 0, true);
+    }
+    y += 4 * radius;
     for (auto _ : state) {
         std::vector<double> rendering = document.Stroke(48, y, 48 + kLength, y, kStep, 0, false);
         double renderFrame = document.Frame();
@@ -166,6 +179,7 @@ void StrokeBesideLibMyPaint(benchmark::State& state)
     state.counters["engine_dabs/s"] = engineRate;
     state.counters["engine_render_dabs/s"] = renderingRate;
     state.counters["commit_ms"] = commits / n * 1000;
+    state.counters["first_stroke_ms"] = firstStroke * 1000;
     state.counters["libmypaint_dabs/s"] = peerRate;
     state.counters["libmypaint_dabs"] = static_cast<double>(peerDabs) / n;
     state.counters["ratio"] = engineRate / peerRate;

@@ -32,7 +32,7 @@ void UndoSnapshotWrite(benchmark::State& state)
         document.Stroke(a, a, b, b, 32, 4, false);
         corner = !corner;
         auto start = std::chrono::steady_clock::now();
-        double commit = document.Frame();
+        double commit = document.Lift(b, b);
         while (SnapshotReadback_PendingCount() > 0 || UndoStackLayer_IsBusy())
             writerFrames.push_back(document.Frame());
         commitFrames.push_back(commit);
@@ -65,7 +65,7 @@ void UndoSnapshotWriteSlices(benchmark::State& state)
         float a = corner ? kSide - 128.0f : 128.0f, b = kSide - a;
         document.Stroke(a, a, b, b, 32, 4, false);
         corner = !corner;
-        document.Frame();
+        document.Lift(b, b);
         double total = 0;
         while (SnapshotReadback_PendingCount() > 0) {
             auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Animator.h"
 #include "brushes/Brush.h"
+#include "brushes/BrushColorMixing.h"
 #include "brushes/DualBrush.h"
 #include "brushes/Eraser.h"
 #include "brushes/Filter.h"
@@ -266,11 +267,17 @@ bool DrawingRenderer_ProcessRenderedPoints()
 
 void DrawingRenderer_RenderCurves(JNIEnv*, void*, Rect* frameRect, bool* flushedDry, Point, Point end)
 {
+    // Each flush is a draw; a brush whose stamps do not depend on where its
+    // batches end keeps the stamps of all the frame's points in one batch.
+    const bool batched = StrokePipeline_BatchesAcrossPoints();
+    bool drew = false;
     while (DrawingRenderer_ProcessRenderedPoints()) {
         int32_t segments = PendingSegments(end);
         if (segments < 1)
             continue;
-        BeginLayerProjection(currentLayer);
+        if (!batched || !drew)
+            BeginLayerProjection(currentLayer);
+        drew = true;
         Array* lengths = Array_Alloc();
         float total = SegmentLengths(segments, lengths);
         bool alpha = AlphaPassActive();
@@ -289,6 +296,9 @@ void DrawingRenderer_RenderCurves(JNIEnv*, void*, Rect* frameRect, bool* flushed
             Drawn(frameRect, [&](Rect* rect) { Renderer_RenderLine(currentRenderer, from, to, share, rect); });
         }
         Array_Free(lengths);
+        TrimAllPoints();
+        if (batched)
+            continue;
         if (alpha) {
             Layer_UseAlphalayer(currentLayer);
             FlushAlpha(frameRect);
@@ -296,7 +306,10 @@ void DrawingRenderer_RenderCurves(JNIEnv*, void*, Rect* frameRect, bool* flushed
         }
         FlushColour(frameRect, flushedDry);
         EndLayerProjection();
-        TrimAllPoints();
+    }
+    if (batched && drew) {
+        FlushColour(frameRect, flushedDry);
+        EndLayerProjection();
     }
 }
 
@@ -404,6 +417,15 @@ void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* f
     if (inTail)
         Renderer_RestoreSate(currentRenderer);
     Layer_Use(currentLayer);
+}
+
+bool StrokePipeline_BatchesAcrossPoints()
+{
+    // One tip (a batch draws with one tip of several, picked per draw), no
+    // colour pickup from the layer under the stroke and no alpha pass
+    // between the colour stamps.
+    Brush* brush = RendererKind_CurrentBrush();
+    return brush && Array_Length(brush->tipTextures) <= 1 && !Brush_IsColorMixActive(brush) && !AlphaPassActive();
 }
 
 bool StrokePipeline_ContinuousDrawing()

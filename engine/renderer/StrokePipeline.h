@@ -55,7 +55,11 @@ void DrawingRenderer_RenderCurves_WIPTaperOut(JNIEnv* env, void* object, Rect* f
                                               bool touchEnded, Point start, Point end);
 void DrawingRenderer_RenderCurves(JNIEnv* env, void* object, Rect* frameRect, bool* flushedDry, Point start,
                                   Point end);
+// Whether the current renderer's stamps of several points may wait in one
+// batch (drawn when full or at the frame's end) without a different result.
+bool StrokePipeline_BatchesAcrossPoints();
 // True when the current renderer keeps stamping while the pointer rests.
+
 bool StrokePipeline_ContinuousDrawing();
 
 // The frame's stroke branch: set-up on the first frame, the queued points

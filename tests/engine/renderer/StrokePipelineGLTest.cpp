@@ -364,4 +364,44 @@ TEST_F(Stroke, ContinuousDrawingFollowsTheBrushsStampRate)
     EXPECT_TRUE(PEContinuousDrawing());
 }
 
+// A frame that takes many points at once draws their stamps in a few large
+// batches; the paint must be what a frame per point leaves, stamp for stamp.
+// Half-opaque stamps overlap, so a stamp lost, drawn twice or drawn out of
+// order changes the pixels.
+TEST_F(Stroke, ManyPointsInOneFramePaintWhatAFramePerPointPaints)
+{
+    Brush* brush = InstallBrush(6.0f, Red);
+    Brush_GetColor(brush)[3] = 0.5f;
+    ASSERT_TRUE(StrokePipeline_BatchesAcrossPoints());
+    const int events = 60;
+    auto stroke = [&](float y, bool framePerPoint) {
+        PEOnTouchBegan(8, y, 1000);
+        Frame();
+        for (int i = 1; i <= events; ++i) {
+            PEOnTouchMoved(8.0f + static_cast<float>(i), y, 1000 + 8 * i);
+            if (framePerPoint)
+                Frame();
+        }
+        PEOnTouchEnded(8.0f + events, y, 1000 + 8 * events + 8);
+        Frame();
+    };
+    stroke(16, true);
+    stroke(44, false);
+    std::vector<uint8_t> pixels = PaintPixels();
+    int painted = 0;
+    for (int y = 4; y < 28; ++y) {
+        for (int x = 0; x < ViewWidth; ++x) {
+            size_t a = (static_cast<size_t>(y) * ViewWidth + x) * 4;
+            size_t b = (static_cast<size_t>(y + 28) * ViewWidth + x) * 4;
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(pixels[a + c], pixels[b + c]) << x << "," << y << " channel " << c;
+            painted += pixels[a + 3] > 0 ? 1 : 0;
+        }
+    }
+    // Both strokes reach their ends.
+    EXPECT_GT(AlphaAt(pixels, ViewWidth, 66, 16), 100);
+    EXPECT_GT(AlphaAt(pixels, ViewWidth, 66, 44), 100);
+    EXPECT_GT(painted, 5 * events);
+}
+
 } // namespace
