@@ -4,9 +4,8 @@
 // "saveDocumentAs:" for its current document, the document's own file
 // commands (exports, page setup, print) handed to it, and "performClose:" for
 // the document's window (its person's close, which asks the document first).
-// Without
-// a current document the document commands find no target, so their items
-// are disabled.
+// Without a current document the document commands find no target, so their
+// items are disabled.
 //
 // Four objects serve the chain: the controller's part (after the
 // application's delegate), the current document's part and the document
