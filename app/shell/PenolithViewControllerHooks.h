@@ -19,8 +19,7 @@
 //   localizedString               the key itself
 //   bundleShortVersionString      "" (every launch counts for one version)
 //   runAlert                      the kit's modal alert (PenolithViewController_
-//                                 RunAlert); it has no suppression check box,
-//                                 so nothing is remembered
+//                                 RunAlert), with its suppression check box
 // Main thread only.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <unordered_map>
@@ -224,6 +225,7 @@ void Window::OrderOut()
     foundation::Ref<Window> keep = foundation::RetainRef(this);
     NotifyAppearance(false, false);
     visible = false;
+    hiddenWhileInactive = false;
     if (peer) {
         contentView->RealizePeers(nullptr);
         peer.reset();
@@ -299,8 +301,15 @@ void Window::EndSheet(Window* sheet, long returnCode)
     Sheet ended = std::move(*found);
     sheets.erase(found);
     ended.window->sheetParent = nullptr;
-    if (wasAttached)
+    if (wasAttached) {
         ended.window->OrderOut();
+        // The keyboard goes back to the window, as the sheet had it.
+        if (visible && sheets.empty() && !closing) {
+            Application_WindowDidOrderFront(this, true);
+            if (peer)
+                peer->activateWindow();
+        }
+    }
     if (ended.completion)
         ended.completion(returnCode);
     if (wasAttached && !sheets.empty() && sheets.front().window->IsVisible() == false)
@@ -590,14 +599,109 @@ void Window::RealizePeer()
         SyncPeerFrame();
         contentView->RealizePeers(peer->ContentWidget());
     }
+    if (hiddenWhileInactive)
+        return; // back when the program is active again
     peer->show();
     peer->raise();
+    if (IsFloatingPanel()) {
+        // The latest document window owns it.
+        std::vector<foundation::Ref<Window>> windows = Application_Windows();
+        for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+            if ((*w)->OwnsFloatingWindows() && (*w)->peer && (*w)->peer->windowHandle() && peer->windowHandle()) {
+                peer->windowHandle()->setTransientParent((*w)->peer->windowHandle());
+                break;
+            }
+        }
+    } else if (OwnsFloatingWindows()) {
+        AdoptFloatingWindows(this);
+    }
+}
+
+bool Window::OwnsFloatingWindows() const
+{
+    return !isPanel && !sheetParent && level == WindowLevel::Normal && (styleMask & WindowStyleTitled);
+}
+
+void Window::AdoptFloatingWindows(Window* owner)
+{
+    if (!owner || !owner->peer || !owner->peer->windowHandle())
+        return;
+    for (const foundation::Ref<Window>& window : Application_Windows()) {
+        if (window->IsFloatingPanel() && window->peer && window->peer->windowHandle())
+            window->peer->windowHandle()->setTransientParent(owner->peer->windowHandle());
+    }
+}
+
+void Window::ApplicationActivityDidChange(bool active)
+{
+    if (!IsFloatingPanel() || !visible) {
+        hiddenWhileInactive = false;
+        return;
+    }
+    if (!active && !hiddenWhileInactive) {
+        hiddenWhileInactive = true;
+        if (peer)
+            peer->hide();
+    } else if (active && hiddenWhileInactive) {
+        hiddenWhileInactive = false;
+        if (peer) {
+            peer->show();
+            peer->raise();
+        }
+    }
+}
+
+Rect Window::ConstrainedFrame(Rect content) const
+{
+    if (IsBorderless() || !peer)
+        return content;
+    foundation::Ref<Screen> screen = pinnedScreen ? pinnedScreen : Screen::ForRect(content);
+    if (!screen)
+        screen = Screen::Main();
+    if (!screen)
+        return content;
+    const Rect visible = screen->VisibleFrame();
+    // What the window takes beyond its content: the menu bar above it and
+    // the window manager's frame around both (known once it is mapped).
+    const QMargins margins = peer->DecorationMargins();
+    const double above = peer->MenuBarHeight() + margins.top();
+    const double below = margins.bottom();
+    const double left = margins.left();
+    const double right = margins.right();
+    content.size.width = std::max(0.0, std::min(content.size.width, visible.size.width - left - right));
+    content.size.height = std::max(0.0, std::min(content.size.height, visible.size.height - above - below));
+    const double maxX = visible.origin.x + visible.size.width;
+    const double maxY = visible.origin.y + visible.size.height;
+    if (content.origin.x + content.size.width + right > maxX)
+        content.origin.x = maxX - right - content.size.width;
+    if (content.origin.x - left < visible.origin.x)
+        content.origin.x = visible.origin.x + left;
+    if (content.origin.y + content.size.height + above > maxY)
+        content.origin.y = maxY - above - content.size.height;
+    if (content.origin.y - below < visible.origin.y)
+        content.origin.y = visible.origin.y + below;
+    return content;
+}
+
+void Window::PeerDecorationDidChange()
+{
+    if (!peer || applyingPeerGeometry)
+        return;
+    Rect fitted = ConstrainedFrame(frame);
+    if (!RectEqual(fitted, frame))
+        SetFrame(fitted);
 }
 
 void Window::SyncPeerFrame()
 {
     if (!peer)
         return;
+    Rect fitted = ConstrainedFrame(frame);
+    if (!RectEqual(fitted, frame)) {
+        frame = fitted;
+        if (contentView)
+            contentView->SetFrame(RectMake(0, 0, frame.size.width, frame.size.height));
+    }
     foundation::Ref<Screen> primary = Screen::Main();
     double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
     Rect top = Screen_FlipRect(frame, primaryHeight);

@@ -57,6 +57,27 @@ WindowWidget::WindowWidget(Window* window) : QWidget(nullptr), window(window)
     }
 }
 
+QMargins WindowWidget::DecorationMargins() const
+{
+    if (!isVisible())
+        return QMargins();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                    std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+}
+
+void WindowWidget::CheckDecoration()
+{
+    const QMargins now = DecorationMargins();
+    if (now == knownDecoration)
+        return;
+    knownDecoration = now;
+    // Later: the window may set this widget's geometry again.
+    QMetaObject::invokeMethod(
+        this, [w = foundation::RetainRef(window)]() { w->PeerDecorationDidChange(); }, Qt::QueuedConnection);
+}
+
 int WindowWidget::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
 
 void WindowWidget::LayOutContent()
@@ -73,8 +94,8 @@ void WindowWidget::ApplyLevel()
     Qt::WindowFlags flags = Qt::Window;
     if (window->IsPanel() || window->Level() == WindowLevel::Floating)
         flags = Qt::Tool;
-    if (window->Level() == WindowLevel::Floating)
-        flags |= Qt::WindowStaysOnTopHint;
+    // A floating window stays above the document window as its tool window
+    // (Window.cpp sets that owner), never above other programs.
     if (window->IsBorderless())
         flags |= Qt::FramelessWindowHint;
     // A non-activating panel is shown and clicked without taking the
@@ -141,6 +162,7 @@ void WindowWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     ReportGeometry();
+    CheckDecoration();
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event)
@@ -148,6 +170,7 @@ void WindowWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     LayOutContent();
     ReportGeometry();
+    CheckDecoration();
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event)

@@ -1,6 +1,6 @@
 // WindowWidget: the toolkit's top-level widget of a kit window while the
-// window is on screen. It carries the window's level (a floating panel stays
-// on top as a tool window; a modal window blocks the others; a borderless
+// window is on screen. It carries the window's level (a floating panel is a
+// tool window; a modal window blocks the others; a borderless
 // window has no frame; a non-activating panel does not take the focus when
 // shown or clicked), reports moves
 // and resizes back to the window in global coordinates, sets the cursor the
@@ -33,6 +33,9 @@ public:
     QWidget* ContentWidget() const { return content; }
     // The height the menu bar takes above the content area (0 without one).
     int MenuBarHeight() const;
+    // The window manager's frame around the widget (zero without one, or
+    // before the window is mapped).
+    QMargins DecorationMargins() const;
     // Sets `cursor` (null: the default) on the widget at the window point.
     void ApplyCursor(Cursor* cursor, double x, double yUp);
 
@@ -45,10 +48,12 @@ protected:
 
 private:
     void ReportGeometry();
+    void CheckDecoration();
     void LayOutContent();
     Window* window; // borrowed: the window owns this widget
     QMenuBar* menuBar = nullptr; // a child, or null
     QWidget* content = this;     // this, or a child below the menu bar
+    QMargins knownDecoration;    // as last reported to the window
 };
 
 } // namespace kit
