@@ -601,20 +601,23 @@ void Window::RealizePeer()
     }
     if (hiddenWhileInactive)
         return; // back when the program is active again
-    peer->show();
-    peer->raise();
     if (IsFloatingPanel()) {
-        // The latest document window owns it.
+        // The latest document window owns it; the window system reads the
+        // owner when the window is mapped.
         std::vector<foundation::Ref<Window>> windows = Application_Windows();
         for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
-            if ((*w)->OwnsFloatingWindows() && (*w)->peer && (*w)->peer->windowHandle() && peer->windowHandle()) {
-                peer->windowHandle()->setTransientParent((*w)->peer->windowHandle());
+            if ((*w)->OwnsFloatingWindows() && (*w)->peer && (*w)->peer->windowHandle()) {
+                (void)peer->winId();
+                if (peer->windowHandle())
+                    peer->windowHandle()->setTransientParent((*w)->peer->windowHandle());
                 break;
             }
         }
-    } else if (OwnsFloatingWindows()) {
-        AdoptFloatingWindows(this);
     }
+    peer->show();
+    peer->raise();
+    if (OwnsFloatingWindows())
+        AdoptFloatingWindows(this);
 }
 
 bool Window::OwnsFloatingWindows() const
@@ -626,9 +629,18 @@ void Window::AdoptFloatingWindows(Window* owner)
 {
     if (!owner || !owner->peer || !owner->peer->windowHandle())
         return;
+    QWindow* handle = owner->peer->windowHandle();
     for (const foundation::Ref<Window>& window : Application_Windows()) {
-        if (window->IsFloatingPanel() && window->peer && window->peer->windowHandle())
-            window->peer->windowHandle()->setTransientParent(owner->peer->windowHandle());
+        QWidget* widget = window->peer.get();
+        if (!window->IsFloatingPanel() || !widget || !widget->windowHandle() ||
+            widget->windowHandle()->transientParent() == handle)
+            continue;
+        widget->windowHandle()->setTransientParent(handle);
+        // Mapped again, so that the window system reads the new owner.
+        if (widget->isVisible()) {
+            widget->hide();
+            widget->show();
+        }
     }
 }
 

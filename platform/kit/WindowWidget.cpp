@@ -173,6 +173,21 @@ void WindowWidget::resizeEvent(QResizeEvent* event)
     CheckDecoration();
 }
 
+bool WindowWidget::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // The window manager frames the window by reparenting it and says how
+    // thick the frame is in a property; the toolkit sends no event for
+    // either, so both are watched here (X11's event codes).
+    constexpr uint8_t ReparentNotify = 21;
+    constexpr uint8_t PropertyNotify = 28;
+    if (eventType == "xcb_generic_event_t" && message) {
+        const uint8_t code = static_cast<const uint8_t*>(message)[0] & 0x7f;
+        if (code == ReparentNotify || code == PropertyNotify)
+            QMetaObject::invokeMethod(this, [this]() { CheckDecoration(); }, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 void WindowWidget::closeEvent(QCloseEvent* event)
 {
     // The window decides: ordering out drops this widget later, not now.
