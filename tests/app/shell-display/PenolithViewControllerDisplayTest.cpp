@@ -32,10 +32,15 @@
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 #include "panels/tools/PenolithFontChooser.h"
+#include "panels/tools/PenolithPaletteToolButton.h"
+#include "panels/tools/PenolithToolTitle.h"
+#include "foundation/LocalizedString.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 
@@ -497,3 +502,23 @@ TEST_F(ViewControllerDisplayTest, ChoosingAPatternInTheRulerPanelChangesTheRuler
 }
 
 } // namespace
+
+TEST_F(ViewControllerDisplayTest, EachToolButtonOfThePaletteNamesItsToolOnHover)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_FALSE(controller->paletteToolButtons().empty());
+    for (const Ref<PenolithPaletteToolButton>& button : controller->paletteToolButtons()) {
+        const std::string expected = foundation::LocalizedString(PenolithToolTitle(button->toolName()));
+        ASSERT_FALSE(PenolithToolTitle(button->toolName()).empty()) << button->toolName();
+        ASSERT_TRUE(button->Peer()) << button->toolName();
+        QWidget* widget = button->Peer()->Widget();
+        QToolTip::hideText();
+        ASSERT_TRUE(DisplayTest_ProcessUntil([] { return !QToolTip::isVisible(); }));
+        const QPoint centre(widget->width() / 2, widget->height() / 2);
+        QHelpEvent hover(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+        QCoreApplication::sendEvent(widget, &hover);
+        ASSERT_TRUE(DisplayTest_ProcessUntil([] { return QToolTip::isVisible(); })) << button->toolName();
+        EXPECT_EQ(QToolTip::text().toStdString(), expected) << button->toolName();
+    }
+    QToolTip::hideText();
+}
