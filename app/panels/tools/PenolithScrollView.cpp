@@ -528,9 +528,15 @@ void PenolithScrollView::cancelDragging(kit::Event* event)
 }
 
 // One notch of a wheel without phases; the deltas move the content as a
-// gesture's do (x along, y against).
+// gesture's do (x along, y against). A mouse's wheel turns only one way: in
+// content that moves only sideways it moves the content sideways, a turn
+// down going forward.
 void PenolithScrollView::scrollByWheelStep(double dx, double dy)
 {
+    if (dx == 0.0 && canDragHorizontally() && !canDragVertically()) {
+        dx = dy;
+        dy = 0.0;
+    }
     const kit::Point step{canDragHorizontally() ? dx : 0.0, canDragVertically() ? -dy : 0.0};
     if (step.x == 0.0 && step.y == 0.0)
         return;

@@ -22,9 +22,10 @@
 //
 // Wheel: gestures with phases scroll as a drag does (began, changed ...,
 // ended). A wheel without phases (a mouse's notches) moves the content by
-// its delta at once; with paging, its steps gather until they reach half a
-// page and then turn the view to the next page that way. Momentum events
-// scroll nothing.
+// its delta at once (a vertical wheel moves content that only moves
+// sideways, a turn down going forward); with paging, its steps gather until
+// they reach half a page and then turn the view to the next page that way.
+// Momentum events scroll nothing.
 //
 // Animation: a 1/60 s repeating timer (run loop, common modes) exists only
 // while an animation runs: free deceleration (state 2) or a move to a target

@@ -321,6 +321,17 @@ TEST_F(PenolithScrollViewTest, WheelNotchesWithoutPhasesTurnWholePagesWhenPaging
     EXPECT_EQ(OffsetX(), -400.0);
 }
 
+TEST_F(PenolithScrollViewTest, AVerticalWheelMovesSidewaysContentForwardWhenTurnedDown)
+{
+    scroll->setPagingEnabled(true);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, 0, -1, false).Get());
+    Settle();
+    EXPECT_EQ(OffsetX(), -200.0);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, 0, 1, false).Get());
+    Settle();
+    EXPECT_EQ(OffsetX(), 0.0);
+}
+
 TEST_F(PenolithScrollViewTest, WheelGesturesWithPhasesScrollAsADrag)
 {
 
