@@ -68,24 +68,27 @@ QFileDialog* ShownFileDialog()
 // of hanging.
 void WhenListed(const std::string& folder, std::function<void(QFileDialog*)> act)
 {
-    auto poll = std::make_shared<std::function<void()>>();
+    auto* timer = new QTimer();
+    timer->setInterval(20);
     auto waited = std::make_shared<int>(0);
-    *poll = [folder, act, poll, waited]() {
+    QObject::connect(timer, &QTimer::timeout, [timer, folder, act, waited]() {
         QFileDialog* dialog = ShownFileDialog();
         auto* list = dialog ? dialog->findChild<QListView*>("listView") : nullptr;
         const bool listed = list && list->model() && list->model()->rowCount(list->rootIndex()) >= 2 &&
                             dialog->directory().absolutePath().toStdString() == folder;
+        if (!listed && ++*waited <= 3000)
+            return;
+        timer->stop();
+        timer->deleteLater();
         if (listed) {
             act(dialog);
-        } else if (++*waited > 3000) {
-            ADD_FAILURE() << "the file dialog never listed " << folder;
-            if (dialog)
-                dialog->reject();
-        } else {
-            QTimer::singleShot(20, *poll);
+            return;
         }
-    };
-    QTimer::singleShot(20, *poll);
+        ADD_FAILURE() << "the file dialog never listed " << folder;
+        if (dialog)
+            dialog->reject();
+    });
+    timer->start();
 }
 
 QModelIndex EntryNamed(QListView* list, const QString& name)
