@@ -97,6 +97,35 @@ std::vector<double> Document::Stroke(float x0, float y0, float x1, float y1, flo
     return frames;
 }
 
+namespace {
+
+long RealClockMilliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+std::vector<double> Document::PacedStroke(float x0, float y, float pointsPerFrame, int eventsPerFrame,
+                                          int frameCount)
+{
+    std::vector<double> frames;
+    float x = x0;
+    PEOnTouchBegan(x, y, RealClockMilliseconds());
+    const float step = pointsPerFrame / static_cast<float>(eventsPerFrame);
+    for (int frame = 0; frame < frameCount; ++frame) {
+        for (int event = 0; event < eventsPerFrame; ++event) {
+            x += step;
+            PEOnTouchMoved(x, y, RealClockMilliseconds());
+        }
+        frames.push_back(Frame());
+    }
+    PEOnTouchEnded(x, y, RealClockMilliseconds());
+    frames.push_back(Frame());
+    return frames;
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())

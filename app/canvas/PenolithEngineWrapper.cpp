@@ -161,7 +161,7 @@ void PenolithEngineWrapper::onUndoStackStackEvent(Object* arguments)
 {
     std::string name;
     bool named = RecordName(arguments, &name);
-    foundation::ConsoleLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
+    foundation::ConsoleDebugLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
     if (!named)
         return;
 
@@ -203,7 +203,7 @@ void PenolithEngineWrapper::onUndoStackUndoEvent(Object* arguments)
 {
     std::string name;
     bool named = RecordName(arguments, &name);
-    foundation::ConsoleLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
+    foundation::ConsoleDebugLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
     if (!named)
         return;
     applyRecord(__PRETTY_FUNCTION__, name, Direction::Undo);
@@ -214,7 +214,7 @@ void PenolithEngineWrapper::onUndoStackRedoEvent(Object* arguments)
 {
     std::string name;
     bool named = RecordName(arguments, &name);
-    foundation::ConsoleLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
+    foundation::ConsoleDebugLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
     if (!named)
         return;
     applyRecord(__PRETTY_FUNCTION__, name, Direction::Redo);
@@ -225,7 +225,7 @@ void PenolithEngineWrapper::onUndoStackUnstackEvent(Object* arguments)
 {
     std::string name;
     RecordName(arguments, &name);
-    foundation::ConsoleLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
+    foundation::ConsoleDebugLog("%s %s", __PRETTY_FUNCTION__, name.c_str());
 }
 
 // Reverts (undo) or replays (redo) one record on `layersInfo`. Every index is

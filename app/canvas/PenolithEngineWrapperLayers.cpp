@@ -190,7 +190,7 @@ void PenolithEngineWrapper::moveLayerFrom(uint64_t from, uint64_t to)
     if (from == to)
         return;
     dryIfNeeded();
-    foundation::ConsoleLog("%s current : %ld - destination : %ld", __PRETTY_FUNCTION__, static_cast<long>(from),
+    foundation::ConsoleDebugLog("%s current : %ld - destination : %ld", __PRETTY_FUNCTION__, static_cast<long>(from),
                            static_cast<long>(to));
     if (!checkLayerIndex(__PRETTY_FUNCTION__, from) || !checkLayerIndex(__PRETTY_FUNCTION__, to))
         return;

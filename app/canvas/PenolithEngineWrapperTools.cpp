@@ -94,7 +94,7 @@ void PenolithEngineWrapper::onPresetLoaded(Object* arguments)
         foundation::ConsoleLog("The previous load failed. Maybe the same xml was requested?");
         return;
     }
-    foundation::ConsoleLog(
+    foundation::ConsoleDebugLog(
         "The previous load passed with these values:\nalpha = %f\nopacity = %f\nwidth = %f\ncompositingMode = "
         "%d\ndried = %d",
         NumberAt(values, 1), NumberAt(values, 2), NumberAt(values, 3), static_cast<int>(NumberAt(values, 4)),

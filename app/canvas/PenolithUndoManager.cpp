@@ -11,13 +11,13 @@ PenolithUndoManager::PenolithUndoManager(PenolithEngineWrapper* wrapper)
 
 bool PenolithUndoManager::canUndo() const
 {
-    foundation::ConsoleLog("%s", __PRETTY_FUNCTION__);
+    foundation::ConsoleDebugLog("%s", __PRETTY_FUNCTION__);
     return PECanUndo();
 }
 
 bool PenolithUndoManager::canRedo() const
 {
-    foundation::ConsoleLog("%s", __PRETTY_FUNCTION__);
+    foundation::ConsoleDebugLog("%s", __PRETTY_FUNCTION__);
     return PECanRedo();
 }
 

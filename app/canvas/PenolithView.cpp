@@ -153,11 +153,11 @@ void PenolithView::reset()
     ready = false;
     if (contextCanvas)
         contextCanvas->MakeCurrentContext();
-    foundation::ConsoleLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
+    foundation::ConsoleDebugLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
     PEOnSurfaceCreated();
     contextCanvas = this;
     MakeCurrentContext();
-    foundation::ConsoleLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
+    foundation::ConsoleDebugLog("PenolithView.RESET: %s", DescribeCurrentContext().c_str());
     StylusPressureSettings_Load(foundation::UserDefaults::Standard());
     usePressure_ = false;
     drawLine_ = false;
@@ -167,7 +167,7 @@ void PenolithView::reset()
 
 void PenolithView::OpenGLContextWillBeDestroyed()
 {
-    foundation::ConsoleLog("PenolithView: the GL context goes, the engine frees its document");
+    foundation::ConsoleDebugLog("PenolithView: the GL context goes, the engine frees its document");
     PEOnSurfaceCreated();
     ready = false;
 }
@@ -372,6 +372,15 @@ void PenolithView::updateSymmetryAxes()
 }
 
 // --- Input routing and modes ---------------------------------------------
+
+void PenolithView::setDelegate(PenolithViewDelegate* delegate)
+{
+    delegate_ = delegate;
+    // The canvas outlives the documents shown on it: the handler made for
+    // the previous one must not keep its (gone) delegate.
+    if (auto* draw = dynamic_cast<PenolithViewEventHandlerDraw*>(eventHandler_.Get()))
+        draw->setDelegate(dynamic_cast<PenolithViewEventHandlerDrawDelegate*>(delegate));
+}
 
 void PenolithView::setMode(int mode)
 {
@@ -617,7 +626,7 @@ void PenolithView::KeyUp(kit::Event* event)
         setMode(PenolithViewModeDraw);
         return;
     }
-    foundation::ConsoleLog("%s : calling super", "PenolithView::KeyUp");
+    foundation::ConsoleDebugLog("%s : calling super", "PenolithView::KeyUp");
     kit::OpenGLView::KeyUp(event);
 }
 
@@ -658,7 +667,7 @@ kit::View* PenolithView::HitTest(kit::Point pointInSuperview)
 
 bool PenolithView::AcceptsFirstResponder()
 {
-    foundation::ConsoleLog("%s: %d", "PenolithView::AcceptsFirstResponder",
+    foundation::ConsoleDebugLog("%s: %d", "PenolithView::AcceptsFirstResponder",
                            kit::OpenGLView::AcceptsFirstResponder() ? 1 : 0);
     return true;
 }

@@ -133,7 +133,8 @@ class PenolithView : public kit::OpenGLView {
     kit::Image* selection() const { return selection_.Get(); }
     void setSelection(kit::Image* image) { selection_ = foundation::RetainRef(image); }
     PenolithViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(PenolithViewDelegate* delegate) { delegate_ = delegate; }
+    // The draw handler in use draws for the new delegate from now on.
+    void setDelegate(PenolithViewDelegate* delegate);
     kit::View* zoomMarqueeView() const { return zoomMarqueeView_; }
     void setZoomMarqueeView(kit::View* view) { zoomMarqueeView_ = view; }
     PenolithViewEventHandler* eventHandler() const { return eventHandler_.Get(); }

@@ -287,7 +287,7 @@ bool PenolithViewEventHandlerDraw::mouseDown(kit::Event* event)
     isAllowed_ = delegate_ ? delegate_->canDrawOnLayer() : true;
     if (isAllowed_ && services.stickerPressAllows)
         isAllowed_ = services.stickerPressAllows(this, event);
-    foundation::ConsoleLog("%s : canDrawOnLayer = %d", "-[PenolithViewEventHandlerDraw mouseDown:]", isAllowed_ ? 1 : 0);
+    foundation::ConsoleDebugLog("%s : canDrawOnLayer = %d", "-[PenolithViewEventHandlerDraw mouseDown:]", isAllowed_ ? 1 : 0);
     if (PEContinuousDrawing())
         return mouseDragged(event);
     return true;

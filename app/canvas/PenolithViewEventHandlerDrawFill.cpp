@@ -117,7 +117,7 @@ void PenolithViewEventHandlerDraw::onTesselationNeeded(foundation::Object* argum
                 return;
             }
             bool cutting = currentToolName() == "cutter";
-            foundation::ConsoleLog("Fill with cutting: %d", cutting ? 1 : 0);
+            foundation::ConsoleDebugLog("Fill with cutting: %d", cutting ? 1 : 0);
             PenolithView* view = penolithView();
             PenolithLassoPaths paths = PenolithLassoPaths_Make(LassoPaths(view, std::move(outline)));
             if (!cutting) {

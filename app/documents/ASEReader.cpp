@@ -75,12 +75,12 @@ std::optional<PaletteColor> ReadDataColor(ASEBytes data, size_t& index, const st
 void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
 {
     uint16_t nameLength = ASEReader_ReadDataInt16(body, index);
-    foundation::ConsoleLog("Name Length: %ld\n", static_cast<long>(nameLength));
+    foundation::ConsoleDebugLog("Name Length: %ld\n", static_cast<long>(nameLength));
     size_t nameBytes = static_cast<size_t>(nameLength) * 2;
     bool nameComplete = body.length - std::min(index, body.length) >= nameBytes;
     // An undecodable name only spoils the log line; a missing one ends the entry.
     std::optional<std::string> name = ASEReader_ReadDataString(body, index, nameBytes, ASEStringEncoding::UTF16);
-    foundation::ConsoleLog("Name: %s\n", name ? name->c_str() : "(null)");
+    foundation::ConsoleDebugLog("Name: %s\n", name ? name->c_str() : "(null)");
     if (!nameComplete) {
         foundation::ConsoleLog("Color entry truncated\n");
         return;
@@ -93,14 +93,14 @@ void ReadColorEntry(ASEReader& reader, ASEBytes body, size_t index)
         return;
     }
     std::string model = Trimmed(std::string(reinterpret_cast<const char*>(modelBytes), modelLength));
-    foundation::ConsoleLog("Color Model: %s\n", Utf8_IsValid(model.data(), model.size()) ? model.c_str() : "(null)");
+    foundation::ConsoleDebugLog("Color Model: %s\n", Utf8_IsValid(model.data(), model.size()) ? model.c_str() : "(null)");
 
     std::optional<PaletteColor> color = ReadDataColor(body, index, model);
     if (!color)
         return;
     reader.colors.push_back(*color);
     uint16_t colorType = ASEReader_ReadDataInt16(body, index);
-    foundation::ConsoleLog("Color Type: %ld\n", static_cast<long>(colorType));
+    foundation::ConsoleDebugLog("Color Type: %ld\n", static_cast<long>(colorType));
 }
 
 // Reads one block at `index` and moves past it. Answers false when reading
@@ -115,8 +115,8 @@ bool ReadDataBlock(ASEReader& reader, ASEBytes data, size_t& index)
     }
     std::string type = ASEReader_ReadDataHex(data, index, 2);
     int32_t length = ASEReader_ReadDataInt32(data, index);
-    foundation::ConsoleLog("Block Type: %s\n", type.c_str());
-    foundation::ConsoleLog("Block Length: %ld\n", static_cast<long>(length));
+    foundation::ConsoleDebugLog("Block Type: %s\n", type.c_str());
+    foundation::ConsoleDebugLog("Block Length: %ld\n", static_cast<long>(length));
     if (length < 0) {
         foundation::ConsoleLog("Negative block length: reading stops\n");
         index = data.length;
@@ -129,7 +129,7 @@ bool ReadDataBlock(ASEReader& reader, ASEBytes data, size_t& index)
     if (type == "0001")
         ReadColorEntry(reader, ASEBytes{data.bytes, end}, index);
     else
-        foundation::ConsoleLog("Skip...\n");
+        foundation::ConsoleDebugLog("Skip...\n");
 
     index = end;
     if (runsPast) {
@@ -251,10 +251,10 @@ ASEReader& ASEReader_ReadASEData(ASEReader& reader, const uint8_t* bytes, size_t
     }
     uint16_t major = ASEReader_ReadDataInt16(data, index);
     uint16_t minor = ASEReader_ReadDataInt16(data, index);
-    foundation::ConsoleLog("ASE Version: %ld.%ld\n", static_cast<long>(major), static_cast<long>(minor));
+    foundation::ConsoleDebugLog("ASE Version: %ld.%ld\n", static_cast<long>(major), static_cast<long>(minor));
     int32_t count = ASEReader_ReadDataInt32(data, index);
-    foundation::ConsoleLog("Blocks Count: %ld\n", static_cast<long>(count));
-    foundation::ConsoleLog("Reading color information...\n");
+    foundation::ConsoleDebugLog("Blocks Count: %ld\n", static_cast<long>(count));
+    foundation::ConsoleDebugLog("Reading color information...\n");
 
     for (int32_t block = 0; block < count; ++block) {
         if (index >= data.length) {

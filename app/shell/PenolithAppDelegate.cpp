@@ -334,7 +334,7 @@ void PenolithAppDelegate::applicationDidFinishLaunching(Object*)
 
     if (Ref<kit::Menu> file = outlets_.fileMenu) {
         for (const Ref<kit::MenuItem>& item : std::vector<Ref<kit::MenuItem>>(file->Items())) {
-            foundation::ConsoleLog("%s : %s - %s", __PRETTY_FUNCTION__, item->Title().c_str(), item->Action().c_str());
+            foundation::ConsoleDebugLog("%s : %s - %s", __PRETTY_FUNCTION__, item->Title().c_str(), item->Action().c_str());
             if (item->Action() == "saveDocumentAs:")
                 item->SetKeyEquivalentModifierMask(kit::EventModifierFlagShift | kit::EventModifierFlagCommand);
             if (item->Action() == "duplicateDocument:") {

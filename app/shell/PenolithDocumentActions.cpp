@@ -3,6 +3,8 @@
 #include "shell/PenolithDataMenuItem.h"
 #include "shell/PenolithViewController.h"
 
+#include "canvas/PenolithUndoManager.h"
+
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
 
@@ -127,4 +129,57 @@ void PenolithViewControllerActions::selectPreviousTool(foundation::Object* sende
 {
     if (Ref<PenolithViewController> controller = CurrentViewController())
         foundation::PerformSelector(controller.Get(), "selectPreviousTool:", sender);
+}
+
+const foundation::Class* PenolithUndoActions::StaticClass()
+{
+    using A = PenolithUndoActions;
+    static const foundation::Class type("PenolithUndoActions", foundation::Object::StaticClass(),
+                                        {
+                                            foundation::Method("undo:", &A::undo),
+                                            foundation::Method("redo:", &A::redo),
+                                        });
+    return &type;
+}
+
+Ref<PenolithUndoActions> PenolithUndoActions::make()
+{
+    return Ref<PenolithUndoActions>::Adopt(new (std::nothrow) PenolithUndoActions());
+}
+
+namespace {
+
+PenolithUndoManager* CurrentUndoManager(Ref<PenolithViewController>* keep)
+{
+    *keep = CurrentViewController();
+    return *keep ? (*keep)->windowWillReturnUndoManager() : nullptr;
+}
+
+} // namespace
+
+void PenolithUndoActions::undo(foundation::Object*)
+{
+    Ref<PenolithViewController> controller;
+    if (PenolithUndoManager* manager = CurrentUndoManager(&controller); manager && manager->canUndo())
+        manager->undo();
+}
+
+void PenolithUndoActions::redo(foundation::Object*)
+{
+    Ref<PenolithViewController> controller;
+    if (PenolithUndoManager* manager = CurrentUndoManager(&controller); manager && manager->canRedo())
+        manager->redo();
+}
+
+bool PenolithUndoActions::ValidateMenuItem(kit::MenuItem* item)
+{
+    Ref<PenolithViewController> controller;
+    PenolithUndoManager* manager = CurrentUndoManager(&controller);
+    if (!manager || !item)
+        return false;
+    if (item->Action() == "undo:")
+        return manager->canUndo();
+    if (item->Action() == "redo:")
+        return manager->canRedo();
+    return true;
 }

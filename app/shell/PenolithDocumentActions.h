@@ -6,13 +6,14 @@
 // a current document the document commands find no target, so their items
 // are disabled.
 //
-// Three objects serve the chain: the controller's part (after the
+// Four objects serve the chain: the controller's part (after the
 // application's delegate), the current document's part and the document
 // window controller's part (both before the application). Main thread only.
 #pragma once
 
 #include "foundation/Object.h"
 #include "foundation/Ref.h"
+#include "kit/MenuItem.h"
 
 class PenolithDocumentControllerActions : public foundation::Object {
     FOUNDATION_CLASS(PenolithDocumentControllerActions)
@@ -37,6 +38,20 @@ class PenolithViewControllerActions : public foundation::Object {
 
 private:
     PenolithViewControllerActions() = default;
+};
+
+// Edit > Undo and Redo for the document window: its controller's undo
+// manager (windowWillReturnUndoManager) undoes and redoes in the engine, and
+// validates the items with the engine's answer.
+class PenolithUndoActions : public foundation::Object, public kit::MenuItemValidation {
+    FOUNDATION_CLASS(PenolithUndoActions)
+    static foundation::Ref<PenolithUndoActions> make();
+    void undo(foundation::Object* sender);
+    void redo(foundation::Object* sender);
+    bool ValidateMenuItem(kit::MenuItem* item) override;
+
+private:
+    PenolithUndoActions() = default;
 };
 
 class PenolithCurrentDocumentActions : public foundation::Object {

@@ -292,10 +292,13 @@ PenolithShellServices PenolithShellConnections_Services()
     Ref<PenolithCurrentDocumentActions> documentActions = PenolithCurrentDocumentActions::make();
     Ref<PenolithDocumentControllerActions> controllerActions = PenolithDocumentControllerActions::make();
     Ref<PenolithViewControllerActions> viewControllerActions = PenolithViewControllerActions::make();
-    services.respondersBeforeApplication = [documentActions, viewControllerActions]() {
+    Ref<PenolithUndoActions> undoActions = PenolithUndoActions::make();
+    services.respondersBeforeApplication = [documentActions, viewControllerActions, undoActions]() {
         std::vector<Ref<foundation::Object>> responders;
-        if (foundation::As<PenolithViewController>(CurrentViewController()))
+        if (foundation::As<PenolithViewController>(CurrentViewController())) {
             responders.push_back(viewControllerActions);
+            responders.push_back(undoActions);
+        }
         if (CurrentDocument())
             responders.push_back(documentActions);
         return responders;

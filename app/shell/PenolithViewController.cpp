@@ -473,7 +473,7 @@ void PenolithViewController::insertCanvas()
     view_->AddSubview(penolithView_);
     for (const Ref<kit::View>& other : others)
         view_->AddSubview(other.Get());
-    foundation::ConsoleLog("%s (%d) %s", "PenolithViewController.cpp", __LINE__, "-[PenolithViewController viewDidLoad]");
+    foundation::ConsoleDebugLog("%s (%d) %s", "PenolithViewController.cpp", __LINE__, "-[PenolithViewController viewDidLoad]");
     penolithView_->SetFrame(view_->Bounds());
     penolithView_->SetAutoresizingMask(kit::ViewWidthSizable | kit::ViewHeightSizable);
 }
@@ -668,7 +668,7 @@ void PenolithViewController::engineReady()
 void PenolithViewController::markDocumentChanged(const char* method)
 {
     bool edited = hooks_.updateCurrentDocumentChangeCount && hooks_.updateCurrentDocumentChangeCount(PenolithChangeDone);
-    foundation::ConsoleLog("%s : currentDoc.documentEdited = %d", method, edited ? 1 : 0);
+    foundation::ConsoleDebugLog("%s : currentDoc.documentEdited = %d", method, edited ? 1 : 0);
 }
 
 void PenolithViewController::layerWasEdited()

@@ -234,7 +234,7 @@ static double ClampToIndicator(const PenolithLevelIndicatorView* indicator, doub
 
 void PenolithViewController::brushEditorHorizontalDelta(double delta)
 {
-    foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorHorizontalDelta:]", delta);
+    foundation::ConsoleDebugLog("%s : delta = %f", "-[PenolithViewController brushEditorHorizontalDelta:]", delta);
     if (currentBrushEditorMode_ == 0)
         setBrushSize(ClampToIndicator(brushEditorIndicator(PenolithBrushEditorRow::Size), baseBrushSize + delta));
     else if (currentBrushEditorMode_ == 1)
@@ -243,7 +243,7 @@ void PenolithViewController::brushEditorHorizontalDelta(double delta)
 
 void PenolithViewController::brushEditorVerticalDelta(double delta)
 {
-    foundation::ConsoleLog("%s : delta = %f", "-[PenolithViewController brushEditorVerticalDelta:]", delta);
+    foundation::ConsoleDebugLog("%s : delta = %f", "-[PenolithViewController brushEditorVerticalDelta:]", delta);
     if (currentBrushEditorMode_ == 0)
         setBrushOpacity(ClampToIndicator(brushEditorIndicator(PenolithBrushEditorRow::Opacity), baseBrushOpacity + delta));
     else if (currentBrushEditorMode_ == 1)

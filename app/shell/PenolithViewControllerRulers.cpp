@@ -196,7 +196,7 @@ void PenolithViewController::hideSymmetryPicker()
 void PenolithViewController::pickerSetting(PenolithRulerPatternPickerViewController*, RulerChoice* setting)
 {
     const std::string title = setting ? setting->title() : std::string();
-    foundation::ConsoleLog("Ruler Picker: selected - %s", title.c_str());
+    foundation::ConsoleDebugLog("Ruler Picker: selected - %s", title.c_str());
     if (title == SettingHelp) {
         if (hooks_.showHelp)
             hooks_.showHelp(RulerSettingsHelp, 0, nullptr, true);

@@ -294,7 +294,7 @@ void PenolithViewController::onPresetLoaded(foundation::Object* arguments)
         textureHeight = values.texture;
         contrast = values.contrast;
         colorBlending = values.colorBlending;
-        foundation::ConsoleLog("%s : restored brush opacity and width from user settings",
+        foundation::ConsoleDebugLog("%s : restored brush opacity and width from user settings",
                                "-[PenolithViewController onPresetLoaded:]");
     } else {
         textureEnabled = PEIsBrushTextureEnable();
@@ -352,7 +352,7 @@ void PenolithViewController::onPresetLoaded(foundation::Object* arguments)
     if (answer.dried && penolithView_)
         penolithView_->markLayerDirty();
 
-    foundation::ConsoleLog("%s : The previous load passed with these values:\nalpha = %f\nopacity = %f\nwidth = %f - "
+    foundation::ConsoleDebugLog("%s : The previous load passed with these values:\nalpha = %f\nopacity = %f\nwidth = %f - "
                            "width in pixels : %f",
                            "-[PenolithViewController onPresetLoaded:]", alpha, opacity, width,
                            static_cast<double>(PEGetBrushWidth()));

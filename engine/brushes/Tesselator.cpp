@@ -155,7 +155,7 @@ bool Tesselator_AddShapes(const float* points, size_t pointCount, const Tesselat
     }
     for (int64_t i = 0; i < pathCount; i++) {
         int start = static_cast<int>(infos[i].start), count = static_cast<int>(infos[i].count);
-        Log(0, logTag, "Path info start = %d, point count = %d\n", start, count);
+        Log(LogLevel_Debug, logTag, "Path info start = %d, point count = %d\n", start, count);
         if (count > 0)
             Tesselator_AddShape(points + 2 * static_cast<size_t>(start), count);
     }
@@ -193,9 +193,9 @@ void Tesselator_Render(bool flip, Rect rect)
     Context_GlBlendFunc(GL_ONE, GL_ONE);
     const float white[4] = {kPassAlpha, kPassAlpha, kPassAlpha, kPassAlpha};
     Context_GlColor(white, tesselator->shader);
-    Log(0, kRenderTag, "count = %d\n", indexCount);
-    Log(0, kRenderTag, "vertexCount = %d\n", vertexCount);
-    Log(0, kRenderTag, "elementCount = %d\n", elementCount);
+    Log(LogLevel_Debug, kRenderTag, "count = %d\n", indexCount);
+    Log(LogLevel_Debug, kRenderTag, "vertexCount = %d\n", vertexCount);
+    Log(LogLevel_Debug, kRenderTag, "elementCount = %d\n", elementCount);
 
     float saved[16];
     SetProjection(rect, contentScale, saved);

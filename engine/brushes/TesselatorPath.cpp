@@ -221,5 +221,5 @@ void Tesselator_VisvalingamSimplification(const float* points, int count, float*
     out[2 * kept.size() + 1] = out[1];
     *outPoints = out;
     *outCount = static_cast<int>(total);
-    Log(0, "", "simplified count = %d\n", *outCount);
+    Log(LogLevel_Debug, "", "simplified count = %d\n", *outCount);
 }

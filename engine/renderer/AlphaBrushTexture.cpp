@@ -34,7 +34,7 @@ bool AlphaBrushTexture_IsUsable(size_t length, int32_t width, int32_t height, in
 void DrawingRenderer_SetAlphaBrushTextureFileName(DrawingRendererEvent* event)
 {
     char* name = static_cast<char*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetAlphaBrushTextureFileName");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetAlphaBrushTextureFileName");
     if (AlphaBrush* alphaBrush = RendererKind_CurrentAlphaBrush())
         AlphaBrush_SetTextureName(alphaBrush, name);
     String_Free(name);
@@ -43,7 +43,7 @@ void DrawingRenderer_SetAlphaBrushTextureFileName(DrawingRendererEvent* event)
 void DrawingRenderer_SetAlphaBrushTexture(DrawingRendererEvent* event)
 {
     auto* request = static_cast<AlphaBrushTextureRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetAlphaBrushTexture");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetAlphaBrushTexture");
     AlphaBrush* alphaBrush = RendererKind_CurrentAlphaBrush();
     if (alphaBrush && !request->pixels) {
         Log(0, DrawingRendererTag, "SetAlphaBrushTexture: refused a pattern without bytes; the pattern stays\n");

@@ -78,7 +78,7 @@ void FreeArguments(TextureArguments* arguments)
 void SetBackgroundTexture(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<TextureArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetBackgroundTexture");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetBackgroundTexture");
     backgroundTextureID = ReplaceTexture(BackgroundTextureName, backgroundTextureID, arguments);
     FreeArguments(arguments);
 }
@@ -86,7 +86,7 @@ void SetBackgroundTexture(DrawingRendererEvent* event)
 void SetCheckerTexture(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<TextureArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetCheckerTexture");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetCheckerTexture");
     checkerTextureID = ReplaceTexture(CheckerTextureName, checkerTextureID, arguments);
     checkerWidth = checkerTextureID ? arguments->width : 0;
     checkerHeight = checkerTextureID ? arguments->height : 0;

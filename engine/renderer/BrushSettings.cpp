@@ -171,7 +171,7 @@ float BrushSettings_TargetAlpha(float alphaSetting)
 void DrawingRenderer_NotifyBrushWidthDidChange(DrawingRendererEvent* event)
 {
     auto* brushes = static_cast<Array*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "NotifityBrushWidthDidChange");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "NotifityBrushWidthDidChange");
     for (ArrayIterator i = Array_Iterator(brushes); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
         auto* brush = static_cast<Brush*>(ArrayIterator_GetData(i));
         if (IsInstalled(brush))

@@ -196,7 +196,7 @@ void FillLayerWithColorAtPositionEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<BucketFillArguments*>(event->arguments);
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "FillLayerWithColorAtPosition");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "FillLayerWithColorAtPosition");
     FillAtPosition(arguments);
     FreeBucketFillArguments(arguments);
 }
@@ -227,7 +227,7 @@ void EraseLayerAtPositionEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<EraseAtPositionArguments*>(event->arguments);
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayerAtPosition");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "EraseLayerAtPosition");
     EraseAtPosition(arguments);
     std::free(arguments);
 }

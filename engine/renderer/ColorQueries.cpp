@@ -69,7 +69,7 @@ void GetColorAtPoint(DrawingRendererEvent* event)
 {
     auto* request = static_cast<ColorRequest*>(event->arguments);
     JNIEnv* env = event->environment;
-    Log(0, DrawingRendererTag, "New event: %s\n", "GetColorAtPoint");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "GetColorAtPoint");
     HostMethod found = HostCallback_Find(env, request->handler, "onColorReady", "([F)V", HostCallbackMissing::Log);
     if (found && Layers_Get(0)) {
         float acc[4];

@@ -56,7 +56,7 @@ int32_t DrawingRenderer_ManageEventQueue(JNIEnv* env, int32_t* changing)
         }
         Array* batch = eventQueue;
         eventQueue = nullptr;
-        Log(0, DrawingRendererTag, "Event queue not empty: %s\n", "managing events.");
+        Log(LogLevel_Debug, DrawingRendererTag, "Event queue not empty: %s\n", "managing events.");
         for (ArrayIterator i = Array_Iterator(batch); ArrayIterator_Continue(i); i = ArrayIterator_Next(i)) {
             auto* event = static_cast<DrawingRendererEvent*>(ArrayIterator_GetData(i));
             event->environment = env;

@@ -258,6 +258,11 @@ void CompositeScreen()
             document = CompositeDocument();
         }
         KeptComposite_Keep(document);
+    } else if (document) {
+        // Nothing to composite: whatever this frame touched (a stroke pass
+        // that placed no stamp still takes its layer out) drew nothing, so
+        // the kept composite stays true of the stack as it is now.
+        KeptComposite_Keep(document);
     }
     // The screen is drawn whole unless only the rectangle changed.
     bool screenChanged = KeptComposite_ScreenChanged();
@@ -308,9 +313,12 @@ FramePassResult Pass(JNIEnv* env, void*)
         if (!usingRenderLayer)
             currentLayer = DrawingRenderer_IsWetAndNotEmpty() ? renderLayer : DrawingRenderer_GetMainLayer();
         KeptComposite_CheckSignature();
-    } else {
-        // A stroke or tap changed what it drew (a drag, or a renderer that
-        // cannot tell, leaves the rectangle null: the whole).
+    } else if (input.untold) {
+        // A drag, or a renderer that cannot tell where it drew.
+        KeptComposite_MarkWhole();
+    } else if (!RectIsNull(dirty)) {
+        // A stroke or tap changed what it drew; a frame whose points placed
+        // no stamp (a slow pen between two stamps) changed nothing.
         KeptComposite_MarkRect(dirty);
     }
     if (input.commit) {

@@ -182,7 +182,7 @@ void DrawingRenderer_DarkenMainLayerEdges(DrawingRendererEvent*)
     float superOpacity = Layer_GetOpacity(superLayer);
     Layer_SetOpacity(main, 1.0f);
     Layer_SetOpacity(superLayer, 1.0f);
-    Log(0, DrawingRendererTag, "New event: %s\n", "DarkenMainLayerEdges");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "DarkenMainLayerEdges");
     BakePaperGrain();
 
     Point scale = DrawingRenderer_GetContentScaleFactor();

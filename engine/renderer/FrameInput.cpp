@@ -1,5 +1,7 @@
 #include "renderer/FrameInput.h"
 
+#include "renderer/RendererKind.h"
+
 #include "renderer/StrokeCommit.h"
 #include "renderer/StickerCommit.h"
 #include "renderer/StickerFrame.h"
@@ -36,13 +38,19 @@ void AdvanceDrag()
     }
 }
 
+// The CPU renderers write their layer's pixels without a dirty rectangle.
+bool RendererTellsNothing()
+{
+    return RendererKind_CurrentSmudge() || RendererKind_CurrentPixelator();
+}
+
 } // namespace
 
 FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty)
 {
     if (stickerTouched || textTouched) {
         AdvanceDrag();
-        return FrameInputResult{true, false};
+        return FrameInputResult{true, false, true};
     }
     if (allPoints) {
         // A stroke never paints under a floating sticker.
@@ -50,15 +58,15 @@ FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty)
         bool flushedDry = false;
         bool ended = StrokePipeline_AdvanceStroke(env, dirty, &flushedDry);
         strokeFlushedDry = ended && flushedDry;
-        return FrameInputResult{true, ended};
+        return FrameInputResult{true, ended, RendererTellsNothing()};
     }
     if (tap) {
         DrawingRenderer_ApplyStickerIfExists();
         strokeFlushedDry = false;
         StrokePipeline_RenderTap(env, dirty);
-        return FrameInputResult{true, true};
+        return FrameInputResult{true, true, RendererTellsNothing()};
     }
-    return FrameInputResult{false, false};
+    return FrameInputResult{false, false, false};
 }
 
 void FrameInput_Commit(JNIEnv*)

@@ -15,9 +15,14 @@
 struct FrameInputResult {
     bool handled; // a drag, stroke or tap took the pass: do not drain
     bool commit;  // a stroke or tap finished in this pass
+    bool untold;  // it changed what *dirty cannot say: take the whole
 };
 
-// Advances the pending input, adding what it drew to *dirty.
+// Advances the pending input, adding what it drew to *dirty: a stroke or
+// tap of a stamping renderer adds each stamp's box (nothing when no stamp
+// fell in the pass). A drag moves a whole sticker or text object, and the
+// smudge and the pixelator rewrite pixels without telling where: those are
+// `untold`.
 FrameInputResult FrameInput_Advance(JNIEnv* env, Rect* dirty);
 // The end of a finished stroke or tap: clears the input flags and the pen
 // state. Its commit into the main layer is to run here, before them (the

@@ -57,7 +57,7 @@ void RedoAddLayer(const UndoStackCallbackArgs* arguments)
 void AddLayerEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<AddLayerArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "AddLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "AddLayer");
     if (arguments->stack)
         DrawingRenderer_StackAddLayer(arguments->width, arguments->height);
     else

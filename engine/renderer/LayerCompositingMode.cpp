@@ -52,7 +52,7 @@ void DrawingRenderer_RedoSetCompositingMode(const UndoStackCallbackArgs* argumen
 void DrawingRenderer_SetCompositingMode(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<CompositingModeArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetCompositingMode");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetCompositingMode");
     DrawingRenderer_StackSetCompositingMode(arguments->index, arguments->mode);
     std::free(arguments);
 }

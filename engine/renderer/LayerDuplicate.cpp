@@ -49,7 +49,7 @@ void DrawingRenderer_RedoDuplicateLayer(const UndoStackCallbackArgs* arguments)
 
 void DrawingRenderer_Duplicate(DrawingRendererEvent* event)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", "Duplicate");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "Duplicate");
     DrawingRenderer_StackDuplicateLayer(static_cast<int32_t>(reinterpret_cast<intptr_t>(event->arguments)));
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
 }

@@ -29,7 +29,7 @@ void DrawingRenderer_EraseLayer(DrawingRendererEvent* event)
     auto* arguments = static_cast<EraseArguments*>(event->arguments);
     // A floating sticker lands first: it never survives a change of pixels.
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "EraseLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "EraseLayer");
     DrawingRenderer_EraseLayerAt(arguments->index, arguments->stack);
     std::free(arguments);
 }

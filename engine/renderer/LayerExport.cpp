@@ -122,7 +122,7 @@ void AnswerLayerRead(JNIEnv* env, LayerReadRequest* request, const char* method,
 void GetLayerCurrentPNG(DrawingRendererEvent* event)
 {
     auto* request = static_cast<LayerReadRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "GetLayerCurrentPNG");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "GetLayerCurrentPNG");
     AnswerLayerRead(event->environment, request, "onLayerPNGReady", Encoding::PNG, false);
     ReleaseRequest(event->environment, request->handler, request);
 }
@@ -130,7 +130,7 @@ void GetLayerCurrentPNG(DrawingRendererEvent* event)
 void GetLayerCurrentRawData(DrawingRendererEvent* event)
 {
     auto* request = static_cast<LayerReadRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "GetLayerCurrentRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "GetLayerCurrentRawData");
     AnswerLayerRead(event->environment, request, "onLayerRawDataReady", Encoding::Raw, WantsLiveStroke(request));
     ReleaseRequest(event->environment, request->handler, request);
 }
@@ -190,7 +190,7 @@ void AnswerPreview(JNIEnv* env, PreviewRequest* request, const char* method, Enc
 void GetPreviewPNG(DrawingRendererEvent* event)
 {
     auto* request = static_cast<PreviewRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "GetPreviewPNG");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "GetPreviewPNG");
     AnswerPreview(event->environment, request, "onPreviewPNGReady", Encoding::PNG);
     ReleaseRequest(event->environment, request->handler, request);
 }
@@ -198,7 +198,7 @@ void GetPreviewPNG(DrawingRendererEvent* event)
 void GetPreviewRawData(DrawingRendererEvent* event)
 {
     auto* request = static_cast<PreviewRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "GetPreviewRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "GetPreviewRawData");
     AnswerPreview(event->environment, request, "onPreviewRawDataReady", Encoding::Raw);
     ReleaseRequest(event->environment, request->handler, request);
 }
@@ -207,7 +207,7 @@ void GetColorMapRawData(DrawingRendererEvent* event)
 {
     JNIEnv* env = event->environment;
     auto handler = static_cast<HostObject>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "GetColorMapRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "GetColorMapRawData");
     HostMethod found =
         HostCallback_Find(env, handler, "onColorMapRawDataReady", "(II[B)V", HostCallbackMissing::Log);
     if (found) {

@@ -35,7 +35,7 @@ void FillLayerWithColorEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<FillWithColorArguments*>(event->arguments);
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "FillLayerWithColor");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "FillLayerWithColor");
     Layer* target = Layers_Get(arguments->layerIndex);
     if (target) {
         WholeDocumentArea();
@@ -56,7 +56,7 @@ void BlurMainLayerEvent(DrawingRendererEvent* event)
         return;
     WholeDocumentArea();
     DrawingRenderer_StackLayer(DrawingRenderer_GetMainLayerIndex(), true);
-    Log(0, DrawingRendererTag, "New event: %s\n", "BlurMainLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "BlurMainLayer");
     GaussianBlur_TwoPass(main, renderLayer, LayerFill_BlurSigma(radius));
     Layer_EraseAll(renderLayer);
 }

@@ -88,14 +88,14 @@ int32_t EventIndex(const DrawingRendererEvent* event)
 
 void DrawingRenderer_FlipH(DrawingRendererEvent* event)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", "FlipH");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "FlipH");
     DrawingRenderer_StackFlipLayerH(EventIndex(event));
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
 }
 
 void DrawingRenderer_FlipV(DrawingRendererEvent* event)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", "FlipV");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "FlipV");
     DrawingRenderer_StackFlipLayerV(EventIndex(event));
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
 }

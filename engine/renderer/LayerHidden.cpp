@@ -51,7 +51,7 @@ void RedoSetHidden(const UndoStackCallbackArgs* arguments)
 void SetHiddenEvent(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<HiddenArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetHidden");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetHidden");
     DrawingRenderer_StackSetHidden(arguments->index, arguments->hidden);
     std::free(arguments);
 }

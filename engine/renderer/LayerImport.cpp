@@ -125,7 +125,7 @@ void RunLayerSet(DrawingRendererEvent* event, const char* name, const char* meth
                  void (*set)(Layer* layer, const LayerSetRequest* request))
 {
     auto* request = static_cast<LayerSetRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", name);
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", name);
     Layer* layer = Layers_Get(request->index);
     if (!layer)
         Log(0, DrawingRendererTag, "%s: no layer at index %d; nothing set.\n", name, request->index);
@@ -228,7 +228,7 @@ void BlendLayerWithRawData(DrawingRendererEvent* event)
     auto* request = static_cast<BlendRequest*>(event->arguments);
     JNIEnv* env = event->environment;
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "BlendLayerWithRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "BlendLayerWithRawData");
     int32_t length = GetLength(env, request->data);
     const uint8_t* bytes = GetBytes(env, request->data);
     if (bytes && length > 0) {
@@ -298,7 +298,7 @@ void QueueBlend(int32_t index, HostData data, int32_t mode, int32_t factor, bool
 void SetMaskPixels(DrawingRendererEvent* event)
 {
     auto* request = static_cast<MaskRequest*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetMaskPixels");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetMaskPixels");
     Layer* mask = nullptr;
     if (request->bytes) {
         mask = Layer_Create(GL_RGBA, Transparent, request->bytes, static_cast<float>(request->width),
@@ -322,7 +322,7 @@ void SetMaskPixels(DrawingRendererEvent* event)
 void SetMaskFileName(DrawingRendererEvent* event)
 {
     auto* name = static_cast<char*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetMaskFileName");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetMaskFileName");
     if (renderLayer)
         Layer_SetMaskFileName(renderLayer, name);
     if (alphaLayer)

@@ -89,7 +89,7 @@ void DrawingRenderer_UndoMergeLayer(const UndoStackCallbackArgs* arguments)
 void DrawingRenderer_Merge(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<MergeArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "Merge");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "Merge");
     DrawingRenderer_StackMergeLayer(arguments->a, arguments->b);
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
     std::free(arguments);

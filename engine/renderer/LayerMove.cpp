@@ -55,7 +55,7 @@ struct MoveArguments {
 void DrawingRenderer_Move(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<MoveArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "Move");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "Move");
     DrawingRenderer_StackMoveLayer(arguments->from, arguments->to);
     ColorMap_Init(documentSize, ColorMap_DefaultScale);
     std::free(arguments);

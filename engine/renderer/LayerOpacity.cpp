@@ -67,7 +67,7 @@ struct OpacityArguments {
 void DrawingRenderer_SetOpacity(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<OpacityArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetOpacity");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetOpacity");
     DrawingRenderer_StackSetOpacity(arguments->index, arguments->opacity);
     std::free(arguments);
 }

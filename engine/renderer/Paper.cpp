@@ -92,7 +92,7 @@ void SetPaper(DrawingRendererEvent* event)
 {
     auto* request = static_cast<PaperRequest*>(event->arguments);
     JNIEnv* env = event->environment;
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetPaper");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetPaper");
     if (request->undoable)
         StackPaperChange();
     ApplyPaperLayer(request);

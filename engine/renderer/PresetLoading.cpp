@@ -610,7 +610,7 @@ void DrawingRenderer_LoadPreset(DrawingRendererEvent* event)
 {
     auto* request = static_cast<LoadPresetRequest*>(event->arguments);
     JNIEnv* env = event->environment;
-    Log(0, DrawingRendererTag, "New event: %s\n", "LoadPreset");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "LoadPreset");
 
     if (loadedPreset && std::strcmp(loadedPreset, request->path) == 0) {
         Answer(env, request->handler, PresetLoadedAnswer{});

@@ -130,7 +130,7 @@ void RenderStretchedImage(JNIEnv* env, HostData data, int32_t width, int32_t hei
 
 void SetupRenderLayerEvent(DrawingRendererEvent*)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetupRenderLayer");
     DrawingRenderer_SetupRenderLayer();
 }
 
@@ -139,7 +139,7 @@ void SetRenderLayerWithRawDataEvent(DrawingRendererEvent* event)
     auto* request = static_cast<RawDataRequest*>(event->arguments);
     JNIEnv* env = event->environment;
     DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "SetRenderLayerWithRawData");
     Layer* main = DrawingRenderer_GetMainLayer();
     if (renderLayer && main) {
         Layer_SetSuperlayer(renderLayer, main);

@@ -53,7 +53,7 @@ struct PathsArguments {
 
 void LogEvent(const char* name)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", name);
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", name);
 }
 
 // Null for null or empty data; logs when memory runs out.
@@ -252,7 +252,7 @@ void EraseLayerWithPaths(DrawingRendererEvent* event)
     auto* arguments = static_cast<PathsArguments*>(event->arguments);
     DrawingRenderer_ApplyStickerIfExists();
     LogEvent("EraseLayerWithPaths");
-    Log(0, kPathsTag, "Path count = %d", arguments->pathCount);
+    Log(LogLevel_Debug, kPathsTag, "Path count = %d", arguments->pathCount);
     int32_t index = arguments->layerIndex;
     if (arguments->pathCount > 0 && arguments->points && arguments->infos &&
         CheckIndex("EraseLayerWithPaths", index) && AddPaths(arguments)) {

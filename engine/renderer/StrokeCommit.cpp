@@ -182,7 +182,7 @@ void DrawingRenderer_CommitStroke(bool flushedDry)
 
 void DrawingRenderer_ApplyStrokeToMainLayer(DrawingRendererEvent*)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", "ApplyStrokeToMainLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "ApplyStrokeToMainLayer");
     if (!renderLayer)
         return;
     bool wet = Layer_IsWet(renderLayer);

@@ -156,7 +156,7 @@ void TakeInDeferredPoints(Point end)
             first = DeferredPoint_Alloc(PointAt(allPoints, 0), 0.0f);
         if (first) {
             Array_AddLast(deferredPoints, first);
-            Log(0, "", "Added first deferred point");
+            Log(LogLevel_Debug, "", "Added first deferred point");
         }
         float traveled = 0.0f;
         for (int32_t i = 0; i < segments; ++i) {

@@ -43,7 +43,7 @@ char* CopyString(HostObject string)
 
 void LogEvent(const char* name)
 {
-    Log(0, DrawingRendererTag, "New event: %s\n", name);
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", name);
 }
 
 void Queue(DrawingRendererEventHandler handler, void* arguments)

@@ -249,7 +249,7 @@ void PE_ENTRY(OnTouchEnded)(JNIEnv* env, JClass, float x, float y, int64_t time)
 void PE_ENTRY(OnStylusTouchBegan)(JNIEnv* env, JClass, float x, float y, int64_t time, float pressureValue,
                                   bool pencil, float altitude, float azimuthX, float azimuthY)
 {
-    Log(0, DrawingRendererTag, "OnStylusTouchBegan\n");
+    Log(LogLevel_Debug, DrawingRendererTag, "OnStylusTouchBegan\n");
     PenSample pen = {pressureValue, altitude, PointMake(azimuthX, azimuthY)};
     Began(env, x, y, time, &pen, pencil);
 }

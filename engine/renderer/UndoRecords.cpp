@@ -175,7 +175,7 @@ struct StackLayerArguments {
 void CallStackLayer(DrawingRendererEvent* event)
 {
     auto* arguments = static_cast<StackLayerArguments*>(event->arguments);
-    Log(0, DrawingRendererTag, "New event: %s\n", "CallStackLayer");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "CallStackLayer");
     Rect area = curveArea;
     curveArea = RectNull;
     DrawingRenderer_StackLayer(arguments->index, arguments->redoable);
@@ -278,7 +278,7 @@ void DrawingRenderer_CallUndoManager(void (*operation)(UndoStack* stack))
     // undid the sticker's own record: an undo asked for has been done, and
     // a redo would only re-apply the cut without its sticker.
     bool cancelled = DrawingRenderer_ApplyStickerIfExists();
-    Log(0, DrawingRendererTag, "New event: %s\n", "CallUndoManager");
+    Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", "CallUndoManager");
     if (cancelled && (operation == UndoStack_Undo || operation == UndoStack_Redo))
         return;
     if (undoStack)

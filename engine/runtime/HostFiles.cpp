@@ -218,7 +218,7 @@ void WritePixels(const void* rgba, int32_t width, int32_t height, const char* fi
     }
     Ref<Data> file = Data::MakeNoCopy(png.bytes, static_cast<size_t>(png.length));
     if (file && file->WriteToFile(full.c_str(), true))
-        Log(0, Tag, "Written at %s\n", full.c_str());
+        Log(LogLevel_Debug, Tag, "Written at %s\n", full.c_str());
     else
         Log(0, Tag, "WritePixels: cannot write %s\n", full.c_str());
     file.Reset();

@@ -15,12 +15,14 @@ void LogV(int level, const char* tag, const char* format, va_list arguments)
 {
     if (!format)
         return;
-    std::string message = foundation::FormatStringV(format, arguments);
     LogSink sink;
     {
         std::lock_guard<std::mutex> guard(sinkMutex);
         sink = currentSink;
     }
+    if (level == LogLevel_Debug && !sink && !foundation::ConsoleLog_WantsDebug())
+        return;
+    std::string message = foundation::FormatStringV(format, arguments);
     if (sink)
         sink(level, tag ? tag : "", message);
     else

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <unistd.h>
@@ -90,6 +92,32 @@ void ConsoleLog(const char* format, ...)
     va_list arguments;
     va_start(arguments, format);
     ConsoleLogV(format, arguments);
+    va_end(arguments);
+}
+
+bool ConsoleLog_WantsDebug()
+{
+    static const bool verbose = [] {
+        const char* setting = std::getenv("PENOLITH_LOG");
+        return setting && std::strcmp(setting, "debug") == 0;
+    }();
+    if (verbose)
+        return true;
+    std::lock_guard<std::mutex> guard(sinkMutex);
+    return static_cast<bool>(currentSink);
+}
+
+void ConsoleDebugLogV(const char* format, va_list arguments)
+{
+    if (format && ConsoleLog_WantsDebug())
+        ConsoleLog_Write(FormatStringV(format, arguments));
+}
+
+void ConsoleDebugLog(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    ConsoleDebugLogV(format, arguments);
     va_end(arguments);
 }
 

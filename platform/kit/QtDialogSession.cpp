@@ -39,6 +39,12 @@ void QtDialogSession_BeginSheet(QDialog* dialog, Window* window, std::function<v
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, finished = std::move(finished)]() {
+        // The completion may close the window the sheet belongs to (the
+        // document it asked about goes), which deletes the window's children
+        // at once, while the toolkit is still delivering this signal: the
+        // sheet, hidden by now, leaves the window first, and goes once the
+        // toolkit is done with it.
+        dialog->setParent(nullptr, (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         if (finished)
             finished(dialog);
         dialog->deleteLater();

@@ -166,7 +166,7 @@ void PenolithBrushParametersStore::setBrushParametersForTool(std::string_view to
             defaults->RemoveObjectForKey(key);
         return;
     }
-    foundation::ConsoleLog("%s : saving brush parameters for tool %.*s - size index : %" PRIu64 " - params : %s",
+    foundation::ConsoleDebugLog("%s : saving brush parameters for tool %.*s - size index : %" PRIu64 " - params : %s",
                            "-[PenolithBrushParametersStore setBrushParametersForTool:brushSizeIndex:parameters:]",
                            static_cast<int>(tool.size()), tool.data(), brushSizeIndex,
                            DescriptionOf(parameters).c_str());

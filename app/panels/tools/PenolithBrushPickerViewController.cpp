@@ -303,7 +303,7 @@ void PenolithBrushPickerViewController::configureWithToolName(const std::string&
         button->setAcceptedFilePathType(otherPathType());
         button->setDropDelegate(this);
         button->setBrushTipIndex(static_cast<long>(size));
-        foundation::ConsoleLog("%s (%d) %s", SourceFile, 91, ConfigureName);
+        foundation::ConsoleDebugLog("%s (%d) %s", SourceFile, 91, ConfigureName);
         if (size == selectedSize) {
             currentSelectedButton_ = raw;
             raw->SetState(kit::ControlState::On);

@@ -537,7 +537,7 @@ PenolithFillPatternButton* PenolithFillPatternPickerViewController::patternButto
 
 void PenolithFillPatternPickerViewController::patternButtonClicked(PenolithFillPatternButton* button)
 {
-    foundation::ConsoleLog("%s", "-[PenolithFillPatternPickerViewController patternButtonClicked:]");
+    foundation::ConsoleDebugLog("%s", "-[PenolithFillPatternPickerViewController patternButtonClicked:]");
     if (!button)
         return;
     // The button may be rebuilt by what the delegate does: keep what is

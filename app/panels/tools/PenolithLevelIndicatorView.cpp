@@ -71,7 +71,7 @@ void PenolithLevelIndicatorView::setMinValue(double value)
 
 void PenolithLevelIndicatorView::setValue(double value)
 {
-    foundation::ConsoleLog("%s : value = %f", "-[PenolithLevelIndicatorView setValue:]", value);
+    foundation::ConsoleDebugLog("%s : value = %f", "-[PenolithLevelIndicatorView setValue:]", value);
     if (!(value >= minValue_ && value <= maxValue_))
         return;
     value_ = value;
@@ -88,7 +88,7 @@ kit::Size PenolithLevelIndicatorView::intrinsicContentSize() const
 double PenolithLevelIndicatorView::normalizedValue() const
 {
     double result = value_ * a + b;
-    foundation::ConsoleLog("%s : res = %f", "-[PenolithLevelIndicatorView normalizedValue]", result);
+    foundation::ConsoleDebugLog("%s : res = %f", "-[PenolithLevelIndicatorView normalizedValue]", result);
     return result;
 }
 

@@ -167,6 +167,8 @@ TEST_F(ShellDisplayTest, TheProgramStartsAndEndsCleanlyWhenAskedTo)
         ::dup2(output[1], STDERR_FILENO);
         ::close(output[0]);
         ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        // The delegate's walk of the File menu is routine trace.
+        ::setenv("PENOLITH_LOG", "debug", 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -206,6 +206,37 @@ TEST_F(KeptComposite, AStrokeCompositesOnlyAroundWhatItDrew)
             ASSERT_TRUE(IsPoison(at(x, y))) << x << ", " << y;
 }
 
+// A careful pen moves less than a stamp's spacing between frames: such a
+// frame places no stamp and must composite nothing (it once composited the
+// whole document), while the stroke still ends up as a full recomposite
+// shows it.
+TEST_F(KeptComposite, FramesOfASlowPenCompositeNothingFarFromIt)
+{
+    PEOnTouchBegan(10, 50, 1000);
+    Frame();
+    PEOnTouchMoved(12, 50, 1016);
+    Frame();
+    PoisonKeptComposite();
+    long time = 1016;
+    for (int i = 1; i <= 40; ++i) {
+        PEOnTouchMoved(12.0f + 0.1f * i, 50, time += 16);
+        Frame();
+    }
+    std::vector<uint8_t> screen = Screen();
+    auto at = [&](int x, int y) { return &screen[(size_t(y) * kWidth + x) * 4]; };
+    for (int y = 0; y < 30; y += 3)
+        for (int x = 0; x < kWidth; x += 3)
+            ASSERT_TRUE(IsPoison(at(x, y))) << x << ", " << y;
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 40; x < kWidth; x += 3)
+            ASSERT_TRUE(IsPoison(at(x, y))) << x << ", " << y;
+    PEOnTouchEnded(16, 50, time + 16);
+    FullRecomposite();
+    PESetLayerIndex(2);
+    StrokeFrames(60, 40, 60.5f, 40.2f, true);
+    ExpectFrameAsFullRecomposite("the frame after a slow stroke's commit");
+}
+
 TEST_F(KeptComposite, EveryStrokeFrameShowsWhatAFullRecompositeShows)
 {
     for (const char* preset : {"xmls/marker.02.xml", "xmls/pencil.01.xml", "xmls/ink.02.xml", "xmls/eraser.02.xml"}) {

@@ -1,6 +1,9 @@
 #include "runtime/Geometry.h"
 #include "runtime/Log.h"
 
+#include "foundation/ConsoleLog.h"
+#include "support/StandardErrorCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,4 +55,25 @@ TEST(Log, WritesTheFormattedMessageAloneToTheSink)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Layer 3 of ten\n");
     EXPECT_EQ(lines[1], "");
+}
+
+// The engine's routine trace stays off the console by default, while its
+// refusals reach it; a sink hears both, with their levels.
+TEST(Log, TraceStaysOffTheConsoleButReachesTheSink)
+{
+    if (foundation::ConsoleLog_WantsDebug())
+        GTEST_SKIP() << "PENOLITH_LOG=debug is set for this run";
+    std::string text = StandardErrorCapture([] {
+        Log(LogLevel_Debug, "DRAWING_RENDERER", "New event: %s\n", "AddLayer");
+        Log(LogLevel_Default, "DRAWING_RENDERER", "AddLayer: refused size %d x %d\n", 0, 0);
+    });
+    EXPECT_EQ(text.find("New event"), std::string::npos) << text;
+    EXPECT_NE(text.find("AddLayer: refused size 0 x 0"), std::string::npos) << text;
+
+    std::vector<int> levels;
+    Log_SetSink([&](int level, const char*, const std::string&) { levels.push_back(level); });
+    Log(LogLevel_Debug, "DRAWING_RENDERER", "New event: %s\n", "AddLayer");
+    Log(LogLevel_Default, "LAYER", "Incomplete frame buffer: %d\n", 1);
+    Log_SetSink(nullptr);
+    EXPECT_EQ(levels, (std::vector<int> {LogLevel_Debug, LogLevel_Default}));
 }

@@ -1,40 +1,19 @@
 #include "foundation/ConsoleLog.h"
 
+#include "support/StandardErrorCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-// Runs `body` with standard error redirected into a pipe; answers what was written.
-template <typename Body>
-std::string CaptureStandardError(Body body)
-{
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    int saved = dup(STDERR_FILENO);
-    dup2(fds[1], STDERR_FILENO);
-    body();
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    close(fds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    return text;
-}
-
-} // namespace
 
 TEST(ConsoleLog, PrefixesTimeAndProcessAndEndsWithOneNewline)
 {
-    std::string text = CaptureStandardError([] {
+    std::string text = StandardErrorCapture([] {
         foundation::ConsoleLog("layer %d", 3);
         foundation::ConsoleLog("already ended\n");
     });
@@ -52,8 +31,46 @@ TEST(ConsoleLog, SinkReceivesTheMessageAloneAndNothingReachesStandardError)
 {
     std::string received;
     foundation::ConsoleLog_SetSink([&](const std::string& message) { received += message; });
-    std::string text = CaptureStandardError([] { foundation::ConsoleLog("%s=%.1f", "opacity", 0.5); });
+    std::string text = StandardErrorCapture([] { foundation::ConsoleLog("%s=%.1f", "opacity", 0.5); });
     foundation::ConsoleLog_SetSink(nullptr);
     EXPECT_EQ(received, "opacity=0.5");
     EXPECT_EQ(text, "");
+}
+
+// The routine trace stays off the console unless asked for, yet a sink
+// (what tests install) still hears it.
+TEST(ConsoleLog, TraceReachesTheSinkButNotTheConsoleByDefault)
+{
+    if (foundation::ConsoleLog_WantsDebug())
+        GTEST_SKIP() << "PENOLITH_LOG=debug is set for this run";
+    std::string text = StandardErrorCapture([] {
+        foundation::ConsoleDebugLog("value = %f", 0.25);
+        foundation::ConsoleLog("refused %d", 7);
+    });
+    EXPECT_EQ(text.find("value ="), std::string::npos) << text;
+    EXPECT_NE(text.find("refused 7"), std::string::npos) << text;
+
+    std::string received;
+    foundation::ConsoleLog_SetSink([&](const std::string& message) { received += message + "|"; });
+    foundation::ConsoleDebugLog("value = %.2f", 0.25);
+    foundation::ConsoleLog_SetSink(nullptr);
+    EXPECT_EQ(received, "value = 0.25|");
+}
+
+// PENOLITH_LOG=debug, read once per process, lets the trace through: shown
+// in a child that sets it before its first message.
+TEST(ConsoleLog, TraceReachesTheConsoleWithTheDebugSetting)
+{
+    std::string text = StandardErrorCapture([] {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("PENOLITH_LOG", "debug", 1);
+            foundation::ConsoleDebugLog("traced %d", 42);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    });
+    EXPECT_NE(text.find("traced 42"), std::string::npos) << text;
 }
