@@ -399,6 +399,12 @@ void Window::SendEvent(Event* event)
         return;
     }
     case EventType::KeyDown: {
+        // Alt with a menu title's letter opens that menu of the bar (the
+        // toolkit's own shortcut does so only while the window is active).
+        const uint32_t chords = EventModifierFlagCommand | EventModifierFlagControl | EventModifierFlagOption;
+        if ((event->ModifierFlags() & chords) == EventModifierFlagOption && peer &&
+            peer->OpenMenuWithMnemonic(event->CharactersIgnoringModifiers()))
+            return;
         char32_t first = event->FirstCharacter();
         bool equivalent = (event->ModifierFlags() & (EventModifierFlagCommand | EventModifierFlagControl)) ||
                           first == EnterCharacter || first == CarriageReturnCharacter || first == EscapeCharacter;

@@ -14,6 +14,8 @@
 //   - a left or right press goes to the deepest view under it (HitTest from
 //     the content view), which becomes first responder when it accepts; the
 //     drags and the release of that press go to the same view;
+//   - a key-down with Option alone and the letter of a menu title's
+//     mnemonic opens that menu of the window's menu bar;
 //   - a key-down with Command or Control held, or whose first character is
 //     Enter (3), Return (13) or Escape (27), is first offered as a key
 //     equivalent down the view tree, then (outside modal runs) to the

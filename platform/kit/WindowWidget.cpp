@@ -6,7 +6,9 @@
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QMenuBar>
 
@@ -139,6 +141,22 @@ void WindowWidget::ApplyCursor(Cursor* cursor, double x, double yUp)
         target->setCursor(cursor->ToQCursor());
     else
         target->unsetCursor();
+}
+
+bool WindowWidget::OpenMenuWithMnemonic(const std::string& letter)
+{
+    const QString typed = QString::fromStdString(letter).toLower();
+    if (!menuBar || typed.size() != 1)
+        return false;
+    for (QAction* action : menuBar->actions()) {
+        const QString title = action->text();
+        const qsizetype mark = title.indexOf(QRegularExpression("&[^&]"));
+        if (mark >= 0 && title.at(mark + 1).toLower() == typed.at(0) && action->isEnabled() && action->menu()) {
+            menuBar->setActiveAction(action);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool WindowWidget::event(QEvent* event)

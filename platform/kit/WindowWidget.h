@@ -14,6 +14,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QMenuBar;
 
 namespace kit {
@@ -36,6 +38,9 @@ public:
     // The window manager's frame around the widget (zero without one, or
     // before the window is mapped).
     QMargins DecorationMargins() const;
+    // Opens the menu of the bar whose mnemonic is `letter` (one character,
+    // any case); false when none is.
+    bool OpenMenuWithMnemonic(const std::string& letter);
     // Sets `cursor` (null: the default) on the widget at the window point.
     void ApplyCursor(Cursor* cursor, double x, double yUp);
 
@@ -50,6 +55,7 @@ protected:
 private:
     void ReportGeometry();
     void CheckDecoration();
+
     void LayOutContent();
     Window* window; // borrowed: the window owns this widget
     QMenuBar* menuBar = nullptr; // a child, or null

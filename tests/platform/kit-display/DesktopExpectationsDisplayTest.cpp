@@ -213,14 +213,18 @@ TEST(DesktopExpectations, MenuTitlesCarryMnemonicsAndAltWithTheLetterOpensTheMen
     Ref<Window> window = MakeRef<Window>(RectMake(100, 100, 500, 300), WindowStyleTitled);
     window->MakeKeyAndOrderFront();
     ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return window->PeerWidget()->isVisible(); }));
-    if (QGuiApplication::platformName() == "xcb")
-        ASSERT_TRUE(Activate(window->PeerWidget()));
     QMenu* file = BarOf(window.Get())->actions().at(0)->menu();
     QMenu* edit = BarOf(window.Get())->actions().at(1)->menu();
+    // Before any window manager gave the window the keyboard (the key still
+    // reaches it): the kit opens the menu.
     PressKey(window->PeerWidget(), Qt::Key_E, Qt::AltModifier, "e");
     ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return edit->isVisible(); }));
     EXPECT_FALSE(file->isVisible());
     edit->close();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return !edit->isVisible(); }));
+    // The active window: the toolkit's own shortcut opens it.
+    if (QGuiApplication::platformName() == "xcb")
+        ASSERT_TRUE(Activate(window->PeerWidget()));
     PressKey(window->PeerWidget(), Qt::Key_F, Qt::AltModifier, "f");
     ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return file->isVisible(); }));
     file->close();
