@@ -138,11 +138,7 @@ bool Application_Initialize(int& argc, char** argv)
     state.qt->installEventFilter(state.appearance);
     MenuBarPeer_Install();
     QObject::connect(state.qt, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState now) {
-        // Floating palettes belong to the active program only.
-        const bool active = now == Qt::ApplicationActive;
-        for (const foundation::Ref<Window>& window : std::vector<foundation::Ref<Window>>(State().windows))
-            window->ApplicationActivityDidChange(active);
-        if (active)
+        if (now == Qt::ApplicationActive)
             NotifyDelegate("applicationDidBecomeActive:");
     });
     QObject::connect(state.qt, &QCoreApplication::aboutToQuit, []() { NotifyDelegate("applicationWillTerminate:"); });

@@ -30,10 +30,6 @@
 // the key window's controller and that controller's document, then the tail: the responders the supplementary provider answers (in
 // order), or, without a provider, the delegate.
 //
-// Activity: while the program is inactive (another program has the
-// keyboard), floating windows are off screen (Window.h); they come back when
-// it is active again.
-//
 // Modal runs: Application_RunModalForWindow shows the window, runs the run
 // loop in the modal panel mode until Application_StopModal (or the window
 // closes) and answers the stop code. Sources of the default mode wait

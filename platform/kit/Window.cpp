@@ -225,7 +225,6 @@ void Window::OrderOut()
     foundation::Ref<Window> keep = foundation::RetainRef(this);
     NotifyAppearance(false, false);
     visible = false;
-    hiddenWhileInactive = false;
     if (peer) {
         contentView->RealizePeers(nullptr);
         peer.reset();
@@ -605,8 +604,6 @@ void Window::RealizePeer()
         SyncPeerFrame();
         contentView->RealizePeers(peer->ContentWidget());
     }
-    if (hiddenWhileInactive)
-        return; // back when the program is active again
     if (IsFloatingPanel()) {
         // The latest document window owns it; the window system reads the
         // owner when the window is mapped.
@@ -646,25 +643,6 @@ void Window::AdoptFloatingWindows(Window* owner)
         if (widget->isVisible()) {
             widget->hide();
             widget->show();
-        }
-    }
-}
-
-void Window::ApplicationActivityDidChange(bool active)
-{
-    if (!IsFloatingPanel() || !visible) {
-        hiddenWhileInactive = false;
-        return;
-    }
-    if (!active && !hiddenWhileInactive) {
-        hiddenWhileInactive = true;
-        if (peer)
-            peer->hide();
-    } else if (active && hiddenWhileInactive) {
-        hiddenWhileInactive = false;
-        if (peer) {
-            peer->show();
-            peer->raise();
         }
     }
 }

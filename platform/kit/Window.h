@@ -38,9 +38,7 @@
 // Floating windows (the floating level: palettes, panels): the toolkit's
 // tool windows of the document window (the titled, normal-level window that
 // shows the menu bar, the latest on screen), so the window manager keeps
-// them above it but never above other programs, and they leave the screen
-// while the program is inactive, coming back when it is active again
-// (IsVisible stays true meanwhile; the platform's hides-on-deactivate).
+// them above it but never above other programs.
 //
 // Closing: Close runs the window controller's WindowWillClose (once, even
 // when it is asked again meanwhile), ends an attached sheet with
@@ -220,11 +218,6 @@ class Window : public foundation::Object {
     // The widget holding the views' peers: the top-level widget, or its
     // area below the menu bar (WindowWidget.h); null when not on screen.
     QWidget* ContentPeerWidget() const;
-    // Called by the application when the program became active or inactive.
-    void ApplicationActivityDidChange(bool active);
-    // Whether the window is off screen because the program is inactive.
-    bool IsHiddenWhileInactive() const { return hiddenWhileInactive; }
-
     // Called by the peer when the toolkit moved or resized the window.
     void PeerDidChangeGeometry(Rect frame);
     // Called by the peer when the window manager's decoration around it
@@ -271,7 +264,6 @@ private:
     std::vector<CursorRect> cursorRects;
     bool cursorRectsValid = false;
     bool applyingPeerGeometry = false;
-    bool hiddenWhileInactive = false;
     std::unique_ptr<WindowWidget> peer;
     foundation::Ref<ViewController> contentViewController;
     WindowController* windowController = nullptr;

@@ -330,14 +330,13 @@ TEST(DesktopExpectations, ATitledWindowWithItsMenuBarFitsTheScreensAvailableArea
 
 // --- Floating palettes and the program's activity ----------------------------
 
-TEST(DesktopExpectations, FloatingPalettesAreToolWindowsOfTheDocumentWindowAndLeaveWhileTheProgramIsInactive)
+TEST(DesktopExpectations, FloatingPalettesAreToolWindowsOfTheDocumentWindowNotAboveOtherPrograms)
 {
     REQUIRE_DISPLAY();
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "another program's window is made through X11";
     Ref<Window> document = MakeRef<Window>(RectMake(100, 100, 600, 400), WindowStyleTitled);
     document->MakeKeyAndOrderFront();
-    Ref<Window> palette = MakeRef<Window>(RectMake(120, 300, 80, 160), WindowStyleBorderless | WindowStyleNonactivatingPanel, true);
+    Ref<Window> palette =
+        MakeRef<Window>(RectMake(120, 300, 80, 160), WindowStyleBorderless | WindowStyleNonactivatingPanel, true);
     palette->SetFloatingPanel(true);
     palette->OrderFront();
     QWidget* paletteWidget = palette->PeerWidget();
@@ -347,28 +346,12 @@ TEST(DesktopExpectations, FloatingPalettesAreToolWindowsOfTheDocumentWindowAndLe
     EXPECT_FALSE(paletteWidget->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(paletteWidget->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
 
-    ASSERT_TRUE(Activate(document->PeerWidget()));
-    EXPECT_TRUE(paletteWidget->isVisible());
-
-    OtherProgram other;
-    ASSERT_TRUE(other.Ready());
-    other.TakeTheKeyboard();
-    ASSERT_TRUE(DisplayTest_ProcessUntil([]() { return QGuiApplication::applicationState() != Qt::ApplicationActive; }));
-    EXPECT_FALSE(paletteWidget->isVisible());
-    EXPECT_TRUE(palette->IsVisible());
-    EXPECT_TRUE(palette->IsHiddenWhileInactive());
-    EXPECT_TRUE(document->PeerWidget()->isVisible());
-
-    // Back to the program: the palette comes back; one closed meanwhile
-    // stays closed.
-    Ref<Window> closed = MakeRef<Window>(RectMake(220, 300, 80, 160), WindowStyleBorderless, true);
-    closed->SetFloatingPanel(true);
-    closed->OrderFront();
-    closed->OrderOut();
-    ASSERT_TRUE(Activate(document->PeerWidget()));
-    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return paletteWidget->isVisible(); }));
-    EXPECT_FALSE(palette->IsHiddenWhileInactive());
-    EXPECT_EQ(closed->PeerWidget(), nullptr);
+    // A document window that comes later owns the palettes already there.
+    Ref<Window> next = MakeRef<Window>(RectMake(150, 150, 600, 400), WindowStyleTitled);
+    next->MakeKeyAndOrderFront();
+    EXPECT_EQ(paletteWidget->windowHandle()->transientParent(), next->PeerWidget()->windowHandle());
+    EXPECT_TRUE(DisplayTest_ProcessUntil([&]() { return paletteWidget->isVisible(); }));
+    next->OrderOut();
     palette->OrderOut();
     document->OrderOut();
 }
