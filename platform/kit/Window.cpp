@@ -227,7 +227,12 @@ void Window::OrderOut()
     visible = false;
     if (peer) {
         contentView->RealizePeers(nullptr);
-        peer.reset();
+        // Deleted by the event loop: the window may be ordered out from
+        // inside one of its widget's own events (a key that answers a sheet).
+        WindowWidget* gone = peer.release();
+        gone->Detach();
+        gone->hide();
+        gone->deleteLater();
     }
     Application_WindowDidOrderOut(this);
     NotifyAppearance(false, true);

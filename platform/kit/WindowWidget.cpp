@@ -26,6 +26,8 @@ public:
         setAttribute(Qt::WA_TabletTracking, true);
     }
 
+    void Detach() { window = nullptr; }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -35,7 +37,7 @@ protected:
     }
 
 private:
-    Window* window;
+    Window* window; // null once detached
 };
 
 bool ShowsMainMenu(const Window* window)
@@ -71,6 +73,8 @@ QMargins WindowWidget::DecorationMargins() const
 
 void WindowWidget::CheckDecoration()
 {
+    if (!window)
+        return;
     const QMargins now = DecorationMargins();
     if (now == knownDecoration)
         return;
@@ -78,6 +82,13 @@ void WindowWidget::CheckDecoration()
     // Later: the window may set this widget's geometry again.
     QMetaObject::invokeMethod(
         this, [w = foundation::RetainRef(window)]() { w->PeerDecorationDidChange(); }, Qt::QueuedConnection);
+}
+
+void WindowWidget::Detach()
+{
+    window = nullptr;
+    if (content != this)
+        static_cast<ContentArea*>(content)->Detach();
 }
 
 int WindowWidget::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
@@ -123,6 +134,10 @@ void WindowWidget::ApplyBackground()
 
 void WindowWidget::paintEvent(QPaintEvent* event)
 {
+    if (!window) {
+        QWidget::paintEvent(event);
+        return;
+    }
     const std::optional<Color>& color = window->BackgroundColor();
     if (!color) {
         QWidget::paintEvent(event);
@@ -168,6 +183,8 @@ bool WindowWidget::event(QEvent* event)
 
 void WindowWidget::ReportGeometry()
 {
+    if (!window)
+        return;
     foundation::Ref<Screen> primary = Screen::Main();
     QRect r = geometry();
     int bar = MenuBarHeight();
@@ -210,6 +227,8 @@ void WindowWidget::closeEvent(QCloseEvent* event)
 {
     // The window decides: ordering out drops this widget later, not now.
     event->ignore();
+    if (!window)
+        return;
     QMetaObject::invokeMethod(
         this, [w = foundation::RetainRef(window)]() { w->PerformClose(); }, Qt::QueuedConnection);
 }

@@ -27,6 +27,9 @@ class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(Window* window);
 
+    // Cuts the widget loose from its window, which is going: later events
+    // reach nothing.
+    void Detach();
     void ApplyLevel();
     // The window's background colour (translucent when it is).
     void ApplyBackground();
@@ -57,7 +60,7 @@ private:
     void CheckDecoration();
 
     void LayOutContent();
-    Window* window; // borrowed: the window owns this widget
+    Window* window; // borrowed: the window owns this widget; null once detached
     QMenuBar* menuBar = nullptr; // a child, or null
     QWidget* content = this;     // this, or a child below the menu bar
     QMargins knownDecoration;    // as last reported to the window
