@@ -80,13 +80,7 @@ void PenolithHelpButton::DrawRect(kit::Rect)
         context->AppendRoundedRect(look.shape, look.radius, look.radius);
         context->FillPath();
     }
-    if (QPainter* painter = context->Painter()) {
-        painter->save();
-        // The text box's top left, in the painter's y-down coordinates.
-        painter->translate(look.textRect.origin.x, context->Height() - kit::RectMaxY(look.textRect));
-        kit::TextLayout_Draw(painter, stringValue_, effectiveFont(), WithAlpha(look.text, alpha), look.textRect.size.width);
-        painter->restore();
-    }
+    kit::TextLayout_DrawInContext(context, stringValue_, effectiveFont(), WithAlpha(look.text, alpha), look.textRect);
 }
 
 // --- PenolithArrowButton --------------------------------------------------------

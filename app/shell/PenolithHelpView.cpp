@@ -609,6 +609,17 @@ kit::View* PenolithHelpView::HitTest(kit::Point pointInSuperview)
     return foundation::As<PenolithButton>(hit) ? hit : this;
 }
 
+bool PenolithHelpView::PerformKeyEquivalent(kit::Event* event)
+{
+    const uint32_t chords = kit::EventModifierFlagCommand | kit::EventModifierFlagControl | kit::EventModifierFlagOption;
+    if (event && event->Type() == kit::EventType::KeyDown && event->FirstCharacter() == kit::EscapeCharacter &&
+        !(event->ModifierFlags() & chords) && !IsHiddenOrHasHiddenAncestor()) {
+        hide(closeButton_.Get());
+        return true;
+    }
+    return kit::View::PerformKeyEquivalent(event);
+}
+
 void PenolithHelpView::MouseDown(kit::Event* event)
 {
     if (!recognizers_.empty())

@@ -124,6 +124,8 @@ class PenolithHelpView : public kit::View {
     void panGestureRecognized(kit::PanGestureRecognizer* recognizer);
 
     kit::View* HitTest(kit::Point pointInSuperview) override;
+    // Escape closes the cards as their Close button does.
+    bool PerformKeyEquivalent(kit::Event* event) override;
     void MouseDown(kit::Event* event) override;
     void MouseDragged(kit::Event* event) override;
     void MouseUp(kit::Event* event) override;

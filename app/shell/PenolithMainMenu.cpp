@@ -3,6 +3,8 @@
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithDataMenuItem.h"
 
+#include "panels/tools/PenolithToolTitle.h"
+
 #include "kit/Event.h"
 
 #include <string_view>
@@ -68,15 +70,8 @@ const BlendMode blendModes[] = {
     {22, "Color"},      {23, "Luminosity"},
 };
 
-struct Tool {
-    const char* title;
-    const char* name;
-};
-
-const Tool tools[] = {
-    {"Pencil", "pencil"}, {"Ink Pen", "ink"}, {"Marker", "marker"}, {"Watercolor", "watercolor"}, {"Pastel", "pastel"},
-    {"Smudge", "smudge"}, {"Eraser", "eraser"}, {"Fill", "fill"},   {"Cutter", "cutter"},
-};
+// The tools of the Tools menu, in order; their titles are the palette's.
+const char* const tools[] = {"pencil", "ink", "marker", "watercolor", "pastel", "smudge", "eraser", "fill", "cutter"};
 
 } // namespace
 
@@ -159,8 +154,8 @@ Ref<kit::Menu> PenolithMainMenu_Make(PenolithAppDelegate* delegate)
     Ref<kit::Menu> toolsMenu = b.Submenu(main.Get(), "Tools");
     if (toolsMenu) {
         outlets.paletteToolsMenu = toolsMenu;
-        for (const Tool& tool : tools) {
-            if (Ref<PenolithDataMenuItem> item = PenolithDataMenuItem::make(tool.title, "selectToolFromMenu:", tool.name))
+        for (const char* tool : tools) {
+            if (Ref<PenolithDataMenuItem> item = PenolithDataMenuItem::make(PenolithToolTitle(tool), "selectToolFromMenu:", tool))
                 toolsMenu->AddItem(item.Get());
         }
         b.Separator(toolsMenu.Get());

@@ -989,7 +989,6 @@ void PenolithViewController::clickRateThisApp()
 long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,
                                      const std::string& suppressionTitle, bool* suppressed)
 {
-    (void)suppressionTitle;
     if (suppressed)
         *suppressed = false;
     Ref<kit::Alert> alert = kit::Alert::Make();
@@ -999,7 +998,13 @@ long PenolithViewController_RunAlert(const std::string& message, const std::vect
     alert->SetAlertStyle(kit::AlertStyle::Warning);
     for (const std::string& title : buttons)
         alert->AddButtonWithTitle(title);
+    if (!suppressionTitle.empty()) {
+        alert->SetShowsSuppressionButton(true);
+        alert->SetSuppressionButtonTitle(suppressionTitle);
+    }
     const long index = alert->RunModal() - kit::AlertFirstButtonReturn;
+    if (suppressed && !suppressionTitle.empty())
+        *suppressed = alert->SuppressionButtonState();
     return index >= 0 && index < static_cast<long>(buttons.size()) ? index : -1;
 }
 

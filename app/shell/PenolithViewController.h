@@ -169,8 +169,9 @@ void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment
 void PenolithViewController_FillShellServices(struct PenolithShellServices* services);
 
 // A modal warning alert with the buttons in order; answers the index of
-// the button chosen (0 first), or -1. The kit's alert has no suppression
-// check box: `suppressed` is always set to NO.
+// the button chosen (0 first), or -1. With a suppression title the alert
+// carries that check box, unchecked, and `suppressed` tells whether it was
+// left checked; without one `suppressed` is set to NO.
 long PenolithViewController_RunAlert(const std::string& message, const std::vector<std::string>& buttons,
                                      const std::string& suppressionTitle, bool* suppressed);
 

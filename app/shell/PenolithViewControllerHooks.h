@@ -21,8 +21,7 @@
 //   liftCurrentLayer              the canvas adapter refuses to lift the layer
 //                                 (logged), so Layer > Transform does nothing
 //   runAlert                      the kit's modal alert (PenolithViewController_
-//                                 RunAlert); it has no suppression check box,
-//                                 so nothing is remembered
+//                                 RunAlert), with its suppression check box
 // Main thread only.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "kit/RunLoop.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,7 +48,20 @@ QMessageBox* MakeMessageBox(Alert* alert, std::vector<QAbstractButton*>* buttons
         buttons->push_back(box->addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
     if (!buttons->empty())
         box->setDefaultButton(static_cast<QPushButton*>(buttons->front()));
+    if (alert->ShowsSuppressionButton()) {
+        const std::string& title = alert->SuppressionButtonTitle();
+        auto* check = new QCheckBox(QString::fromStdString(title.empty() ? "Do not show this message again" : title));
+        check->setChecked(alert->SuppressionButtonState());
+        box->setCheckBox(check);
+    }
     return box;
+}
+
+// The box's check box as the person left it.
+void TakeSuppressionState(Alert* alert, QMessageBox* box)
+{
+    if (alert->ShowsSuppressionButton() && box->checkBox())
+        alert->SetSuppressionButtonState(box->checkBox()->isChecked());
 }
 
 long ButtonAnswer(QMessageBox* box, const std::vector<QAbstractButton*>& buttons)
@@ -94,6 +108,7 @@ long Alert::RunModal()
     QMessageBox* box = MakeMessageBox(this, &buttons);
     QtDialogSession_RunModal(box);
     long answer = ButtonAnswer(box, buttons);
+    TakeSuppressionState(this, box);
     delete box;
     return answer;
 }
@@ -116,6 +131,7 @@ void Alert::BeginSheetModalForWindow(Window* window, std::function<void(long res
     QMessageBox* box = MakeMessageBox(this, buttons.get());
     QtDialogSession_BeginSheet(box, window, [keep, keepWindow, buttons, completion = std::move(completion)](QDialog* dialog) {
         long answer = ButtonAnswer(static_cast<QMessageBox*>(dialog), *buttons);
+        TakeSuppressionState(keep.Get(), static_cast<QMessageBox*>(dialog));
         if (completion)
             completion(answer);
     });

@@ -5,6 +5,11 @@
 // answer of the button at index i is AlertFirstButtonReturn + i. An alert
 // without buttons gets one "OK" button when it runs.
 //
+// Suppression: with ShowsSuppressionButton on, the alert carries a check box
+// (titled SuppressionButtonTitle, "Do not show this message again" when
+// empty) below its text; SuppressionButtonState says whether the person left
+// it checked when the alert was answered (a responder may set it).
+//
 // Who answers:
 //   - a responder set with Alert_SetResponder (tests, and any headless run)
 //     answers every alert, on screen or not, with a button answer;
@@ -50,6 +55,13 @@ class Alert final : public foundation::Object {
     const std::vector<std::string>& ButtonTitles() const { return buttonTitles; }
     // Answers the button's answer (AlertFirstButtonReturn + its index).
     long AddButtonWithTitle(const std::string& title);
+    bool ShowsSuppressionButton() const { return showsSuppressionButton; }
+    void SetShowsSuppressionButton(bool value) { showsSuppressionButton = value; }
+    const std::string& SuppressionButtonTitle() const { return suppressionButtonTitle; }
+    void SetSuppressionButtonTitle(const std::string& title) { suppressionButtonTitle = title; }
+    // Unchecked until set, or until the person checks it.
+    bool SuppressionButtonState() const { return suppressionButtonState; }
+    void SetSuppressionButtonState(bool checked) { suppressionButtonState = checked; }
 
     long RunModal();
     // `window` null runs the alert application-modal, still answering
@@ -63,6 +75,9 @@ private:
     std::string informativeText;
     AlertStyle style = AlertStyle::Warning;
     std::vector<std::string> buttonTitles;
+    bool showsSuppressionButton = false;
+    std::string suppressionButtonTitle;
+    bool suppressionButtonState = false;
 };
 
 // Answers alerts in place of the person: called with the alert, answers a

@@ -103,6 +103,20 @@ void Button::PerformClick()
         action(this);
 }
 
+bool Button::PerformKeyEquivalent(Event* event)
+{
+    if (keyEquivalent.empty() || !event || event->Type() != EventType::KeyDown || IsHiddenOrHasHiddenAncestor())
+        return View::PerformKeyEquivalent(event);
+    const uint32_t chords = EventModifierFlagCommand | EventModifierFlagControl | EventModifierFlagOption;
+    const char32_t key = Event_FirstCharacter(keyEquivalent);
+    const char32_t pressed = event->FirstCharacter();
+    const bool matches = pressed == key || (key == CarriageReturnCharacter && pressed == EnterCharacter);
+    if ((event->ModifierFlags() & chords) || !matches)
+        return View::PerformKeyEquivalent(event);
+    PerformClick();
+    return true;
+}
+
 bool Button::SendAction()
 {
     if (!action)

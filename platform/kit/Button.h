@@ -10,6 +10,10 @@
 // then the title (when set) centred in its colour and font; with the image
 // placed left, the image sits 8 points from the left edge, vertically
 // centred, and the title follows 8 points after it, left-aligned.
+// A key equivalent ("\r" for a sheet's default button, "\x1b" for its
+// cancel button, or one character) clicks the button when that key is
+// pressed in its window without Command, Control or Option, while the
+// button is not hidden; Return also answers the keypad's Enter.
 // Main thread only. The action is the target's; whoever sets
 // it keeps what it captures alive while the button can be clicked.
 #pragma once
@@ -69,6 +73,9 @@ class Button : public View {
     ImagePosition GetImagePosition() const { return imagePosition; }
     void SetImagePosition(ImagePosition value);
 
+    const std::string& KeyEquivalent() const { return keyEquivalent; }
+    void SetKeyEquivalent(const std::string& key) { keyEquivalent = key; }
+
     void SetAction(std::function<void(Button* sender)> action) { this->action = std::move(action); }
     // As a click does: a toggle flips, then the action runs.
     void PerformClick();
@@ -79,6 +86,7 @@ class Button : public View {
     void MouseDown(Event* event) override;
     void MouseDragged(Event* event) override {}
     void MouseUp(Event* event) override;
+    bool PerformKeyEquivalent(Event* event) override;
     void DrawRect(Rect dirtyRect) override;
 
 protected:
@@ -99,6 +107,7 @@ private:
     Color titleColor = Color_MakeWhite(0.0);
     Font titleFont = Font_System(13.0);
     ImagePosition imagePosition = ImagePosition::Centered;
+    std::string keyEquivalent;
     std::function<void(Button*)> action;
     bool tracking = false;
 };

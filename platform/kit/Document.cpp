@@ -8,6 +8,7 @@
 #include "kit/ViewController.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace kit {
@@ -249,6 +250,13 @@ void Document::RunModalSavePanelForSaveOperation(SaveOperation operation, Comple
     std::string extension = controller->FileExtensionForType(type);
     std::string name = WithoutExtension(DisplayName());
     panel->SetNameFieldStringValue(extension.empty() ? name : name + "." + extension);
+    // Next to the saved document (a package's folder is its parent's).
+    if (!filePath.empty()) {
+        std::filesystem::path saved = std::filesystem::path(filePath).lexically_normal();
+        if (!saved.has_filename())
+            saved = saved.parent_path();
+        panel->SetDirectoryPath(saved.parent_path().string());
+    }
     std::vector<SavePanelFileType> choices;
     for (const std::string& writable : WritableTypes())
         for (const DocumentType& registered : controller->DocumentTypes())

@@ -31,6 +31,22 @@ QString DisplayTitle(const std::string& title)
     return QString::fromStdString(title).replace("&", "&&");
 }
 
+// A bar's title with a mnemonic (Alt and the letter opens it): the first
+// letter of the title that no earlier title of the bar took, else none.
+// Letters of any script count, so localized titles get one too.
+QString TitleWithMnemonic(const std::string& title, QString* taken)
+{
+    QString text = QString::fromStdString(title);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar letter = text.at(i).toLower();
+        if (!letter.isLetterOrNumber() || taken->contains(letter))
+            continue;
+        taken->append(letter);
+        return DisplayTitle(text.left(i).toStdString()) + "&" + DisplayTitle(text.mid(i).toStdString());
+    }
+    return DisplayTitle(title);
+}
+
 QString KeyName(const std::string& key)
 {
     if (key == "\t")
@@ -121,12 +137,13 @@ void FillMenuBar(QMenuBar* bar)
     Menu* main = Application_MainMenu();
     if (!main)
         return;
+    QString taken;
     for (const foundation::Ref<MenuItem>& item : main->Items()) {
         Menu* submenu = item->Submenu();
         if (!submenu || item->IsHidden())
             continue;
         QMenu* menu = MakeMenu(bar, submenu);
-        menu->setTitle(DisplayTitle(item->Title()));
+        menu->setTitle(TitleWithMnemonic(item->Title(), &taken));
         bar->addMenu(menu);
     }
 }

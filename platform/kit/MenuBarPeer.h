@@ -3,7 +3,8 @@
 // context menus popped up at a screen point.
 //
 // A menu bar shows the main menu's top-level items that have a submenu and
-// are not hidden; each drop-down menu is read afresh from the kit menu when
+// are not hidden, each title with a mnemonic (Alt with the first letter no
+// earlier title took opens it, localized titles alike); each drop-down menu is read afresh from the kit menu when
 // it opens (after the kit menu's Update, so titles, check marks and enabled
 // states are current). A chosen entry sends its item's action once the menu
 // has closed. Key equivalents are shown beside the titles but are not the

@@ -1,6 +1,7 @@
 #include "kit/OpenPanel.h"
 
 #include "kit/KitLog.h"
+#include "kit/PackageFileDialog.h"
 
 #include <QFileDialog>
 
@@ -54,8 +55,7 @@ long OpenPanel::AnswerWithoutDisplay()
 
 QFileDialog* OpenPanel::MakeDialog()
 {
-    auto* dialog = new QFileDialog();
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* dialog = new PackageFileDialog(AllowedFileTypes());
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (canChooseDirectories && !canChooseFiles)
         dialog->setFileMode(QFileDialog::Directory);
@@ -79,7 +79,10 @@ QFileDialog* OpenPanel::MakeDialog()
 long OpenPanel::TakeDialogResult(QFileDialog* dialog, int result)
 {
     std::vector<std::string> chosen;
-    if (result == QDialog::Accepted) {
+    auto* packages = dynamic_cast<PackageFileDialog*>(dialog);
+    if (result == QDialog::Accepted && packages && !packages->ChosenPaths().empty()) {
+        chosen = packages->ChosenPaths();
+    } else if (result == QDialog::Accepted) {
         for (const QString& file : dialog->selectedFiles())
             chosen.push_back(file.toStdString());
     }

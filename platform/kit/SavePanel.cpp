@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/KitLog.h"
+#include "kit/PackageFileDialog.h"
 #include "kit/QtDialogSession.h"
 #include "kit/RunLoop.h"
 
@@ -109,8 +110,7 @@ long SavePanel::AnswerWithoutDisplay()
 
 QFileDialog* SavePanel::MakeDialog()
 {
-    auto* dialog = new QFileDialog();
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* dialog = new PackageFileDialog(allowedFileTypes);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!title.empty())
@@ -144,6 +144,9 @@ long SavePanel::TakeDialogResult(QFileDialog* dialog, int result)
 {
     path.clear();
     QStringList chosen = dialog->selectedFiles();
+    auto* packages = dynamic_cast<PackageFileDialog*>(dialog);
+    if (packages && !packages->ChosenPaths().empty())
+        chosen = QStringList{QString::fromStdString(packages->ChosenPaths().front())};
     if (result != QDialog::Accepted || chosen.isEmpty())
         return ModalResponseCancel;
     // The choice the person left selected decides a name without extension.

@@ -7,7 +7,9 @@
 // extensions (empty: any), whether the extension may be hidden and whether
 // it is, the title, message and prompt texts. With allowed extensions, a
 // chosen path whose extension is none of them (compared without case) gets
-// the first one appended.
+// the first one appended. On screen, a folder whose name ends in an allowed
+// extension is one document (PackageFileDialog.h): chosen, never entered,
+// and the panel never starts inside one.
 //
 // File types (SetFileTypes): the panel offers each as a choice of its own
 // (a name filter of the toolkit's dialog), the selected one first chosen.

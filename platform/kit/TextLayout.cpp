@@ -1,5 +1,7 @@
 #include "kit/TextLayout.h"
 
+#include "kit/GraphicsContext.h"
+
 #include "kit/Application.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -66,6 +68,21 @@ void TextLayout_Draw(QPainter* painter, const std::string& text, const Font& fon
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Color_ToQColor(color));
     document.documentLayout()->draw(painter, context);
+}
+
+void TextLayout_DrawInContext(GraphicsContext* context, const std::string& text, const Font& font, Color color,
+                              Rect box)
+{
+    QPainter* painter = context ? context->Painter() : nullptr;
+    if (!painter)
+        return;
+    painter->save();
+    // The layout counts y down from its top left: flip back about the box's
+    // top edge, so the glyphs stand upright.
+    painter->translate(box.origin.x, RectMaxY(box));
+    painter->scale(1.0, -1.0);
+    TextLayout_Draw(painter, text, font, color, box.size.width);
+    painter->restore();
 }
 
 } // namespace kit

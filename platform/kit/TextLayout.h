@@ -31,5 +31,11 @@ void TextLayout_Configure(QTextDocument* document, const Font& font, double widt
 // Draws the text in the colour into a box `width` points wide whose top left
 // is the painter's origin. Does nothing without a display.
 void TextLayout_Draw(QPainter* painter, const std::string& text, const Font& font, Color color, double width);
+// Draws the text upright into `box` (y up, the context's coordinates) of a
+// context whose painter counts y upwards (GraphicsContext.h): the box's top
+// edge is the first line's top, its width the line width.
+class GraphicsContext;
+void TextLayout_DrawInContext(GraphicsContext* context, const std::string& text, const Font& font, Color color,
+                              Rect box);
 
 } // namespace kit

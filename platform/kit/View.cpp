@@ -491,6 +491,13 @@ void View::RegisterForDraggedTypeNames(std::vector<std::string> types)
         peer->Widget()->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
 }
 
+void View::SetToolTip(const std::string& text)
+{
+    toolTip = text;
+    if (peer)
+        peer->Widget()->setToolTip(QString::fromStdString(toolTip));
+}
+
 std::unique_ptr<ViewPeer> View::MakePeer() { return std::make_unique<WidgetViewPeer>(this); }
 
 void View::RealizePeers(QWidget* parent)
@@ -509,6 +516,7 @@ void View::RealizePeers(QWidget* parent)
     if (widget->parentWidget() != parent)
         widget->setParent(parent);
     widget->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
+    widget->setToolTip(QString::fromStdString(toolTip));
     SyncPeerGeometry();
     ApplyLayerToPeer();
     widget->setVisible(!hidden);

@@ -34,6 +34,9 @@
 // keeps the layer but stops using it. A used layer's background is filled
 // under DrawRect and its border stroked over it, by Display and by the peer.
 //
+// Tool tip: a text shown when the pointer rests on the view (empty: none;
+// the view under the pointer shows its own, else its nearest superview's).
+//
 // Alpha: a view's alpha value (0 transparent .. 1 opaque, default 1) is kept
 // for the controls that read it; the kit draws nothing differently for it.
 #pragma once
@@ -173,6 +176,8 @@ class View : public foundation::Object {
     virtual void DraggingEnded(DraggingInfo* info) {}
     virtual bool PrepareForDragOperation(DraggingInfo* info) { return true; }
 
+    const std::string& ToolTip() const { return toolTip; }
+    void SetToolTip(const std::string& text);
     double AlphaValue() const { return alphaValue; }
     // Clamped into 0..1 (not a number reads as 0).
     void SetAlphaValue(double value);
@@ -233,6 +238,7 @@ private:
     uint32_t draggedTypes = 0;
     std::vector<std::string> draggedTypeNames;
     double alphaValue = 1.0;
+    std::string toolTip;
     bool wantsLayer = false;
     foundation::Ref<Layer> layer;
     std::vector<foundation::Ref<TrackingArea>> trackingAreas;

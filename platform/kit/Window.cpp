@@ -11,6 +11,7 @@
 #include "kit/WindowWidget.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <unordered_map>
@@ -243,7 +244,12 @@ void Window::OrderOut()
     visible = false;
     if (peer) {
         contentView->RealizePeers(nullptr);
-        peer.reset();
+        // Deleted by the event loop: the window may be ordered out from
+        // inside one of its widget's own events (a key that answers a sheet).
+        WindowWidget* gone = peer.release();
+        gone->Detach();
+        gone->hide();
+        gone->deleteLater();
     }
     Application_WindowDidOrderOut(this);
     NotifyAppearance(false, true);
@@ -316,8 +322,15 @@ void Window::EndSheet(Window* sheet, long returnCode)
     Sheet ended = std::move(*found);
     sheets.erase(found);
     ended.window->sheetParent = nullptr;
-    if (wasAttached)
+    if (wasAttached) {
         ended.window->OrderOut();
+        // The keyboard goes back to the window, as the sheet had it.
+        if (visible && sheets.empty() && !closing) {
+            Application_WindowDidOrderFront(this, true);
+            if (peer)
+                peer->activateWindow();
+        }
+    }
     if (ended.completion)
         ended.completion(returnCode);
     if (wasAttached && !sheets.empty() && sheets.front().window->IsVisible() == false)
@@ -407,6 +420,12 @@ void Window::SendEvent(Event* event)
         return;
     }
     case EventType::KeyDown: {
+        // Alt with a menu title's letter opens that menu of the bar (the
+        // toolkit's own shortcut does so only while the window is active).
+        const uint32_t chords = EventModifierFlagCommand | EventModifierFlagControl | EventModifierFlagOption;
+        if ((event->ModifierFlags() & chords) == EventModifierFlagOption && peer &&
+            peer->OpenMenuWithMnemonic(event->CharactersIgnoringModifiers()))
+            return;
         char32_t first = event->FirstCharacter();
         bool equivalent = (event->ModifierFlags() & (EventModifierFlagCommand | EventModifierFlagControl)) ||
                           first == EnterCharacter || first == CarriageReturnCharacter || first == EscapeCharacter;
@@ -608,14 +627,100 @@ void Window::RealizePeer()
         SyncPeerFrame();
         contentView->RealizePeers(peer->ContentWidget());
     }
+    if (IsFloatingPanel()) {
+        // The latest document window owns it; the window system reads the
+        // owner when the window is mapped.
+        std::vector<foundation::Ref<Window>> windows = Application_Windows();
+        for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+            if ((*w)->OwnsFloatingWindows() && (*w)->peer && (*w)->peer->windowHandle()) {
+                (void)peer->winId();
+                if (peer->windowHandle())
+                    peer->windowHandle()->setTransientParent((*w)->peer->windowHandle());
+                break;
+            }
+        }
+    }
     peer->show();
     peer->raise();
+    if (OwnsFloatingWindows())
+        AdoptFloatingWindows(this);
+}
+
+bool Window::OwnsFloatingWindows() const
+{
+    return !isPanel && !sheetParent && level == WindowLevel::Normal && (styleMask & WindowStyleTitled);
+}
+
+void Window::AdoptFloatingWindows(Window* owner)
+{
+    if (!owner || !owner->peer || !owner->peer->windowHandle())
+        return;
+    QWindow* handle = owner->peer->windowHandle();
+    for (const foundation::Ref<Window>& window : Application_Windows()) {
+        QWidget* widget = window->peer.get();
+        if (!window->IsFloatingPanel() || !widget || !widget->windowHandle() ||
+            widget->windowHandle()->transientParent() == handle)
+            continue;
+        widget->windowHandle()->setTransientParent(handle);
+        // Mapped again, so that the window system reads the new owner.
+        if (widget->isVisible()) {
+            widget->hide();
+            widget->show();
+        }
+    }
+}
+
+Rect Window::ConstrainedFrame(Rect content) const
+{
+    if (IsBorderless() || !peer)
+        return content;
+    foundation::Ref<Screen> screen = pinnedScreen ? pinnedScreen : Screen::ForRect(content);
+    if (!screen)
+        screen = Screen::Main();
+    if (!screen)
+        return content;
+    const Rect visible = screen->VisibleFrame();
+    // What the window takes beyond its content: the menu bar above it and
+    // the window manager's frame around both (known once it is mapped).
+    const QMargins margins = peer->DecorationMargins();
+    const double above = peer->MenuBarHeight() + margins.top();
+    const double below = margins.bottom();
+    const double left = margins.left();
+    const double right = margins.right();
+    content.size.width = std::max(0.0, std::min(content.size.width, visible.size.width - left - right));
+    content.size.height = std::max(0.0, std::min(content.size.height, visible.size.height - above - below));
+    const double maxX = visible.origin.x + visible.size.width;
+    const double maxY = visible.origin.y + visible.size.height;
+    if (content.origin.x + content.size.width + right > maxX)
+        content.origin.x = maxX - right - content.size.width;
+    if (content.origin.x - left < visible.origin.x)
+        content.origin.x = visible.origin.x + left;
+    if (content.origin.y + content.size.height + above > maxY)
+        content.origin.y = maxY - above - content.size.height;
+    if (content.origin.y - below < visible.origin.y)
+        content.origin.y = visible.origin.y + below;
+    return content;
+}
+
+void Window::PeerDecorationDidChange()
+{
+    if (!peer || applyingPeerGeometry)
+        return;
+    Rect fitted = ConstrainedFrame(frame);
+    if (!RectEqual(fitted, frame))
+        SetFrame(fitted);
 }
 
 void Window::SyncPeerFrame()
 {
     if (!peer)
         return;
+    Rect fitted = ConstrainedFrame(frame);
+    if (!RectEqual(fitted, frame)) {
+        frame = fitted;
+        if (contentView)
+            contentView->SetFrame(RectMake(0, 0, frame.size.width, frame.size.height));
+    }
     foundation::Ref<Screen> primary = Screen::Main();
     double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
     Rect top = Screen_FlipRect(frame, primaryHeight);

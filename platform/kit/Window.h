@@ -3,13 +3,19 @@
 // Geometry: the frame is in global coordinates (Screen.h: points, origin at
 // the bottom left of the primary screen, y up) and is the content area: the
 // toolkit draws any title bar outside it, so the content layout rectangle is
-// the content view's bounds. The backing scale is the window's screen's (1
+// the content view's bounds. On screen, a window with a frame (any but a
+// borderless one) is kept within its screen's visible frame together with
+// its menu bar and the window manager's decoration: a frame asked for that
+// is too large is shrunk, one that reaches out is moved in (as the platform
+// constrains a titled window to its screen). The backing scale is the window's screen's (1
 // without a screen).
 //
 // Event flow (SendEvent), as the platform's window does it:
 //   - a left or right press goes to the deepest view under it (HitTest from
 //     the content view), which becomes first responder when it accepts; the
 //     drags and the release of that press go to the same view;
+//   - a key-down with Option alone and the letter of a menu title's
+//     mnemonic opens that menu of the window's menu bar;
 //   - a key-down with Command or Control held, or whose first character is
 //     Enter (3), Return (13) or Escape (27), is first offered as a key
 //     equivalent down the view tree, then (outside modal runs) to the
@@ -28,6 +34,11 @@
 // its view as the content view; it hears ViewWillAppear/ViewDidAppear around
 // the window's coming on screen and ViewWillDisappear/ViewDidDisappear around
 // its going off.
+//
+// Floating windows (the floating level: palettes, panels): the toolkit's
+// tool windows of the document window (the titled, normal-level window that
+// shows the menu bar, the latest on screen), so the window manager keeps
+// them above it but never above other programs.
 //
 // Closing: Close runs the window controller's WindowWillClose (once, even
 // when it is asked again meanwhile), ends an attached sheet with
@@ -212,12 +223,22 @@ class Window : public foundation::Object {
     QWidget* ContentPeerWidget() const;
     // Called by the peer when the toolkit moved or resized the window.
     void PeerDidChangeGeometry(Rect frame);
+    // Called by the peer when the window manager's decoration around it
+    // became known or changed: the window is fitted to its screen again.
+    void PeerDecorationDidChange();
 
 private:
     void RealizePeer();
     void PresentSheet();
     void NotifyAppearance(bool appear, bool did);
     void SyncPeerFrame();
+    // Makes the floating windows on screen tool windows of `owner`.
+    static void AdoptFloatingWindows(Window* owner);
+    bool OwnsFloatingWindows() const;
+    // `content` moved and shrunk to lie, with the menu bar and decoration,
+    // within its screen's visible frame (unchanged when borderless or off
+    // screen).
+    Rect ConstrainedFrame(Rect content) const;
     View* TargetForPointer(Point location) const;
     void UpdateTrackingAreas(Event* event);
 

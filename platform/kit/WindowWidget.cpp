@@ -6,7 +6,9 @@
 #include "kit/Screen.h"
 #include "kit/Window.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QMenuBar>
 
@@ -24,6 +26,8 @@ public:
         setAttribute(Qt::WA_TabletTracking, true);
     }
 
+    void Detach() { window = nullptr; }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -33,7 +37,7 @@ protected:
     }
 
 private:
-    Window* window;
+    Window* window; // null once detached
 };
 
 bool ShowsMainMenu(const Window* window)
@@ -57,6 +61,36 @@ WindowWidget::WindowWidget(Window* window) : QWidget(nullptr), window(window)
     }
 }
 
+QMargins WindowWidget::DecorationMargins() const
+{
+    if (!isVisible())
+        return QMargins();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                    std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+}
+
+void WindowWidget::CheckDecoration()
+{
+    if (!window)
+        return;
+    const QMargins now = DecorationMargins();
+    if (now == knownDecoration)
+        return;
+    knownDecoration = now;
+    // Later: the window may set this widget's geometry again.
+    QMetaObject::invokeMethod(
+        this, [w = foundation::RetainRef(window)]() { w->PeerDecorationDidChange(); }, Qt::QueuedConnection);
+}
+
+void WindowWidget::Detach()
+{
+    window = nullptr;
+    if (content != this)
+        static_cast<ContentArea*>(content)->Detach();
+}
+
 int WindowWidget::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
 
 void WindowWidget::LayOutContent()
@@ -73,8 +107,8 @@ void WindowWidget::ApplyLevel()
     Qt::WindowFlags flags = Qt::Window;
     if (window->IsPanel() || window->Level() == WindowLevel::Floating)
         flags = Qt::Tool;
-    if (window->Level() == WindowLevel::Floating)
-        flags |= Qt::WindowStaysOnTopHint;
+    // A floating window stays above the document window as its tool window
+    // (Window.cpp sets that owner), never above other programs.
     if (window->IsBorderless())
         flags |= Qt::FramelessWindowHint;
     // A non-activating panel is shown and clicked without taking the
@@ -100,6 +134,10 @@ void WindowWidget::ApplyBackground()
 
 void WindowWidget::paintEvent(QPaintEvent* event)
 {
+    if (!window) {
+        QWidget::paintEvent(event);
+        return;
+    }
     const std::optional<Color>& color = window->BackgroundColor();
     if (!color) {
         QWidget::paintEvent(event);
@@ -120,6 +158,22 @@ void WindowWidget::ApplyCursor(Cursor* cursor, double x, double yUp)
         target->unsetCursor();
 }
 
+bool WindowWidget::OpenMenuWithMnemonic(const std::string& letter)
+{
+    const QString typed = QString::fromStdString(letter).toLower();
+    if (!menuBar || typed.size() != 1)
+        return false;
+    for (QAction* action : menuBar->actions()) {
+        const QString title = action->text();
+        const qsizetype mark = title.indexOf(QRegularExpression("&[^&]"));
+        if (mark >= 0 && title.at(mark + 1).toLower() == typed.at(0) && action->isEnabled() && action->menu()) {
+            menuBar->setActiveAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WindowWidget::event(QEvent* event)
 {
     if (QtEventConversion_Deliver(event, this, window))
@@ -129,6 +183,8 @@ bool WindowWidget::event(QEvent* event)
 
 void WindowWidget::ReportGeometry()
 {
+    if (!window)
+        return;
     foundation::Ref<Screen> primary = Screen::Main();
     QRect r = geometry();
     int bar = MenuBarHeight();
@@ -141,6 +197,7 @@ void WindowWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     ReportGeometry();
+    CheckDecoration();
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event)
@@ -148,12 +205,30 @@ void WindowWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     LayOutContent();
     ReportGeometry();
+    CheckDecoration();
+}
+
+bool WindowWidget::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // The window manager frames the window by reparenting it and says how
+    // thick the frame is in a property; the toolkit sends no event for
+    // either, so both are watched here (X11's event codes).
+    constexpr uint8_t ReparentNotify = 21;
+    constexpr uint8_t PropertyNotify = 28;
+    if (eventType == "xcb_generic_event_t" && message) {
+        const uint8_t code = static_cast<const uint8_t*>(message)[0] & 0x7f;
+        if (code == ReparentNotify || code == PropertyNotify)
+            QMetaObject::invokeMethod(this, [this]() { CheckDecoration(); }, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event)
 {
     // The window decides: ordering out drops this widget later, not now.
     event->ignore();
+    if (!window)
+        return;
     QMetaObject::invokeMethod(
         this, [w = foundation::RetainRef(window)]() { w->PerformClose(); }, Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 // WindowWidget: the toolkit's top-level widget of a kit window while the
-// window is on screen. It carries the window's level (a floating panel stays
-// on top as a tool window; a modal window blocks the others; a borderless
+// window is on screen. It carries the window's level (a floating panel is a
+// tool window; a modal window blocks the others; a borderless
 // window has no frame; a non-activating panel does not take the focus when
 // shown or clicked), reports moves
 // and resizes back to the window in global coordinates, sets the cursor the
@@ -14,6 +14,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QMenuBar;
 
 namespace kit {
@@ -25,6 +27,9 @@ class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(Window* window);
 
+    // Cuts the widget loose from its window, which is going: later events
+    // reach nothing.
+    void Detach();
     void ApplyLevel();
     // The window's background colour (translucent when it is).
     void ApplyBackground();
@@ -33,6 +38,12 @@ public:
     QWidget* ContentWidget() const { return content; }
     // The height the menu bar takes above the content area (0 without one).
     int MenuBarHeight() const;
+    // The window manager's frame around the widget (zero without one, or
+    // before the window is mapped).
+    QMargins DecorationMargins() const;
+    // Opens the menu of the bar whose mnemonic is `letter` (one character,
+    // any case); false when none is.
+    bool OpenMenuWithMnemonic(const std::string& letter);
     // Sets `cursor` (null: the default) on the widget at the window point.
     void ApplyCursor(Cursor* cursor, double x, double yUp);
 
@@ -42,13 +53,17 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void ReportGeometry();
+    void CheckDecoration();
+
     void LayOutContent();
-    Window* window; // borrowed: the window owns this widget
+    Window* window; // borrowed: the window owns this widget; null once detached
     QMenuBar* menuBar = nullptr; // a child, or null
     QWidget* content = this;     // this, or a child below the menu bar
+    QMargins knownDecoration;    // as last reported to the window
 };
 
 } // namespace kit

@@ -106,6 +106,9 @@ bool PenolithNewDocumentSheetNib_Load(foundation::Object* owner,
     if (!controller->presetsPopupButton || !controller->widthField || !swap || !controller->heightField ||
         !controller->papersPopupButton || !controller->colorPickerButton || !open || !cancel || !controller->okButton)
         return false;
+    // Return answers OK and Escape Cancel, as in any dialog.
+    controller->okButton->SetKeyEquivalent("\r");
+    cancel->SetKeyEquivalent("\x1b");
 
     for (const PresetItem& preset : Presets) {
         foundation::Ref<PenolithDataMenuItem> item = PenolithDataMenuItem::make(preset.title, {}, preset.key);

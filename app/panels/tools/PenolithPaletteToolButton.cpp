@@ -1,5 +1,9 @@
 #include "panels/tools/PenolithPaletteToolButton.h"
 
+#include "panels/tools/PenolithToolTitle.h"
+
+#include "foundation/LocalizedString.h"
+
 #include <new>
 
 const foundation::Class* PenolithPaletteToolButton::StaticClass()
@@ -15,7 +19,7 @@ foundation::Ref<PenolithPaletteToolButton> PenolithPaletteToolButton::make(
         foundation::Ref<PenolithPaletteToolButton>::Adopt(new (std::nothrow) PenolithPaletteToolButton(frame));
     if (!button)
         return nullptr;
-    button->toolName_ = settings.toolName;
+    button->setToolName(settings.toolName);
     button->SetTag(settings.tag);
     button->nbOfBrushTips_ = settings.nbOfBrushTips;
     button->defaultBrushSize_ = settings.defaultBrushSize;
@@ -23,6 +27,13 @@ foundation::Ref<PenolithPaletteToolButton> PenolithPaletteToolButton::make(
     button->canErase_ = settings.canErase;
     button->SetBordered(false);
     return button;
+}
+
+void PenolithPaletteToolButton::setToolName(std::string name)
+{
+    toolName_ = std::move(name);
+    const std::string title = PenolithToolTitle(toolName_);
+    SetToolTip(title.empty() ? std::string() : foundation::LocalizedString(title));
 }
 
 void PenolithPaletteToolButton::setOffImage(kit::Image* image)

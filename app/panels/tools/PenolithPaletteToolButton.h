@@ -9,6 +9,7 @@
 //   alphaMapping      the tool's opacity drives the brush alpha (NO)
 //   canErase          a second click within 0.25 s erases the current layer
 //                     (NO)
+// The button's tool tip is its tool's localized name, following `toolName`.
 // The button shows `image` while off and `alternateImage` (when there is
 // one) while on; `setSelected` switches both the state and the picture.
 // The button owns its pictures. Main thread only.
@@ -39,7 +40,7 @@ class PenolithPaletteToolButton : public kit::Button {
                                                            kit::Rect frame = kit::Rect{});
 
     const std::string& toolName() const { return toolName_; }
-    void setToolName(std::string name) { toolName_ = std::move(name); }
+    void setToolName(std::string name);
     uint64_t nbOfBrushTips() const { return nbOfBrushTips_; }
     void setNbOfBrushTips(uint64_t value) { nbOfBrushTips_ = value; }
     uint64_t defaultBrushSize() const { return defaultBrushSize_; }

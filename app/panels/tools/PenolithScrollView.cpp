@@ -5,6 +5,7 @@
 #include "kit/Control.h"
 #include "kit/GraphicsContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -526,6 +527,51 @@ void PenolithScrollView::cancelDragging(kit::Event* event)
     lock = 0;
 }
 
+// One notch of a wheel without phases; the deltas move the content as a
+// gesture's do (x along, y against). A mouse's wheel turns only one way: in
+// content that moves only sideways it moves the content sideways, a turn
+// down going forward.
+void PenolithScrollView::scrollByWheelStep(double dx, double dy)
+{
+    if (dx == 0.0 && canDragHorizontally() && !canDragVertically()) {
+        dx = dy;
+        dy = 0.0;
+    }
+    const kit::Point step{canDragHorizontally() ? dx : 0.0, canDragVertically() ? -dy : 0.0};
+    if (step.x == 0.0 && step.y == 0.0)
+        return;
+    if (!pagingEnabled) {
+        if (animating)
+            finishAnimating();
+        const kit::Point offset = contentOffset();
+        setContentOffset(limitedOffset(kit::Point{offset.x + step.x, offset.y + step.y}, nullptr));
+        return;
+    }
+    const kit::Size page = Bounds().size;
+    // A turn under way counts from where it is going.
+    const kit::Point from = animating && animationState_ == 1 ? target : contentOffset();
+    wheelPending = kit::Point{wheelPending.x + step.x, wheelPending.y + step.y};
+    auto turn = [](double at, double* pending, double size) {
+        if (size <= 0.0 || std::fabs(*pending) < size * 0.5)
+            return at;
+        const double pages = *pending > 0.0 ? std::max(1.0, std::round(*pending / size))
+                                            : std::min(-1.0, std::round(*pending / size));
+        *pending = 0.0;
+        return (std::round(at / size) + pages) * size;
+    };
+    const kit::Point next{turn(from.x, &wheelPending.x, page.width), turn(from.y, &wheelPending.y, page.height)};
+    if (next.x == from.x && next.y == from.y)
+        return;
+    const kit::Point limited = limitedOffset(next, nullptr);
+    // At an end: nothing further gathers that way.
+    if (limited.x != next.x)
+        wheelPending.x = 0.0;
+    if (limited.y != next.y)
+        wheelPending.y = 0.0;
+    velocity_ = kit::Point{};
+    setContentOffsetAnimated(limited, true);
+}
+
 void PenolithScrollView::ScrollWheel(kit::Event* event)
 {
     if (!event || dragging)
@@ -537,9 +583,14 @@ void PenolithScrollView::ScrollWheel(kit::Event* event)
         dx *= Bounds().size.width;
         dy *= Bounds().size.height;
     }
+    if (event->Phase() == kit::EventPhase::None && event->MomentumPhase() == kit::EventPhase::None && !scrolling) {
+        scrollByWheelStep(dx, dy);
+        return;
+    }
     switch (event->Phase()) {
     case kit::EventPhase::Began: {
         scrolling = true;
+        wheelPending = kit::Point{};
         if (animating)
             finishAnimating();
         if (directionalLockEnabled) {

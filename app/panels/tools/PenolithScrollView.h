@@ -20,8 +20,12 @@
 // into a scroll instead. Leaving the view while pressing ends the press like
 // a release, without forwarding a release to a control.
 //
-// Wheel: only gestures with phases scroll (began, changed ..., ended); a
-// classic wheel and momentum events scroll nothing.
+// Wheel: gestures with phases scroll as a drag does (began, changed ...,
+// ended). A wheel without phases (a mouse's notches) moves the content by
+// its delta at once (a vertical wheel moves content that only moves
+// sideways, a turn down going forward); with paging, its steps gather until
+// they reach half a page and then turn the view to the next page that way.
+// Momentum events scroll nothing.
 //
 // Animation: a 1/60 s repeating timer (run loop, common modes) exists only
 // while an animation runs: free deceleration (state 2) or a move to a target
@@ -121,6 +125,7 @@ private:
     void dragView(kit::Point location);
     void cancelDragging(kit::Event* event);
     void endGestureMotion();
+    void scrollByWheelStep(double dx, double dy);
     kit::View* acceptingContentViewAt(kit::Point location) const;
     kit::Point limitedOffset(kit::Point offset, bool* changed) const;
     void setContentOrigin(kit::Point origin);
@@ -145,6 +150,7 @@ private:
     kit::Point mouseDownLocation;
     kit::Point contentOffsetAtMouseDown;
     kit::Point scrollingOffset;
+    kit::Point wheelPending; // phase-less steps not yet a page turn
     kit::Point target;
     kit::Point previousContentOffset;
     kit::Point velocity_;

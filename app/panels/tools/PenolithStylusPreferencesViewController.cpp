@@ -9,6 +9,7 @@
 #include "foundation/UserDefaults.h"
 #include "kit/Application.h"
 #include "kit/Color.h"
+#include "kit/Layer.h"
 #include "kit/RunLoop.h"
 #include "kit/Storyboard.h"
 #include "kit/WindowController.h"
@@ -27,6 +28,7 @@ const char* const PresetKey = "PenolithStylusPreferencesPreset";
 
 constexpr double PanelWidth = 220.0;
 constexpr double PanelHeight = 280.0;
+constexpr double BackgroundCornerRadius = 10.0;
 // log10(2): the gamma slider runs over gammas 0.5 .. 2.
 constexpr double GammaSliderLimit = 0.3010299956639812;
 constexpr double ZoomSpeedSliderMinimum = 0.0;
@@ -295,6 +297,15 @@ void PenolithStylusPreferencesViewController::LoadView()
         !maximumTitle || !maximumPressureLabel_ || !maximumPressureSlider_ || !gammaTitle || !gammaSlider_ ||
         !zoomTitle || !zoomSpeedSlider_ || !closeButton_)
         return;
+    // The window is clear around the rounded panel; the panel itself is
+    // opaque, so what lies behind (the tool palette) does not show through.
+    if (foundation::Ref<kit::Layer> background = kit::Layer::Make()) {
+        background->SetBackgroundColor(kit::Application_WindowBackgroundColor());
+        background->SetCornerRadius(BackgroundCornerRadius);
+        background->SetMasksToBounds(true);
+        root->SetLayer(background.Get());
+        root->SetWantsLayer(true);
+    }
 
     for (const char* name : PresetTitles)
         presetButton_->AddItemWithTitle(foundation::LocalizedString(name));

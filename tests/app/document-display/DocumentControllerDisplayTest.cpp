@@ -17,6 +17,7 @@
 #include "kit/Storyboard.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -111,4 +112,47 @@ TEST_F(DocumentControllerDisplayTest, AClickOnOKEndsTheModalSheetAndTheNewDocume
     ASSERT_EQ(document->WindowControllers().size(), 1u);
     EXPECT_TRUE(document->WindowControllers()[0]->GetWindow()->IsVisible());
     EXPECT_FALSE(controller->penolithNewDocumentSheet()->IsVisible());
+}
+
+TEST_F(DocumentControllerDisplayTest, ReturnInTheSheetAnswersOKAndEscapeAnswersCancel)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        int key;
+        QString text;
+        bool shown; // OK shows the new document's window; Cancel leaves it off screen
+    };
+    // Typed while the size field has the keyboard, as a person would.
+    for (const Case& c : {Case{Qt::Key_Return, "\r", true}, Case{Qt::Key_Escape, "\x1b", false}}) {
+        bool pressed = false;
+        kit::Timer::Schedule(
+            0.02, true,
+            [&](kit::Timer* timer) {
+                kit::Window* sheet = controller->penolithNewDocumentSheet();
+                if (!sheet || kit::Application_ModalWindow() != sheet || !sheet->PeerWidget() ||
+                    !sheet->PeerWidget()->isVisible())
+                    return;
+                timer->Invalidate();
+                auto* content = foundation::As<PenolithNewDocumentViewController>(sheet->ContentViewController());
+                ASSERT_TRUE(content->widthField->Peer());
+                QWidget* field = content->widthField->Peer()->Widget();
+                field->setFocus();
+                QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+                QCoreApplication::sendEvent(field, &press);
+                QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, c.text);
+                QCoreApplication::sendEvent(field, &release);
+                pressed = true;
+            },
+            kit::RunLoopCommonModes);
+        controller->NewDocument();
+        EXPECT_TRUE(pressed);
+        bool windowShown = false;
+        for (const foundation::Ref<kit::Document>& document : controller->Documents())
+            for (const foundation::Ref<kit::WindowController>& windows : document->WindowControllers())
+                windowShown = windowShown || (windows->GetWindow() && windows->GetWindow()->IsVisible());
+        EXPECT_EQ(windowShown, c.shown) << "key " << c.key;
+        EXPECT_FALSE(controller->penolithNewDocumentSheet() && controller->penolithNewDocumentSheet()->IsVisible());
+        for (const foundation::Ref<kit::Document>& document : std::vector<foundation::Ref<kit::Document>>(controller->Documents()))
+            document->Close();
+    }
 }

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 using foundation::MakeRef;
@@ -88,6 +89,28 @@ TEST_F(PanelControlsDisplayTest, ADragOnTheScrollViewMovesTheContentWithThePoint
     EXPECT_EQ(scroll->contentOffset().x, -60.0);
     SendMouse(scroll.Get(), QEvent::MouseButtonRelease, kit::PointMake(90, 50), Qt::NoButton);
     EXPECT_FALSE(scroll->isDragging());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PanelControlsDisplayTest, AMouseWheelWithoutPhasesTurnsThePages)
+{
+    REQUIRE_DISPLAY();
+    scroll->setPagingEnabled(true);
+    // What a Linux mouse sends: notches of 120 eighths of a degree, no
+    // pixel delta, no phase; down goes forward.
+    auto notch = [this](int angle) {
+        QWidget* widget = scroll->Peer()->Widget();
+        const QPointF local(150, 50);
+        QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &wheel);
+    };
+    const std::pair<int, double> steps[] = {{-120, -200.0}, {-120, -400.0}, {-120, -400.0}, {120, -200.0}};
+    for (const auto& [angle, page] : steps) {
+        notch(angle);
+        ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return !scroll->isAnimating(); }));
+        EXPECT_EQ(scroll->contentOffset().x, page) << "after a notch of " << angle;
+    }
     EXPECT_EQ(clicks, 0);
 }
 

@@ -276,12 +276,64 @@ TEST_F(PenolithScrollViewTest, LeavingBeforeTheHandOverForwardsNothing)
     EXPECT_TRUE(control->notes.empty());
 }
 
-TEST_F(PenolithScrollViewTest, OnlyWheelGesturesWithPhasesScroll)
+TEST_F(PenolithScrollViewTest, MomentumAloneScrollsNothing)
 {
-    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -30, 0).Get());
-    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -3, 0, false).Get());
     scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -30, 0, true, kit::EventPhase::Changed).Get());
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -30, 0, true, kit::EventPhase::Ended).Get());
+    Settle();
     EXPECT_EQ(OffsetX(), 0.0);
+}
+
+TEST_F(PenolithScrollViewTest, AWheelWithoutPhasesMovesByItsDelta)
+{
+    // Points when precise; lines are a view's width each, clamped at the end.
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -30, 0).Get());
+    EXPECT_EQ(OffsetX(), -30.0);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -1, 0, false).Get());
+    EXPECT_EQ(OffsetX(), -230.0);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -5, 0, false).Get());
+    EXPECT_EQ(OffsetX(), -400.0);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, 0.5, 0, false).Get());
+    EXPECT_EQ(OffsetX(), -300.0);
+}
+
+TEST_F(PenolithScrollViewTest, WheelNotchesWithoutPhasesTurnWholePagesWhenPaging)
+{
+    scroll->setPagingEnabled(true);
+    struct Step {
+        double lines;
+        double page; // the resting offset after the step
+    };
+    // Small steps gather to half a page before turning it; a notch turns one;
+    // two quick notches turn two; nothing goes past the last page or back
+    // before the first.
+    const Step steps[] = {{-0.25, 0.0}, {-0.25, -200.0}, {-1.0, -400.0}, {-1.0, -400.0}, {1.0, -200.0},
+                          {1.0, 0.0},   {1.0, 0.0},      {-1.0, -200.0}};
+    for (const Step& step : steps) {
+        scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, step.lines, 0, false).Get());
+        Settle();
+        EXPECT_EQ(OffsetX(), step.page) << "after a step of " << step.lines << " lines";
+    }
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, 1.0, 0, false).Get());
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -1.0, 0, false).Get());
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, -1.0, 0, false).Get());
+    Settle();
+    EXPECT_EQ(OffsetX(), -400.0);
+}
+
+TEST_F(PenolithScrollViewTest, AVerticalWheelMovesSidewaysContentForwardWhenTurnedDown)
+{
+    scroll->setPagingEnabled(true);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, 0, -1, false).Get());
+    Settle();
+    EXPECT_EQ(OffsetX(), -200.0);
+    scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::None, 0, 1, false).Get());
+    Settle();
+    EXPECT_EQ(OffsetX(), 0.0);
+}
+
+TEST_F(PenolithScrollViewTest, WheelGesturesWithPhasesScrollAsADrag)
+{
 
     scroll->ScrollWheel(PanelTest_Scroll(kit::EventPhase::Began, -10, 0).Get());
     EXPECT_EQ(OffsetX(), 0.0); // the first delta is kept, not shown

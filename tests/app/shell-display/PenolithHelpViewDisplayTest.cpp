@@ -3,20 +3,29 @@
 // takes the panel off the screen.
 #include "platform/kit-display/DisplayTest.h"
 
+#include "shell/PenolithHelpButton.h"
 #include "shell/PenolithHelpView.h"
 
 #include "foundation/UserDefaults.h"
+#include "kit/BitmapContext.h"
+#include "kit/GraphicsContext.h"
 #include "kit/RunLoop.h"
 #include "kit/ViewPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QWindow>
 #include <QWidget>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+
+// The window system's key path, as the toolkit's own tests use it.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
 
 namespace {
 
@@ -101,4 +110,65 @@ TEST_F(PenolithHelpViewDisplayTest, TheFirstSymmetryUseOffersItsPagesOnceAndTheD
     EXPECT_FALSE(panel->IsVisible());
     EXPECT_FALSE(PenolithHelpView::showHelpTypeOnce("help.symmetry"));
     EXPECT_FALSE(PenolithHelpView::isDisplayed());
+}
+
+TEST_F(PenolithHelpViewDisplayTest, EscapeClosesTheCardsAsTheirCloseButtonDoes)
+{
+    REQUIRE_DISPLAY();
+    bool completed = false;
+    ASSERT_TRUE(PenolithHelpView::showHelpType("help.symmetry", 0, [&](bool) { completed = true; }));
+    foundation::Ref<PenolithHelpView> view = foundation::RetainRef(PenolithHelpView::currentHelpView());
+    foundation::Ref<kit::Window> panel = foundation::RetainRef(PenolithHelpView::currentPanel());
+    ASSERT_TRUE(view && panel);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return panel->PeerWidget() && panel->PeerWidget()->isVisible(); }));
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return !view->isAnimating(); }));
+    QWindow* window = panel->PeerWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // Another key does nothing; Escape closes.
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    kit::RunLoop_RunFor(0.05);
+    EXPECT_TRUE(PenolithHelpView::isDisplayed());
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return !PenolithHelpView::isDisplayed(); }));
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return completed; }));
+    EXPECT_FALSE(panel->IsVisible());
+}
+
+TEST(PenolithHelpButtonDisplayTest, TheTitleStandsUpright)
+{
+    REQUIRE_DISPLAY();
+    // A "T" on a bordered button (white on the dark page, as Close is): its
+    // bar is the glyph's top row.
+    foundation::Ref<PenolithHelpButton> button = PenolithHelpButton::make(kit::RectMake(0, 0, 80, 80));
+    ASSERT_TRUE(button);
+    button->setBordered(true);
+    button->setStringValue("T");
+    button->setFont(kit::Font_System(48.0));
+    std::unique_ptr<kit::BitmapContext> bitmap = kit::BitmapContext::Make(80, 80);
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->Context()->SetFillColor(kit::Color_MakeWhite(0.0));
+    bitmap->Context()->FillRect(kit::RectMake(0, 0, 80, 80));
+    kit::GraphicsContext_Push(bitmap->Context());
+    button->DrawRect(button->Bounds());
+    kit::GraphicsContext_Pop();
+    // Inside the button's outline, which runs along its edges.
+    auto inked = [&](int y) {
+        int count = 0;
+        for (int x = 8; x < 72; ++x)
+            count += bitmap->PixelAt(x, y).red > 0.5 ? 1 : 0;
+        return count;
+    };
+    int top = -1;
+    int bottom = -1;
+    for (int y = 71; y >= 8; --y) {
+        if (inked(y) > 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    ASSERT_GT(top - bottom, 10) << "no title drawn";
+    EXPECT_GT(inked(top - 1), 3 * inked(bottom + 1)) << "the title is upside down";
 }

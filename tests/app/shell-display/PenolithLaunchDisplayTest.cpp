@@ -111,7 +111,7 @@ TEST_F(LaunchDisplayTest, TheFirstDocumentShowsTheCanvasWithItsPaperAndTakesAStr
     ASSERT_NE(bar, nullptr);
     QMenu* file = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text() == "File")
+        if (action->text().remove('&') == "File") // "&File": its mnemonic
             file = action->menu();
     ASSERT_NE(file, nullptr);
     emit file->aboutToShow();

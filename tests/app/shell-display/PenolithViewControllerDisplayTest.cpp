@@ -32,10 +32,20 @@
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 #include "panels/tools/PenolithFontChooser.h"
+#include "panels/tools/PenolithPaletteToolButton.h"
+#include "panels/tools/PenolithToolTitle.h"
+#include "foundation/LocalizedString.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 
@@ -497,3 +507,77 @@ TEST_F(ViewControllerDisplayTest, ChoosingAPatternInTheRulerPanelChangesTheRuler
 }
 
 } // namespace
+
+TEST_F(ViewControllerDisplayTest, EachToolButtonOfThePaletteNamesItsToolOnHover)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_FALSE(controller->paletteToolButtons().empty());
+    for (const Ref<PenolithPaletteToolButton>& button : controller->paletteToolButtons()) {
+        const std::string expected = foundation::LocalizedString(PenolithToolTitle(button->toolName()));
+        ASSERT_FALSE(PenolithToolTitle(button->toolName()).empty()) << button->toolName();
+        ASSERT_TRUE(button->Peer()) << button->toolName();
+        QWidget* widget = button->Peer()->Widget();
+        QToolTip::hideText();
+        ASSERT_TRUE(DisplayTest_ProcessUntil([] { return !QToolTip::isVisible(); }));
+        const QPoint centre(widget->width() / 2, widget->height() / 2);
+        QHelpEvent hover(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+        QCoreApplication::sendEvent(widget, &hover);
+        ASSERT_TRUE(DisplayTest_ProcessUntil([] { return QToolTip::isVisible(); })) << button->toolName();
+        EXPECT_EQ(QToolTip::text().toStdString(), expected) << button->toolName();
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(ViewControllerDisplayTest, TheWatercolorAlertRemembersTheChoiceWhenRememberChoiceIsChecked)
+{
+    REQUIRE_DISPLAY();
+    // The kit's own alert on screen (no test hook), answered by its
+    // buttons: first "New layer" with "Remember choice" left unchecked,
+    // then checked; after that the remembered answer acts without asking.
+    const char* const key = "waterColorNormalLayerBehaviour";
+    struct Answer {
+        bool check;
+        bool asked;           // an alert came up
+        long long remembered; // the stored answer afterwards
+    };
+    const Answer answers[] = {{false, true, 0}, {true, true, 3}, {false, false, 3}};
+    for (const Answer& answer : answers) {
+        // The new layer of each round is the current one, in Normal mode.
+        wrapper->setLayerBlendMode(0, wrapper->currentLayerIndex());
+        const uint64_t layers = wrapper->numberOfLayers();
+        bool asked = false;
+        QString boxTitle;
+        bool startedChecked = true;
+        // Polls for the alert while it runs modally.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            QMessageBox* box = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
+                    box = found;
+            if (!box)
+                return;
+            poll.stop();
+            asked = true;
+            ASSERT_NE(box->checkBox(), nullptr);
+            boxTitle = box->checkBox()->text();
+            startedChecked = box->checkBox()->isChecked();
+            if (answer.check)
+                box->checkBox()->click();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().toStdString() == "New layer")
+                    button->click();
+        });
+        poll.start();
+        controller->checkLayerModeForWaterColor();
+        EXPECT_EQ(asked, answer.asked);
+        if (answer.asked) {
+            EXPECT_EQ(boxTitle, "Remember choice");
+            EXPECT_FALSE(startedChecked);
+        }
+        EXPECT_EQ(wrapper->numberOfLayers(), layers + 1);
+        EXPECT_EQ(wrapper->layerBlendModeAtIndex(wrapper->currentLayerIndex()), 1);
+        EXPECT_EQ(foundation::UserDefaults::Standard()->IntegerForKey(key), answer.remembered);
+    }
+}

@@ -60,8 +60,9 @@ protected:
 
     QMenu* MenuTitled(QMenuBar* bar, const QString& title)
     {
+        // As shown, without the mnemonic's mark.
         for (QAction* action : bar->actions())
-            if (action->text() == title)
+            if (QString(action->text()).remove('&') == title)
                 return action->menu();
         return nullptr;
     }
@@ -87,7 +88,9 @@ TEST_F(ShellDisplayTest, TheStartWindowCarriesTheMenuBarAboveItsContent)
     QStringList titles;
     for (QAction* action : bar->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Layer", "Tools", "Brush", "Color", "View", "Window", "Help"}));
+    // Each with its mnemonic: Alt and the letter opens it.
+    EXPECT_EQ(titles,
+              (QStringList{"&File", "&Edit", "&Layer", "&Tools", "&Brush", "&Color", "&View", "&Window", "&Help"}));
 
     // The content area is the window's frame, below the bar.
     QWidget* content = window->ContentPeerWidget();

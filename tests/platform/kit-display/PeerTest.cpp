@@ -312,7 +312,7 @@ TEST_F(PeerTest, AResizeByTheToolkitReachesTheWindowAndItsViews)
     EXPECT_EQ(Widget()->geometry(), QRect(10, 300 - 60, 150, 40));
 }
 
-TEST(WindowPeers, FloatingPanelsStayOnTopAndModalWindowsBlockTheOthers)
+TEST(WindowPeers, FloatingPanelsAreToolWindowsNotAboveOtherProgramsAndModalWindowsBlockTheOthers)
 {
     REQUIRE_DISPLAY();
     Ref<Window> panel = MakeRef<Window>(RectMake(10, 10, 100, 80), WindowStyleTitled | WindowStyleUtility, true);
@@ -320,7 +320,7 @@ TEST(WindowPeers, FloatingPanelsStayOnTopAndModalWindowsBlockTheOthers)
     panel->OrderFront();
     ASSERT_NE(panel->PeerWidget(), nullptr);
     Qt::WindowFlags flags = panel->PeerWidget()->windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(panel->PeerWidget()->isVisible());
 

@@ -27,7 +27,7 @@ TEST(WindowStyleOnScreen, AFloatingNonactivatingBorderlessPanelIsAFramelessToolT
     ASSERT_NE(widget, nullptr);
     Qt::WindowFlags flags = widget->windowFlags();
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
-    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(widget->testAttribute(Qt::WA_ShowWithoutActivating));
