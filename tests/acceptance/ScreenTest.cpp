@@ -17,8 +17,8 @@ namespace {
 // Set to true once the kit places windows within the screen's available
 // area (the window is taller than the screen and starts above it until
 // then) and its file panels treat document packages as files.
-constexpr bool kitPlacesWindowsOnScreen = false;
-constexpr bool kitPanelsOpenPackages = false;
+constexpr bool kitPlacesWindowsOnScreen = true;
+constexpr bool kitPanelsOpenPackages = true;
 
 } // namespace
 
