@@ -65,6 +65,21 @@ void FinishLaunching()
         OpenStartWindow(shell);
 }
 
+// The desktop's rule: the program ends with its last document window. Looked
+// at a turn later, so that a document replaced by another (New, Open) or a
+// sheet still on screen keeps the program.
+void EndWithTheLastDocument()
+{
+    kit::MainQueue_Async([]() {
+        if (!PenolithShell_Current() || !kit::DocumentController::Shared()->Documents().empty())
+            return;
+        for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
+            if (window->IsVisible() && !window->IsFloatingPanel())
+                return;
+        kit::Application_Terminate();
+    });
+}
+
 } // namespace
 
 PenolithShell* PenolithShell_Current() { return Current().get(); }
@@ -91,6 +106,7 @@ PenolithShell* PenolithShell_Launch(std::vector<std::string> files)
     LocalizeMenu(shell->mainMenu.Get());
     kit::Application_SetDelegate(shell->delegate.Get());
     kit::Application_SetMainMenu(shell->mainMenu.Get());
+    kit::DocumentController::Shared()->SetLastDocumentRemovedHandler(EndWithTheLastDocument);
     Current() = std::move(shell);
     kit::MainQueue_Async([]() { FinishLaunching(); });
     return Current().get();
@@ -101,6 +117,7 @@ void PenolithShell_Shutdown()
     std::unique_ptr<PenolithShell> shell = std::move(Current());
     if (!shell)
         return;
+    kit::DocumentController::Shared()->SetLastDocumentRemovedHandler(nullptr);
     std::vector<foundation::Ref<kit::Document>> open = kit::DocumentController::Shared()->Documents();
     for (const foundation::Ref<kit::Document>& document : open)
         document->Close();

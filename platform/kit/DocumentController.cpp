@@ -135,6 +135,8 @@ void DocumentController::RemoveDocument(Document* document)
     documents.erase(std::remove_if(documents.begin(), documents.end(),
                                    [document](const foundation::Ref<Document>& d) { return d.Get() == document; }),
                     documents.end());
+    if (documents.empty() && lastDocumentRemoved)
+        lastDocumentRemoved();
 }
 
 foundation::Ref<Document> DocumentController::MakeDocumentOfType(const std::string& name, Error* error)

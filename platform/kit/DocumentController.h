@@ -84,6 +84,9 @@ class DocumentController : public foundation::Object {
     Document* DocumentForWindow(const Window* window) const;
     virtual void AddDocument(Document* document);
     virtual void RemoveDocument(Document* document);
+    // Called when RemoveDocument leaves no document (the program decides
+    // whether that ends it); null by default.
+    void SetLastDocumentRemovedHandler(std::function<void()> handler) { lastDocumentRemoved = std::move(handler); }
 
     // An empty document of the type; none (with an error) for an unknown
     // type or a factory that makes none.
@@ -106,6 +109,7 @@ class DocumentController : public foundation::Object {
     virtual void CloseAllDocuments(std::function<void(bool didCloseAll)> completion);
 
 private:
+    std::function<void()> lastDocumentRemoved;
     void CloseNext(std::vector<foundation::Ref<Document>> remaining, std::function<void(bool)> completion);
     std::vector<DocumentType> types;
     std::vector<foundation::Ref<Document>> documents;

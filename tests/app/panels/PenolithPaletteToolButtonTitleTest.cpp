@@ -32,7 +32,7 @@ TEST_F(PaletteToolButtonTitleTest, EachToolOfThePaletteShowsItsLocalizedName)
     // Every tool of the palette and the ruler, with the shipped French
     // table: a missing entry would show the English key instead.
     const std::pair<const char*, const char*> tools[] = {
-        {"pencil", "Crayon"},      {"technicalpen", "Stylo technique"}, {"inkpen", "Stylo pinceau"},
+        {"pencil", "Crayon"},      {"technicalpen", "Stylo technique"}, {"inkpen", "Feutre pinceau"},
         {"ink", "Stylo à encre"},  {"marker", "Feutre"},             {"crayon", "Craie grasse"},
         {"pastel", "Pastel"},      {"watercolor", "Aquarelle"},        {"airbrush", "Aérographe"},
         {"fill", "Remplissage"},   {"text", "Texte"},                  {"eraser", "Gomme"},

@@ -271,7 +271,8 @@ public:
         if (!bar)
             return nullptr;
         for (QAction* menuAction : bar->actions()) {
-            if (menuAction->text() != title || !menuAction->menu())
+            // Menu titles carry their mnemonic's "&".
+            if (QString(menuAction->text()).remove('&') != title || !menuAction->menu())
                 continue;
             emit menuAction->menu()->aboutToShow();
             for (QAction* action : menuAction->menu()->actions())
