@@ -277,7 +277,9 @@ TEST_F(ToolWiringDisplayTest, FillLayerWithColorPaintsTheLayersInkInTheBrushColo
                 if (Difference(pixel, paper.pixel(x, y)) <= 90)
                     continue;
                 ++found;
-                *blue += qBlue(pixel) > qRed(pixel) + 40 ? 1 : 0;
+                // Bluer than red at all: the pencil's faint edges over the
+                // paper take only part of a dark blue.
+                *blue += qBlue(pixel) > qRed(pixel) + 10 ? 1 : 0;
             }
         return found;
     };
