@@ -299,7 +299,6 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
     if (!window)
         return false;
     EventTranslator* translator = EventTranslator::Shared();
-    foundation::Ref<Window> keep = foundation::RetainRef(window);
     QPointF position;
     bool positioned = PositionOf(event, &position);
     bool keyed = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
@@ -307,6 +306,9 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
                      event->type() == QEvent::Leave;
     if (!positioned && !keyed && !proximity)
         return false;
+    // Only input is retained for: the toolkit's bookkeeping events (a child
+    // peer leaving) also come while the window is being destroyed.
+    foundation::Ref<Window> keep = foundation::RetainRef(window);
     Point location = QtEventConversion_Location(widget, position.x(), position.y(), window);
     foundation::Ref<Event> translated;
     RawPointer pointer;

@@ -14,7 +14,13 @@ WindowController::WindowController(Window* initialWindow) { SetWindow(initialWin
 
 WindowController::~WindowController()
 {
-    if (window && window->GetWindowController() == this)
+    if (!window)
+        return;
+    // The window and its content may outlive this controller (a window on
+    // screen is held by the application): neither keeps a pointer to it.
+    if (ViewController* content = window->ContentViewController(); content && content->GetWindowController() == this)
+        content->SetWindowController(nullptr);
+    if (window->GetWindowController() == this)
         window->SetWindowController(nullptr);
 }
 

@@ -120,6 +120,8 @@ PenolithColorMixerViewController::~PenolithColorMixerViewController()
                 colorPickerWindowController_->ContentViewController()))
             if (picker->delegate() == this)
                 picker->setDelegate(nullptr);
+        if (kit::Window* window = colorPickerWindowController_->GetWindow())
+            window->OrderOut();
     }
 }
 

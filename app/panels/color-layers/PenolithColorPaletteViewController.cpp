@@ -115,10 +115,14 @@ PenolithColorPaletteViewController::~PenolithColorPaletteViewController()
     if (PenolithColorDropViewController* drop = colorDrop())
         if (drop->delegate() == this)
             drop->setDelegate(nullptr);
-    for (kit::WindowController* controller : {addColorWindowController_.Get(), replaceColorWindowController_.Get()})
+    // The pickers this palette opened go with it: nothing would answer them.
+    for (kit::WindowController* controller : {addColorWindowController_.Get(), replaceColorWindowController_.Get()}) {
         if (PenolithColorPickerViewController* picker = PickerOf(controller))
             if (picker->delegate() == this)
                 picker->setDelegate(nullptr);
+        if (kit::Window* window = controller ? controller->GetWindow() : nullptr)
+            window->OrderOut();
+    }
 }
 
 PenolithDocument* PenolithColorPaletteViewController::currentDocument() const

@@ -211,8 +211,8 @@ TEST_F(PenolithViewPanZoomTest, TheWheelZoomsInZoomModeAndPansOtherwise)
     canvas->zoom100Percent();
     canvas->ScrollWheel(Scroll(3, -4, true).Get());
     ExpectRect(canvas->currentFrame(), kit::RectMake(103, 96, 200, 100));
-    canvas->ScrollWheel(Scroll(0.01, 0, false).Get()); // lines times the view's width
-    ExpectRect(canvas->currentFrame(), kit::RectMake(107, 96, 200, 100));
+    canvas->ScrollWheel(Scroll(0.01, 0, false).Get()); // lines times the platform's line step
+    ExpectRect(canvas->currentFrame(), kit::RectMake(103 + 0.01 * PenolithView_WheelNotchStep(), 96, 200, 100));
     EXPECT_TRUE(canvas->NeedsDisplay());
 }
 

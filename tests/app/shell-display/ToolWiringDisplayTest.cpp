@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -92,20 +95,46 @@ protected:
             return kit::Color{};
         QWidget* swatchWidget = swatch->Peer()->Widget();
         const QPoint over = swatchWidget->mapToGlobal(swatchWidget->rect().center());
+        // The display may be shared with other programs (parallel tests,
+        // no window manager): a window they map can cover the palette. The
+        // palette comes forward until the screen under the pointer shows
+        // the swatch, so that the pick below reads this program's screen.
+        const kit::Color shown = swatch->color();
+        EXPECT_TRUE(DisplayTest_ProcessUntil([&] {
+            const QImage pixel =
+                QGuiApplication::primaryScreen()->grabWindow(0, over.x() - 1, over.y() - 1, 1, 1).toImage();
+            if (pixel.isNull())
+                return false;
+            const QColor c = pixel.pixelColor(0, 0);
+            if (std::fabs(c.redF() - shown.red) < 0.06 && std::fabs(c.greenF() - shown.green) < 0.06 &&
+                std::fabs(c.blueF() - shown.blue) < 0.06)
+                return true;
+            swatchWidget->window()->raise();
+            program->Settle(0.05);
+            return false;
+        })) << "the swatch is not on screen under the pointer";
 
+        // The pointer is the display's: another program on it may move it
+        // away during the pick, which then counts for nothing and is made
+        // again.
         QOpenGLWidget* widget = program->CanvasWidget();
-        QKeyEvent option(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-        QCoreApplication::sendEvent(widget, &option);
-        program->Settle();
-        EXPECT_EQ(program->canvas->mode(), 5) << "Option did not start the eyedropper";
-        QCursor::setPos(over);
-        DisplayTest_ProcessUntil([&] { return QCursor::pos() == over; });
-        program->Settle(0.2); // a few samples
-        program->CanvasMouse(QEvent::MouseButtonPress, At(0.5, 0.5), Qt::LeftButton, Qt::AltModifier);
-        program->CanvasMouse(QEvent::MouseButtonRelease, At(0.5, 0.5), Qt::NoButton, Qt::AltModifier);
-        QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &released);
-        program->Settle();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            QKeyEvent option(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+            QCoreApplication::sendEvent(widget, &option);
+            program->Settle();
+            EXPECT_EQ(program->canvas->mode(), 5) << "Option did not start the eyedropper";
+            QCursor::setPos(over);
+            DisplayTest_ProcessUntil([&] { return QCursor::pos() == over; });
+            program->Settle(0.2); // a few samples
+            const bool stayed = QCursor::pos() == over;
+            program->CanvasMouse(QEvent::MouseButtonPress, At(0.5, 0.5), Qt::LeftButton, Qt::AltModifier);
+            program->CanvasMouse(QEvent::MouseButtonRelease, At(0.5, 0.5), Qt::NoButton, Qt::AltModifier);
+            QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &released);
+            program->Settle();
+            if (stayed)
+                break;
+        }
         QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
         return program->canvas->color();
     }
@@ -277,7 +306,9 @@ TEST_F(ToolWiringDisplayTest, FillLayerWithColorPaintsTheLayersInkInTheBrushColo
                 if (Difference(pixel, paper.pixel(x, y)) <= 90)
                     continue;
                 ++found;
-                *blue += qBlue(pixel) > qRed(pixel) + 40 ? 1 : 0;
+                // Bluer than red at all: the pencil's faint edges over the
+                // paper take only part of a dark blue.
+                *blue += qBlue(pixel) > qRed(pixel) + 10 ? 1 : 0;
             }
         return found;
     };
