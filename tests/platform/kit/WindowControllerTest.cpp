@@ -158,3 +158,19 @@ TEST_F(WindowControllerTest, ClosingASheetEndsIt)
     EXPECT_EQ(answer, ModalResponseAbort);
     EXPECT_EQ(window->AttachedSheet(), nullptr);
 }
+
+// A window on screen and its content outlive a controller that is let go
+// (the application holds the window): neither may keep pointing at it.
+TEST_F(WindowControllerTest, AFreedControllerLeavesNoPointerInItsWindowOrContent)
+{
+    std::vector<std::string> log;
+    Ref<Window> window = MakeRef<Window>(RectMake(0, 0, 300, 200), WindowStyleTitled);
+    Ref<NotingViewController> content = MakeRef<NotingViewController>(&log);
+    {
+        Ref<WindowController> controller = MakeRef<WindowController>(window.Get());
+        controller->SetContentViewController(content.Get());
+        ASSERT_EQ(content->GetWindowController(), controller.Get());
+    }
+    EXPECT_EQ(window->GetWindowController(), nullptr);
+    EXPECT_EQ(content->GetWindowController(), nullptr);
+}
