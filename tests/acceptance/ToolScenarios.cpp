@@ -40,13 +40,13 @@ const std::vector<ToolRow>& ToolTable()
 {
     static const std::vector<ToolRow> table = {
         {"pencil", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/pencil"},
-        {"technicalpen", "pending: brushlib (its presets are not shipped yet)"},
-        {"inkpen", "pending: brushlib (its presets are not shipped yet)"},
+        {"technicalpen", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/technicalpen"},
+        {"inkpen", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/inkpen"},
         {"marker", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/marker"},
-        {"crayon", "pending: brushlib (its presets are not shipped yet)"},
-        {"pastel", "pending: brushlib (its presets are not shipped yet)"},
+        {"crayon", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/crayon"},
+        {"pastel", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/pastel"},
         {"watercolor", "pending: brushlib (its presets are not shipped yet)"},
-        {"airbrush", "pending: brushlib (its presets are not shipped yet)"},
+        {"airbrush", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/airbrush"},
         {"fill", "pending: brushlib (the fill presets are not shipped yet); its text tab: "
                  "ToolScenario.TheTextToolFromTheFillButtonLandsItsWordOnTheLayer"},
         {"eraser", "ToolScenario.TheEraserTakesThePencilsInkAway"},
@@ -178,7 +178,9 @@ TEST_F(ToolScenario, EveryToolPaletteButtonHasARowInTheTable)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(DrawingTools, ToolScenarios, ::testing::Values("pencil", "marker", "ink"),
+INSTANTIATE_TEST_SUITE_P(DrawingTools, ToolScenarios,
+                         ::testing::Values("pencil", "technicalpen", "inkpen", "marker", "crayon", "pastel",
+                                           "airbrush", "ink"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_P(ToolScenarios, EachDrawsWithItsOwnPreset)
