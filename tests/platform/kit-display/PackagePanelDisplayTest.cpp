@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 using namespace kit;
 using foundation::Ref;
@@ -211,11 +212,20 @@ TEST_F(PackagePanelTest, ASavePanelNeverProposesAPlaceInsideAPackage)
     QString named;
     WhenListed(folder.string(), [&](QFileDialog* dialog) {
         DoubleClickEntry(dialog, "harbour.pnt");
-        QTimer::singleShot(50, [dialog, &named, &shownIn]() {
+        // Read once the double click has named the package (or after a
+        // generous while, to report what the field shows then).
+        auto* poll = new QTimer(dialog);
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, [dialog, poll, tries, &named, &shownIn]() {
+            QString text = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            if (text != "harbour.pnt" && ++*tries < 250)
+                return;
+            poll->stop();
             shownIn = dialog->directory().absolutePath().toStdString();
-            named = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            named = text;
             dialog->reject();
         });
+        poll->start(20);
     });
     EXPECT_EQ(second->RunModal(), ModalResponseCancel);
     EXPECT_EQ(shownIn, folder.string());
