@@ -118,6 +118,10 @@ void DoubleClickEntry(QFileDialog* dialog, const QString& name)
     auto* list = dialog->findChild<QListView*>("listView");
     QModelIndex entry = EntryNamed(list, name);
     ASSERT_TRUE(entry.isValid()) << name.toStdString();
+    // The list lays its entries out lazily: on a busy machine the entry may
+    // have no place yet when the listing arrives.
+    list->doItemsLayout();
+    ASSERT_TRUE(list->visualRect(entry).isValid()) << name.toStdString();
     QPoint at = list->visualRect(entry).center();
     QPoint global = list->viewport()->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
