@@ -2,6 +2,7 @@
 
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -156,7 +157,11 @@ void PackageFileDialog::DirectoryEntered(const QString& directory)
     }
     // Saving: the package becomes the name to save under.
     setDirectory(QString::fromStdString(outside));
-    selectFile(QString::fromStdString(package.filename().string()));
+    const QString name = QString::fromStdString(package.filename().string());
+    selectFile(name);
+    // The toolkit leaves a name field that holds the keyboard as it is.
+    if (auto* field = findChild<QLineEdit*>("fileNameEdit"))
+        field->setText(name);
 }
 
 void PackageFileDialog::showEvent(QShowEvent* event)

@@ -215,6 +215,10 @@ TEST_F(PackagePanelTest, ASavePanelNeverProposesAPlaceInsideAPackage)
     second->SetNameFieldStringValue("Untitled.pnt");
     QString named;
     WhenListed(folder.string(), [&](QFileDialog* dialog) {
+        // The name field keeps the keyboard, as in a window that is active
+        // while the person double-clicks.
+        dialog->activateWindow();
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setFocus();
         DoubleClickEntry(dialog, "harbour.pnt");
         // Read once the double click has named the package (or after a
         // generous while, to report what the field shows then).
