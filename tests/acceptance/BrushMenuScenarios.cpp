@@ -7,9 +7,14 @@
 #include "acceptance/CanvasMeasures.h"
 #include "acceptance/ToolPaletteSteps.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QWidget>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace acceptance;
@@ -37,7 +42,18 @@ InkLook StrokeAcross(User& user, double y, double x0 = 0.25, double x1 = 0.65)
     return Acceptance_InkLook(before, after, Band(after, x0, x1, y));
 }
 
-bool MenuShows(User& user, const std::string& path) { return user.MenuItemEnabled(path); }
+// Whether the menu offers the item within a few seconds (a tool's preset
+// loads on a later frame, and the titles follow it).
+bool MenuOffersSoon(User& user, const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (user.MenuItemEnabled(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -68,5 +84,121 @@ TEST_F(BrushMenu, EachSizeItemGivesTheNextStrokeThatTipOfTheCurrentTool)
         }
         EXPECT_LT(washes[0], washes[1]) << washes[0] << " " << washes[1] << " " << washes[2];
         EXPECT_LT(washes[1], washes[2]) << washes[0] << " " << washes[1] << " " << washes[2];
+    });
+}
+
+namespace {
+
+// A pen stroke across the row at `y` that presses from light to full;
+// answers the stroke's thickness at its light start and at its firm end.
+std::pair<int, int> PenStrokeThickness(User& user, double y)
+{
+    const QImage before = user.SettledCanvasImage();
+    std::vector<StrokePoint> points = Acceptance_Line(0.2, y, 0.8, y, 60);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i].pressure = 0.1 + 0.9 * static_cast<double>(i) / static_cast<double>(points.size() - 1);
+    user.DrawTabletStroke(points);
+    user.WaitForCanvasChange(before, "the pen's stroke", 5);
+    const QImage after = user.SettledCanvasImage();
+    return {Acceptance_InkLook(before, after, Band(after, 0.24, 0.32, y)).thickness,
+            Acceptance_InkLook(before, after, Band(after, 0.7, 0.78, y)).thickness};
+}
+
+} // namespace
+
+TEST_F(BrushMenu, StrokePressureDecidesWhetherAPenStrokeWidensAsItPressesHarder)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Ink Pen"));
+        Acceptance_CloseHelpIfShown(user);
+        const auto pressed = PenStrokeThickness(user, 0.25);
+        EXPECT_GE(pressed.second, pressed.first * 2) << pressed.first << " to " << pressed.second;
+
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Disable Stroke Pressure"));
+        EXPECT_TRUE(user.MenuItemEnabled("Brush/Enable Stroke Pressure"));
+        const auto even = PenStrokeThickness(user, 0.5);
+        EXPECT_NEAR(even.first, even.second, 1) << "the stroke still follows the pen's pressure";
+
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Enable Stroke Pressure"));
+        EXPECT_TRUE(user.MenuItemEnabled("Brush/Disable Stroke Pressure"));
+        const auto again = PenStrokeThickness(user, 0.75);
+        EXPECT_GE(again.second, again.first * 2) << again.first << " to " << again.second;
+    });
+}
+
+namespace {
+
+// The stylus preferences panel on screen: a window of the panel's size (on
+// the program's thread).
+bool StylusPanelShownNow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->geometry().size() == QSize(220, 280))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(BrushMenu, StylusPreferencesOpensItsPanelWhichItsCloseButtonOrTheItemAgainCloses)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_FALSE(user.Observe<bool>(StylusPanelShownNow));
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Stylus Preferences..."));
+        ASSERT_TRUE(user.WaitUntil(StylusPanelShownNow, "the stylus preferences panel"));
+        ASSERT_TRUE(user.ClickButton("Close")) << "the panel shows no Close button";
+
+        EXPECT_TRUE(user.WaitUntil([] { return !StylusPanelShownNow(); }, "the panel to close"));
+
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Stylus Preferences..."));
+        ASSERT_TRUE(user.WaitUntil(StylusPanelShownNow, "the stylus preferences panel again"));
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Stylus Preferences..."));
+        EXPECT_TRUE(user.WaitUntil([] { return !StylusPanelShownNow(); }, "the item to close the panel"));
+    });
+}
+
+namespace {
+
+// Whether the watercolor's advice comes within a few seconds of its choice
+// (closing the help that may come first).
+bool AdviceComes(User& user)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until) {
+        if (user.AlertShown())
+            return true;
+        if (user.ButtonShown("Close"))
+            user.ClickButton("Close");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(BrushMenu, ResetToolsGivesTheToolsBackTheirPresetsSettingsAndForgetsTheRememberedAdvice)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
+        ASSERT_TRUE(AdviceComes(user));
+        ASSERT_TRUE(user.ClickButton("Remember choice"));
+        ASSERT_TRUE(user.AnswerAlert("Stay Normal"));
+        // The colour mix switched off is the watercolor's own setting: it
+        // stays off when the tool is chosen again.
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Disable Color Mix"));
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Pencil"));
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
+        EXPECT_FALSE(AdviceComes(user)) << "the remembered answer was asked again";
+        EXPECT_TRUE(MenuOffersSoon(user, "Brush/Enable Color Mix"));
+
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Reset Tools"));
+        EXPECT_TRUE(MenuOffersSoon(user, "Brush/Disable Color Mix")) << "the preset's colour mix did not come back";
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Pencil"));
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
+        EXPECT_TRUE(AdviceComes(user)) << "the remembered answer was not forgotten";
+        EXPECT_TRUE(user.AnswerAlert("Stay Normal"));
     });
 }

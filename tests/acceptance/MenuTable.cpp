@@ -84,10 +84,10 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"Brush/Size 3", "BrushMenu.EachSizeItemGivesTheNextStrokeThatTipOfTheCurrentTool"},
         {"Brush/Size 4", "BrushMenu.EachSizeItemGivesTheNextStrokeThatTipOfTheCurrentTool"},
         {"Brush/Size 5", "BrushMenu.EachSizeItemGivesTheNextStrokeThatTipOfTheCurrentTool"},
-        {"Brush/Reset Tools", "pending: toolwiring"},
+        {"Brush/Reset Tools", "BrushMenu.ResetToolsGivesTheToolsBackTheirPresetsSettingsAndForgetsTheRememberedAdvice"},
         {"Brush/Enable Color Mix|Disable Color Mix", "pending: toolwiring"},
-        {"Brush/Disable Stroke Pressure|Enable Stroke Pressure", "pending: toolwiring"},
-        {"Brush/Stylus Preferences...", "pending: toolwiring"},
+        {"Brush/Disable Stroke Pressure|Enable Stroke Pressure", "BrushMenu.StrokePressureDecidesWhetherAPenStrokeWidensAsItPressesHarder"},
+        {"Brush/Stylus Preferences...", "BrushMenu.StylusPreferencesOpensItsPanelWhichItsCloseButtonOrTheItemAgainCloses"},
 
         {"Color/Color Picker", "pending: kit"},
         {"Color/Mix Color Up", "ColorControls.MixColorUpTakesTheNextStrokeTowardsTheMixersTopColour"},
