@@ -202,3 +202,58 @@ TEST_F(BrushMenu, ResetToolsGivesTheToolsBackTheirPresetsSettingsAndForgetsTheRe
         EXPECT_TRUE(user.AnswerAlert("Stay Normal"));
     });
 }
+
+namespace {
+
+// A scribble of wet paint between x0 and x1 around the row at `y`.
+void PaintPatch(User& user, double x0, double x1, double y)
+{
+    const QImage before = user.SettledCanvasImage();
+    std::vector<StrokePoint> points;
+    for (int row = 0; row <= 8; ++row) {
+        const double py = y - 0.03 + row * 0.0075;
+        for (int step = 0; step <= 8; ++step) {
+            const double t = step / 8.0;
+            points.push_back({row % 2 ? x1 - (x1 - x0) * t : x0 + (x1 - x0) * t, py});
+        }
+    }
+    user.DrawMouseStroke(points);
+    user.WaitForCanvasChange(before, "the patch of paint");
+}
+
+int Darkness(const QColor& colour) { return 765 - colour.red() - colour.green() - colour.blue(); }
+
+} // namespace
+
+TEST_F(BrushMenu, ColorMixDecidesWhetherTheWatercolorCarriesThePaintItCrossesAlong)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
+        ASSERT_TRUE(Acceptance_AnswerWatercolorAdvice(user));
+        // Patches of a dark paint, then the brush's own colour again.
+        for (int step = 0; step < 8; ++step)
+            ASSERT_TRUE(user.ChooseMenuItem("Color/Mix Color Up"));
+        for (double y : {0.25, 0.5})
+            PaintPatch(user, 0.2, 0.3, y);
+        for (int step = 0; step < 8; ++step)
+            ASSERT_TRUE(user.ChooseMenuItem("Color/Mix Color Down"));
+
+        // The blending round brush mixes: its stroke from the patch onto
+        // the paper carries the dark paint a little way beyond it.
+        ASSERT_TRUE(MenuOffersSoon(user, "Brush/Disable Color Mix"));
+        const InkLook mixed = StrokeAcross(user, 0.25, 0.31, 0.35);
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Disable Color Mix"));
+        EXPECT_TRUE(MenuOffersSoon(user, "Brush/Enable Color Mix"));
+        const InkLook plain = StrokeAcross(user, 0.5, 0.31, 0.35);
+        const InkLook paper = StrokeAcross(user, 0.75, 0.31, 0.35);
+        // Just past the patch the mixing stroke is darker than the stroke
+        // that does not mix, which looks as one drawn over bare paper.
+        EXPECT_GT(Darkness(mixed.mean), Darkness(plain.mean) + 12)
+            << mixed.mean.name().toStdString() << " against " << plain.mean.name().toStdString();
+        EXPECT_NEAR(Darkness(plain.mean), Darkness(paper.mean), 6)
+            << plain.mean.name().toStdString() << " against " << paper.mean.name().toStdString();
+        ASSERT_TRUE(user.ChooseMenuItem("Brush/Enable Color Mix"));
+        EXPECT_TRUE(MenuOffersSoon(user, "Brush/Disable Color Mix"));
+    });
+}

@@ -85,7 +85,7 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"Brush/Size 4", "BrushMenu.EachSizeItemGivesTheNextStrokeThatTipOfTheCurrentTool"},
         {"Brush/Size 5", "BrushMenu.EachSizeItemGivesTheNextStrokeThatTipOfTheCurrentTool"},
         {"Brush/Reset Tools", "BrushMenu.ResetToolsGivesTheToolsBackTheirPresetsSettingsAndForgetsTheRememberedAdvice"},
-        {"Brush/Enable Color Mix|Disable Color Mix", "pending: enginefaults (the item is offered and retitles, but a watercolor stroke in the program picks up no colour beneath, mix on or off)"},
+        {"Brush/Enable Color Mix|Disable Color Mix", "BrushMenu.ColorMixDecidesWhetherTheWatercolorCarriesThePaintItCrossesAlong"},
         {"Brush/Disable Stroke Pressure|Enable Stroke Pressure", "BrushMenu.StrokePressureDecidesWhetherAPenStrokeWidensAsItPressesHarder"},
         {"Brush/Stylus Preferences...", "BrushMenu.StylusPreferencesOpensItsPanelWhichItsCloseButtonOrTheItemAgainCloses"},
 
