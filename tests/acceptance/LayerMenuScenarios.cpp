@@ -1,0 +1,618 @@
+// The Layer menu and Edit > Cut, Copy and Paste in the running program:
+// each item chosen through the menu bar after strokes drawn with the mouse,
+// its effect read from the canvas's pixels and the layer panel's rows.
+#include "acceptance/AcceptanceTest.h"
+
+#include "panels/tools/PenolithPaletteToolButton.h"
+#include "shell/PenolithViewController.h"
+
+#include "kit/Document.h"
+#include "kit/DocumentController.h"
+#include "kit/View.h"
+#include "kit/WindowController.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using namespace acceptance;
+
+namespace {
+
+// --- On the program's thread ------------------------------------------------
+
+PenolithViewController* CurrentWindowController()
+{
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
+    if (!document || document->WindowControllers().empty())
+        return nullptr;
+    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+}
+
+kit::View* FindToolButton(kit::View* view, const std::string& tool)
+{
+    if (!view)
+        return nullptr;
+    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
+        if (button->toolName() == tool)
+            return button;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (kit::View* found = FindToolButton(sub.Get(), tool))
+            return found;
+    return nullptr;
+}
+
+kit::View* ToolButton(const std::string& tool)
+{
+    PenolithViewController* controller = CurrentWindowController();
+    return controller && controller->IsViewLoaded() ? FindToolButton(controller->GetView(), tool) : nullptr;
+}
+
+bool IsPaletteWindow(QWidget* top)
+{
+    return top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) && !top->findChild<QMenuBar*>() &&
+           (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool && top->width() > 20 && top->height() > 20;
+}
+
+// The colour palette: the strip at the screen's right edge.
+QWidget* ColourPalette()
+{
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (IsPaletteWindow(top) && (!found || top->geometry().x() > found->geometry().x()))
+            found = top;
+    return found;
+}
+
+// The layer panel: the widest palette at the right half of the screen.
+QWidget* LayerPanel()
+{
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (IsPaletteWindow(top) && top->width() >= 100 && top->geometry().x() > 640 &&
+            (!found || top->width() > found->width()))
+            found = top;
+    return found;
+}
+
+// --- The person's steps -------------------------------------------------------
+
+// The help pages a tool offers at its first use, closed by their button
+// when they come (a moment after the choice, or not at all).
+void CloseHelpIfShown(User& user)
+{
+    auto quietSince = std::chrono::steady_clock::now();
+    const auto until = quietSince + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until &&
+           std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(1500)) {
+        if (user.ButtonShown("Close")) {
+            user.ClickButton("Close");
+            quietSince = std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool ChooseTool(User& user, const std::string& tool)
+{
+    if (!user.ClickView([tool] { return ToolButton(tool); }, "the tool palette's " + tool + " button"))
+        return false;
+    CloseHelpIfShown(user);
+    return true;
+}
+
+QPoint SwatchPoint(User& user, int row)
+{
+    const int width = user.Observe<int>([] { return ColourPalette() ? ColourPalette()->width() : 0; });
+    return QPoint(width / 2, 20 + 40 * row);
+}
+
+QColor SwatchColour(User& user, int row)
+{
+    const QPoint point = SwatchPoint(user, row);
+    return user.Observe<QColor>([point] {
+        QWidget* palette = ColourPalette();
+        return palette ? palette->grab().toImage().pixelColor(point) : QColor();
+    });
+}
+
+void ClickSwatch(User& user, int row)
+{
+    const QPoint point = SwatchPoint(user, row);
+    user.Post([point] {
+        QWidget* palette = ColourPalette();
+        if (palette && palette->windowHandle())
+            QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    });
+    user.OnProgram([] {});
+}
+
+double HueDistance(const QColor& a, const QColor& b)
+{
+    double d = std::fabs(a.hsvHueF() - b.hsvHueF());
+    return std::min(d, 1.0 - d);
+}
+
+// A swatch of a strong colour whose hue is far from `other`'s: its row.
+int SwatchAwayFrom(User& user, const QColor& other)
+{
+    for (int row = 1; row <= 10; ++row) {
+        QColor colour = SwatchColour(user, row);
+        if (colour.isValid() && colour.hsvSaturationF() > 0.4 && colour.valueF() > 0.3 &&
+            HueDistance(colour, other) > 0.2)
+            return row;
+    }
+    return -1;
+}
+
+int LayerPanelHeight(User& user)
+{
+    return user.Observe<int>([] { return LayerPanel() ? LayerPanel()->height() : 0; });
+}
+
+// Lines 1 % of the canvas apart filling the band from (x0, y0) to (x1, y1).
+void DrawBand(User& user, double x0, double y0, double x1, double y1)
+{
+    for (double y = y0; y <= y1 + 1e-9; y += 0.01)
+        user.DrawMouseStroke(Acceptance_Line(x0, y, x1, y));
+}
+
+// A closed loop through the corners of the rectangle, drawn as one stroke.
+std::vector<StrokePoint> Loop(double x0, double y0, double x1, double y1)
+{
+    std::vector<StrokePoint> points;
+    const double corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    for (int side = 0; side < 4; ++side)
+        for (int step = 0; step < 20; ++step) {
+            const double t = step / 20.0;
+            points.push_back({corners[side][0] + (corners[side + 1][0] - corners[side][0]) * t,
+                              corners[side][1] + (corners[side + 1][1] - corners[side][1]) * t});
+        }
+    points.push_back({x0, y0});
+    return points;
+}
+
+// --- Reading the canvas -------------------------------------------------------
+
+int ColourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+struct Area {
+    double x0, y0, x1, y1; // fractions of the canvas
+};
+
+// Pixels of the area that differ clearly from the paper.
+int InkIn(const QImage& paper, const QImage& now, Area area, int threshold = 60)
+{
+    int ink = 0;
+    const int c0 = static_cast<int>(area.x0 * now.width()), c1 = static_cast<int>(area.x1 * now.width());
+    const int r0 = static_cast<int>(area.y0 * now.height()), r1 = static_cast<int>(area.y1 * now.height());
+    for (int row = std::max(r0, 0); row < std::min(r1, now.height()); ++row)
+        for (int column = std::max(c0, 0); column < std::min(c1, now.width()); ++column)
+            ink += ColourDistance(paper.pixelColor(column, row), now.pixelColor(column, row)) > threshold;
+    return ink;
+}
+
+const Area wholeCanvas{0, 0, 1, 1};
+
+// The sum of the colour differences from the paper over the area: a
+// measure of the ink that moving or resampling it keeps.
+long InkMass(const QImage& paper, const QImage& now, Area area)
+{
+    long mass = 0;
+    const int c0 = static_cast<int>(area.x0 * now.width()), c1 = static_cast<int>(area.x1 * now.width());
+    const int r0 = static_cast<int>(area.y0 * now.height()), r1 = static_cast<int>(area.y1 * now.height());
+    for (int row = std::max(r0, 0); row < std::min(r1, now.height()); ++row)
+        for (int column = std::max(c0, 0); column < std::min(c1, now.width()); ++column) {
+            const int d = ColourDistance(paper.pixelColor(column, row), now.pixelColor(column, row));
+            mass += d > 6 ? d : 0;
+        }
+    return mass;
+}
+
+// The mean colour of the pixels that differ clearly from the paper.
+QColor InkColour(const QImage& paper, const QImage& now, Area area)
+{
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    const int c0 = static_cast<int>(area.x0 * now.width()), c1 = static_cast<int>(area.x1 * now.width());
+    const int r0 = static_cast<int>(area.y0 * now.height()), r1 = static_cast<int>(area.y1 * now.height());
+    for (int row = r0; row < r1; ++row)
+        for (int column = c0; column < c1; ++column) {
+            QColor p = paper.pixelColor(column, row), q = now.pixelColor(column, row);
+            if (ColourDistance(p, q) <= 60)
+                continue;
+            r += q.red();
+            g += q.green();
+            b += q.blue();
+            ++n;
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// Pixels of two canvas images that differ by more than `tolerance` in a
+// channel.
+int FarPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            far += std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
+                   std::abs(p.blue() - q.blue()) > tolerance;
+        }
+    return far;
+}
+
+// Waits until the canvas stays within `tolerance` of `expected` (at most
+// `far` pixels further off).
+bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& what, int tolerance = 2, int far = 20)
+{
+    int last = -1;
+    bool near = user.WaitUntil(
+        [&] {
+            QImage now = user.CanvasImageNow();
+            last = FarPixels(expected, now, tolerance);
+            return last <= far;
+        },
+        what, 30);
+    if (!near)
+        ADD_FAILURE() << what << ": " << last << " pixels differ";
+    return near;
+}
+
+// Starts a new document and draws the marker's band across the area.
+QImage DrawInk(User& user, Area band, const std::string& tool = "pencil")
+{
+    if (tool != "pencil" && !ChooseTool(user, tool))
+        return QImage();
+    const QImage before = user.SettledCanvasImage();
+    DrawBand(user, band.x0, band.y0, band.x1, band.y1);
+    if (user.WaitForCanvasChange(before, "the strokes", 200).isNull())
+        return QImage();
+    return user.SettledCanvasImage();
+}
+
+using LayerMenuItems = AcceptanceTest;
+using EditMenuItems = AcceptanceTest;
+
+} // namespace
+
+TEST_F(LayerMenuItems, EraseLayerClearsTheCurrentLayerAndUndoBringsItBack)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        const QImage paper = user.SettledCanvasImage();
+        const QImage drawn = DrawInk(user, {0.2, 0.3, 0.6, 0.4});
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_GT(InkIn(paper, drawn, wholeCanvas), 1000);
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Erase Layer"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(paper, "the layer erased"));
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Undo"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(drawn, "the erase undone"));
+    });
+}
+
+TEST_F(LayerMenuItems, DuplicateLayerAddsARowHoldingTheSamePixels)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        const QImage paper = user.SettledCanvasImage();
+        const QImage drawn = DrawInk(user, {0.2, 0.3, 0.6, 0.4});
+        ASSERT_FALSE(drawn.isNull());
+        const int rows = LayerPanelHeight(user);
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Duplicate Layer"));
+        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
+                                   "the copy's row in the layer panel"));
+        // One of the two erased, the other still shows the same strokes.
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Erase Layer"));
+        const QImage erased = user.SettledCanvasImage();
+        EXPECT_LT(FarPixels(drawn, erased, 2), 20) << "the copy does not hold the strokes";
+        // And that one deleted, nothing is left.
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Undo"));
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Delete Layer"));
+        EXPECT_TRUE(WaitForCanvasNear(user, drawn, "one copy deleted, the other shows"));
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Erase Layer"));
+        EXPECT_TRUE(WaitForCanvasNear(user, paper, "the last copy erased"));
+    });
+}
+
+namespace {
+
+struct FlipItem {
+    const char* item;
+    bool horizontal;
+};
+
+void PrintTo(const FlipItem& flip, std::ostream* out) { *out << flip.item; }
+
+class LayerFlips : public AcceptanceTest, public ::testing::WithParamInterface<FlipItem> {};
+
+const FlipItem flipItems[] = {{"Layer/Flip Horizontal", true}, {"Layer/Flip Vertical", false}};
+
+// The share of `now`'s ink that lies where `before`'s ink lies once
+// mirrored about the canvas's centre (within two pixels).
+double MirroredShare(const QImage& paper, const QImage& before, const QImage& now, bool horizontal)
+{
+    auto ink = [&](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+               ColourDistance(paper.pixelColor(x, y), image.pixelColor(x, y)) > 60;
+    };
+    int total = 0, matched = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x) {
+            if (!ink(now, x, y))
+                continue;
+            ++total;
+            const int mx = horizontal ? now.width() - 1 - x : x, my = horizontal ? y : now.height() - 1 - y;
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx)
+                    found = ink(before, mx + dx, my + dy);
+            matched += found;
+        }
+    return total ? static_cast<double>(matched) / total : 0;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Each, LayerFlips, ::testing::ValuesIn(flipItems),
+                         [](const ::testing::TestParamInfo<FlipItem>& info) {
+                             return std::string(info.param.horizontal ? "Horizontal" : "Vertical");
+                         });
+
+TEST_P(LayerFlips, MirrorTheLayerAboutTheDrawingsCentreAndTwiceGiveItBack)
+{
+    const FlipItem flip = GetParam();
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        const QImage paper = user.SettledCanvasImage();
+        // An L in the upper left quarter: no mirror of it falls on itself.
+        DrawBand(user, 0.15, 0.15, 0.4, 0.18);
+        DrawBand(user, 0.15, 0.19, 0.18, 0.4);
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the L", 200).isNull());
+        const QImage drawn = user.SettledCanvasImage();
+        const Area quarter{0.1, 0.1, 0.45, 0.45};
+        const int ink = InkIn(paper, drawn, quarter);
+        ASSERT_GT(ink, 1000);
+
+        ASSERT_TRUE(user.ChooseMenuItem(flip.item));
+        const QImage flipped = user.WaitForCanvasChange(drawn, "the mirrored layer", 500);
+        ASSERT_FALSE(flipped.isNull());
+        const QImage settled = user.SettledCanvasImage();
+        EXPECT_LT(InkIn(paper, settled, quarter), ink / 50) << "the ink is still where it was drawn";
+        EXPECT_NEAR(InkIn(paper, settled, wholeCanvas), ink, ink / 10) << "the ink changed in amount";
+        EXPECT_GT(MirroredShare(paper, drawn, settled, flip.horizontal), 0.95);
+
+        ASSERT_TRUE(user.ChooseMenuItem(flip.item));
+        EXPECT_TRUE(WaitForCanvasNear(user, drawn, "mirrored twice, the layer as drawn", 1, 0));
+    });
+}
+
+TEST_F(LayerMenuItems, LockTransparencyKeepsNewPaintToTheInkAlreadyThere)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"));
+        const QImage paper = user.SettledCanvasImage();
+        const QImage drawn = DrawInk(user, {0.2, 0.45, 0.8, 0.55}, "marker");
+        ASSERT_FALSE(drawn.isNull());
+        const QColor first = InkColour(paper, drawn, {0.2, 0.45, 0.8, 0.55});
+        ASSERT_TRUE(first.isValid());
+
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Lock transparency"));
+        // The item now offers the opposite.
+        EXPECT_TRUE(user.MenuItemEnabled("Layer/Unlock transparency"));
+        const int row = SwatchAwayFrom(user, first);
+        ASSERT_GT(row, 0) << "no swatch of another colour";
+        ClickSwatch(user, row);
+        // A stroke down across the band: above and below it the paper stays
+        // bare, over the band's ink it paints.
+        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
+        user.DrawMouseStroke(Acceptance_Line(0.51, 0.2, 0.51, 0.8));
+        const QImage locked = user.WaitForCanvasChange(drawn, "the stroke over the band", 20);
+        ASSERT_FALSE(locked.isNull());
+        const QImage settled = user.SettledCanvasImage();
+        EXPECT_EQ(InkIn(paper, settled, {0.45, 0.15, 0.56, 0.43}, 30), 0) << "paint landed on bare paper";
+        EXPECT_EQ(InkIn(paper, settled, {0.45, 0.57, 0.56, 0.85}, 30), 0) << "paint landed on bare paper";
+        EXPECT_GT(InkIn(drawn, settled, {0.45, 0.45, 0.56, 0.55}, 30), 200) << "the stroke did not paint over the ink";
+
+        // Unlocked again, the same stroke paints the bare paper.
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Unlock transparency"));
+        EXPECT_TRUE(user.MenuItemEnabled("Layer/Lock transparency"));
+        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
+        ASSERT_FALSE(user.WaitForCanvasChange(settled, "the unlocked stroke", 20).isNull());
+        EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), {0.45, 0.15, 0.56, 0.43}), 50);
+    });
+}
+
+TEST_F(LayerMenuItems, FillLayerWithColorPaintsTheLayersInkInTheCurrentColour)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"));
+        const QImage paper = user.SettledCanvasImage();
+        const Area band{0.2, 0.4, 0.7, 0.5};
+        const QImage drawn = DrawInk(user, band, "marker");
+        ASSERT_FALSE(drawn.isNull());
+        const QColor first = InkColour(paper, drawn, band);
+        const int row = SwatchAwayFrom(user, first);
+        ASSERT_GT(row, 0) << "no swatch of another colour";
+        const QColor swatch = SwatchColour(user, row);
+        ClickSwatch(user, row);
+
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Fill Layer with Color"));
+        ASSERT_FALSE(user.WaitForCanvasChange(drawn, "the layer in the new colour", 500).isNull());
+        const QImage filled = user.SettledCanvasImage();
+        const QColor now = InkColour(paper, filled, band);
+        ASSERT_TRUE(now.isValid());
+        EXPECT_LT(HueDistance(now, swatch), 0.06)
+            << "swatch " << swatch.name().toStdString() << ", the ink now " << now.name().toStdString();
+        // The ink keeps its place and shape: the bare paper stays bare.
+        EXPECT_NEAR(InkIn(paper, filled, wholeCanvas), InkIn(paper, drawn, wholeCanvas),
+                    InkIn(paper, drawn, wholeCanvas) / 10);
+        EXPECT_EQ(Acceptance_DifferentPixels(paper.copy(0, 0, paper.width(), paper.height() / 3),
+                                             filled.copy(0, 0, filled.width(), filled.height() / 3)),
+                  0);
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Undo"));
+        EXPECT_TRUE(WaitForCanvasNear(user, drawn, "the fill undone"));
+    });
+}
+
+TEST_F(LayerMenuItems, DryLayerDriesTheWetWatercolorWithItsDarkenedEdges)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        EXPECT_FALSE(user.MenuItemEnabled("Layer/Dry Layer")) << "nothing is wet on a new page";
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
+        CloseHelpIfShown(user);
+        // Watercolor on a layer in Normal mode, as the person chooses.
+        ASSERT_TRUE(user.AnswerAlert("Stay Normal"));
+        const QImage paper = user.SettledCanvasImage();
+        const Area band{0.3, 0.4, 0.5, 0.5};
+        user.DrawMouseStroke(Acceptance_Line(0.3, 0.42, 0.5, 0.42));
+        user.DrawMouseStroke(Acceptance_Line(0.3, 0.47, 0.5, 0.47));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the wet strokes", 200).isNull());
+        const QImage wet = user.SettledCanvasImage();
+        EXPECT_TRUE(user.MenuItemEnabled("Layer/Dry Layer")) << "the strokes are wet";
+
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Dry Layer"));
+        const QImage changed = user.WaitForCanvasChange(wet, "the strokes drying", 200);
+        ASSERT_FALSE(changed.isNull());
+        const QImage dry = user.SettledCanvasImage();
+        EXPECT_FALSE(user.MenuItemEnabled("Layer/Dry Layer")) << "dry paint is not dried again";
+        // The drying darkens the paint (its edges most); it stays where it was.
+        const QColor wetInk = InkColour(paper, wet, band), dryInk = InkColour(paper, dry, band);
+        ASSERT_TRUE(wetInk.isValid() && dryInk.isValid());
+        EXPECT_LT(dryInk.lightness(), wetInk.lightness())
+            << "wet " << wetInk.name().toStdString() << ", dry " << dryInk.name().toStdString();
+        EXPECT_EQ(InkIn(paper, dry, {0.0, 0.0, 1.0, 0.3}), 0);
+        EXPECT_EQ(InkIn(paper, dry, {0.0, 0.6, 1.0, 1.0}), 0);
+    });
+}
+
+namespace {
+
+bool MenuItemEnabledSoon(User& user, const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        if (user.MenuItemEnabled(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Pencil bands on the first layer, then a cutter loop around the band's left
+// part, which leaves the layer and floats.
+struct LassoedDrawing {
+    QImage paper, drawn, lifted;
+    Area left{0.12, 0.15, 0.38, 0.35}, right{0.42, 0.15, 0.7, 0.35};
+};
+
+void DrawAndLasso(User& user, LassoedDrawing* drawing)
+{
+    ASSERT_TRUE(user.StartWithNewDocument());
+    drawing->paper = user.SettledCanvasImage();
+    drawing->drawn = DrawInk(user, {0.15, 0.2, 0.65, 0.3});
+    ASSERT_FALSE(drawing->drawn.isNull());
+    ASSERT_GT(InkIn(drawing->paper, drawing->drawn, drawing->left), 500);
+    EXPECT_FALSE(user.MenuItemEnabled("Edit/Copy")) << "nothing is selected yet";
+    EXPECT_FALSE(user.MenuItemEnabled("Edit/Cut")) << "nothing is selected yet";
+    ASSERT_TRUE(ChooseTool(user, "cutter"));
+    user.DrawMouseStroke(Loop(0.12, 0.15, 0.38, 0.35));
+    // The cut floats: the Edit menu offers to copy it (its validation runs
+    // as the menu opens).
+    ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Copy")) << "the loop lifted nothing";
+    drawing->lifted = user.SettledCanvasImage();
+}
+
+} // namespace
+
+TEST_F(LayerMenuItems, CutSelectionToNewLayerMovesTheLassoedInkToALayerOfItsOwn)
+{
+    Acceptance_Run({}, [](User& user) {
+        LassoedDrawing drawing;
+        ASSERT_NO_FATAL_FAILURE(DrawAndLasso(user, &drawing));
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        const int rows = LayerPanelHeight(user);
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Cut Selection to New Layer"));
+        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
+                                   "the new layer's row"));
+        const QImage landed = user.SettledCanvasImage();
+        EXPECT_LT(FarPixels(drawing.drawn, landed, 12), 50) << "the picture changed";
+        // The new layer is current: hidden, it takes the cut part with it and
+        // leaves the rest of the band, which the cut left on the first layer.
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Hide"));
+        const QImage hidden = user.WaitForCanvasChange(landed, "the new layer hidden", 200);
+        ASSERT_FALSE(hidden.isNull());
+        const QImage rest = user.SettledCanvasImage();
+        EXPECT_LT(InkIn(drawing.paper, rest, drawing.left), InkIn(drawing.paper, drawing.drawn, drawing.left) / 20);
+        EXPECT_GT(InkIn(drawing.paper, rest, drawing.right), InkIn(drawing.paper, drawing.drawn, drawing.right) * 9 / 10);
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Show"));
+        EXPECT_TRUE(WaitForCanvasNear(user, landed, "the new layer shown again"));
+    });
+}
+
+// The pasteboard is the display's: one scenario goes through all three
+// items, so that no other scenario of this suite writes it in between.
+TEST_F(EditMenuItems, CopyCutAndPasteCarryTheLassoedInk)
+{
+    Acceptance_Run({}, [](User& user) {
+        LassoedDrawing drawing;
+        ASSERT_NO_FATAL_FAILURE(DrawAndLasso(user, &drawing));
+        const long leftMass = InkMass(drawing.paper, drawing.drawn, drawing.left);
+        const long allMass = InkMass(drawing.paper, drawing.drawn, wholeCanvas);
+        const int leftInk = InkIn(drawing.paper, drawing.drawn, drawing.left);
+
+        // Copy leaves the lassoed ink; the paste is a second of it, put in
+        // the middle of the view, and lands on a layer of its own.
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Copy"));
+        ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Paste")) << "the copy is not on the pasteboard";
+        EXPECT_LT(FarPixels(drawing.lifted, user.SettledCanvasImage(), 2), 20) << "copying changed the picture";
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Paste"));
+        ASSERT_FALSE(user.WaitForCanvasChange(drawing.lifted, "the pasted copy", 200).isNull());
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Copy Selection to New Layer"));
+        const QImage copied = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(drawing.paper, copied, drawing.left), leftInk * 9 / 10) << "the original left its place";
+        const Area middle{0.25, 0.38, 0.75, 0.62};
+        EXPECT_NEAR(InkMass(drawing.paper, copied, middle), leftMass, leftMass / 7) << "the copy is not whole";
+        EXPECT_NEAR(InkMass(drawing.paper, copied, wholeCanvas), allMass + leftMass, leftMass / 7);
+        const QColor drawnInk = InkColour(drawing.paper, drawing.drawn, drawing.left);
+        const QColor copyInk = InkColour(drawing.paper, copied, middle);
+        ASSERT_TRUE(copyInk.isValid());
+        EXPECT_LT(ColourDistance(drawnInk, copyInk), 40)
+            << "drawn " << drawnInk.name().toStdString() << ", copy " << copyInk.name().toStdString();
+
+        // Cut takes the lassoed copy off its layer; the paste brings it back.
+        user.DrawMouseStroke(Loop(middle.x0, middle.y0, middle.x1, middle.y1));
+        ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Cut")) << "the second loop lifted nothing";
+        const QImage lifted = user.SettledCanvasImage();
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Cut"));
+        ASSERT_FALSE(user.WaitForCanvasChange(lifted, "the cut gone", 200).isNull());
+        const QImage cut = user.SettledCanvasImage();
+        EXPECT_LT(InkMass(drawing.paper, cut, middle), leftMass / 20) << "the cut part is still there";
+        EXPECT_LT(FarPixels(drawing.drawn, cut, 2), 20) << "the cut took more than the loop held";
+        ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Paste"));
+        ASSERT_TRUE(user.ChooseMenuItem("Edit/Paste"));
+        ASSERT_FALSE(user.WaitForCanvasChange(cut, "the cut pasted", 200).isNull());
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Copy Selection to New Layer"));
+        EXPECT_NEAR(InkMass(drawing.paper, user.SettledCanvasImage(), middle), leftMass, leftMass / 7)
+            << "the cut did not come back whole";
+    });
+}
