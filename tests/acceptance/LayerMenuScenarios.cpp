@@ -19,6 +19,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -614,5 +615,257 @@ TEST_F(EditMenuItems, CopyCutAndPasteCarryTheLassoedInk)
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Copy Selection to New Layer"));
         EXPECT_NEAR(InkMass(drawing.paper, user.SettledCanvasImage(), middle), leftMass, leftMass / 7)
             << "the cut did not come back whole";
+    });
+}
+
+namespace {
+
+// --- Blend modes: the composite the formulas give -------------------------------
+
+using Rgb = std::array<double, 3>;
+
+double Lum(const Rgb& c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
+
+Rgb ClipColor(Rgb c)
+{
+    const double l = Lum(c);
+    const double n = std::min({c[0], c[1], c[2]}), x = std::max({c[0], c[1], c[2]});
+    for (double& v : c) {
+        if (n < 0)
+            v = l + (v - l) * l / (l - n);
+    }
+    if (x > 1)
+        for (double& v : c)
+            v = l + (v - l) * (1 - l) / (x - l);
+    return c;
+}
+
+Rgb SetLum(Rgb c, double l)
+{
+    const double d = l - Lum(c);
+    for (double& v : c)
+        v += d;
+    return ClipColor(c);
+}
+
+double Sat(const Rgb& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); }
+
+// The largest channel becomes s, the smallest 0, the middle one in
+// proportion (the channels ranked, ties kept in order).
+Rgb SetSat(const Rgb& c, double s)
+{
+    std::array<int, 3> order{0, 1, 2};
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return c[a] < c[b]; });
+    const int lo = order[0], mid = order[1], hi = order[2];
+    Rgb out{0, 0, 0};
+    if (c[hi] > c[lo]) {
+        out[mid] = (c[mid] - c[lo]) * s / (c[hi] - c[lo]);
+        out[hi] = s;
+    }
+    return out;
+}
+
+double HardLight(double b, double s) { return s <= 0.5 ? b * 2 * s : b + (2 * s - 1) - b * (2 * s - 1); }
+
+double ColorBurn(double b, double s)
+{
+    if (b >= 1)
+        return 1;
+    if (s <= 0)
+        return 0;
+    return 1 - std::min(1.0, (1 - b) / s);
+}
+
+double ColorDodge(double b, double s)
+{
+    if (b <= 0)
+        return 0;
+    if (s >= 1)
+        return 1;
+    return std::min(1.0, b / (1 - s));
+}
+
+double SoftLight(double b, double s)
+{
+    if (s <= 0.5)
+        return b - (1 - 2 * s) * b * (1 - b);
+    const double d = b <= 0.25 ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
+    return b + (2 * s - 1) * (d - b);
+}
+
+double Separable(const std::string& mode, double b, double s)
+{
+    if (mode == "Multiply")
+        return b * s;
+    if (mode == "Screen")
+        return b + s - b * s;
+    if (mode == "Lighten")
+        return std::max(b, s);
+    if (mode == "Darken")
+        return std::min(b, s);
+    if (mode == "ColorBurn")
+        return ColorBurn(b, s);
+    if (mode == "LinearBurn")
+        return std::max(b + s - 1, 0.0);
+    if (mode == "ColorDodge")
+        return ColorDodge(b, s);
+    if (mode == "LinearDodge")
+        return std::min(b + s, 1.0);
+    if (mode == "Overlay")
+        return HardLight(s, b);
+    if (mode == "SoftLight")
+        return SoftLight(b, s);
+    if (mode == "HardLight")
+        return HardLight(b, s);
+    if (mode == "VividLight")
+        return s <= 0.5 ? ColorBurn(b, 2 * s) : ColorDodge(b, 2 * s - 1);
+    if (mode == "LinearLight")
+        return std::clamp(b + 2 * s - 1, 0.0, 1.0);
+    if (mode == "PinLight")
+        return s <= 0.5 ? std::min(b, 2 * s) : std::max(b, 2 * s - 1);
+    if (mode == "Hardmix")
+        return b + s >= 1 ? 1 : 0;
+    if (mode == "Difference")
+        return std::fabs(b - s);
+    if (mode == "Exclusion")
+        return b + s - 2 * b * s;
+    return s; // Normal
+}
+
+// The opaque source over the opaque backdrop in the mode, in 8-bit units.
+QColor Blend(const std::string& mode, const QColor& backdrop, const QColor& source)
+{
+    const Rgb b{backdrop.redF(), backdrop.greenF(), backdrop.blueF()};
+    const Rgb s{source.redF(), source.greenF(), source.blueF()};
+    Rgb out;
+    if (mode == "Hue")
+        out = SetLum(SetSat(s, Sat(b)), Lum(b));
+    else if (mode == "Saturation")
+        out = SetLum(SetSat(b, Sat(s)), Lum(b));
+    else if (mode == "Color")
+        out = SetLum(s, Lum(b));
+    else if (mode == "Luminosity")
+        out = SetLum(b, Lum(s));
+    else
+        for (int i = 0; i < 3; ++i)
+            out[i] = Separable(mode, b[i], s[i]);
+    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return QColor(byte(out[0]), byte(out[1]), byte(out[2]));
+}
+
+// The picture the document opens with: its upper half one colour, its lower
+// half another; the imported picture over it: its left half one colour, its
+// right half another. Put in the middle of the view, the four pairs meet
+// around the canvas's centre. No pair sums to 255 in a channel, where the
+// hard mix switches.
+const QColor backdropTop(200, 60, 140), backdropBottom(70, 190, 110);
+const QColor sourceLeft(90, 170, 40), sourceRight(230, 100, 180);
+
+// Run on the program's thread: the checked items of Layer > Blend Mode as
+// the menu bar shows them (after its menus were opened).
+QStringList CheckedBlendModes()
+{
+    QStringList checked;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QMenuBar* bar = top->isVisible() ? top->findChild<QMenuBar*>() : nullptr;
+        if (!bar)
+            continue;
+        for (QAction* menu : bar->actions())
+            if (menu->menu() && menu->text().remove('&') == "Layer")
+                for (QAction* item : menu->menu()->actions())
+                    if (item->menu() && item->text().remove('&') == "Blend Mode")
+                        for (QAction* mode : item->menu()->actions())
+                            if (mode->isCheckable() && mode->isChecked())
+                                checked << mode->text().remove('&').section('\t', 0, 0);
+        return checked;
+    }
+    return checked;
+}
+
+class LayerBlendModes : public AcceptanceTest, public ::testing::WithParamInterface<const char*> {};
+
+std::string MakeHalves(const std::string& path, int width, int height, const QColor& a, const QColor& b, bool sideBySide)
+{
+    auto rgb = [](const QColor& c) {
+        return "(" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) +
+               ", 255)";
+    };
+    const std::string box = sideBySide ? "(0, 0, " + std::to_string(width / 2) + ", " + std::to_string(height) + ")"
+                                       : "(0, 0, " + std::to_string(width) + ", " + std::to_string(height / 2) + ")";
+    return Acceptance_Command("/usr/bin/python3 -c 'from PIL import Image\nim = Image.new(\"RGBA\", (" +
+                              std::to_string(width) + ", " + std::to_string(height) + "), " + rgb(b) +
+                              ")\nim.paste(" + rgb(a) + ", " + box + ")\nim.save(\"" + path +
+                              "\")\nprint(\"made\")'");
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Modes, LayerBlendModes,
+                         ::testing::Values("Normal", "Multiply", "Screen", "Lighten", "Darken", "ColorBurn",
+                                           "LinearBurn", "ColorDodge", "LinearDodge", "Overlay", "SoftLight",
+                                           "HardLight", "VividLight", "LinearLight", "PinLight", "Hardmix",
+                                           "Difference", "Exclusion", "Hue", "Saturation", "Color", "Luminosity"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_P(LayerBlendModes, TheCompositeIsTheModesFormulaOfTheTwoLayers)
+{
+    const std::string mode = GetParam();
+    const std::string backdrop = Acceptance_Folder() + "/backdrop.png";
+    const std::string source = Acceptance_Folder() + "/source.png";
+    ASSERT_EQ(MakeHalves(backdrop, 400, 300, backdropTop, backdropBottom, false), "made\n");
+    ASSERT_EQ(MakeHalves(source, 200, 150, sourceLeft, sourceRight, true), "made\n");
+    Acceptance_Run({backdrop}, [&](User& user) {
+        ASSERT_TRUE(user.WaitForDocumentWindow());
+        user.CloseWelcomeCards(20);
+        ASSERT_TRUE(user.WaitForCanvas());
+        const QImage opened = user.SettledCanvasImage();
+        ASSERT_TRUE(user.ChooseMenuItem("File/Import Photo..."));
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(source)));
+        ASSERT_FALSE(user.WaitForCanvasChange(opened, "the imported picture", 1000).isNull());
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Copy Selection to New Layer"));
+        const QImage normal = user.SettledCanvasImage();
+        // Another mode first, so that the item chosen is what changes it.
+        const std::string other = mode == "Difference" ? "Multiply" : "Difference";
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Blend Mode/" + other));
+        ASSERT_FALSE(user.WaitForCanvasChange(normal, "the layer in " + other, 1000).isNull());
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Blend Mode/" + mode));
+
+        const int cx = normal.width() / 2, cy = normal.height() / 2, d = 25;
+        struct Sample {
+            QPoint at;
+            QColor backdrop, source;
+        };
+        const Sample samples[] = {
+            {{cx - d, cy - d}, backdropTop, sourceLeft},
+            {{cx + d, cy - d}, backdropTop, sourceRight},
+            {{cx - d, cy + d}, backdropBottom, sourceLeft},
+            {{cx + d, cy + d}, backdropBottom, sourceRight},
+        };
+        // Each pair as the formula composites it, within 8-bit rounding.
+        auto matches = [&](const QImage& image, std::string* report) {
+            bool all = true;
+            for (const Sample& sample : samples) {
+                const QColor want = Blend(mode, sample.backdrop, sample.source);
+                const QColor got = image.pixelColor(sample.at);
+                const bool near = std::abs(want.red() - got.red()) <= 3 && std::abs(want.green() - got.green()) <= 3 &&
+                                  std::abs(want.blue() - got.blue()) <= 3;
+                all = all && near;
+                if (report)
+                    *report += sample.backdrop.name().toStdString() + " under " + sample.source.name().toStdString() +
+                               ": want " + want.name().toStdString() + ", shown " + got.name().toStdString() +
+                               (near ? "\n" : " (off)\n");
+            }
+            return all;
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        QImage shown;
+        do {
+            shown = user.SettledCanvasImage();
+        } while (!matches(shown, nullptr) && std::chrono::steady_clock::now() < until);
+        std::string report;
+        EXPECT_TRUE(matches(shown, &report)) << mode << ":\n" << report;
+        // The menu marks the layer's mode, and that one alone.
+        ASSERT_TRUE(user.MenuItemEnabled("Layer/Blend Mode/" + mode));
+        EXPECT_EQ(user.Observe<QStringList>(CheckedBlendModes), QStringList{QString::fromStdString(mode)});
     });
 }
