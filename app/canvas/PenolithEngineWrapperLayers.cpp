@@ -248,7 +248,4 @@ void PenolithEngineWrapper::fillCurrentLayerWithColor()
     kit::Color color = canvas ? canvas->currentColor() : kit::Color{0.0, 0.0, 0.0, 1.0};
     PEFillLayerWithColor(static_cast<long>(currentLayerIndex_), static_cast<float>(color.red),
                          static_cast<float>(color.green), static_cast<float>(color.blue));
-    // The fill is queued: without a frame asked for, the layer would show
-    // its colour only at the next stroke.
-    redraw();
 }

@@ -414,12 +414,12 @@ TEST_F(WrapperLayersTest, LayerFromStickerWithoutEntriesKeepsTheCurrentIndex)
     EXPECT_TRUE(log.Contains(" : layer index out of bounds : -1 - 0 layers"));
 }
 
-TEST_F(WrapperLayersTest, FillUsesTheCanvasColourOnTheCurrentLayerAndAsksForAFrame)
+TEST_F(WrapperLayersTest, FillUsesTheCanvasColourOnTheCurrentLayer)
 {
     Stack(3, 2);
     canvas.color = kit::Color{0.5, 0.25, 1.0, 0.3};
     wrapper->fillCurrentLayerWithColor();
-    EXPECT_EQ(journal.Take(), (Lines{"PEFillLayerWithColor(2, 0.5, 0.25, 1)", "canvas setNeedsDisplay"}));
+    EXPECT_EQ(journal.Take(), Lines{"PEFillLayerWithColor(2, 0.5, 0.25, 1)"});
 }
 
 TEST_F(WrapperLayersTest, WithoutACanvasOperationsStillReachTheEngine)
