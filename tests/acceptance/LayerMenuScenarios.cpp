@@ -87,12 +87,16 @@ QWidget* LayerPanel()
 
 // --- The person's steps -------------------------------------------------------
 
-// The help pages a tool offers at its first use, closed by their button
-// when they come (a moment after the choice, or not at all).
-void CloseHelpIfShown(User& user)
+// The help pages a tool offers at its first use (the watercolor, the
+// cutter): waited for, then closed by their button until they stay away.
+void CloseHelp(User& user)
 {
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!user.ButtonShown("Close") && std::chrono::steady_clock::now() < shownBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(user.ButtonShown("Close")) << "the tool's help pages did not come";
     auto quietSince = std::chrono::steady_clock::now();
-    const auto until = quietSince + std::chrono::seconds(20);
+    const auto until = quietSince + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until &&
            std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(1500)) {
         if (user.ButtonShown("Close")) {
@@ -103,11 +107,12 @@ void CloseHelpIfShown(User& user)
     }
 }
 
-bool ChooseTool(User& user, const std::string& tool)
+bool ChooseTool(User& user, const std::string& tool, bool firstUseHelp = false)
 {
     if (!user.ClickView([tool] { return ToolButton(tool); }, "the tool palette's " + tool + " button"))
         return false;
-    CloseHelpIfShown(user);
+    if (firstUseHelp)
+        CloseHelp(user);
     return true;
 }
 
@@ -258,8 +263,8 @@ int FarPixels(const QImage& a, const QImage& b, int tolerance)
     return far;
 }
 
-// Waits until the canvas stays within `tolerance` of `expected` (at most
-// `far` pixels further off).
+// Waits until the canvas comes within `tolerance` of `expected` in every
+// channel (at most `far` pixels further off).
 bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& what, int tolerance = 2, int far = 20)
 {
     int last = -1;
@@ -275,7 +280,8 @@ bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& wh
     return near;
 }
 
-// Starts a new document and draws the marker's band across the area.
+// Fills the area with lines of the tool (the pencil, current at start) and
+// answers the canvas then.
 QImage DrawInk(User& user, Area band, const std::string& tool = "pencil")
 {
     if (tool != "pencil" && !ChooseTool(user, tool))
@@ -319,12 +325,15 @@ TEST_F(LayerMenuItems, DuplicateLayerAddsARowHoldingTheSamePixels)
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Duplicate Layer"));
         EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
                                    "the copy's row in the layer panel"));
+        // The copy over the original: the pencil's soft edges darken.
+        const QImage doubled = user.WaitForCanvasChange(drawn, "the copy over the original", 50);
+        ASSERT_FALSE(doubled.isNull());
         // One of the two erased, the other still shows the same strokes.
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Erase Layer"));
-        const QImage erased = user.SettledCanvasImage();
-        EXPECT_LT(FarPixels(drawn, erased, 2), 20) << "the copy does not hold the strokes";
-        // And that one deleted, nothing is left.
+        EXPECT_TRUE(WaitForCanvasNear(user, drawn, "one copy erased, the other shows"));
+        // And that one deleted instead, the other shows them too.
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Undo"));
+        EXPECT_TRUE(WaitForCanvasNear(user, doubled, "the erase undone"));
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Delete Layer"));
         EXPECT_TRUE(WaitForCanvasNear(user, drawn, "one copy deleted, the other shows"));
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Erase Layer"));
@@ -480,8 +489,9 @@ TEST_F(LayerMenuItems, DryLayerDriesTheWetWatercolorWithItsDarkenedEdges)
         ASSERT_TRUE(user.StartWithNewDocument());
         EXPECT_FALSE(user.MenuItemEnabled("Layer/Dry Layer")) << "nothing is wet on a new page";
         ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
-        CloseHelpIfShown(user);
-        // Watercolor on a layer in Normal mode, as the person chooses.
+        // Its help pages first, then its advice on the layer's mode: the
+        // layer stays in Normal mode.
+        CloseHelp(user);
         ASSERT_TRUE(user.AnswerAlert("Stay Normal"));
         const QImage paper = user.SettledCanvasImage();
         const Area band{0.3, 0.4, 0.5, 0.5};
@@ -535,7 +545,7 @@ void DrawAndLasso(User& user, LassoedDrawing* drawing)
     ASSERT_GT(InkIn(drawing->paper, drawing->drawn, drawing->left), 500);
     EXPECT_FALSE(user.MenuItemEnabled("Edit/Copy")) << "nothing is selected yet";
     EXPECT_FALSE(user.MenuItemEnabled("Edit/Cut")) << "nothing is selected yet";
-    ASSERT_TRUE(ChooseTool(user, "cutter"));
+    ASSERT_TRUE(ChooseTool(user, "cutter", true));
     user.DrawMouseStroke(Loop(0.12, 0.15, 0.38, 0.35));
     // The cut floats: the Edit menu offers to copy it (its validation runs
     // as the menu opens).
