@@ -489,10 +489,23 @@ TEST_F(LayerMenuItems, DryLayerDriesTheWetWatercolorWithItsDarkenedEdges)
         ASSERT_TRUE(user.StartWithNewDocument());
         EXPECT_FALSE(user.MenuItemEnabled("Layer/Dry Layer")) << "nothing is wet on a new page";
         ASSERT_TRUE(user.ChooseMenuItem("Tools/Watercolor"));
-        // Its help pages first, then its advice on the layer's mode: the
-        // layer stays in Normal mode.
-        CloseHelp(user);
-        ASSERT_TRUE(user.AnswerAlert("Stay Normal"));
+        // Its help pages and its advice on the layer's mode come one over
+        // the other: the pages are closed, the layer stays in Normal mode.
+        bool advised = false;
+        auto quietSince = std::chrono::steady_clock::now();
+        const auto until = quietSince + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until &&
+               !(advised && std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(1500))) {
+            if (user.AlertShown()) {
+                advised = user.AnswerAlert("Stay Normal", 10) || advised;
+                quietSince = std::chrono::steady_clock::now();
+            } else if (user.ButtonShown("Close")) {
+                user.ClickButton("Close");
+                quietSince = std::chrono::steady_clock::now();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(advised) << "the advice on the layer's mode did not come";
         const QImage paper = user.SettledCanvasImage();
         const Area band{0.3, 0.4, 0.5, 0.5};
         user.DrawMouseStroke(Acceptance_Line(0.3, 0.42, 0.5, 0.42));
