@@ -355,7 +355,8 @@ class LayerFlips : public AcceptanceTest, public ::testing::WithParamInterface<F
 const FlipItem flipItems[] = {{"Layer/Flip Horizontal", true}, {"Layer/Flip Vertical", false}};
 
 // The share of `now`'s ink that lies where `before`'s ink lies once
-// mirrored about the canvas's centre (within two pixels).
+// mirrored about the canvas's centre (within two pixels). A new document
+// fills the canvas, so its centre is the canvas's.
 double MirroredShare(const QImage& paper, const QImage& before, const QImage& now, bool horizontal)
 {
     auto ink = [&](const QImage& image, int x, int y) {
@@ -393,7 +394,8 @@ TEST_P(LayerFlips, MirrorTheLayerAboutTheDrawingsCentreAndTwiceGiveItBack)
         const QImage paper = user.SettledCanvasImage();
         // An L in the upper left quarter: no mirror of it falls on itself.
         DrawBand(user, 0.15, 0.15, 0.4, 0.18);
-        DrawBand(user, 0.15, 0.19, 0.18, 0.4);
+        for (double x = 0.15; x <= 0.18 + 1e-9; x += 0.01)
+            user.DrawMouseStroke(Acceptance_Line(x, 0.19, x, 0.4));
         ASSERT_FALSE(user.WaitForCanvasChange(paper, "the L", 200).isNull());
         const QImage drawn = user.SettledCanvasImage();
         const Area quarter{0.1, 0.1, 0.45, 0.45};
