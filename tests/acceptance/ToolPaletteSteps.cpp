@@ -84,11 +84,15 @@ void Acceptance_CloseHelpIfShown(User& user)
 
 bool Acceptance_AnswerWatercolorAdvice(User& user, const QString& answer)
 {
-    // The help comes first, when it comes; the advice follows its closing.
+    // The help and the advice come in either order, one over the other.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
-        if (user.AlertShown())
-            return user.AnswerAlert(answer);
+        if (user.AlertShown()) {
+            if (!user.AnswerAlert(answer))
+                return false;
+            Acceptance_CloseHelpIfShown(user);
+            return true;
+        }
         if (user.ButtonShown("Close"))
             user.ClickButton("Close");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

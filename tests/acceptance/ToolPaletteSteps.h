@@ -21,8 +21,8 @@ bool Acceptance_ClickToolButton(User& user, const std::string& tool);
 // Closes the help pages a tool offers at its first use, when they come (a
 // moment after the choice, or not at all).
 void Acceptance_CloseHelpIfShown(User& user);
-// The watercolor on a Normal layer advises a Multiply layer once its help
-// is closed: answers the advice with `answer`.
+// The watercolor on a Normal layer advises a Multiply layer: answers the
+// advice with `answer` and closes the tool's help, whichever comes first.
 bool Acceptance_AnswerWatercolorAdvice(User& user, const QString& answer = "Stay Normal");
 
 } // namespace acceptance
