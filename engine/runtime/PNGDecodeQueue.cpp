@@ -123,7 +123,7 @@ Queue& TheQueue()
 
 PNGDecodeJob* PNGDecodeQueue_Start(uint8_t* bytes, int32_t length, uint32_t maximumSide)
 {
-    auto* job = new (std::nothrow) PNGDecodeJob{bytes, length, maximumSide};
+    auto* job = new (std::nothrow) PNGDecodeJob{bytes, length, maximumSide, PNGDecodeJob::State::Waiting, {}, {}};
     if (!job)
         return nullptr;
     try {
