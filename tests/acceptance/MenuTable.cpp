@@ -89,13 +89,13 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"Brush/Disable Stroke Pressure|Enable Stroke Pressure", "pending: toolwiring"},
         {"Brush/Stylus Preferences...", "pending: toolwiring"},
 
-        {"Color/Color Picker", "pending: kit"},
+        {"Color/Color Picker", "ColorMenu.ColorPickerShowsThePickerAndTheColourChosenInItColoursTheNextStroke"},
         {"Color/Mix Color Up", "ColorControls.MixColorUpTakesTheNextStrokeTowardsTheMixersTopColour"},
         {"Color/Mix Color Down", "ColorControls.MixColorUpTakesTheNextStrokeTowardsTheMixersTopColour"},
         {"Color/New Palette", "ColorControls.NewPaletteLeavesTwoColoursAndThePaletteCommandsAreOffered"},
-        {"Color/Load Palette...", "pending: panels"},
-        {"Color/Save Palette...", "pending: panels"},
-        {"Color/Reset Palette", "pending: panels"},
+        {"Color/Load Palette...", "ColorMenu.LoadPaletteShowsTheFilesColoursAndOneOfThemColoursTheNextStroke"},
+        {"Color/Save Palette...", "ColorMenu.SavePaletteWritesTheSwatchesAsAnExchangeFile"},
+        {"Color/Reset Palette", "ColorMenu.ResetPaletteSavesTheCurrentOneWhenAskedAndBringsBackTheFactorySwatches"},
 
         {"View/Zoom In", "pending: toolwiring"},
         {"View/Zoom Out", "pending: toolwiring"},
