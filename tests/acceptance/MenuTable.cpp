@@ -105,13 +105,13 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"View/Zoom to Rectangle", "pending: toolwiring"},
         {"View/Move Mode", "pending: toolwiring"},
 
-        {"Window/Hide palettes|Show palettes", "pending: panels"},
+        {"Window/Hide palettes|Show palettes", "WindowMenu.HidePalettesTakesEveryPaletteAwayAndShowPalettesBringsEachBack"},
         {"Window/HSL Palette", "Each/WindowMenuPalettes.ItsItemHidesAndShowsItsPaletteWithTheCheckMark/HSLPalette"},
         {"Window/Brush Tips", "Each/WindowMenuPalettes.ItsItemHidesAndShowsItsPaletteWithTheCheckMark/BrushTips"},
         {"Window/Color Palette", "Each/WindowMenuPalettes.ItsItemHidesAndShowsItsPaletteWithTheCheckMark/ColorPalette"},
         {"Window/Color Mixer", "Each/WindowMenuPalettes.ItsItemHidesAndShowsItsPaletteWithTheCheckMark/ColorMixer"},
         {"Window/Layers", "Each/WindowMenuPalettes.ItsItemHidesAndShowsItsPaletteWithTheCheckMark/Layers"},
-        {"Window/Reset Palettes", "pending: panels"},
+        {"Window/Reset Palettes", "WindowMenu.ResetPalettesPutsMovedPalettesBackAtTheirPlaces"},
 
         {"Help/Penolith Help", "pending: panels"},
         {"Help/Online Help", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
