@@ -113,7 +113,7 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"Window/Layers", "Each/WindowMenuPalettes.ItsItemHidesAndShowsItsPaletteWithTheCheckMark/Layers"},
         {"Window/Reset Palettes", "WindowMenu.ResetPalettesPutsMovedPalettesBackAtTheirPlaces"},
 
-        {"Help/Penolith Help", "pending: panels"},
+        {"Help/Penolith Help", "HelpMenu.PenolithHelpShowsTheHelpCardsWithTheirPicturesAndTexts"},
         {"Help/Online Help", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
         {"Help/About the Tools", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
         {"Help/Contact Us", "ToolScenario.TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress"},
