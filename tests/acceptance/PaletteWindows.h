@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -110,6 +111,37 @@ inline void DragInWindow(User& user, const std::function<QWidget*()>& find, QPoi
         send([at](QWindow* w) { QTest::mouseMove(w, at); });
     }
     send([to](QWindow* w) { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to); });
+}
+
+// The check mark the menu shows beside the item at `path` once its menus
+// have been opened (MenuItemEnabled opens them, as a look at the menu does).
+inline bool CheckMarkShown(User& user, const std::string& path)
+{
+    if (!user.MenuItemEnabled(path))
+        return false;
+    const QStringList parts = QString::fromStdString(path).split('/');
+    return user.Observe<bool>([parts] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QMenuBar* bar = top->isVisible() ? top->findChild<QMenuBar*>() : nullptr;
+            if (!bar)
+                continue;
+            QList<QAction*> actions = bar->actions();
+            QAction* found = nullptr;
+            for (const QString& part : parts) {
+                found = nullptr;
+                for (QAction* action : actions)
+                    if (action->text().remove('&').section('\t', 0, 0) == part)
+                        found = action;
+                if (!found)
+                    break;
+                if (found->menu())
+                    actions = found->menu()->actions();
+            }
+            if (found)
+                return found->isCheckable() && found->isChecked();
+        }
+        return false;
+    });
 }
 
 inline int ColourDistance(const QColor& a, const QColor& b)

@@ -1,9 +1,12 @@
-// The Window menu's group commands in the running program: Hide palettes
-// takes every palette window off the screen and turns into Show palettes,
-// which brings each back where it was; Reset Palettes puts palettes the
-// person moved back at their places.
+// The Window menu in the running program: each palette's item takes that
+// palette, and only it, off the screen and brings it back, its check mark
+// telling which; Hide palettes takes every palette window off the screen
+// and turns into Show palettes, which brings each back where it was; Reset
+// Palettes puts palettes the person moved back at their places.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PaletteWindows.h"
+
+#include <algorithm>
 
 using namespace acceptance;
 using namespace acceptance::palettes;
@@ -28,6 +31,47 @@ std::string Describe(const std::vector<QRect>& frames)
 }
 
 } // namespace
+
+TEST_F(WindowMenu, EachPalettesItemTakesAwayThatPaletteOnlyAndBringsItBackWithItsCheckMark)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(StartWithPalettes(user));
+        // Left to right at the start: the brush tips at the left, then the
+        // layers, the colour mixer and the colour palette at the right.
+        const std::vector<QRect> start = PaletteFrames(user);
+        ASSERT_EQ(start.size(), 4u) << Describe(start);
+        const std::pair<const char*, size_t> items[] = {
+            {"Window/Brush Tips", 0}, {"Window/Layers", 1}, {"Window/Color Mixer", 2}, {"Window/Color Palette", 3}};
+        for (const auto& [item, place] : items) {
+            SCOPED_TRACE(item);
+            EXPECT_TRUE(CheckMarkShown(user, item));
+            ASSERT_TRUE(user.ChooseMenuItem(item));
+            std::vector<QRect> expected = start;
+            expected.erase(expected.begin() + static_cast<long>(place));
+            EXPECT_TRUE(user.WaitUntil([&] { return PaletteWindowsNow().size() == expected.size(); }, "one palette away"));
+            EXPECT_EQ(PaletteFrames(user), expected) << "left:" << Describe(PaletteFrames(user));
+            EXPECT_FALSE(CheckMarkShown(user, item));
+            ASSERT_TRUE(user.ChooseMenuItem(item));
+            EXPECT_TRUE(user.WaitUntil([&] { return PaletteWindowsNow().size() == start.size(); }, "the palette back"));
+            EXPECT_EQ(PaletteFrames(user), start) << "back:" << Describe(PaletteFrames(user));
+            EXPECT_TRUE(CheckMarkShown(user, item));
+        }
+        // The HSL palette, hidden at first, comes and goes alone.
+        EXPECT_FALSE(CheckMarkShown(user, "Window/HSL Palette"));
+        ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
+        EXPECT_TRUE(user.WaitUntil([&] { return PaletteWindowsNow().size() == start.size() + 1; }, "the HSL palette"));
+        const std::vector<QRect> withHSL = PaletteFrames(user);
+        int others = 0;
+        for (const QRect& frame : start)
+            others += std::count(withHSL.begin(), withHSL.end(), frame) ? 1 : 0;
+        EXPECT_EQ(others, static_cast<int>(start.size())) << "the other palettes moved:" << Describe(withHSL);
+        EXPECT_TRUE(CheckMarkShown(user, "Window/HSL Palette"));
+        ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
+        EXPECT_TRUE(user.WaitUntil([&] { return PaletteWindowsNow().size() == start.size(); }, "the HSL palette away"));
+        EXPECT_EQ(PaletteFrames(user), start);
+        EXPECT_FALSE(CheckMarkShown(user, "Window/HSL Palette"));
+    });
+}
 
 TEST_F(WindowMenu, HidePalettesTakesEveryPaletteAwayAndShowPalettesBringsEachBack)
 {
