@@ -93,6 +93,32 @@ TEST_F(FileMenu, RevertToSavedAsksAndBringsBackTheSavedPixels)
     });
 }
 
+// A saved file that no longer reads: the drawing stays as it is and the
+// person is told, rather than losing both.
+TEST_F(FileMenu, RevertToAFileThatNoLongerReadsKeepsTheDrawing)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_FALSE(Stroke(user, 0.4, 0.4).isNull());
+        const std::string package = Acceptance_Folder() + "/Harbour.pnt";
+        ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
+        ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(package)));
+        ASSERT_TRUE(user.WaitUntil([&] { return std::filesystem::exists(package + "/Properties.plist"); },
+                                   "the saved package"));
+        const QImage edited = Stroke(user, 0.7, 0.2);
+        ASSERT_FALSE(edited.isNull());
+        std::filesystem::remove_all(package);
+        ASSERT_TRUE(user.ChooseMenuItem("File/Revert to Saved"));
+        ASSERT_TRUE(user.AnswerAlert("Revert"));
+        EXPECT_FALSE(user.WaitForAlert().isEmpty()) << "no word of the failed revert";
+        ASSERT_TRUE(user.AnswerAlert("OK"));
+        EXPECT_EQ(user.DocumentWindowCount(), 1);
+        EXPECT_LT(FarPixels(edited, user.SettledCanvasImage(), 12), 20) << "the drawing changed";
+        EXPECT_TRUE(user.DocumentWindowTitle().contains("Harbour"));
+        EXPECT_FALSE(Stroke(user, 0.8, 0.8).isNull());
+    });
+}
+
 namespace {
 
 // The bounds of the canvas pixels close to `colour`.
