@@ -1,7 +1,6 @@
 #include "kit/KeyboardFocus.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +22,16 @@ struct FocusReply {
     uint32_t length;
     uint32_t focus;
 };
+struct Setup {
+    uint8_t status;
+    uint8_t pad;
+    uint16_t protocolMajor;
+    uint16_t protocolMinor;
+    uint16_t length;
+    uint32_t releaseNumber;
+    uint32_t resourceIdBase;
+    uint32_t resourceIdMask;
+};
 struct TreeReply {
     uint8_t responseType;
     uint8_t pad;
@@ -37,6 +46,7 @@ struct Xcb {
     FocusReply* (*getInputFocusReply)(void*, Cookie, void**) = nullptr;
     Cookie (*queryTree)(void*, uint32_t) = nullptr;
     TreeReply* (*queryTreeReply)(void*, Cookie, void**) = nullptr;
+    const Setup* (*getSetup)(void*) = nullptr;
     bool ready = false;
 };
 
@@ -53,7 +63,9 @@ const Xcb& Library()
         loaded.queryTree = reinterpret_cast<Cookie (*)(void*, uint32_t)>(::dlsym(library, "xcb_query_tree"));
         loaded.queryTreeReply =
             reinterpret_cast<TreeReply* (*)(void*, Cookie, void**)>(::dlsym(library, "xcb_query_tree_reply"));
-        loaded.ready = loaded.getInputFocus && loaded.getInputFocusReply && loaded.queryTree && loaded.queryTreeReply;
+        loaded.getSetup = reinterpret_cast<const Setup* (*)(void*)>(::dlsym(library, "xcb_get_setup"));
+        loaded.ready = loaded.getInputFocus && loaded.getInputFocusReply && loaded.queryTree && loaded.queryTreeReply &&
+                       loaded.getSetup;
         return loaded;
     }();
     return xcb;
@@ -62,12 +74,12 @@ const Xcb& Library()
 constexpr uint32_t FocusNone = 0;
 constexpr uint32_t FocusPointerRoot = 1;
 
-bool IsOurs(uint32_t window)
+// Made through the toolkit's connection: every window of this program,
+// also one the toolkit has just let go of while the focus still names it.
+bool IsOurs(const Xcb& xcb, void* connection, uint32_t window)
 {
-    for (QWindow* ours : QGuiApplication::allWindows())
-        if (ours->handle() && static_cast<uint32_t>(ours->winId()) == window)
-            return true;
-    return false;
+    const Setup* setup = xcb.getSetup(connection);
+    return setup && (window & ~setup->resourceIdMask) == setup->resourceIdBase;
 }
 
 } // namespace
@@ -84,17 +96,16 @@ bool KeyboardFocus_IsWithAnotherProgram()
         return true;
     const uint32_t focus = focusReply->focus;
     std::free(focusReply);
-    if (focus == FocusNone || focus == FocusPointerRoot || IsOurs(focus))
+    if (focus == FocusNone || focus == FocusPointerRoot || IsOurs(xcb, connection, focus))
         return false;
-    // The root window (the desktop) is nobody's; a child of one of ours
-    // (a toolkit's inner window) is ours.
+    // The root window (the desktop) is nobody's; a window gone meanwhile
+    // tells nothing.
     TreeReply* tree = xcb.queryTreeReply(connection, xcb.queryTree(connection, focus), nullptr);
     if (!tree)
-        return true;
+        return false;
     const bool desktop = tree->root == focus;
-    const bool inOurs = IsOurs(tree->parent);
     std::free(tree);
-    return !desktop && !inOurs;
+    return !desktop;
 }
 
 } // namespace kit

@@ -7,9 +7,10 @@
 //
 // On X11 the window system is asked for its focus window (through the
 // toolkit's own connection, libxcb loaded by name as the toolkit loads it):
-// none, the pointer's root, the root window or a window of this program is
-// not another program. Elsewhere, or when the question cannot be asked, the
-// toolkit's word stands. Main thread only.
+// none, the pointer's root, the root window, a window gone meanwhile or a
+// window made through this program's connection (its resource identifiers)
+// is not another program. Elsewhere, or when the question cannot be asked,
+// the toolkit's word stands. Main thread only.
 #pragma once
 
 namespace kit {
