@@ -421,7 +421,7 @@ Rect View::ConvertRectFromBacking(Rect r) const
 
 View* View::HitTest(Point pointInSuperview)
 {
-    if (hidden || !RectContainsPoint(frame, pointInSuperview))
+    if (hidden || passesPointerThrough || !RectContainsPoint(frame, pointInSuperview))
         return nullptr;
     Point local = PointMake(pointInSuperview.x - frame.origin.x + boundsOrigin.x,
                             pointInSuperview.y - frame.origin.y + boundsOrigin.y);
@@ -498,6 +498,13 @@ void View::SetToolTip(const std::string& text)
         peer->Widget()->setToolTip(QString::fromStdString(toolTip));
 }
 
+void View::SetPassesPointerThrough(bool passes)
+{
+    passesPointerThrough = passes;
+    if (peer)
+        peer->Widget()->setAttribute(Qt::WA_TransparentForMouseEvents, passes);
+}
+
 std::unique_ptr<ViewPeer> View::MakePeer() { return std::make_unique<WidgetViewPeer>(this); }
 
 void View::RealizePeers(QWidget* parent)
@@ -517,6 +524,7 @@ void View::RealizePeers(QWidget* parent)
         widget->setParent(parent);
     widget->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
     widget->setToolTip(QString::fromStdString(toolTip));
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, passesPointerThrough);
     SyncPeerGeometry();
     ApplyLayerToPeer();
     widget->setVisible(!hidden);
