@@ -500,6 +500,8 @@ void View::SetToolTip(const std::string& text)
 
 void View::SetPassesPointerThrough(bool passes)
 {
+    if (passes == passesPointerThrough)
+        return;
     passesPointerThrough = passes;
     if (peer)
         peer->Widget()->setAttribute(Qt::WA_TransparentForMouseEvents, passes);
@@ -524,7 +526,10 @@ void View::RealizePeers(QWidget* parent)
         widget->setParent(parent);
     widget->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
     widget->setToolTip(QString::fromStdString(toolTip));
-    widget->setAttribute(Qt::WA_TransparentForMouseEvents, passesPointerThrough);
+    // Only set, never cleared here: some peers (a field that is not
+    // editable) let the pointer through on their own.
+    if (passesPointerThrough)
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     SyncPeerGeometry();
     ApplyLayerToPeer();
     widget->setVisible(!hidden);
