@@ -107,15 +107,18 @@ kit::View* ToolButton(const std::string& tool)
 
 // The help pages a tool offers at its first use, closed by their button
 // when they come (they come a moment after the click, or not at all). Once
-// clicked, the pages fade out: their button stays a moment.
+// clicked, the pages fade out: their button stays a moment. An alert that
+// came with them is answered first: the pages take no click under it.
 void CloseHelpIfShown(User& user)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
+        if (user.AlertShown())
+            return;
         if (user.ButtonShown("Close")) {
             user.ClickButton("Close");
             const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (user.ButtonShown("Close") && std::chrono::steady_clock::now() < gone)
+            while (user.ButtonShown("Close") && !user.AlertShown() && std::chrono::steady_clock::now() < gone)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -406,6 +409,7 @@ TEST_F(ToolScenario, TheWatercolorLaysTranslucentWetPaintThatDarkensAtItsEdgesWh
 
         ASSERT_TRUE(ChooseTool(user, "watercolor"));
         ASSERT_TRUE(user.AnswerAlert("Set to multiply"));
+        CloseHelpIfShown(user);
         user.DrawMouseStroke(Wash(0.5, 0.5, 0.08));
         ASSERT_FALSE(user.WaitForCanvasChange(inked, "the wash").isNull());
         const QImage wet = user.SettledCanvasImage();
