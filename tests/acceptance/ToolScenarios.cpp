@@ -730,3 +730,21 @@ TEST_F(ToolScenario, AWheelNotchOverThePatternsTurnsTheirPage)
         EXPECT_NE(now, first);
     });
 }
+
+TEST_F(ToolScenario, AStrokeWithShiftHeldIsAStraightLineFromItsStart)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        // Out and down to a detour, then back up to the end.
+        std::vector<StrokePoint> path = Acceptance_Line(0.3, 0.5, 0.4, 0.65, 20);
+        for (const StrokePoint& point : Acceptance_Line(0.4, 0.65, 0.5, 0.5, 20))
+            path.push_back(point);
+        user.DrawMouseStrokeHolding(Qt::ShiftModifier, path);
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the line").isNull());
+        const QImage drawn = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, drawn, 0.4, 0.5, 0.01), 0) << "nothing along the line from start to end";
+        EXPECT_EQ(InkIn(paper, drawn, 0.4, 0.62, 0.03), 0) << "the detour was drawn";
+    });
+}
