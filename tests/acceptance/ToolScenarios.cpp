@@ -464,11 +464,33 @@ TEST_F(ToolScenario, TheSmudgeCarriesTheInkAlongItsStroke)
         user.DrawMouseStroke(Acceptance_Line(0.33, 0.5, 0.56, 0.5, 80));
         ASSERT_FALSE(user.WaitForCanvasChange(inked, "the smudge").isNull());
         const QImage smudged = user.SettledCanvasImage();
-        // Colour where there was none, taken from the patch, and paper
+        // The patch's ends on the stroke's row, as inked.
+        const int row = inked.height() / 2;
+        int left = -1, right = -1;
+        for (int column = inked.width() / 4; column < inked.width() / 2; ++column)
+            if (InkIn(paper, inked, (column + 0.5) / inked.width(), 0.5, 0.0) > 0) {
+                if (left < 0)
+                    left = column;
+                right = column;
+            }
+        ASSERT_GT(right - left, 30) << "no patch on the stroke's row";
+        // Mean darkness over columns [from, to) and the rows around the
+        // stroke's.
+        auto band = [&](const QImage& image, int from, int to) {
+            double sum = 0;
+            int n = 0;
+            for (int y = row - 3; y <= row + 3; ++y)
+                for (int x = from; x < to; ++x, ++n) {
+                    const QColor c = image.pixelColor(x, y);
+                    sum += 765 - c.red() - c.green() - c.blue();
+                }
+            return sum / n;
+        };
+        // Colour where there was none, carried out of the patch, and paper
         // colour dragged into the patch where the stroke entered it.
-        EXPECT_GT(Darkness(smudged, 0.45, 0.5, 0.004), Darkness(inked, 0.45, 0.5, 0.004) + 30)
+        EXPECT_GT(band(smudged, right + 3, right + 23), band(inked, right + 3, right + 23) + 30)
             << "the smudge carried no colour out of the patch";
-        EXPECT_LT(Darkness(smudged, 0.38, 0.5, 0.004), Darkness(inked, 0.38, 0.5, 0.004) - 40)
+        EXPECT_LT(band(smudged, left + 2, left + 12), band(inked, left + 2, left + 12) - 40)
             << "the patch did not thin where the smudge went into it";
         // Away from its path, nothing changed.
         EXPECT_EQ(InkIn(inked, smudged, 0.4, 0.3, 0.03), 0);
