@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -86,12 +88,30 @@ bool PanelInput_Drag(User& user, const ViewFinder& find, double fx, double fy,
 {
     if (!user.WaitUntil([&] { return WidgetOf(find()) != nullptr; }, "the control to be shown"))
         return false;
+    // The gesture stays with the widget pressed, as the window system keeps
+    // it with the pressed window, even when the view hides meanwhile (a
+    // lifted row). The window system's pointer goes along (another X client
+    // moves it): a drag that follows the pointer on screen reads it there.
+    auto pressed = std::make_shared<QPointer<QWidget>>();
+    user.OnProgram([&] { *pressed = WidgetOf(find()); });
     auto step = [&](double x, double y, QEvent::Type type, Qt::MouseButtons buttons) {
-        user.OnProgram([&] {
-            if (QWidget* widget = WidgetOf(find()))
+        if (type == QEvent::MouseMove) {
+            QPoint global = user.Observe<QPoint>([&] {
+                QWidget* widget = *pressed;
+                return widget ? widget->mapToGlobal(At(widget, x, y).toPoint()) : QPoint(-1, -1);
+            });
+            if (global.x() >= 0)
+                Acceptance_Command("xdotool mousemove " + std::to_string(global.x()) + " " +
+                                   std::to_string(global.y()));
+        }
+        // Posted, not waited for: a press may open a menu that runs its own
+        // loop until it is answered.
+        user.Post([pressed, x, y, type, buttons, button] {
+            if (QWidget* widget = *pressed)
                 Send(widget, At(widget, x, y), type, buttons, type == QEvent::MouseMove ? Qt::NoButton : button,
                      Qt::NoModifier, Time(type));
         });
+        user.OnProgram([] {});
     };
     step(fx, fy, QEvent::MouseMove, Qt::NoButton);
     step(fx, fy, QEvent::MouseButtonPress, button);
@@ -120,16 +140,19 @@ bool PanelInput_Click(User& user, const ViewFinder& find, double fx, double fy, 
     return PanelInput_Drag(user, find, fx, fy, {}, 0, button);
 }
 
+QColor PanelInput_ColourAtNow(const ViewFinder& find, double fx, double fy)
+{
+    QWidget* widget = WidgetOf(find());
+    if (!widget)
+        return QColor();
+    QWidget* top = widget->window();
+    QPoint point = widget->mapTo(top, At(widget, fx, fy).toPoint());
+    return top->grab().toImage().pixelColor(point);
+}
+
 QColor PanelInput_ColourAt(User& user, const ViewFinder& find, double fx, double fy)
 {
-    return user.Observe<QColor>([&] {
-        QWidget* widget = WidgetOf(find());
-        if (!widget)
-            return QColor();
-        QWidget* top = widget->window();
-        QPoint point = widget->mapTo(top, At(widget, fx, fy).toPoint());
-        return top->grab().toImage().pixelColor(point);
-    });
+    return user.Observe<QColor>([&] { return PanelInput_ColourAtNow(find, fx, fy); });
 }
 
 void PanelInput_KeyDown(User& user, Qt::Key key)

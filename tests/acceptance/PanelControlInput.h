@@ -36,6 +36,8 @@ bool PanelInput_Click(User& user, const ViewFinder& find, double fx, double fy,
 
 // The colour shown at (fx, fy) of the control, as drawn on screen.
 QColor PanelInput_ColourAt(User& user, const ViewFinder& find, double fx, double fy);
+// The same inside a WaitUntil condition (on the program's thread).
+QColor PanelInput_ColourAtNow(const ViewFinder& find, double fx, double fy);
 
 // A key held down on the front document window and let go.
 void PanelInput_KeyDown(User& user, Qt::Key key);
