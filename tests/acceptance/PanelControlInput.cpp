@@ -155,20 +155,27 @@ QColor PanelInput_ColourAt(User& user, const ViewFinder& find, double fx, double
     return user.Observe<QColor>([&] { return PanelInput_ColourAtNow(find, fx, fy); });
 }
 
-void PanelInput_KeyDown(User& user, Qt::Key key)
+void PanelInput_KeyDown(User& user, const std::string& keysym)
 {
-    user.OnProgram([key] {
-        if (QWidget* window = DocumentWindow())
-            QTest::keyPress(window->windowHandle(), key);
-    });
+    Acceptance_Command("xdotool keydown " + keysym);
+    user.OnProgram([] {});
 }
 
-void PanelInput_KeyUp(User& user, Qt::Key key)
+void PanelInput_KeyUp(User& user, const std::string& keysym)
 {
-    user.OnProgram([key] {
-        if (QWidget* window = DocumentWindow())
-            QTest::keyRelease(window->windowHandle(), key);
+    Acceptance_Command("xdotool keyup " + keysym);
+    user.OnProgram([] {});
+}
+
+void PanelInput_GiveKeyboardTo(User& user, const ViewFinder& find)
+{
+    unsigned long id = user.Observe<unsigned long>([&] {
+        QWidget* widget = WidgetOf(find());
+        return widget ? static_cast<unsigned long>(widget->window()->winId()) : 0ul;
     });
+    if (id)
+        Acceptance_Command("xdotool windowfocus --sync " + std::to_string(id));
+    user.OnProgram([] {});
 }
 
 void PanelInput_MovePointerToCanvas(User& user, double x, double y)
@@ -179,20 +186,6 @@ void PanelInput_MovePointerToCanvas(User& user, double x, double y)
     });
     Acceptance_Command("xdotool mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
     user.WaitUntil([global] { return (QCursor::pos() - global).manhattanLength() <= 1; }, "the pointer to move", 10);
-}
-
-void PanelInput_CanvasClick(User& user, double x, double y, Qt::KeyboardModifiers modifiers)
-{
-    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        user.OnProgram([&] {
-            QOpenGLWidget* canvas = Canvas();
-            if (!canvas)
-                return;
-            QPointF at(x * canvas->width(), y * canvas->height());
-            Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            Send(canvas, at, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, modifiers,
-                 Time(type));
-        });
 }
 
 int PanelInput_Distance(const QColor& a, const QColor& b)

@@ -39,15 +39,17 @@ QColor PanelInput_ColourAt(User& user, const ViewFinder& find, double fx, double
 // The same inside a WaitUntil condition (on the program's thread).
 QColor PanelInput_ColourAtNow(const ViewFinder& find, double fx, double fy);
 
-// A key held down on the front document window and let go.
-void PanelInput_KeyDown(User& user, Qt::Key key);
-void PanelInput_KeyUp(User& user, Qt::Key key);
+// A key of the window system's keyboard pressed or let go ("Super_L",
+// "Alt_L"), as another X client types it: it goes to the window that has
+// the keyboard, and the pointer's events report it held.
+void PanelInput_KeyDown(User& user, const std::string& keysym);
+void PanelInput_KeyUp(User& user, const std::string& keysym);
+// The window of the control shown by `find` given the keyboard, as a window
+// manager does when the person clicks it.
+void PanelInput_GiveKeyboardTo(User& user, const ViewFinder& find);
 // The window system's pointer moved over the canvas at (x, y), as a hand
 // moves the mouse (another X client moves it).
 void PanelInput_MovePointerToCanvas(User& user, double x, double y);
-// A click on the canvas at (x, y) fractions from its top left, with the
-// modifiers held.
-void PanelInput_CanvasClick(User& user, double x, double y, Qt::KeyboardModifiers modifiers);
 
 // The typical colour of the pixels that differ clearly between two canvas
 // images (the median of each channel), invalid when too few differ.
