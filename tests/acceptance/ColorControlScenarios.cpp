@@ -292,3 +292,39 @@ TEST_F(ColorPickerControls, ItsCloseAndResetButtonsAndThePickedSquare)
         ExpectStrokeNear(PanelInput_NextStrokeColour(user, 0.4), before, 40, "the colour after reset");
     });
 }
+
+using Eyedropper = AcceptanceTest;
+
+TEST_F(Eyedropper, AnOptionClickOnTheCanvasTakesTheColourUnderThePointer)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(Ready(user));
+        PickColouredSwatch(user);
+        QImage paper = user.SettledCanvasImage();
+        // A thick patch to pick from.
+        std::vector<StrokePoint> patch;
+        for (int row = 0; row < 8; ++row)
+            for (int i = 0; i <= 10; ++i)
+                patch.push_back({0.4 + (row % 2 ? 10 - i : i) * 0.02, 0.3 + row * 0.005});
+        user.DrawMouseStroke(patch);
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the patch").isNull());
+        const QColor patchColour = PanelInput_StrokeColour(paper, user.SettledCanvasImage());
+        // Black from the mixer's top end, then Option held and a click on
+        // the patch, with the window system's own keyboard and mouse.
+        PanelInput_Click(user, [] { return MixerEnd(0); }, 0.5, 0.5);
+        ExpectStrokeNear(PanelInput_NextStrokeColour(user, 0.5), QColor(0, 0, 0), 90, "black");
+        PanelInput_MovePointerToCanvas(user, 0.5, 0.317);
+        PanelInput_KeyDown(user, "Alt_L");
+        // Held a moment, as a hand does: the eyedropper samples the screen
+        // sixty times a second.
+        const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        while (std::chrono::steady_clock::now() < held) {
+            user.OnProgram([] {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Acceptance_Command("xdotool click 1");
+        user.OnProgram([] {});
+        PanelInput_KeyUp(user, "Alt_L");
+        ExpectStrokeNear(PanelInput_NextStrokeColour(user, 0.7), patchColour, 90, "the eyedropper's colour");
+    });
+}
