@@ -328,3 +328,76 @@ TEST_F(Eyedropper, AnOptionClickOnTheCanvasTakesTheColourUnderThePointer)
         ExpectStrokeNear(PanelInput_NextStrokeColour(user, 0.7), patchColour, 90, "the eyedropper's colour");
     });
 }
+
+namespace {
+
+size_t SwatchCount()
+{
+    size_t count = 0;
+    while (Swatch(count))
+        ++count;
+    return count;
+}
+
+kit::View* PaletteButton(char which)
+{
+    PenolithColorPaletteViewController* palette = ShownPanel<PenolithColorPaletteViewController>();
+    if (!palette)
+        return nullptr;
+    return which == '+' ? palette->addButton() : which == '-' ? palette->removeButton() : palette->closeButton();
+}
+
+kit::View* HslCloseButton()
+{
+    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    return hsl ? hsl->closeButton() : nullptr;
+}
+
+} // namespace
+
+using ColorPaletteControls = AcceptanceTest;
+
+TEST_F(ColorPaletteControls, PlusAddsThePickersColourAndMinusThenASwatchRemovesIt)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(Ready(user));
+        const size_t start = user.Observe<size_t>(SwatchCount);
+        ASSERT_GT(start, 3u);
+        ASSERT_TRUE(user.ClickView([] { return PaletteButton('+'); }, "the palette's add button"));
+        ASSERT_TRUE(user.WaitUntil([] { return ShownPicker() != nullptr; }, "the picker of the new colour"));
+        PanelInput_Drag(user, [] { return ShownPicker() ? ShownPicker()->hueSelector() : nullptr; }, 0.7, 0.5,
+                        {{0.3, 0.5}});
+        PanelInput_Click(user, [] { return ShownPicker() ? ShownPicker()->selector() : nullptr; }, 0.9, 0.9);
+        const QColor chosen =
+            PanelInput_ColourAt(user, [] { return ShownPicker() ? ShownPicker()->afterView() : nullptr; }, 0.5, 0.5);
+        ASSERT_TRUE(user.ClickView([] { return ShownPicker() ? ShownPicker()->okButton() : nullptr; }, "OK"));
+        ASSERT_TRUE(user.WaitUntil([start] { return SwatchCount() == start + 1; }, "one swatch more"));
+        // The new swatch shows the colour chosen.
+        int nearest = 1000;
+        for (size_t index = 0; index < start + 1; ++index)
+            nearest = std::min(nearest, PanelInput_Distance(PanelInput_ColourAt(user, [index] { return Swatch(index); },
+                                                                                0.5, 0.5),
+                                                            chosen));
+        EXPECT_LT(nearest, 40) << "no swatch shows " << Name(chosen);
+
+        // Minus, then a swatch: that swatch goes.
+        ASSERT_TRUE(user.ClickView([] { return PaletteButton('-'); }, "the palette's remove button"));
+        PanelInput_Click(user, [] { return Swatch(2); }, 0.5, 0.5);
+        EXPECT_TRUE(user.WaitUntil([start] { return SwatchCount() == start; }, "one swatch fewer"));
+    });
+}
+
+TEST_F(ColorPaletteControls, TheCloseButtonsOfTheColourAndHslPalettesHideThem)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(Ready(user));
+        ASSERT_TRUE(user.ClickView([] { return PaletteButton('x'); }, "the colour palette's close button"));
+        EXPECT_TRUE(user.WaitUntil([] { return Swatch(0) == nullptr; }, "the colour palette hidden", 10));
+        ASSERT_TRUE(user.ChooseMenuItem("Window/Color Palette"));
+        EXPECT_TRUE(user.WaitUntil([] { return Swatch(0) != nullptr; }, "the colour palette shown again", 10));
+
+        ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
+        ASSERT_TRUE(user.ClickView(HslCloseButton, "the HSL palette's close button"));
+        EXPECT_TRUE(user.WaitUntil([] { return HslStrip('h') == nullptr; }, "the HSL palette hidden", 10));
+    });
+}
