@@ -343,3 +343,22 @@ TEST_F(LayerPanelControls, ItsCloseButtonHidesThePanelUntilTheWindowMenuShowsIt)
         EXPECT_TRUE(user.WaitUntil([] { return Row(1) != nullptr; }, "the panel shown again", 10));
     });
 }
+
+TEST_F(LayerPanelControls, TheSettingsBarsBlendButtonOffersTheModesOfTheCurrentLayer)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(Ready(user));
+        const QImage paper = user.SettledCanvasImage();
+        const QImage normal = Stroke(user, 0.2, 0.5, 0.8, 0.5);
+        const int ink = Ink(paper, normal);
+        ASSERT_GT(ink, 100);
+        auto blendButton = [] { return Panel() ? static_cast<kit::View*>(Panel()->blendModeButton()) : nullptr; };
+        // Screen over white paper leaves white; Normal brings the stroke back.
+        ASSERT_TRUE(user.ClickView(blendButton, "the settings bar's blend button"));
+        ASSERT_TRUE(ClickPopUpItem(user, "Screen"));
+        EXPECT_TRUE(user.WaitUntil([&] { return Ink(paper, user.CanvasImageNow()) < ink / 10; }, "screen", 10));
+        ASSERT_TRUE(user.ClickView(blendButton, "the settings bar's blend button"));
+        ASSERT_TRUE(ClickPopUpItem(user, "Normal"));
+        EXPECT_TRUE(user.WaitForCanvasEqual(normal, "normal again"));
+    });
+}

@@ -56,7 +56,7 @@ const std::vector<PanelControlEntry>& PanelControlTable()
         {"PenolithLayerPanelViewController/PenolithDraggableView #1",
          "pending: scenario not written yet (moving the panel by its bar)"},
         {"PenolithLayerPanelViewController/PenolithDraggableView/Button",
-         "pending: scenario not written yet (the blend mode menu)"},
+         "LayerPanelControls.TheSettingsBarsBlendButtonOffersTheModesOfTheCurrentLayer"},
         {"PenolithLayerPanelViewController/PenolithDraggableView/Button '+'",
          "LayerControls.PlusAddsARowAndTheNewRowsEyeHidesAndShowsItsStroke"},
         {"PenolithLayerPanelViewController/PenolithDraggableView/Button '×'",
