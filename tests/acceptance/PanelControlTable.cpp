@@ -8,15 +8,15 @@ const std::vector<PanelControlEntry>& PanelControlTable()
 {
     static const std::vector<PanelControlEntry> table = {
         {"PenolithBrushPickerViewController/Button '×'",
-         "pending: scenario not written yet (brush picker)"},
+         "BrushPickerControls.ItsHelpButtonOpensTheToolsHelpAndItsCloseButtonHidesIt"},
         {"PenolithBrushPickerViewController/PenolithBrushPickerStackView/PenolithPaletteBrushTipButton *",
-         "pending: scenario not written yet (brush picker)"},
+         "BrushPickerControls.TheLastTipGivesTheNextStrokeAWiderLineThanTheFirst"},
         {"PenolithBrushPickerViewController/View/Button '?'",
-         "pending: scenario not written yet (brush picker)"},
+         "BrushPickerControls.ItsHelpButtonOpensTheToolsHelpAndItsCloseButtonHidesIt"},
         {"PenolithBrushPickerViewController/View/Button '×'",
-         "pending: scenario not written yet (brush picker)"},
+         "pending: scenario not written yet (the multiply toggle)"},
         {"PenolithBrushPickerViewController/View/Button 'α'",
-         "pending: scenario not written yet (brush picker)"},
+         "pending: scenario not written yet (the fill's alpha lock toggle)"},
         {"PenolithColorMixerViewController/Button #0",
          "ColorMixerControls.TheEndButtonsAndTheStripChooseTheNextStrokesColour"},
         {"PenolithColorMixerViewController/Button #1",
@@ -102,7 +102,7 @@ const std::vector<PanelControlEntry>& PanelControlTable()
         {"View/PenolithHelpView/View/PenolithArrowButton #1",
          "pending: scenario not written yet (help pages: arrows)"},
         {"View/PenolithHelpView/View/PenolithHelpButton",
-         "pending: scenario not written yet (help pages: close)"},
+         "BrushPickerControls.ItsHelpButtonOpensTheToolsHelpAndItsCloseButtonHidesIt"},
     };
     return table;
 }
