@@ -362,3 +362,43 @@ TEST_F(LayerPanelControls, TheSettingsBarsBlendButtonOffersTheModesOfTheCurrentL
         EXPECT_TRUE(user.WaitForCanvasEqual(normal, "normal again"));
     });
 }
+
+namespace {
+
+QRect PanelWindowFrame()
+{
+    PenolithLayerPanelViewController* panel = Panel();
+    kit::View* root = panel ? panel->GetView() : nullptr;
+    QWidget* widget = root && root->Peer() ? root->Peer()->Widget() : nullptr;
+    return widget ? widget->window()->geometry() : QRect();
+}
+
+} // namespace
+
+TEST_F(LayerPanelControls, EachOfItsBarsDragsThePanelAlong)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(Ready(user));
+        for (char bar : {'s', 'p'}) {
+            SCOPED_TRACE(bar == 's' ? "the settings bar" : "the plus bar");
+            const QRect before = user.Observe<QRect>(PanelWindowFrame);
+            ASSERT_FALSE(before.isNull());
+            auto find = [bar]() -> kit::View* {
+                PenolithLayerPanelViewController* panel = Panel();
+                return panel ? (bar == 's' ? panel->settingsBar() : panel->plusBar()) : nullptr;
+            };
+            // Grabbed below its controls, moved left and down a little.
+            const double width = user.Observe<double>([&] { return find() ? find()->Frame().size.width : 0; });
+            const double dx = -120 / width;
+            PanelInput_Drag(user, find, 0.45, 0.08, {{0.45 + dx / 2, -0.4}, {0.45 + dx, -1.0}});
+            EXPECT_TRUE(user.WaitUntil(
+                [&] {
+                    QRect now = PanelWindowFrame();
+                    return std::abs(now.x() - (before.x() - 120)) <= 6 && now.y() > before.y() + 20;
+                },
+                "the panel moved with the pointer", 10))
+                << "from " << before.x() << "," << before.y() << " to " << PanelWindowFrame().x() << ","
+                << PanelWindowFrame().y();
+        }
+    });
+}

@@ -90,26 +90,29 @@ bool PanelInput_Drag(User& user, const ViewFinder& find, double fx, double fy,
         return false;
     // The gesture stays with the widget pressed, as the window system keeps
     // it with the pressed window, even when the view hides meanwhile (a
-    // lifted row). The window system's pointer goes along (another X client
-    // moves it): a drag that follows the pointer on screen reads it there.
+    // lifted row). Its points are fixed on the screen where the control was
+    // at the press (the pointer moves on the screen, not with a window that
+    // the drag moves). The window system's pointer goes along (another X
+    // client moves it): a drag that follows the pointer on screen reads it
+    // there.
     auto pressed = std::make_shared<QPointer<QWidget>>();
-    user.OnProgram([&] { *pressed = WidgetOf(find()); });
+    QRect start;
+    user.OnProgram([&] {
+        *pressed = WidgetOf(find());
+        if (QWidget* widget = *pressed)
+            start = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    });
     auto step = [&](double x, double y, QEvent::Type type, Qt::MouseButtons buttons) {
-        if (type == QEvent::MouseMove) {
-            QPoint global = user.Observe<QPoint>([&] {
-                QWidget* widget = *pressed;
-                return widget ? widget->mapToGlobal(At(widget, x, y).toPoint()) : QPoint(-1, -1);
-            });
-            if (global.x() >= 0)
-                Acceptance_Command("xdotool mousemove " + std::to_string(global.x()) + " " +
-                                   std::to_string(global.y()));
-        }
+        const QPointF global(start.x() + x * start.width(), start.y() + (1 - y) * start.height());
+        if (type == QEvent::MouseMove)
+            Acceptance_Command("xdotool mousemove " + std::to_string(int(global.x())) + " " +
+                               std::to_string(int(global.y())));
         // Posted, not waited for: a press may open a menu that runs its own
         // loop until it is answered.
-        user.Post([pressed, x, y, type, buttons, button] {
+        user.Post([pressed, global, type, buttons, button] {
             if (QWidget* widget = *pressed)
-                Send(widget, At(widget, x, y), type, buttons, type == QEvent::MouseMove ? Qt::NoButton : button,
-                     Qt::NoModifier, Time(type));
+                Send(widget, widget->mapFromGlobal(global), type, buttons,
+                     type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier, Time(type));
         });
         user.OnProgram([] {});
     };
