@@ -17,6 +17,7 @@
 #include "panels/tools/BrushSettingsPLViewController.h"
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
 #include "panels/color-layers/PenolithColorPaletteViewController.h"
+#include "panels/color-layers/PenolithColorPickerViewController.h"
 #include "panels/color-layers/PenolithTouchBarViewController.h"
 #include "panels/color-layers/PenolithColorMixerViewController.h"
 #include "panels/tools/PenolithPaletteWindowSupport.h"
@@ -224,6 +225,9 @@ void PenolithShellConnections_InstallModules()
     PenolithViewController_FillCanvasHooks(&environment, &drawServices);
     PenolithShellConnections_FillDeveloperPanelHooks(nullptr, &drawServices);
     PenolithHelpConnections_FillCanvasEnvironment(&environment);
+    // Return and Escape on the canvas accept and close the open colour
+    // picker, which never takes the keyboard itself.
+    PenolithColorPickerViewController::fillCanvasEnvironment(&environment);
     PenolithView::setEnvironment(environment);
     PenolithViewEventHandlerDraw::setServices(drawServices);
     PenolithShellConnections_InstallTools();

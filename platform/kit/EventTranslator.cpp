@@ -54,6 +54,23 @@ uint32_t EventTranslator::FlagsFor(uint32_t reported)
     return flags;
 }
 
+foundation::Ref<Event> EventTranslator::CatchUpModifiers(uint32_t reported, Window* window)
+{
+    uint32_t next = (flags & ~ReportedModifiers) | (reported & ReportedModifiers);
+    if (next == flags)
+        return nullptr;
+    flags = next;
+    return CurrentFlagsEvent(window);
+}
+
+foundation::Ref<Event> EventTranslator::CurrentFlagsEvent(Window* window)
+{
+    EventFields fields;
+    fields.type = EventType::FlagsChanged;
+    fields.modifierFlags = flags;
+    return Stamp(fields, window);
+}
+
 foundation::Ref<Event> EventTranslator::Stamp(EventFields fields, Window* window)
 {
     fields.timestamp = Clock_Now();
@@ -70,7 +87,8 @@ foundation::Ref<Event> EventTranslator::TranslatePointer(const RawPointer& raw, 
 
     EventFields fields;
     fields.locationInWindow = raw.locationInWindow;
-    fields.modifierFlags = FlagsFor(raw.modifierFlags);
+    // Entering and leaving tell nothing of the keys: the held ones stay.
+    fields.modifierFlags = RawPointer_ReportsModifiers(raw.phase) ? FlagsFor(raw.modifierFlags) : flags;
     fields.subtype = pen ? EventSubtype::TabletPoint : EventSubtype::MouseEvent;
     if (pen) {
         fields.pressure = static_cast<float>(std::clamp(raw.pressure, 0.0, 1.0));

@@ -13,7 +13,10 @@
 //   - key autorepeat: repeated presses come as key-downs with isARepeat,
 //     repeated releases are dropped;
 //   - modifier keys become one flags-changed event with the new flags (only
-//     when the flags change); Caps Lock toggles its flag on each press;
+//     when the flags change); Caps Lock toggles its flag on each press; a
+//     pointer event whose modifiers differ from the held ones (a key let go
+//     in another window) gives the flags-changed event first
+//     (CatchUpModifiers);
 //   - scrolling with pixel deltas is precise (points), wheel steps are lines
 //     (120 eighths of a degree per line); the gesture and momentum phases
 //     pass through;
@@ -48,6 +51,14 @@ struct RawPointer {
     double yTiltDegrees = 0.0;
     uint32_t modifierFlags = 0; // Shift, Control, Option, Command as the toolkit reports them
 };
+
+// Whether a pointer report's modifiers are the keyboard's: a press, move or
+// release says which keys are held; an enter, leave or proximity change
+// (a view appearing under the pointer) says nothing of them.
+inline bool RawPointer_ReportsModifiers(RawPointerPhase phase)
+{
+    return phase == RawPointerPhase::Press || phase == RawPointerPhase::Move || phase == RawPointerPhase::Release;
+}
 
 // Which modifier a key is, if any.
 enum class RawModifierKey { None, Shift, Control, Option, Command, CapsLock, Function };
@@ -97,6 +108,15 @@ public:
     foundation::Ref<Event> TranslateScroll(const RawScroll& raw, Window* window);
     foundation::Ref<Event> TranslateMagnify(const RawMagnify& raw, Window* window);
     foundation::Ref<Event> TranslateTouch(const RawTouch& raw, Window* window);
+
+    // A pointer or scroll event's modifiers that differ from the held ones
+    // tell of a modifier key pressed or let go while another window had the
+    // keyboard: the flags-changed event the key would have given (sent
+    // before the pointer event), or null when nothing changed.
+    foundation::Ref<Event> CatchUpModifiers(uint32_t reported, Window* window);
+    // A flags-changed event with the held flags, for a window that did not
+    // hear of the last change (the key went to another window).
+    foundation::Ref<Event> CurrentFlagsEvent(Window* window);
 
     uint32_t CurrentModifierFlags() const { return flags; }
     bool PenIsDown() const { return penDown; }

@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <unordered_map>
+
 namespace kit {
 
 namespace {
@@ -292,6 +294,33 @@ bool PositionOf(const QEvent* event, QPointF* position)
     }
 }
 
+// The modifier flags each window was last told of.
+std::unordered_map<uint32_t, uint32_t>& FlagsTold()
+{
+    static std::unordered_map<uint32_t, uint32_t> told;
+    return told;
+}
+
+void SendFlagsChanged(Event* event, Window* window)
+{
+    FlagsTold()[window->WindowNumber()] = event->ModifierFlags();
+    Application_SendEvent(event);
+}
+
+// A modifier key let go (or pressed) while another window had the keyboard,
+// or unseen by any (the pointer's report tells): the window under the
+// pointer hears of it before the pointer event, as it would have from the
+// key.
+void CatchUpModifiers(EventTranslator* translator, uint32_t reported, Window* window)
+{
+    foundation::Ref<Event> changed = translator->CatchUpModifiers(reported, window);
+    auto told = FlagsTold().find(window->WindowNumber());
+    if (!changed && told != FlagsTold().end() && told->second != translator->CurrentModifierFlags())
+        changed = translator->CurrentFlagsEvent(window);
+    if (changed)
+        SendFlagsChanged(changed.Get(), window);
+}
+
 } // namespace
 
 bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
@@ -318,8 +347,11 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
     if (keyed) {
         translated = translator->TranslateKey(QtEventConversion_Key(static_cast<QKeyEvent*>(event)), window);
     } else if (QtEventConversion_Pointer(event, location, &pointer)) {
+        if (RawPointer_ReportsModifiers(pointer.phase))
+            CatchUpModifiers(translator, pointer.modifierFlags, window);
         translated = translator->TranslatePointer(pointer, window);
     } else if (QtEventConversion_Scroll(event, location, &scroll)) {
+        CatchUpModifiers(translator, scroll.modifierFlags, window);
         translated = translator->TranslateScroll(scroll, window);
     } else if (QtEventConversion_Magnify(event, location, &magnify)) {
         translated = translator->TranslateMagnify(magnify, window);
@@ -329,7 +361,9 @@ bool QtEventConversion_Deliver(QEvent* event, QWidget* widget, Window* window)
         return false;
     }
     event->accept();
-    if (translated)
+    if (translated && translated->Type() == EventType::FlagsChanged)
+        SendFlagsChanged(translated.Get(), window);
+    else if (translated)
         Application_SendEvent(translated.Get());
     return true;
 }

@@ -207,6 +207,38 @@ TEST_F(EventTranslatorTest, ModifierKeysBecomeFlagsChangedEventsWithTheNewFlags)
     EXPECT_FALSE(translator.TranslateKey(held, nullptr));
 }
 
+TEST_F(EventTranslatorTest, APointersModifiersCatchUpAKeyLetGoElsewhereWithOneFlagsChangedEvent)
+{
+    ASSERT_TRUE(translator.TranslateKey(Modifier(RawModifierKey::Control, true, 0), nullptr));
+    ASSERT_TRUE(translator.TranslateKey(Modifier(RawModifierKey::CapsLock, true, EventModifierFlagControl), nullptr));
+    // Still held as the pointer says: nothing to tell.
+    EXPECT_FALSE(translator.CatchUpModifiers(EventModifierFlagControl, nullptr));
+    // Let go while another window had the keyboard: the pointer's report
+    // says so, once; Caps Lock, known only from its key, stays.
+    Ref<Event> changed = translator.CatchUpModifiers(0, nullptr);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->Type(), EventType::FlagsChanged);
+    EXPECT_EQ(changed->ModifierFlags(), EventModifierFlagCapsLock);
+    EXPECT_FALSE(translator.CatchUpModifiers(0, nullptr));
+    // The pointer event itself then carries the same flags.
+    Ref<Event> moved = translator.TranslatePointer(Pointer(RawPointerPhase::Move, RawPointerSource::Mouse), nullptr);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->ModifierFlags(), EventModifierFlagCapsLock);
+    // Entering or leaving a view reports no keys: the held ones stay.
+    ASSERT_TRUE(translator.CatchUpModifiers(EventModifierFlagControl | EventModifierFlagShift, nullptr));
+    for (RawPointerPhase phase : {RawPointerPhase::Enter, RawPointerPhase::Leave}) {
+        Ref<Event> crossed = translator.TranslatePointer(Pointer(phase, RawPointerSource::Mouse), nullptr);
+        ASSERT_TRUE(crossed);
+        EXPECT_EQ(crossed->ModifierFlags() & EventModifierFlagControl, EventModifierFlagControl);
+        EXPECT_EQ(translator.CurrentModifierFlags() & EventModifierFlagControl, EventModifierFlagControl);
+    }
+    ASSERT_TRUE(translator.CatchUpModifiers(0, nullptr));
+    // A key pressed elsewhere is told as well.
+    changed = translator.CatchUpModifiers(EventModifierFlagShift, nullptr);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->ModifierFlags(), EventModifierFlagCapsLock | EventModifierFlagShift);
+}
+
 TEST_F(EventTranslatorTest, ScrollDeltasArePointsWhenPreciseAndLinesOtherwise)
 {
     RawScroll trackpad;

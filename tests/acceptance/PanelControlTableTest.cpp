@@ -1,0 +1,117 @@
+// The panels the person sees and the table of scenarios agree: every
+// control of every panel window the program shows (those at start-up, and
+// those a person opens: the HSL palette, the fill pattern and ruler pickers,
+// the colour picker, the brush editor) has its entry, every entry is a
+// control that was shown, and every scenario an entry names is one of this
+// program's.
+#include "acceptance/AcceptanceTest.h"
+#include "acceptance/PanelControlTable.h"
+#include "acceptance/PanelControls.h"
+
+#include "panels/tools/PenolithPaletteToolButton.h"
+
+#include "kit/Application.h"
+#include "kit/View.h"
+#include "kit/Window.h"
+
+#include <QKeySequence>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+using namespace acceptance;
+
+namespace {
+
+bool ScenarioExists(const std::string& name)
+{
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+        const ::testing::TestSuite* suite = unit->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j)
+            if (std::string(suite->name()) + "." + suite->GetTestInfo(j)->name() == name)
+                return true;
+    }
+    return false;
+}
+
+kit::View* FindToolButton(kit::View* view, const std::string& tool)
+{
+    if (!view || view->IsHidden())
+        return nullptr;
+    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
+        if (button->toolName() == tool)
+            return button;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (kit::View* found = FindToolButton(sub.Get(), tool))
+            return found;
+    return nullptr;
+}
+
+kit::View* ToolButton(const std::string& tool)
+{
+    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
+        if (window->IsVisible())
+            if (kit::View* found = FindToolButton(window->ContentView(), tool))
+                return found;
+    return nullptr;
+}
+
+// The names shown once what a step brought up has settled: the same twice
+// in a row, a few tenths of a second apart.
+std::set<std::string> SettledNames(User& user)
+{
+    std::set<std::string> last = user.Observe<std::set<std::string>>(PanelControl_Names);
+    for (int round = 0; round < 40; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::set<std::string> now = user.Observe<std::set<std::string>>(PanelControl_Names);
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+} // namespace
+
+using PanelControls = AcceptanceTest;
+
+TEST_F(PanelControls, EveryControlOfEveryPanelHasItsScenarioInTheTable)
+{
+    for (const PanelControlEntry& entry : PanelControlTable())
+        if (!PanelControlTable_IsPending(entry))
+            EXPECT_TRUE(ScenarioExists(entry.scenario))
+                << entry.control << " names " << entry.scenario << ", which is not a scenario of this program";
+
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        std::set<std::string> shown = SettledNames(user);
+        auto add = [&](const std::set<std::string>& names) { shown.insert(names.begin(), names.end()); };
+
+        // The palettes a person opens: each brought up, read, and put away.
+        ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
+        add(SettledNames(user));
+        ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
+        for (const char* tool : {"fill", "ruler"}) {
+            ASSERT_TRUE(user.ClickView([tool] { return ToolButton(tool); }, std::string("the ") + tool + " button"));
+            add(SettledNames(user));
+            if (user.ButtonShown("Close"))
+                user.ClickButton("Close");
+        }
+        ASSERT_TRUE(user.ClickView([] { return ToolButton("pencil"); }, "the pencil button"));
+        ASSERT_TRUE(user.ChooseMenuItem("Color/Color Picker"));
+        add(SettledNames(user));
+        user.PressKeys(QKeySequence(Qt::Key_Escape));
+
+        for (const std::string& name : shown) {
+            bool listed = false;
+            for (const PanelControlEntry& entry : PanelControlTable())
+                listed = listed || name == entry.control;
+            EXPECT_TRUE(listed) << "a panel shows the control " << name << ", which the table of scenarios lacks";
+        }
+        for (const PanelControlEntry& entry : PanelControlTable())
+            EXPECT_TRUE(shown.count(entry.control)) << "the table lists " << entry.control << ", which no panel shows";
+    });
+}
