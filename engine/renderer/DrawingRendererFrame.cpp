@@ -264,8 +264,14 @@ void CompositeScreen()
         // the kept composite stays true of the stack as it is now.
         KeptComposite_Keep(document);
     }
-    // The screen is drawn whole unless only the rectangle changed.
+    // The screen is drawn whole unless only the rectangle changed, and not
+    // at all when nothing changed: a framebuffer of the host's own keeps the
+    // last frame's pixels (the window system's may not, after a swap).
     bool screenChanged = KeptComposite_ScreenChanged();
+    if (area == KeptCompositeArea_None && !screenChanged && defaultFBO > 0 && document) {
+        KeptComposite_Seal();
+        return;
+    }
     if (area != KeptCompositeArea_Rectangle || screenChanged)
         rect = RectNull;
 
