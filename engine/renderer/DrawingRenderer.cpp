@@ -10,6 +10,7 @@
 #include "brushes/Filter.h"
 #include "brushes/Renderer.h"
 #include "renderer/BoxScratch.h"
+#include "renderer/CompositeWindows.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/FillAnimation.h"
@@ -182,6 +183,7 @@ void TearDownDocument()
     FreeLayer(&compositingLayers[1]);
     FreeLayer(&compositingLayersTemp);
     BoxScratch_TearDown();
+    CompositeWindows_TearDown();
     // Detached first: a host re-creating the surface from one of the
     // unstack reports finds no stack to free a second time.
     UndoStack* oldStack = undoStack;

@@ -72,14 +72,22 @@ ScissorBox RenderLayerScissor_Box(bool toScreen, Rect rect, Point layerPixels, R
     return box;
 }
 
-void DrawingRenderer_BeginScissor(bool toScreen, Rect rect)
+bool DrawingRenderer_ScissorBox(bool toScreen, Rect rect, ScissorBox* box)
 {
     Layer* main = DrawingRenderer_GetMainLayer();
     if (RectEqualToRect(rect, RectNull) || !main)
+        return false;
+    *box = RenderLayerScissor_Box(toScreen, rect, PointMake(Layer_GetWidth(main), Layer_GetHeight(main)),
+                                  RectOf(Layer_GetFrame(main)), RectOf(Layer_GetBounds(main)), contentScaleFactor,
+                                  screenSize.y);
+    return true;
+}
+
+void DrawingRenderer_BeginScissor(bool toScreen, Rect rect)
+{
+    ScissorBox box;
+    if (!DrawingRenderer_ScissorBox(toScreen, rect, &box))
         return;
-    ScissorBox box = RenderLayerScissor_Box(
-        toScreen, rect, PointMake(Layer_GetWidth(main), Layer_GetHeight(main)), RectOf(Layer_GetFrame(main)),
-        RectOf(Layer_GetBounds(main)), contentScaleFactor, screenSize.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);
 }
