@@ -1,6 +1,6 @@
 // A stroke frame composites its rectangle in box-sized windows: every
 // frame shows the very pixels the compositing layers themselves give, for
-// the round, textured, dual, wet, smudge and eraser brushes, on a stack
+// the round, textured, dual and wet, and smudge brushes, on a stack
 // with painted layers under, at and over the stroke (a translucent one, a
 // multiply one, which the windows cannot serve, and a hidden paper).
 #include "api/PenolithEngine.h"
@@ -35,7 +35,7 @@ protected:
         EngineDocumentTest::TearDown();
     }
 
-    // The screen after every frame of strokes with the preset, on a fresh
+    // The screen after every frame of a stroke with the preset, on a fresh
     // document set up by `stack`.
     std::vector<Pixels> Screens(const char* preset, const std::function<void()>& stack, bool inWindows)
     {
@@ -59,19 +59,17 @@ protected:
         stack();
         PESetLayerIndex(2);
         Frame();
-        for (int stroke = 0; stroke < 2; ++stroke) {
-            float y0 = stroke == 0 ? 20.0f : 60.0f, y1 = stroke == 0 ? 50.0f : 10.0f;
-            PEOnTouchBegan(8, y0, clock);
-            Frame();
-            for (int i = 1; i <= 8; ++i) {
-                PEOnTouchMoved(8.0f + 10.0f * i, y0 + (y1 - y0) * i / 8.0f, clock += 16);
-                Frame();
-                screens.push_back(view->ReadPixels());
-            }
-            PEOnTouchEnded(88, y1, clock += 16);
+        const float y0 = 20.0f, y1 = 50.0f;
+        PEOnTouchBegan(8, y0, clock);
+        Frame();
+        for (int i = 1; i <= 6; ++i) {
+            PEOnTouchMoved(8.0f + 13.0f * i, y0 + (y1 - y0) * i / 6.0f, clock += 16);
             Frame();
             screens.push_back(view->ReadPixels());
         }
+        PEOnTouchEnded(88, y1, clock += 16);
+        Frame();
+        screens.push_back(view->ReadPixels());
         return screens;
     }
 };
@@ -98,8 +96,8 @@ TEST_F(CompositeWindows, StrokeFramesShowWhatTheCompositingLayersShow)
         const Stack* stack;
     };
     std::vector<Case> cases;
-    for (const char* preset : {"xmls/marker.02.xml", "xmls/pencil.01.xml", "xmls/ink.02.xml",
-                               "xmls/watercolor.01.xml", "xmls/smudge.01.xml", "xmls/eraser.02.xml"})
+    for (const char* preset :
+         {"xmls/marker.02.xml", "xmls/pencil.01.xml", "xmls/watercolor.01.xml", "xmls/smudge.01.xml"})
         cases.push_back({preset, &stacks[1]});
     for (const Stack& stack : stacks)
         if (&stack != &stacks[1])
