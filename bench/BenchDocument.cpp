@@ -119,16 +119,28 @@ std::vector<double> Document::PacedStroke(float x0, float y, float pointsPerFram
 {
     std::vector<double> frames;
     float x = x0;
-    PEOnTouchBegan(x, y, RealClockMilliseconds());
+    // The tablet's clock: the real clock at pen-down, then a 60th of a
+    // second shared out among each frame's events, whatever the frames
+    // cost. The engine takes a move stamped with its predecessor's
+    // millisecond for the same sample and drops it, so stamps read off the
+    // real clock between frames faster than a tablet's period would lose
+    // most of the stroke.
+    const double start = static_cast<double>(RealClockMilliseconds());
+    const double period = 1000.0 / 60.0 / eventsPerFrame;
+    long events = 0;
+    auto stamp = [&] { return static_cast<long>(std::lround(start + period * static_cast<double>(events))); };
+    PEOnTouchBegan(x, y, stamp());
     const float step = pointsPerFrame / static_cast<float>(eventsPerFrame);
     for (int frame = 0; frame < frameCount; ++frame) {
         for (int event = 0; event < eventsPerFrame; ++event) {
             x += step;
-            PEOnTouchMoved(x, y, RealClockMilliseconds());
+            events += 1;
+            PEOnTouchMoved(x, y, stamp());
         }
         frames.push_back(Frame());
     }
-    PEOnTouchEnded(x, y, RealClockMilliseconds());
+    events += 1;
+    PEOnTouchEnded(x, y, stamp());
     frames.push_back(Frame());
     return frames;
 }

@@ -54,9 +54,10 @@ public:
     double Lift(float x, float y);
     // A stroke along a row paced as a tablet under a 60 Hz view: each frame
     // the pen moves `pointsPerFrame` points in `eventsPerFrame` events
-    // stamped with the real clock in milliseconds, then the frame is
-    // drawn; after `frameCount` frames the pen lifts and one more frame
-    // commits. Answers each frame's time in seconds, the commit last.
+    // stamped in milliseconds as a tablet would (from the real clock at
+    // pen-down, a 60th of a second a frame), then the frame is drawn; after
+    // `frameCount` frames the pen lifts and one more frame commits. Answers
+    // each frame's time in seconds, the commit last.
     std::vector<double> PacedStroke(float x0, float y, float pointsPerFrame, int eventsPerFrame, int frameCount);
 
     int side;

@@ -4,8 +4,8 @@
 // frame while the pen moves, and the median of the frame after the pen
 // lifts, which commits the stroke; the iteration time is the whole stroke.
 // Idle frame: the same document, a frame with nothing changed since the
-// last one (the host redraws its view): the kept composite drawn through
-// the drawing frame.
+// last one (the host asks for a redraw of its view): it composites nothing
+// and draws nothing, the view's framebuffer keeping the last frame.
 #include "BenchDocument.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
-// Frames of a stroke drawn as a painter draws it: events stamped with the
-// real clock, several events a frame, at speeds from a careful 1 point a
-// frame to a quick 64, at radius 16 and 64, on the 10-layer 4096 x 4096
-// document in a 1920 x 1080 view. Counters per case: the mean and the
+// Frames of a stroke drawn as a painter draws it: events stamped as a
+// tablet's under a 60 Hz view (from the real clock), several events a
+// frame, at speeds from a careful 1 point a frame to a quick 64, at radius
+// 16 and 64, on the 10-layer 4096 x 4096 document in a 1920 x 1080 view. Counters per case: the mean and the
 // worst frame while the pen moves, and the frame after the pen lifts
 // (the commit). The goal is every one of them under 16 ms.
 #include "BenchDocument.h"

@@ -7,8 +7,10 @@
 // Counters: the engine's dab rate for the whole stroke as a host sees it
 // (the frame that renders it, then the frame after the pen lifts, which
 // commits it); its dab rate in the rendering frame with an idle frame's
-// cost (drawing the view) taken out; the commit on its own (the lift frame
-// less an idle frame); libmypaint's dab rate (its dabs counted as its
+// cost taken out (an idle frame draws nothing into the view now that an
+// unchanged view is not drawn again, so this is close to the rendering
+// frame's own rate, its rectangle of the view included); the commit on its
+// own (the lift frame less an idle frame); libmypaint's dab rate (its dabs counted as its
 // surface receives them, the tiles rendered at the end of the stroke); and
 // the two ratios of the engine's rates to libmypaint's; and the document's
 // first stroke, rendering and commit, which is left out of the rates. libmypaint runs on

@@ -5,7 +5,11 @@
  * draws with, after making that context current. A host creates the surface
  * (PEOnSurfaceCreated), sizes it once (PEOnSurfaceChanged, which builds the
  * document: a paper layer and one drawing layer), then calls PEOnDrawFrame
- * for every redraw of its view with the view's framebuffer bound.
+ * for every redraw of its view with the view's framebuffer bound. A frame
+ * with nothing new to show draws nothing into a framebuffer object of the
+ * host's own, which keeps the last frame's pixels; a host whose view lost
+ * them (or that draws into the window system's framebuffer, always drawn)
+ * calls PESetScreenSize again, and the next frame draws the whole view.
  *
  * Each function forwards to the entry point named
  * Java_com_morvane_penolith_engine_DrawingRenderer_<operation> (see

@@ -9,6 +9,8 @@
 #include "brushes/ColorMap.h"
 #include "brushes/Filter.h"
 #include "brushes/Renderer.h"
+#include "renderer/BoxScratch.h"
+#include "renderer/CompositeWindows.h"
 #include "renderer/DrawingRendererState.h"
 #include "renderer/EngineLock.h"
 #include "renderer/FillAnimation.h"
@@ -180,6 +182,8 @@ void TearDownDocument()
     FreeLayer(&compositingLayers[0]);
     FreeLayer(&compositingLayers[1]);
     FreeLayer(&compositingLayersTemp);
+    BoxScratch_TearDown();
+    CompositeWindows_TearDown();
     // Detached first: a host re-creating the surface from one of the
     // unstack reports finds no stack to free a second time.
     UndoStack* oldStack = undoStack;

@@ -1,6 +1,7 @@
 #include "renderer/DrawingRendererFrame.h"
 
 #include "api/EntryPoints.h"
+#include "renderer/CompositeWindows.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererState.h"
@@ -22,6 +23,7 @@
 
 #include "foundation/AutoreleasePool.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool flushAllEvents = false;
@@ -103,9 +105,29 @@ void RenderReplacing(Layer* layer, const float projection[4], const float quad[4
     Layer_SetBlendDstFactor(layer, destination);
 }
 
-// Renders the layer over `underneath` (as its superlayer for the draw).
+// Where a window (Layer_SetWindow) lies in the projection of its surface:
+// the layer's whole texture from the window's corner, so that its texels
+// (and those of a window of the same size it is drawn over) fall on the
+// pixels of the surface they stand for.
+void WindowQuad(const Layer* window, const float projection[4], float quad[4])
+{
+    float kx = projection[2] / static_cast<float>(window->window[2]);
+    float ky = projection[3] / static_cast<float>(window->window[3]);
+    quad[0] = projection[0] + static_cast<float>(window->window[0]) * kx;
+    quad[1] = projection[1] + (static_cast<float>(window->window[3] - window->window[1]) - window->height) * ky;
+    quad[2] = window->width * kx;
+    quad[3] = window->height * ky;
+}
+
+// Renders the layer over `underneath` (as its superlayer for the draw). A
+// window is drawn over a window: the quad is the windows' own.
 void RenderOver(Layer* layer, Layer* underneath, const float projection[4], const float quad[4])
 {
+    float windowQuad[4];
+    if (layer->window[2] > 0) {
+        WindowQuad(layer, projection, windowQuad);
+        quad = windowQuad;
+    }
     Layer* own = Layer_GetSuperlayer(layer);
     Layer_SetSuperlayer(layer, underneath);
     RenderReplacing(layer, projection, quad);
@@ -169,6 +191,43 @@ void BlendInPlace(Layer* layer, Layer* composite, const float document[4])
 bool IsSkipped(Layer* layer, int32_t index, int32_t mainIndex)
 {
     return Layer_IsHidden(layer) || (index > 0 && index != mainIndex && Layer_IsEmpty(layer));
+}
+
+// Wet paint held in the super layer, shown over the main layer `layer`.
+bool WetOverSuperLayer(Layer* layer)
+{
+    return Layer_GetSuperlayer(renderLayer) == superLayer && layer != currentLayer && layer != animationLayer &&
+           currentLayer;
+}
+
+// Whether the stack composites in windows: every pass then samples either
+// document-sized layers only or windows only. A layer drawn over what lies
+// underneath with a program of its own (it samples that as its superlayer)
+// and wet paint over the super layer mix the two; a floating sticker over
+// a hidden main layer and a fill animation are composited whole anyway.
+bool StackCompositesInWindows()
+{
+    int32_t mainIndex = DrawingRenderer_GetMainLayerIndex();
+    bool first = true;
+    for (uint32_t i = 0; i < Layers_Count(); ++i) {
+        auto index = static_cast<int32_t>(i);
+        Layer* layer = Layers_Get(index);
+        if (IsSkipped(layer, index, mainIndex)) {
+            if (index == 0)
+                first = false;
+            else if (index == mainIndex && Sticker_Exists())
+                return false;
+            continue;
+        }
+        if (index == mainIndex) {
+            if (FillAnimation_LayerInPlaceOf(layer) != layer || WetOverSuperLayer(layer))
+                return false;
+        } else if (!Layer_GetSuperlayer(layer) && !(first || BlendsInPlace(layer))) {
+            return false;
+        }
+        first = false;
+    }
+    return true;
 }
 
 // Composites `layers` bottom first at document resolution; answers the
@@ -238,6 +297,57 @@ Layer* CompositeDocument()
     return underneath;
 }
 
+// Composites the rectangle's box of the document in the windows and copies
+// it into the kept composite; false (nothing done) when the stack or the
+// box does not suit the windows.
+bool CompositeRectangleInWindows(Rect rect)
+{
+    Layer* kept = KeptComposite_Layer();
+    ScissorBox box;
+    if (!kept || !DrawingRenderer_ScissorBox(false, rect, &box) || !StackCompositesInWindows())
+        return false;
+    auto width = static_cast<int32_t>(Layer_GetWidth(kept));
+    auto height = static_cast<int32_t>(Layer_GetHeight(kept));
+    int32_t x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+    int32_t x1 = std::min(box.x + box.width, width), y1 = std::min(box.y + box.height, height);
+    if (x1 <= x0 || y1 <= y0)
+        return true; // nothing of the document inside
+    CompositeWindowSet windows;
+    if (!CompositeWindows_Get(x1 - x0, y1 - y0, &windows))
+        return false;
+    Layer* real[3] = {compositingLayers[0], compositingLayers[1], compositingLayersTemp};
+    Layer* standIns[3] = {windows.pair[0], windows.pair[1], windows.temp};
+    for (int i = 0; i < 3; ++i) {
+        Layer* window = standIns[i];
+        Layer_SetWindow(window, x0, y0, width, height);
+        Layer_SetFrame(window, Layer_GetFrame(real[i]));
+        Layer_SetOpacity(window, Layer_GetOpacity(real[i]));
+        Layer_SetCompositingMode(window, Layer_GetCompositingMode(real[i]));
+        Layer_SetBlendSrcFactor(window, Layer_GetBlendSrcFactor(real[i]));
+        Layer_SetBlendDstFactor(window, Layer_GetBlendDstFactor(real[i]));
+    }
+    compositingLayers[0] = windows.pair[0];
+    compositingLayers[1] = windows.pair[1];
+    compositingLayersTemp = windows.temp;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, x1 - x0, y1 - y0);
+    Layer* result = CompositeDocument();
+    glDisable(GL_SCISSOR_TEST);
+    compositingLayers[0] = real[0];
+    compositingLayers[1] = real[1];
+    compositingLayersTemp = real[2];
+    if (result) {
+        Layer_UseForReading(result);
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        Layer_MarkWritten(kept);
+        glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(kept));
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, 0, 0, x1 - x0, y1 - y0);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+    return true;
+}
+
 // Composites the document where the kept composite is out of date (all of
 // it, a rectangle, or nothing), then draws the view: whole, or only the
 // rectangle when nothing but that rectangle changed.
@@ -247,7 +357,9 @@ void CompositeScreen()
     Rect rect = area == KeptCompositeArea_Rectangle ? KeptComposite_Rectangle() : RectNull;
     Layer* document = KeptComposite_Layer();
     glDisable(GL_SCISSOR_TEST);
-    if (area != KeptCompositeArea_None) {
+    if (area == KeptCompositeArea_Rectangle && CompositeRectangleInWindows(rect)) {
+        KeptComposite_Keep(document);
+    } else if (area != KeptCompositeArea_None) {
         DrawingRenderer_BeginScissor(false, rect);
         document = CompositeDocument();
         DrawingRenderer_EndScissor(rect);
@@ -264,8 +376,14 @@ void CompositeScreen()
         // the kept composite stays true of the stack as it is now.
         KeptComposite_Keep(document);
     }
-    // The screen is drawn whole unless only the rectangle changed.
+    // The screen is drawn whole unless only the rectangle changed, and not
+    // at all when nothing changed: a framebuffer of the host's own keeps the
+    // last frame's pixels (the window system's may not, after a swap).
     bool screenChanged = KeptComposite_ScreenChanged();
+    if (area == KeptCompositeArea_None && !screenChanged && defaultFBO > 0 && document) {
+        KeptComposite_Seal();
+        return;
+    }
     if (area != KeptCompositeArea_Rectangle || screenChanged)
         rect = RectNull;
 
@@ -362,9 +480,7 @@ void DrawingRenderer_RenderCurrentLayer(Layer* layer, bool keepSuperlayer, Layer
 {
     int32_t mode = Layer_GetCompositingMode(layer);
     float opacity = Layer_GetOpacity(layer);
-    bool wetOverSuperLayer = Layer_GetSuperlayer(renderLayer) == superLayer && layer != currentLayer &&
-                             layer != animationLayer && currentLayer;
-    if (!wetOverSuperLayer) {
+    if (!WetOverSuperLayer(layer)) {
         Layer_Erase(compositingLayersTemp, false);
         Layer_Use(compositingLayersTemp);
         Layer_SetOpacity(layer, 1.0f);

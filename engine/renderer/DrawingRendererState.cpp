@@ -3,6 +3,7 @@
 #include "api/EntryPoints.h"
 #include "api/HostCallback.h"
 #include "renderer/EngineLock.h"
+#include "renderer/KeptComposite.h"
 #include "runtime/Log.h"
 
 #include <cmath>
@@ -47,6 +48,7 @@ void PE_ENTRY(SetScreenSize)(JNIEnv*, JClass, int32_t width, int32_t height, flo
     screenSize = PointMake(static_cast<float>(width), static_cast<float>(height));
     backgroundTextureFrame = RectMake(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     contentScaleFactor = PointMake(scaleX, scaleY);
+    KeptComposite_MarkScreen();
 }
 
 void PE_ENTRY(SetBackgroundColor)(JNIEnv*, JClass, float red, float green, float blue)

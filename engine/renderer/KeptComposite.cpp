@@ -4,6 +4,7 @@
 #include "renderer/DrawingRendererState.h"
 #include "renderer/Layers.h"
 #include "renderer/Sticker.h"
+#include "runtime/Context.h"
 #include "runtime/Layer.h"
 
 #include <cstring>
@@ -23,6 +24,7 @@ Signature screenSignature;
 // nothing once the buffers have grown to the stack's size.
 Signature scratchSignature;
 bool wholeMarked = true;
+bool screenMarked = true;
 Rect marked = RectNull;
 
 void Add(Signature* words, uint64_t word)
@@ -135,6 +137,26 @@ void BuildStackSignature(Signature* out)
     AddPointer(&words, compositingLayersTemp);
 }
 
+// The name of the texture or renderbuffer the view's framebuffer draws into
+// (0 for the window system's own).
+uint64_t ViewAttachment()
+{
+    if (defaultFBO <= 0)
+        return 0;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFBO));
+    GLint type = GL_NONE;
+    GLint name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(name);
+}
+
 // Fills `out` (cleared first, its capacity kept) with the screen's signature.
 void BuildScreenSignature(Signature* out)
 {
@@ -158,6 +180,10 @@ void BuildScreenSignature(Signature* out)
         AddFloats(&words, Layer_GetFrame(main), 4);
     AddPointer(&words, kept);
     Add(&words, Sticker_Exists());
+    // The view's framebuffer and what is attached to it: a new one (the
+    // host recreated its drawable) holds nothing of the last frame.
+    Add(&words, static_cast<uint64_t>(static_cast<int64_t>(defaultFBO)));
+    Add(&words, ViewAttachment());
 }
 
 } // namespace
@@ -222,9 +248,15 @@ void KeptComposite_Seal()
 bool KeptComposite_ScreenChanged()
 {
     BuildScreenSignature(&scratchSignature);
-    bool changed = scratchSignature != screenSignature || keptCompositeDisabled;
+    bool changed = scratchSignature != screenSignature || keptCompositeDisabled || screenMarked;
     screenSignature.swap(scratchSignature);
+    screenMarked = false;
     return changed;
+}
+
+void KeptComposite_MarkScreen()
+{
+    screenMarked = true;
 }
 
 void KeptComposite_Forget()
@@ -234,5 +266,6 @@ void KeptComposite_Forget()
     keptSignature.clear();
     screenSignature.clear();
     wholeMarked = true;
+    screenMarked = true;
     marked = RectNull;
 }

@@ -23,7 +23,10 @@
 // The screen (background colour and texture, the document through the
 // drawing frame, the sticker overlay) is drawn whole on every frame except
 // one that composited only a rectangle, which redraws that rectangle of the
-// screen, unless what the screen shows besides the document changed too.
+// screen, and one that composited nothing, which draws nothing into a view
+// framebuffer of the host's own (its pixels are the last frame's) — unless
+// what the screen shows besides the document changed too, the view's
+// framebuffer or its attachment among it.
 //
 // Ownership: the module keeps a pointer to the layer holding the composite
 // (one of `compositingLayers`, borrowed) and the signatures. Engine lock
@@ -67,7 +70,11 @@ void KeptComposite_Keep(Layer* result);
 // that any use of it before the next composite is seen as a change.
 void KeptComposite_Seal();
 // True when the screen must be drawn whole: anything it shows besides the
-// document differs from the last frame (compared and then taken as seen).
+// document differs from the last frame, or the screen was marked (compared
+// and then taken as seen).
 bool KeptComposite_ScreenChanged();
+// The next frame draws the whole screen (the host set its view's size: its
+// pixels may be gone).
+void KeptComposite_MarkScreen();
 // Drops the kept composite: the next frame composites the whole.
 void KeptComposite_Forget();

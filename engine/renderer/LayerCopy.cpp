@@ -67,11 +67,14 @@ void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bo
     if (box.width <= 0 || box.height <= 0)
         return; // nothing of the target may change
     // A given scratch as large as the target holds the box where the target
-    // has it; else one the size of the box is made, so that a stroke's commit
-    // costs its own area, not a layer-sized texture made, filled and copied.
+    // has it, one smaller but as large as the box holds it at its corner;
+    // else one the size of the box is made, so that a stroke's commit costs
+    // its own area, not a layer-sized texture made, filled and copied.
     bool given = scratch && scratch != target && scratch != layer && scratch != Layer_GetSuperlayer(layer) &&
                  scratch != Layer_GetAlphalayer(layer) && scratch != Layer_GetAuxiliaryLayer(layer) &&
-                 scratch != Layer_GetMaskLayer(layer) && Layer_GetWidth(scratch) >= Layer_GetWidth(target) &&
+                 scratch != Layer_GetMaskLayer(layer) && Layer_GetWidth(scratch) >= static_cast<float>(box.width) &&
+                 Layer_GetHeight(scratch) >= static_cast<float>(box.height);
+    bool whole = given && Layer_GetWidth(scratch) >= Layer_GetWidth(target) &&
                  Layer_GetHeight(scratch) >= Layer_GetHeight(target);
     Layer* made = nullptr;
     if (!given) {
@@ -85,7 +88,7 @@ void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bo
         scratch = made;
     }
     // Where the box lies in the scratch.
-    GLint atX = given ? box.x : 0, atY = given ? box.y : 0;
+    GLint atX = whole ? box.x : 0, atY = whole ? box.y : 0;
     bool scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLint scissorBox[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
@@ -110,4 +113,42 @@ void LayerCopy_RenderOntoThrough(Layer* target, Layer* layer, Layer* scratch, bo
     if (!scissor)
         glDisable(GL_SCISSOR_TEST);
     Layer_Free(made);
+}
+
+void LayerCopy_BoxSize(Layer* target, int32_t* width, int32_t* height)
+{
+    CopyBox box = target ? BoxFor(target) : CopyBox{0, 0, 0, 0};
+    *width = box.width;
+    *height = box.height;
+}
+
+void LayerCopy_EraseThrough(Layer* layer, bool withAlphaLayer, Layer* scratch)
+{
+    if (!layer)
+        return;
+    CopyBox box = BoxFor(layer);
+    bool plain = !layer->backgroundTexture && (!withAlphaLayer || !layer->alphaLayer || layer->alphaLayer == layer);
+    if (!plain || !scratch || scratch == layer || Layer_GetWidth(scratch) < static_cast<float>(box.width) ||
+        Layer_GetHeight(scratch) < static_cast<float>(box.height)) {
+        Layer_Erase(layer, withAlphaLayer);
+        return;
+    }
+    if (box.width <= 0 || box.height <= 0)
+        return;
+    bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    // The box of the scratch cleared as the layer clears, then copied in.
+    Layer_Use(scratch);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, box.width, box.height);
+    const float* colour = layer->backgroundColor;
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Layer_MarkWritten(layer);
+    layer->empty = true;
+    CopyBoxInto(layer, scratch, CopyBox{0, 0, box.width, box.height}, box.x, box.y);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissor)
+        glDisable(GL_SCISSOR_TEST);
 }

@@ -43,40 +43,51 @@ ScissorBox RenderLayerScissor_Box(bool toScreen, Rect rect, Point layerPixels, R
     float x1 = Clamp(rect.origin.x + rect.size.width, size.x);
     float y1 = Clamp(rect.origin.y + rect.size.height, size.y);
 
-    float k = bounds.size.width != 0.0f ? frame.size.width / bounds.size.width : 1.0f;
-    if (!(k > 0.0f))
-        k = 1.0f;
+    // The drawing frame may stretch the layer differently along each axis.
+    auto zoom = [](float frameSize, float boundsSize) {
+        float k = boundsSize != 0.0f ? frameSize / boundsSize : 1.0f;
+        return k > 0.0f ? k : 1.0f;
+    };
+    Point k = PointMake(zoom(frame.size.width, bounds.size.width), zoom(frame.size.height, bounds.size.height));
     Point f = PointMake(frame.origin.x / scale.x, frame.origin.y / scale.y);
-    Point p0 = PointMake(std::floor(x0 * k + f.x), std::floor(y0 * k + f.y));
-    Point p1 = PointMake(std::ceil(x1 * k + f.x), std::ceil(y1 * k + f.y));
+    Point p0 = PointMake(std::floor(x0 * k.x + f.x), std::floor(y0 * k.y + f.y));
+    Point p1 = PointMake(std::ceil(x1 * k.x + f.x), std::ceil(y1 * k.y + f.y));
 
     Point q0 = p0;
     Point q1 = p1;
-    float pad = 1.0f;
+    Point pad = PointMake(1.0f, 1.0f);
     if (!toScreen) {
-        q0 = PointMake((p0.x - f.x) / k - 1.0f, (p0.y - f.y) / k - 1.0f);
-        q1 = PointMake((p1.x - f.x) / k + 1.0f, (p1.y - f.y) / k + 1.0f);
-        pad = 1.0f / k;
+        q0 = PointMake((p0.x - f.x) / k.x - 1.0f, (p0.y - f.y) / k.y - 1.0f);
+        q1 = PointMake((p1.x - f.x) / k.x + 1.0f, (p1.y - f.y) / k.y + 1.0f);
+        pad = PointMake(1.0f / k.x, 1.0f / k.y);
     }
     float w = q1.x - q0.x;
     float h = q1.y - q0.y;
     float top = toScreen ? screenHeight : layerPixels.y;
     ScissorBox box;
-    box.x = PixelOf(std::floor(q0.x * scale.x - pad));
-    box.y = PixelOf(std::floor(top - (q0.y + h) * scale.y - pad));
-    box.width = std::max(PixelOf(std::ceil(w * scale.x + 2.0f * pad)), 0);
-    box.height = std::max(PixelOf(std::ceil(h * scale.y + 2.0f * pad)), 0);
+    box.x = PixelOf(std::floor(q0.x * scale.x - pad.x));
+    box.y = PixelOf(std::floor(top - (q0.y + h) * scale.y - pad.y));
+    box.width = std::max(PixelOf(std::ceil(w * scale.x + 2.0f * pad.x)), 0);
+    box.height = std::max(PixelOf(std::ceil(h * scale.y + 2.0f * pad.y)), 0);
     return box;
+}
+
+bool DrawingRenderer_ScissorBox(bool toScreen, Rect rect, ScissorBox* box)
+{
+    Layer* main = DrawingRenderer_GetMainLayer();
+    if (RectEqualToRect(rect, RectNull) || !main)
+        return false;
+    *box = RenderLayerScissor_Box(toScreen, rect, PointMake(Layer_GetWidth(main), Layer_GetHeight(main)),
+                                  RectOf(Layer_GetFrame(main)), RectOf(Layer_GetBounds(main)), contentScaleFactor,
+                                  screenSize.y);
+    return true;
 }
 
 void DrawingRenderer_BeginScissor(bool toScreen, Rect rect)
 {
-    Layer* main = DrawingRenderer_GetMainLayer();
-    if (RectEqualToRect(rect, RectNull) || !main)
+    ScissorBox box;
+    if (!DrawingRenderer_ScissorBox(toScreen, rect, &box))
         return;
-    ScissorBox box = RenderLayerScissor_Box(
-        toScreen, rect, PointMake(Layer_GetWidth(main), Layer_GetHeight(main)), RectOf(Layer_GetFrame(main)),
-        RectOf(Layer_GetBounds(main)), contentScaleFactor, screenSize.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);
 }

@@ -21,5 +21,8 @@ struct ScissorBox {
 ScissorBox RenderLayerScissor_Box(bool toScreen, Rect rect, Point layerPixels, Rect frame, Rect bounds,
                                   Point scale, float screenHeight);
 
+// The box DrawingRenderer_BeginScissor would set for rect; false (and no
+// box) for RectNull or without a main layer.
+bool DrawingRenderer_ScissorBox(bool toScreen, Rect rect, ScissorBox* box);
 void DrawingRenderer_BeginScissor(bool toScreen, Rect rect);
 void DrawingRenderer_EndScissor(Rect rect);

@@ -3,6 +3,7 @@
 #include "api/HostCallback.h"
 #include "brushes/Brush.h"
 #include "brushes/Renderer.h"
+#include "renderer/BoxScratch.h"
 #include "renderer/DrawingRenderer.h"
 #include "renderer/DrawingRendererEvent.h"
 #include "renderer/DrawingRendererFrame.h"
@@ -25,6 +26,16 @@
 #include <cstdlib>
 
 namespace {
+
+// The kept box-sized scratch for a commit into target within the scissor
+// box, or null for a box too large for one (the commit then draws through
+// the layer-sized compositing scratch).
+Layer* StrokeBoxScratch(Layer* target)
+{
+    int32_t width = 0, height = 0;
+    LayerCopy_BoxSize(target, &width, &height);
+    return BoxScratch_Get(width, height);
+}
 
 // Closes the one-step group of a wet mode 3 stroke, once the darkening
 // queued before it has joined the group.
@@ -50,11 +61,12 @@ void MergeIntoSuperLayer(bool dryAuto, bool darken)
     GLenum destination = Layer_GetBlendDstFactor(renderLayer);
     Layer_SetCompositingMode(renderLayer, 0);
     Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
-    LayerCopy_RenderOntoThrough(superLayer, renderLayer, compositingLayersTemp, false, true);
+    Layer* scratch = StrokeBoxScratch(superLayer);
+    LayerCopy_RenderOntoThrough(superLayer, renderLayer, scratch ? scratch : compositingLayersTemp, false, true);
     Layer_SetCompositingMode(renderLayer, mode);
     Layer_SetBlendDstFactor(renderLayer, destination);
     Layer_SetEmpty(superLayer, false);
-    Layer_Erase(renderLayer, false);
+    LayerCopy_EraseThrough(renderLayer, false, scratch);
     DrawingRenderer_EndScissor(curveArea);
     DrawingRenderer_UpdateBoundLayers();
     if (dryAuto && darken) {
@@ -76,16 +88,18 @@ void ApplyDry(Layer* main, Layer* under)
     SetOpacityToOne(under, &opacity);
     Layer_SetBlendSrcFactor(renderLayer, GL_ONE);
     Layer_SetBlendDstFactor(renderLayer, GL_ZERO);
+    Layer* scratch = StrokeBoxScratch(main);
     if (under == main) {
-        // The compositing scratch is free during a commit; a layer-sized
-        // scratch made here would cost as much as the draw.
-        LayerCopy_RenderOntoThrough(main, renderLayer, compositingLayersTemp, false);
+        // A box-sized scratch, else the compositing scratch, free during a
+        // commit; a layer-sized scratch made here would cost as much as the
+        // draw.
+        LayerCopy_RenderOntoThrough(main, renderLayer, scratch ? scratch : compositingLayersTemp, false);
     } else {
         Layer_Use(main);
         Layer_Render(renderLayer, false, Layer_GetBounds(renderLayer), Layer_GetBounds(renderLayer));
     }
     Layer_SetOpacity(under, opacity);
-    Layer_EraseAll(renderLayer);
+    LayerCopy_EraseThrough(renderLayer, true, scratch);
 }
 
 void ApplyWet(Layer* main, Layer* under)

@@ -323,9 +323,20 @@ void Layer_Use(Layer* layer)
 {
     Layer_MarkWritten(layer);
     glBindFramebuffer(GL_FRAMEBUFFER, layer->framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(layer->width), static_cast<GLsizei>(layer->height));
+    if (layer->window[2] > 0)
+        glViewport(-layer->window[0], -layer->window[1], layer->window[2], layer->window[3]);
+    else
+        glViewport(0, 0, static_cast<GLsizei>(layer->width), static_cast<GLsizei>(layer->height));
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+}
+
+void Layer_SetWindow(Layer* layer, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    layer->window[0] = x;
+    layer->window[1] = y;
+    layer->window[2] = width > 0 ? width : 0;
+    layer->window[3] = width > 0 ? height : 0;
 }
 
 void Layer_BindTexture(Layer* layer)

@@ -121,6 +121,10 @@ struct Layer {
     // Given at creation and never given again in the process: the host's
     // name for the layer (an address comes back for a later layer).
     uint64_t identifier;
+    // A layer standing in for a box of a larger surface (Layer_SetWindow):
+    // the box's corner (pixels from the bottom left) and the surface's size;
+    // a width of 0 when the layer is its own surface.
+    int32_t window[4];
 };
 
 // Enumeration words of presets (exact, case-sensitive; others give 0).
@@ -139,6 +143,12 @@ Layer* Layer_CreateWithFileName(const char* assetName, float ratio);
 void Layer_Free(Layer* layer);  // null does nothing
 
 void Layer_Use(Layer* layer);  // binds its framebuffer, viewport, back-face culling
+// Makes the layer stand in for the box at (x, y) (pixels from the bottom
+// left) of a surface of width x height pixels: Layer_Use then sets the
+// viewport of the whole surface, shifted so that the box lands on the
+// layer's corner, and a draw meant for the surface fills the layer with its
+// box. A width of 0 makes the layer its own surface again.
+void Layer_SetWindow(Layer* layer, int32_t x, int32_t y, int32_t width, int32_t height);
 void Layer_BindTexture(Layer* layer);  // texture on unit 0, no shader
 void Layer_SetData(Layer* layer, const void* pixels);  // re-specifies level 0
 void Layer_UseAlphalayer(Layer* layer);

@@ -137,19 +137,32 @@ TEST_F(KeptComposite, AFrameWithoutAChangeShowsWhatAFullRecompositeShows)
     std::vector<uint8_t> reference = FullRecomposite();
     Frame();
     EXPECT_EQ(MaxDifference(Screen(), reference), 0);
-    // The whole view is drawn again, not only what changed: a host's
-    // framebuffer need not keep the last frame.
+    // A frame without a change draws nothing: the view's framebuffer keeps
+    // the last frame. A host whose view lost it sets the screen again, and
+    // the next frame draws the whole view.
     view->Bind();
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     Frame();
+    std::vector<uint8_t> cleared = Screen();
+    ASSERT_EQ(cleared[1], 255);
+    EXPECT_EQ(cleared[0], 0);
+    PESetScreenSize(kWidth, kHeight, 1.0f, 1.0f);
+    Frame();
     EXPECT_EQ(MaxDifference(Screen(), reference), 0);
+    // Another framebuffer holds nothing of the last frame: it is drawn whole.
+    GLTestView other(kWidth, kHeight);
+    other.Bind();
+    PEOnDrawFrame();
+    glFinish();
+    EXPECT_EQ(MaxDifference(other.ReadPixels(), reference), 0);
 }
 
 TEST_F(KeptComposite, AFrameWithoutAChangeCompositesNothing)
 {
     FullRecomposite();
     PoisonKeptComposite();
+    PESetScreenSize(kWidth, kHeight, 1.0f, 1.0f);
     Frame();
     std::vector<uint8_t> screen = Screen();
     for (int y = 0; y < kHeight; y += 7)
@@ -167,6 +180,7 @@ TEST_F(KeptComposite, ReadingLayersBackKeepsTheKeptComposite)
     PEGetLayerCurrentRawData(1, handler.Get(), kWidth, kHeight, false);
     PEGetLayerCurrentRawData(2, handler.Get(), kWidth / 2, kHeight / 2, false);
     PEGetPreviewRawData(handler.Get(), kWidth / 2, kHeight / 2, true);
+    PESetScreenSize(kWidth, kHeight, 1.0f, 1.0f);
     Frame();
     ASSERT_EQ(handler->lines.size(), 3u);
     EXPECT_EQ(handler->lines[0].rfind("onLayerRawDataReady", 0), 0u) << handler->lines[0];
@@ -191,6 +205,7 @@ TEST_F(KeptComposite, AStrokeCompositesOnlyAroundWhatItDrew)
     }
     PEOnTouchEnded(18, 10, 1200);
     Frame();
+    PESetScreenSize(kWidth, kHeight, 1.0f, 1.0f);
     Frame();
     std::vector<uint8_t> screen = Screen();
     auto at = [&](int x, int y) { return &screen[(size_t(y) * kWidth + x) * 4]; };
@@ -222,6 +237,8 @@ TEST_F(KeptComposite, FramesOfASlowPenCompositeNothingFarFromIt)
         PEOnTouchMoved(12.0f + 0.1f * i, 50, time += 16);
         Frame();
     }
+    PESetScreenSize(kWidth, kHeight, 1.0f, 1.0f);
+    Frame();
     std::vector<uint8_t> screen = Screen();
     auto at = [&](int x, int y) { return &screen[(size_t(y) * kWidth + x) * 4]; };
     for (int y = 0; y < 30; y += 3)

@@ -72,7 +72,8 @@ TEST_F(LayerCopyScratch, ALentScratchGivesTheSamePixelsAsAMadeOne)
     const Lent lents[] = {
         {"the target's size", Width, Height},
         {"larger than the target", Width + 16, Height + 8},
-        {"too small: passed over", Width / 2, Height},
+        {"smaller than the target: the box at its corner, or passed over when too small", Width / 2, Height},
+        {"smaller than most boxes: passed over", 8, 8},
     };
     for (const Box& box : boxes) {
         Pixels reference = RenderThrough(box, nullptr);
@@ -110,6 +111,58 @@ TEST_F(LayerCopyScratch, TheLayersOwnSuperlayerIsNeverTheScratch)
     Layer_Free(under);
     Layer_Free(layer);
     Layer_Free(target);
+}
+
+// Erasing a box through a scratch leaves what Layer_Erase leaves: the box
+// cleared to the layer's background colour, the rest untouched, whatever
+// the scratch held; a layer with an alpha layer (erased with it) or a
+// scratch smaller than the box takes the plain path.
+TEST_F(LayerCopyScratch, ErasingABoxThroughAScratchLeavesWhatAnEraseLeaves)
+{
+    const Box boxes[] = {{10, 7, 20, 15}, {0, 0, Width, Height}, {50, 40, 30, 30}, {-6, -4, 12, 10}};
+    const float colours[][4] = {{0, 0, 0, 0}, {0.2f, 0.4f, 0.6f, 0.8f}};
+    for (const Box& box : boxes) {
+        for (const float* colour : colours) {
+            for (bool withAlpha : {false, true}) {
+                SCOPED_TRACE(std::to_string(box.x) + "," + std::to_string(box.y) + " colour " +
+                             std::to_string(colour[3]) + (withAlpha ? " with an alpha layer" : ""));
+                auto erased = [&](bool throughScratch) {
+                    Layer* layer = MakeLayer(Pattern(1));
+                    Layer* alpha = MakeLayer(Pattern(3));
+                    Layer* under = MakeLayer(Pattern(4));
+                    for (int i = 0; i < 4; ++i)
+                        layer->backgroundColor[i] = colour[i];
+                    if (withAlpha) {
+                        Layer_SetSuperlayer(layer, under);
+                        Layer_SetAlphaLayer(layer, alpha);
+                    }
+                    Pixels garbage(static_cast<size_t>(Width) * Height * 4, 0);
+                    for (size_t i = 0; i < garbage.size(); ++i)
+                        garbage[i] = static_cast<uint8_t>(i * 31 % 251);
+                    Layer* scratch = MakeLayer(garbage, Width, Height);
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(box.x, box.y, box.width, box.height);
+                    if (throughScratch)
+                        LayerCopy_EraseThrough(layer, true, scratch);
+                    else
+                        Layer_Erase(layer, true);
+                    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+                    glDisable(GL_SCISSOR_TEST);
+                    EXPECT_TRUE(Layer_IsEmpty(layer));
+                    Pixels result = EngineDocumentTest::Read(layer);
+                    Pixels alphaResult = EngineDocumentTest::Read(alpha);
+                    Layer_Free(scratch);
+                    Layer_Free(layer);
+                    Layer_Free(alpha);
+                    Layer_Free(under);
+                    return std::make_pair(result, alphaResult);
+                };
+                auto reference = erased(false);
+                ASSERT_NE(reference.first, Pattern(1));
+                EXPECT_EQ(erased(true), reference);
+            }
+        }
+    }
 }
 
 } // namespace

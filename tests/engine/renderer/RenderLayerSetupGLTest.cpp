@@ -33,6 +33,8 @@ TEST(RenderLayerScissorBox, RectanglesBecomeBoxesRoundedOutwardsWithAMargin)
         {false, RectMake(-10, -10, 30, 30), RectMake(0, 0, 200, 200), PointMake(2, 2), {-3, 200 - 43, 46, 46}},
         // Zoomed in twice and panned: screen corners through the frame.
         {true, RectMake(10, 10, 5, 5), RectMake(20, 40, 400, 400), PointMake(2, 2), {59, 300 - 101, 22, 22}},
+        // A frame that stretches the layer twice as much downwards as across.
+        {true, RectMake(10, 10, 5, 5), RectMake(0, 0, 200, 400), PointMake(1, 1), {9, 300 - 31, 7, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rect.origin.x);
