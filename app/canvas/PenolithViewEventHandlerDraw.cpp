@@ -335,6 +335,7 @@ bool PenolithViewEventHandlerDraw::beginStroke(kit::Event* event, kit::Point pos
 
     kit::Event* press = mouseDownEvent_.Get();
     long pressTime = Milliseconds(press ? press->Timestamp() : kit::Clock_Now());
+    lastStrokeMilliseconds_ = pressTime;
     float x = static_cast<float>(currentLocation_.x);
     float y = static_cast<float>(currentLocation_.y);
     if (gradient) {
@@ -410,14 +411,21 @@ bool PenolithViewEventHandlerDraw::mouseDragged(kit::Event* event)
     return true;
 }
 
+long PenolithViewEventHandlerDraw::strokeMilliseconds(double seconds)
+{
+    lastStrokeMilliseconds_ = std::max(Milliseconds(seconds), lastStrokeMilliseconds_ + 1);
+    return lastStrokeMilliseconds_;
+}
+
 void PenolithViewEventHandlerDraw::sendMove(double time, kit::Point location)
 {
     float x = static_cast<float>(location.x);
     float y = static_cast<float>(location.y);
+    const long ms = strokeMilliseconds(time);
     if (usePressure_)
-        PEOnStylusTouchMoved(x, y, Milliseconds(time), currentPressure_, 0.0f, 1.0f, 0.0f);
+        PEOnStylusTouchMoved(x, y, ms, currentPressure_, 0.0f, 1.0f, 0.0f);
     else
-        PEOnTouchMoved(x, y, Milliseconds(time));
+        PEOnTouchMoved(x, y, ms);
 }
 
 bool PenolithViewEventHandlerDraw::mouseUp(kit::Event* event)
@@ -459,7 +467,7 @@ bool PenolithViewEventHandlerDraw::mouseUp(kit::Event* event)
             currentLocation_ = position;
         float x = static_cast<float>(currentLocation_.x);
         float y = static_cast<float>(currentLocation_.y);
-        long ms = Milliseconds(time + touchTimeOffset_);
+        long ms = strokeMilliseconds(time + touchTimeOffset_);
         if (gradient) {
             if (services.gradientEnd)
                 services.gradientEnd(this, currentLocation_);
@@ -666,14 +674,15 @@ void PenolithViewEventHandlerDraw::drawLine(double time)
 
     float x0 = static_cast<float>(lineStartPosition_.x);
     float y0 = static_cast<float>(lineStartPosition_.y);
+    lastStrokeMilliseconds_ = Milliseconds(start);
     if (usePressure_)
-        PEOnStylusTouchBegan(x0, y0, Milliseconds(start), 0.5f, false, 0.0f, 1.0f, 0.0f);
+        PEOnStylusTouchBegan(x0, y0, lastStrokeMilliseconds_, 0.5f, false, 0.0f, 1.0f, 0.0f);
     else
-        PEOnTouchBegan(x0, y0, Milliseconds(start));
+        PEOnTouchBegan(x0, y0, lastStrokeMilliseconds_);
     float stepX = dx / count;
     float stepY = dy / count;
     for (int i = 0; i <= count; ++i) {
-        long ms = Milliseconds(start + i * duration / count);
+        long ms = strokeMilliseconds(start + i * duration / count);
         float x = x0 + i * stepX;
         float y = y0 + i * stepY;
         if (usePressure_)

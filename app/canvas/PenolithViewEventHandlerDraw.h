@@ -170,6 +170,7 @@ private:
     explicit PenolithViewEventHandlerDraw(PenolithView* view);
 
     bool beginStroke(kit::Event* event, kit::Point position, bool shift);
+    long strokeMilliseconds(double seconds);
     void sendMove(double time, kit::Point location);
     void updatePressure(kit::Event* event);
     void scheduleTick();
@@ -182,6 +183,10 @@ private:
     double lastFilteredTouchMovedTimeStamp_ = 0.0;
     double lastMovedTimestamp_ = 0.0;
     double touchTimeOffset_ = 0.0;
+    // The last time handed to the engine in this stroke (milliseconds):
+    // the engine takes one point per millisecond, and events queued behind
+    // a slow frame are stamped within one, so each is given a later one.
+    long lastStrokeMilliseconds_ = 0;
     float currentPressure_ = 0.0f;
     bool usePressure_ = false;
     bool isAllowed_ = false;

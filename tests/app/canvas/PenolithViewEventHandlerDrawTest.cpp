@@ -144,7 +144,26 @@ TEST_F(DrawHandlerTest, AMouseStrokeBeginsAtThePressWithThePressTime)
               (std::vector<std::string>{"PESetFilterEnabled(true)", "begin 50,199", "PEOnTouchBegan(50, 199, 100000)",
                                         "PEOnTouchMoved(52, 199, 100250)", "update 52,199",
                                         "PEOnTouchMoved(60, 196, 100500)", "update 60,196",
-                                        "PEOnTouchEnded(61, 196, 100500)", "end 61,196"}));
+                                        "PEOnTouchEnded(61, 196, 100501)", "end 61,196"}));
+}
+
+// The engine takes one point of a stroke per millisecond: moves queued behind
+// a slow frame come within one, and the release with them; each is handed on
+// a millisecond after the one before, so none of them is lost.
+TEST_F(DrawHandlerTest, EventsOfOneMillisecondReachTheEngineEachALaterOne)
+{
+    Down(50, 100);
+    kit::Clock_Advance(0.25);
+    Drag(52, 100);
+    Drag(56, 100);
+    Drag(60, 100);
+    kit::Clock_Advance(0.0102);
+    Drag(64, 100); // 10.2 ms later: its own time again
+    Up(64, 100);
+    EXPECT_EQ(log.TakeStartingWith({"PEOnTouch"}),
+              (std::vector<std::string>{"PEOnTouchBegan(50, 199, 100000)", "PEOnTouchMoved(52, 199, 100250)",
+                                        "PEOnTouchMoved(56, 199, 100251)", "PEOnTouchMoved(60, 199, 100252)",
+                                        "PEOnTouchMoved(64, 199, 100260)", "PEOnTouchEnded(64, 199, 100261)"}));
 }
 
 TEST_F(DrawHandlerTest, TheFirstMoveThresholdFollowsTheScaleAndTheTool)
@@ -208,7 +227,7 @@ TEST_F(DrawHandlerTest, TheFillToolTapsInFillModeAndDrawsInDrawMode)
     Drag(102, 100); // a brush's threshold, not the lasso's
     Up(102, 100);
     EXPECT_EQ(log.TakeStartingWith({"PEOnTouchBegan", "PEOnTouchEnded"}),
-              (std::vector<std::string>{"PEOnTouchBegan(100, 199, 100000)", "PEOnTouchEnded(102, 199, 100000)"}));
+              (std::vector<std::string>{"PEOnTouchBegan(100, 199, 100000)", "PEOnTouchEnded(102, 199, 100002)"}));
 }
 
 TEST_F(DrawHandlerTest, AContinuousBrushBeginsAtThePress)
@@ -216,7 +235,7 @@ TEST_F(DrawHandlerTest, AContinuousBrushBeginsAtThePress)
     FakePE_SetAnswer("PEContinuousDrawing", {1});
     Down(50, 100);
     EXPECT_EQ(log.TakeStartingWith({"PEOnTouch"}),
-              (std::vector<std::string>{"PEOnTouchBegan(50, 199, 100000)", "PEOnTouchMoved(50, 199, 100000)"}));
+              (std::vector<std::string>{"PEOnTouchBegan(50, 199, 100000)", "PEOnTouchMoved(50, 199, 100001)"}));
     Up(50, 100);
 }
 
@@ -245,15 +264,15 @@ TEST_F(DrawHandlerTest, APenStrokeSendsTheStylusCallsUnlessPressureIsOff)
     Up(60, 100, 0.1f);
     EXPECT_EQ(log.TakeStartingWith(Touches),
               (std::vector<std::string>{"PEOnStylusTouchBegan(50, 199, 100000, 0.5, false, 0, 1, 0)",
-                                        "PEOnStylusTouchMoved(60, 199, 100000, 1, 0, 1, 0)",
-                                        "PEOnStylusTouchEnded(60, 199, 100000, 0, 0, 1, 0)"}));
+                                        "PEOnStylusTouchMoved(60, 199, 100001, 1, 0, 1, 0)",
+                                        "PEOnStylusTouchEnded(60, 199, 100002, 0, 0, 1, 0)"}));
     foundation::UserDefaults::Standard()->SetBoolForKey(true, PenolithPressureDisabledKey);
     Down(50, 100, 0.4f);
     Drag(60, 100, 0.7f);
     Up(60, 100, 0.1f);
     EXPECT_EQ(log.TakeStartingWith(Touches),
-              (std::vector<std::string>{"PEOnTouchBegan(50, 199, 100000)", "PEOnTouchMoved(60, 199, 100000)",
-                                        "PEOnTouchEnded(60, 199, 100000)"}));
+              (std::vector<std::string>{"PEOnTouchBegan(50, 199, 100000)", "PEOnTouchMoved(60, 199, 100001)",
+                                        "PEOnTouchEnded(60, 199, 100002)"}));
 }
 
 TEST_F(DrawHandlerTest, TheTickPassesTheSpeedEverySixtiethUntilTheRelease)
@@ -364,12 +383,12 @@ TEST_F(DrawHandlerTest, AStraightLineIsResentAtTheMagicLineSpeed)
     ASSERT_EQ(line.size(), 12u);
     EXPECT_EQ(line[0], "PECancelCurrentStroke()");
     long began = TimeOf(line[1], "PEOnTouchBegan(100, 399, ");
-    EXPECT_EQ(TimeOf(line[2], "PEOnTouchMoved(100, 399, "), began);
+    EXPECT_EQ(TimeOf(line[2], "PEOnTouchMoved(100, 399, "), began + 1);
     long last = TimeOf(line[11], "PEOnTouchMoved(400, 399, ");
     EXPECT_NEAR(last, 101000, 1);
     EXPECT_NEAR(last - began, 150, 1);
     Up(200, 100);
-    EXPECT_EQ(log.TakeStartingWith({"PEOnTouchEnded"}), std::vector<std::string>{"PEOnTouchEnded(400, 399, 101000)"});
+    EXPECT_EQ(log.TakeStartingWith({"PEOnTouchEnded"}), std::vector<std::string>{"PEOnTouchEnded(400, 399, 101001)"});
 
     // A very short line still has three moves.
     Down(50, 100);
@@ -406,7 +425,7 @@ TEST_F(DrawHandlerTest, ShiftDuringAStrokeStartsAStraightLine)
     log.Take();
     Up(60, 100, 0.9f);
     EXPECT_EQ(log.TakeStartingWith({"PEOnStylusTouchEnded"}),
-              std::vector<std::string>{"PEOnStylusTouchEnded(60, 199, 100000, 0.5, 0, 1, 0)"});
+              std::vector<std::string>{"PEOnStylusTouchEnded(60, 199, 100001, 0.5, 0, 1, 0)"});
 }
 
 TEST_F(DrawHandlerTest, AStraightLineWithoutAUsableSpeedStaysBounded)
@@ -438,7 +457,7 @@ TEST_F(DrawHandlerTest, ShiftWithAToolThatDrawsNoLinesKeepsDrawing)
     Drag(70, 100, -1, kit::EventModifierFlagShift);
     EXPECT_FALSE(draw->isDrawLineTriggered());
     EXPECT_EQ(log.TakeStartingWith({"PEOnTouchMoved", "PECancelCurrentStroke"}),
-              (std::vector<std::string>{"PEOnTouchMoved(60, 199, 100000)", "PEOnTouchMoved(70, 199, 100000)"}));
+              (std::vector<std::string>{"PEOnTouchMoved(60, 199, 100001)", "PEOnTouchMoved(70, 199, 100002)"}));
     Up(70, 100);
 }
 
@@ -594,7 +613,7 @@ TEST_F(DirectionLockTest, TwentyFiveDegreesOffAnyDirectionDecidesNothing)
     Drag(100 + 50, 150 + 3);
     EXPECT_FALSE(draw->directionNeedsUpdate());
     EXPECT_EQ(draw->direction(), 1);
-    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(152, 149, 100000)"}); // 150 / 4 rounds up
+    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(152, 149, 100001)"}); // 150 / 4 rounds up
     Up(150, 153);
 }
 
@@ -604,14 +623,14 @@ TEST_F(DirectionLockTest, ALockedStrokeOnlyMovesForwardAndReversesBeyondTheToler
     Down(100, 150);
     Drag(140, 150); // 40 right: direction 1, x = snap(140) = 144
     EXPECT_EQ(draw->direction(), 1);
-    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(144, 149, 100000)"});
+    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(144, 149, 100001)"});
     Drag(147, 152); // within the tolerance of the anchor (140): 147 snaps to 144
     Drag(135, 150); // back 5: x never shrinks
-    EXPECT_EQ(Moves(), (std::vector<std::string>{"PEOnTouchMoved(144, 149, 100000)",
-                                                 "PEOnTouchMoved(144, 149, 100000)"}));
+    EXPECT_EQ(Moves(), (std::vector<std::string>{"PEOnTouchMoved(144, 149, 100002)",
+                                                 "PEOnTouchMoved(144, 149, 100003)"}));
     Drag(120, 150); // back 20 beyond the tolerance: reversed, x only shrinks now
     EXPECT_EQ(draw->direction(), 0);
-    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(128, 149, 100000)"});
+    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(128, 149, 100004)"});
     Drag(100, 170); // 20 down on screen (y up): the axis family turns to up
     EXPECT_EQ(draw->direction(), 2);
     Up(100, 170);
@@ -635,7 +654,7 @@ TEST_F(DirectionLockTest, AFloatingStickerSwitchesTheLockOff)
     FakePE_SetAnswer("PEStickerExists", {1});
     Down(100, 150);
     Drag(130, 140);
-    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(130, 159, 100000)"});
+    EXPECT_EQ(Moves(), std::vector<std::string>{"PEOnTouchMoved(130, 159, 100001)"});
     Up(130, 140);
 }
 
