@@ -342,7 +342,9 @@ void PlaceStamp(Brush* b, Segment& seg)
 
     Point scale = contentScaleFactor;
     Point depositPoint = PointMake(p.x * scale.x, p.y * scale.y);
-    float depositSize = 2 * std::max(scale.x, scale.y) * h;
+    // The wet paint is as wide as the dab: a procedural dab's quad is padded
+    // beyond it (by k) for its soft fall-off and texture size.
+    float depositSize = 2 * std::max(scale.x, scale.y) * h / k;
     bool mixSwitch = Brush_IsColorMixEnabled(b) && m.hasColorMix;
 
     ForEachPosition(p, [&](Point q) {
