@@ -63,7 +63,7 @@ const std::vector<MenuTableEntry>& MenuTable()
         {"Layer/Blend Mode/Saturation", "pending: panels"},
         {"Layer/Blend Mode/Color", "pending: panels"},
         {"Layer/Blend Mode/Luminosity", "pending: panels"},
-        {"Layer/Dry Layer", "pending: panels"},
+        {"Layer/Dry Layer", "MediaScenario.WatercolorMixesWithTheWetColourUnderItAndDriesWithDarkEdges"},
         {"Layer/Cut Selection to New Layer", "pending: panels"},
         {"Layer/Copy Selection to New Layer", "ToolScenario.CopySelectionToNewLayerKeepsThePixelsOfTheFloatingLayer"},
         {"Layer/Fill Layer with Color", "pending: panels"},
