@@ -201,7 +201,8 @@ TEST_F(MediaScenario, WatercolorMixesWithTheWetColourUnderItAndDriesWithDarkEdge
         EXPECT_GT(Yellowness(after), Yellowness(before) + 8)
             << "before " << before.name().toStdString() << ", past the band " << after.name().toStdString();
 
-        // Layer > Dry Layer: the band's rim comes out darker than its middle.
+        // Layer > Dry Layer: the band's rim comes out darker than its middle
+        // (read in blue, the light that yellow paint takes away).
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Dry Layer"));
         const QImage dried = user.WaitForCanvasChange(wet, "the paint drying");
         ASSERT_FALSE(dried.isNull());
@@ -210,15 +211,15 @@ TEST_F(MediaScenario, WatercolorMixesWithTheWetColourUnderItAndDriesWithDarkEdge
         for (int y = top; y <= bottom; ++y) {
             double sum = 0;
             for (int dx = -20; dx <= 20; ++dx)
-                sum += Luminance(dry.pixelColor(x + dx, y));
+                sum += dry.pixelColor(x + dx, y).blue();
             rows.push_back(sum / 41);
         }
         const int edge = std::max(2, static_cast<int>(rows.size()) / 3);
         const double middle = rows[rows.size() / 2];
         const double topRim = *std::min_element(rows.begin(), rows.begin() + edge);
         const double bottomRim = *std::min_element(rows.end() - edge, rows.end());
-        EXPECT_LT(topRim, middle - 3) << "rim " << topRim << ", middle " << middle;
-        EXPECT_LT(bottomRim, middle - 3) << "rim " << bottomRim << ", middle " << middle;
+        EXPECT_LT(topRim, middle - 6) << "rim " << topRim << ", middle " << middle;
+        EXPECT_LT(bottomRim, middle - 6) << "rim " << bottomRim << ", middle " << middle;
         EXPECT_FALSE(user.MenuItemEnabled("Layer/Dry Layer")) << "the paint is still wet";
     });
 }
@@ -232,12 +233,13 @@ TEST_F(MediaScenario, TheAirbrushHeldStillBuildsUpAndTheStrokeGoesOn)
         const QImage paper = user.SettledCanvasImage();
 
         // The same stroke twice: passing through, then resting at its start
-        // for well over half a second first.
+        // for six tenths of a second first (a rest of a second would make the
+        // stroke a straight line).
         user.DrawMouseStroke(Acceptance_Line(0.25, 0.3, 0.7, 0.3));
         const QImage passed = user.WaitForCanvasChange(paper, "the passing stroke");
         ASSERT_FALSE(passed.isNull());
         const QImage once = user.SettledCanvasImage();
-        user.DrawMouseStrokeWithRest(Acceptance_Line(0.25, 0.6, 0.7, 0.6), 0, 700);
+        user.DrawMouseStrokeWithRest(Acceptance_Line(0.25, 0.6, 0.7, 0.6), 0, 600);
         ASSERT_FALSE(user.WaitForCanvasChange(once, "the resting stroke").isNull());
         const QImage both = user.SettledCanvasImage();
 
