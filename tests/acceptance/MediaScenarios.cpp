@@ -3,7 +3,8 @@
 // watercolor stroke across wet paint of another colour picks that colour up
 // and carries it on, and Layer > Dry Layer dries the paint with a rim darker
 // than its inside; the airbrush held still keeps spraying, so the paint
-// builds up where the pen rests, and the stroke goes on when it moves.
+// builds up where the pen rests, and the stroke goes on when it moves; a
+// click with it leaves a dab.
 #include "acceptance/AcceptanceTest.h"
 
 #include "panels/tools/PenolithPaletteToolButton.h"
@@ -253,5 +254,9 @@ TEST_F(MediaScenario, TheAirbrushHeldStillBuildsUpAndTheStrokeGoesOn)
             EXPECT_GT(reference, 5);
             EXPECT_GT(Darkness(paper, both, fx, 0.6, 3), 0.6 * reference);
         }
+        // A click leaves a dab, as with any brush.
+        user.DrawMouseStroke({{0.5, 0.85}});
+        ASSERT_FALSE(user.WaitForCanvasChange(both, "the click's dab", 5).isNull());
+        EXPECT_GT(Darkness(paper, user.SettledCanvasImage(), 0.5, 0.85, 3), 1.5);
     });
 }

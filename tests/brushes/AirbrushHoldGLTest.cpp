@@ -82,4 +82,20 @@ TEST_P(AirbrushHold, HeldStillItBuildsUpAndThenTheStrokeGoesOn)
     }
 }
 
+// A click (the pen down and up at once) leaves a dab, as a tap of any brush.
+TEST_P(AirbrushHold, AClickLeavesADab)
+{
+    BrushPicture paper = Picture();
+    ASSERT_TRUE(Load(BrushCanvas_PresetPath("airbrush", GetParam())));
+    SetColor(0.1f, 0.1f, 0.5f);
+    Draw({{100, 100, 1000, 0.8f}, {100, 100, 1016, 0.8f}});
+    EXPECT_GT(Darkness(Picture(), paper, 97, 97, 6, 6), 3);
+    // With the mouse, down and up before a frame is drawn.
+    PEOnTouchBegan(200, 100, 3000);
+    PEOnTouchMoved(200, 100, 3000);
+    PEOnTouchEnded(200, 100, 3000);
+    Frames(3);
+    EXPECT_GT(Darkness(Picture(), paper, 197, 97, 6, 6), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySize, AirbrushHold, ::testing::Range(1, 4));
