@@ -2,7 +2,6 @@
 
 #include "shell/PenolithReviewBanner.h"
 
-#include "shell/PenolithShellServices.h"
 
 #include "panels/tools/PenolithImageResource.h"
 
@@ -142,36 +141,6 @@ void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment
         if (PenolithViewController* current = CurrentController()) {
             current->showTextEditorViewControllerAt(point);
         }
-    };
-}
-
-void PenolithViewController_FillShellServices(PenolithShellServices* services)
-{
-    if (!services)
-        return;
-    services->hasCurrentViewController = [] { return CurrentController() != nullptr; };
-    services->viewControllerPerform = [](std::string_view message) {
-        if (PenolithViewController* current = CurrentController())
-            current->PerformSelector(message, nullptr);
-    };
-    services->viewControllerAnswer = [](std::string_view question) {
-        PenolithViewController* current = CurrentController();
-        const foundation::Number* answer =
-            current ? foundation::As<foundation::Number>(current->PerformSelector(question, nullptr)) : nullptr;
-        return answer && answer->BoolValue();
-    };
-    services->viewControllerSetBrushColorBlending = [](bool blending) {
-        if (PenolithViewController* current = CurrentController())
-            current->setBrushColorBlending(blending);
-    };
-    services->viewControllerStartImportWithImage = [](kit::Image* image) {
-        PenolithViewController* current = CurrentController();
-        if (current && current->penolithView())
-            current->penolithView()->startImportWithImage(image);
-    };
-    services->viewControllerWindow = []() -> kit::Window* {
-        PenolithViewController* current = CurrentController();
-        return current && current->IsViewLoaded() ? current->GetView()->GetWindow() : nullptr;
     };
 }
 

@@ -161,13 +161,6 @@ PenolithViewController* PenolithViewController_Current();
 void PenolithViewController_FillCanvasHooks(PenolithViewEnvironment* environment,
                                             PenolithDrawHandlerServices* services);
 
-// Fills the document window controller's group of the shell's services
-// (PenolithShellServices.h) with the current controller: whether there is
-// one, its messages and yes-or-no questions by name, its colour blending,
-// an image import on its canvas and its window. Without a current
-// controller each answers no, none or nothing.
-void PenolithViewController_FillShellServices(struct PenolithShellServices* services);
-
 // A modal warning alert with the buttons in order; answers the index of
 // the button chosen (0 first), or -1. With a suppression title the alert
 // carries that check box, unchecked, and `suppressed` tells whether it was

@@ -38,7 +38,9 @@ bool PenolithViewController::canCopy() const
     return penolithView_ && penolithView_->selection();
 }
 
-bool PenolithViewController::canCut() const { return penolithView_ && penolithView_->selection(); }
+// A lasso's sticker has no selection picture of its own (only a lifted
+// layer gets one), yet cutting it is what the lasso is for.
+bool PenolithViewController::canCut() const { return canCopy(); }
 
 void PenolithViewController::copy()
 {

@@ -308,23 +308,19 @@ std::vector<QWidget*> ButtonsTitled(const QString& title)
     return found;
 }
 
-QMessageBox* VisibleAlert()
+template <class Widget>
+Widget* FirstVisible()
 {
-    for (QWidget* top : QApplication::allWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(top))
-            if (box->isVisible())
-                return box;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = qobject_cast<Widget*>(widget))
+            if (found->isVisible())
+                return found;
     return nullptr;
 }
 
-QFileDialog* VisibleFilePanel()
-{
-    for (QWidget* top : QApplication::allWidgets())
-        if (auto* panel = qobject_cast<QFileDialog*>(top))
-            if (panel->isVisible())
-                return panel;
-    return nullptr;
-}
+QMessageBox* VisibleAlert() { return FirstVisible<QMessageBox>(); }
+
+QFileDialog* VisibleFilePanel() { return FirstVisible<QFileDialog>(); }
 
 QWindow* FocusedWindow()
 {

@@ -178,18 +178,16 @@ int RedPixels(const QImage& image)
     return count;
 }
 
-} // namespace
-
-// File > Close of an edited document asks; Save and Don't Save close it,
-// which ends the program (its only window went); Cancel keeps it.
-TEST_P(EveryAnswer, CloseAnEditedDocument)
+// The menu item ends an edited document after asking: Save and Don't Save
+// end the program (its only window went), Cancel keeps the document, in
+// which a stroke still draws; with `asksAgain` a second choice of the item
+// asks again.
+void EndAnEditedDocumentThrough(const std::string& item, PromptAnswer answer, const std::string& saved, bool asksAgain)
 {
-    const PromptAnswer answer = GetParam();
-    const std::string saved = Acceptance_Folder() + "/closed.pnt";
     int status = Acceptance_Run({}, [&](User& user) {
         QImage edited = EditTheFirstDocument(user);
         ASSERT_FALSE(edited.isNull());
-        ASSERT_TRUE(user.ChooseMenuItem("File/Close"));
+        ASSERT_TRUE(user.ChooseMenuItem(item));
         ASSERT_NO_FATAL_FAILURE(AnswerThePrompt(user, answer, saved));
         if (!IsCancel(answer)) {
             EXPECT_TRUE(user.WaitForProgramEnd());
@@ -198,36 +196,30 @@ TEST_P(EveryAnswer, CloseAnEditedDocument)
         EXPECT_FALSE(user.AlertShown());
         EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the edited document still on screen"));
         ASSERT_NO_FATAL_FAILURE(DrawInTheDocumentThatRemains(user));
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(std::filesystem::exists(saved), IsSave(answer));
-}
-
-// One Quit ends the program, asking first about the unsaved changes; Cancel
-// keeps the program and the document.
-TEST_P(EveryAnswer, QuitWithAnEditedDocument)
-{
-    const PromptAnswer answer = GetParam();
-    const std::string saved = Acceptance_Folder() + "/quit.pnt";
-    int status = Acceptance_Run({}, [&](User& user) {
-        QImage edited = EditTheFirstDocument(user);
-        ASSERT_FALSE(edited.isNull());
-        ASSERT_TRUE(user.ChooseMenuItem("File/Quit Penolith"));
-        ASSERT_NO_FATAL_FAILURE(AnswerThePrompt(user, answer, saved));
-        if (!IsCancel(answer)) {
-            EXPECT_TRUE(user.WaitForProgramEnd());
+        if (!asksAgain)
             return;
-        }
-        EXPECT_FALSE(user.AlertShown());
-        EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the edited document still on screen"));
-        ASSERT_NO_FATAL_FAILURE(DrawInTheDocumentThatRemains(user));
-        // And a second Quit still asks.
-        ASSERT_TRUE(user.ChooseMenuItem("File/Quit Penolith"));
+        ASSERT_TRUE(user.ChooseMenuItem(item));
         ASSERT_TRUE(user.AnswerAlert("Don't Save"));
         EXPECT_TRUE(user.WaitForProgramEnd());
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(std::filesystem::exists(saved), IsSave(answer));
+}
+
+} // namespace
+
+// File > Close of an edited document asks; Save and Don't Save close it,
+// which ends the program; Cancel keeps it.
+TEST_P(EveryAnswer, CloseAnEditedDocument)
+{
+    EndAnEditedDocumentThrough("File/Close", GetParam(), Acceptance_Folder() + "/closed.pnt", false);
+}
+
+// One Quit ends the program, asking first about the unsaved changes; Cancel
+// keeps the program and the document, and a second Quit still asks.
+TEST_P(EveryAnswer, QuitWithAnEditedDocument)
+{
+    EndAnEditedDocumentThrough("File/Quit Penolith", GetParam(), Acceptance_Folder() + "/quit.pnt", true);
 }
 
 // File > Open over an edited document: the picture chosen in the open panel

@@ -520,9 +520,13 @@ TEST_F(PenolithHelpViewTest, TheConnectionsReachThePanel)
 
 TEST(PenolithHelpShippedTables, EveryHelpTypeAskedForHasPagesWithTextsAndPictures)
 {
-    PenolithHelpView::useTables(nullptr, nullptr);
-    foundation::Dictionary* keys = PenolithHelpTables_HelpKeys();
-    foundation::Dictionary* texts = PenolithHelpTables_HelpTexts();
+    // Read from the shipped files themselves: the process's cached tables
+    // may be another test's.
+    const std::string folder = foundation::Bundle_ResourcesDirectory() + "/help/";
+    Ref<foundation::Dictionary> keysRead = PenolithHelpTables_KeysAtPath(folder + "keys.tsv");
+    Ref<foundation::Dictionary> textsRead = PenolithHelpTables_TextsAtPath(folder + "strings.tsv");
+    const foundation::Dictionary* keys = keysRead.Get();
+    const foundation::Dictionary* texts = textsRead.Get();
     const char* const types[] = {"help",         "help.pattern", "help.cutter",        "help.pastel",
                                  "help.watercolor", "help.fill", "help.draw",          "help.area",
                                  "help.rulersettings", "help.symmetry", "help.straightline", "help.grid"};

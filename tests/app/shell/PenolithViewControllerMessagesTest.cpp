@@ -114,30 +114,3 @@ TEST_F(ViewControllerTest, CanvasHooksAskTheShownController)
 }
 
 } // namespace
-
-#include "shell/PenolithShellServices.h"
-
-namespace {
-
-TEST_F(ViewControllerTest, ShellServicesReachTheShownController)
-{
-    PenolithShellServices services;
-    PenolithViewController_FillShellServices(&services);
-    EXPECT_FALSE(services.hasCurrentViewController());
-    EXPECT_FALSE(services.viewControllerAnswer("brushColorBlending"));
-    EXPECT_EQ(nullptr, services.viewControllerWindow());
-    services.viewControllerPerform("zoomIn");
-
-    StartWindow();
-    EXPECT_TRUE(services.hasCurrentViewController());
-    EXPECT_EQ(window.Get(), services.viewControllerWindow());
-    EXPECT_TRUE(services.viewControllerAnswer("brushColorBlending"));
-    services.viewControllerSetBrushColorBlending(false);
-    EXPECT_FALSE(services.viewControllerAnswer("brushColorBlending"));
-    EXPECT_FALSE(services.viewControllerAnswer("noSuchQuestion"));
-    const double before = canvas->currentZoomFactor();
-    services.viewControllerPerform("zoomIn");
-    EXPECT_GT(canvas->currentZoomFactor(), before);
-}
-
-} // namespace

@@ -87,7 +87,7 @@ TEST_F(StickersTest, CopyAndCutAreOfferedForAStickerOrASelection)
     };
     const Case cases[] = {
         {false, false, false, false},
-        {true, false, true, false},
+        {true, false, true, true},
         {false, true, true, true},
         {true, true, true, true},
     };

@@ -52,16 +52,7 @@ protected:
     }
 
     // Loads a preset by path or asset name ("xmls/eraser.02.xml").
-    bool LoadPath(const std::string& path)
-    {
-        auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
-        Frame();
-        for (const std::string& line : handler->lines)
-            if (line.rfind("onPresetLoaded true", 0) == 0)
-                return true;
-        return false;
-    }
+    bool LoadPath(const std::string& path) { return LoadPreset(path); }
 
     // A mouse stroke along a row, from x0 to x1, a point every 2 pixels,
     // ended and committed.

@@ -32,16 +32,7 @@ struct HostileCase {
 
 class HostilePreset : public StrokeTest, public ::testing::WithParamInterface<HostileCase> {
 protected:
-    bool Load(const std::string& path)
-    {
-        auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
-        Frame();
-        for (const std::string& line : handler->lines)
-            if (line.rfind("onPresetLoaded true", 0) == 0)
-                return true;
-        return false;
-    }
+    bool Load(const std::string& path) { return LoadPreset(path); }
 
     // A slow stroke across the view and back, as a pen gives it.
     void Stroke()

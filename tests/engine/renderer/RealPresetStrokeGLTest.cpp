@@ -24,16 +24,7 @@ constexpr int Band = ViewHeight / 3;
 
 class RealPresetStroke : public StrokeTest {
 protected:
-    bool Load(const char* path)
-    {
-        auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
-        Frame();
-        for (const std::string& line : handler->lines)
-            if (line.rfind("onPresetLoaded true", 0) == 0)
-                return true;
-        return false;
-    }
+    bool Load(const std::string& path) { return LoadPreset(path); }
 
     // A wave across the band with the pen pressing harder to the right;
     // answers the view's pixels taken while the stroke is live.

@@ -23,16 +23,7 @@ struct EndsCase {
 
 class StrokeEnds : public StrokeTest, public ::testing::WithParamInterface<EndsCase> {
 protected:
-    bool Load(const char* path)
-    {
-        auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
-        Frame();
-        for (const std::string& line : handler->lines)
-            if (line.rfind("onPresetLoaded true", 0) == 0)
-                return true;
-        return false;
-    }
+    bool Load(const std::string& path) { return LoadPreset(path); }
 
     // Columns of row y (top-down) with some paint, first and last.
     static std::pair<int, int> Extent(const std::vector<uint8_t>& pixels, int y)

@@ -14,10 +14,14 @@
 #include "runtime/Layer.h"
 
 #include "support/EngineDocumentTest.h"
+#include "support/RecordingHandler.h"
 #include "support/RoundBrush.h"
+
+#include "foundation/String.h"
 
 #include <epoxy/gl.h>
 
+#include <string>
 #include <vector>
 
 namespace stroke_test {
@@ -103,6 +107,19 @@ protected:
 
     // A round hard brush of the given width in opaque colour, as the renderer.
     Brush* InstallBrush(float width, const float rgb[3]) { return RoundBrush_Install(width, rgb); }
+
+    // Loads a preset by path or asset name ("xmls/eraser.02.xml") through
+    // the engine's entry; true when the engine reports it read.
+    bool LoadPreset(const std::string& path)
+    {
+        auto handler = RecordingHandler::Make();
+        PELoadPreset(foundation::String::Make(path).Get(), handler.Get());
+        Frame();
+        for (const std::string& line : handler->lines)
+            if (line.rfind("onPresetLoaded true", 0) == 0)
+                return true;
+        return false;
+    }
 
     static void SetEngineColour(const float rgb[3])
     {
