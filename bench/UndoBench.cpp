@@ -54,12 +54,13 @@ void UndoSnapshotWrite(benchmark::State& state)
 
 // The read-back's own share of a frame: after the same commit, each slice
 // a frame would read (SnapshotReadback_Advance, finished) timed alone until
-// the snapshot is in memory; median and worst slice, and their count.
+// the snapshot is in memory; the first slice, the median and worst of the
+// others, and their count.
 void UndoSnapshotWriteSlices(benchmark::State& state)
 {
     bench::Document document(kSide, 1920, 1080, 1);
     document.SetBrushWidth(256);
-    std::vector<double> slices;
+    std::vector<double> slices, firstSlices;
     bool corner = false;
     for (auto _ : state) {
         float a = corner ? kSide - 128.0f : 128.0f, b = kSide - a;
@@ -75,13 +76,16 @@ void UndoSnapshotWriteSlices(benchmark::State& state)
                 glFinish();
             }
             double slice = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            slices.push_back(slice);
+            (total == 0 ? firstSlices : slices).push_back(slice);
             total += slice;
         }
         state.SetIterationTime(total);
         while (UndoStackLayer_IsBusy())
             document.Frame();
     }
+    // The first slice of each snapshot also waits for the GPU copy of the
+    // region that the commit queued.
+    state.counters["first_slice_ms"] = bench::Median(firstSlices) * 1000;
     state.counters["median_slice_ms"] = bench::Median(slices) * 1000;
     state.counters["worst_slice_ms"] = bench::Worst(slices) * 1000;
     state.counters["slices"] = static_cast<double>(slices.size()) / static_cast<double>(state.iterations());

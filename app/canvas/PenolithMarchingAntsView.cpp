@@ -36,6 +36,7 @@ const foundation::Class* PenolithMarchingAntsView::StaticClass()
 
 PenolithMarchingAntsView::PenolithMarchingAntsView(kit::Rect logicalFrame) : kit::View(realFrameForFrame(logicalFrame))
 {
+    SetPassesPointerThrough(true);
 }
 
 PenolithMarchingAntsView::~PenolithMarchingAntsView()

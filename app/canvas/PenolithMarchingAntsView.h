@@ -64,7 +64,6 @@ class PenolithMarchingAntsView : public kit::View {
     foundation::Ref<PenolithBezierPath> currentPath() const;
 
     void DrawRect(kit::Rect dirtyRect) override;
-    kit::View* HitTest(kit::Point pointInSuperview) override { return nullptr; }
 
     ~PenolithMarchingAntsView() override;
 

@@ -28,7 +28,7 @@
 // canvas sends it while the overlay is hidden), so they follow pan and zoom.
 // A scale that is no positive number counts as 1.
 //
-// Clicks pass through: HitTest answers no view. Main thread only; the engine
+// Clicks pass through it to the canvas, in the view tree and on screen. Main thread only; the engine
 // sends onRenderAtPoint: from inside its frame, during the canvas's draw.
 // The canvas owns the view (a subview it keeps); the engine retains it while
 // it is the registered brush handler.
@@ -101,10 +101,9 @@ class PenolithSymmetryAxesView : public kit::View {
     // One axis through the centre of `rect` at `angle`, from the current
     // graphics context (nothing without one).
     void drawAxisWithAngle(double angle, kit::Rect rect);
-    kit::View* HitTest(kit::Point pointInSuperview) override { return nullptr; }
 
 private:
-    explicit PenolithSymmetryAxesView(kit::Rect frame) : kit::View(frame) {}
+    explicit PenolithSymmetryAxesView(kit::Rect frame) : kit::View(frame) { SetPassesPointerThrough(true); }
     // How many positions positionsForPoint gives, and each of them in its
     // order, without collecting them.
     size_t positionCount() const;

@@ -307,12 +307,12 @@ bool PenolithViewEventHandlerDraw::beginStroke(kit::Event* event, kit::Point pos
         if (patternMode == 1)
             lasso = false;
     }
-    bool sticker = false;
+    // A floating sticker is dragged (and Option copies it) whatever the tool.
+    const bool sticker = PEStickerExists();
     if (tool == "smudge" || tool == "cutter" || tool == "fill") {
         disableDrawLineTrigger_ = true;
     } else {
         bool wetWatercolor = tool == "watercolor" && PEIsMainLayerWet();
-        sticker = PEStickerExists();
         disableDrawLineTrigger_ = wetWatercolor || sticker;
     }
     if (!PEContinuousDrawing()) {

@@ -51,10 +51,9 @@ class PenolithZoomMarqueeView : public kit::View {
     foundation::Ref<PenolithBezierPath> pathForPosition(kit::Point point);
 
     void DrawRect(kit::Rect dirtyRect) override;
-    kit::View* HitTest(kit::Point pointInSuperview) override { return nullptr; }
 
 private:
-    explicit PenolithZoomMarqueeView(kit::Rect frame) : kit::View(frame) {}
+    explicit PenolithZoomMarqueeView(kit::Rect frame) : kit::View(frame) { SetPassesPointerThrough(true); }
 
     PenolithZoomMarqueeViewDelegate* delegate_ = nullptr;
     bool handled = false;

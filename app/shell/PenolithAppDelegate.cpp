@@ -794,6 +794,15 @@ bool PenolithAppDelegate::ValidateMenuItem(kit::MenuItem* item)
         SetCheck(item, current);
         return notPaper;
     }
+    // The group's title follows the palettes as they are now: the first
+    // sync can come while the document window holds them back for a moment.
+    if (action == "togglePalettes:") {
+        const PenolithShellServices& services = Services();
+        bool visible = HasDocument() && services.arePalettesVisible && services.arePalettesVisible();
+        item->SetTitle(Localize(visible ? "Hide palettes" : "Show palettes"));
+        SetCheck(item, visible);
+        return HasDocument();
+    }
     // The palette toggles' check marks follow the palettes on screen, also
     // after a palette was closed by its own button or the document changed.
     static const std::pair<const char*, PenolithPalette> toggles[] = {

@@ -4,6 +4,7 @@
 #include "shell/PenolithViewController.h"
 
 #include "canvas/PenolithUndoManager.h"
+#include "documents/document/PenolithDocumentController.h"
 
 #include "kit/Application.h"
 #include "kit/DocumentController.h"
@@ -54,6 +55,7 @@ const foundation::Class* PenolithCurrentDocumentActions::StaticClass()
                                             foundation::Method("runPageLayout:", &A::runPageLayout),
                                             foundation::Method("printDocument:", &A::printDocument),
                                             foundation::Method("performClose:", &A::performClose),
+                                            foundation::Method("revertDocumentToSaved:", &A::revertDocumentToSaved),
                                         });
     return &type;
 }
@@ -128,6 +130,21 @@ void PenolithCurrentDocumentActions::performClose(foundation::Object*)
     }
     if (window)
         window->PerformClose();
+}
+
+void PenolithCurrentDocumentActions::revertDocumentToSaved(foundation::Object*)
+{
+    Ref<kit::Document> document = CurrentDocument();
+    if (PenolithDocumentController* controller = PenolithDocumentController::shared(); controller && document)
+        controller->revertDocumentToSaved(document.Get());
+}
+
+bool PenolithCurrentDocumentActions::ValidateMenuItem(kit::MenuItem* item)
+{
+    if (item && item->Action() == "revertDocumentToSaved:")
+        return PenolithDocumentController::shared() &&
+               PenolithDocumentController::canRevertDocumentToSaved(CurrentDocument().Get());
+    return true;
 }
 
 const foundation::Class* PenolithViewControllerActions::StaticClass()

@@ -3,7 +3,8 @@
 // shared document controller (kit DocumentController), "saveDocument:",
 // "saveDocumentAs:" for its current document, the document's own file
 // commands (exports, page setup, print) handed to it, and "performClose:" for
-// the document's window (its person's close, which asks the document first).
+// the document's window (its person's close, which asks the document first),
+// "revertDocumentToSaved:" for the document controller's revert.
 // Without a current document the document commands find no target, so their
 // items are disabled.
 //
@@ -55,7 +56,7 @@ private:
     PenolithUndoActions() = default;
 };
 
-class PenolithCurrentDocumentActions : public foundation::Object {
+class PenolithCurrentDocumentActions : public foundation::Object, public kit::MenuItemValidation {
     FOUNDATION_CLASS(PenolithCurrentDocumentActions)
     static foundation::Ref<PenolithCurrentDocumentActions> make();
     void saveDocument(foundation::Object* sender);
@@ -70,6 +71,10 @@ class PenolithCurrentDocumentActions : public foundation::Object {
     void runPageLayout(foundation::Object* sender);
     void printDocument(foundation::Object* sender);
     void performClose(foundation::Object* sender);
+    // The document controller's Revert to Saved (it asks first); offered
+    // only while the document has a saved file and changes since.
+    void revertDocumentToSaved(foundation::Object* sender);
+    bool ValidateMenuItem(kit::MenuItem* item) override;
 
 private:
     PenolithCurrentDocumentActions() = default;

@@ -826,14 +826,32 @@ void PenolithViewController::needDocViewRefresh()
 
 void PenolithViewController::startZoomMarqueeMode()
 {
-    if (zoomMarqueeView_)
-        zoomMarqueeView_->SetHidden(false);
+    // The marquee takes no clicks of its own: the zoom handler feeds it the
+    // canvas's next press, drag and release. The view stays hidden until a
+    // drag makes a rectangle, so a plain click zooms in by one step.
+    if (!penolithView_ || !zoomMarqueeView_)
+        return;
+    penolithView_->setMode(PenolithViewModeZoom);
+    zoomMarqueeFromMenu_ = penolithView_->mode() == PenolithViewModeZoom;
 }
 
 void PenolithViewController::stopZoomMarqueeMode()
 {
     if (zoomMarqueeView_)
         zoomMarqueeView_->SetHidden(true);
+    if (!zoomMarqueeFromMenu_)
+        return;
+    // One gesture for the menu's marquee: then the pen draws again. The
+    // zoom handler that reports the gesture is still running, so the mode
+    // changes on the next pass.
+    zoomMarqueeFromMenu_ = false;
+    std::weak_ptr<PenolithViewController*> token = lifeToken;
+    kit::MainQueue_Async([token] {
+        std::shared_ptr<PenolithViewController*> alive = token.lock();
+        PenolithViewController* self = alive ? *alive : nullptr;
+        if (self && self->penolithView_ && self->penolithView_->mode() == PenolithViewModeZoom)
+            self->penolithView_->setMode(PenolithViewModeDraw);
+    });
 }
 
 // --- Palettes, help, launches, the arrow and the banner -------------------------

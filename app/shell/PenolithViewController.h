@@ -577,6 +577,9 @@ private:
     foundation::Ref<kit::View> view_;
     foundation::Ref<kit::View> toolPalette_;
     foundation::Ref<PenolithZoomMarqueeView> zoomMarqueeView_;
+    // The canvas is in zoom mode for the marquee of the View menu's command
+    // (not for a held Command key).
+    bool zoomMarqueeFromMenu_ = false;
     foundation::Ref<PenolithBrushEditorView> brushEditorView_;
     foundation::Ref<kit::View> brushEditorRows[PenolithBrushEditorRowCount];
     foundation::Ref<PenolithLevelIndicatorView> brushEditorIndicators[PenolithBrushEditorRowCount];

@@ -70,9 +70,21 @@ HostData MakeData(JNIEnv* env, uint8_t* pixels, int32_t width, int32_t height, E
 }
 
 // Reads the layer at the requested size into a data object; null when the
-// read fails.
+// read fails. Raw pixels are read straight into the object.
 HostData ReadLayerData(JNIEnv* env, Layer* layer, int32_t width, int32_t height, Encoding encoding)
 {
+    if (encoding == Encoding::Raw) {
+        uint8_t* bytes = nullptr;
+        HostData data = CreateDataToFill(env, width * height * 4, &bytes);
+        if (!data) {
+            Log(0, DrawingRendererTag, "Out of memory: no data object for %d bytes.\n", width * height * 4);
+            return nullptr;
+        }
+        if (DrawingRenderer_ReadPixels(layer, width, height, bytes))
+            return data;
+        ReleaseData(env, data);
+        return nullptr;
+    }
     auto* pixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 4));
     if (!pixels) {
         Log(0, DrawingRendererTag, "Out of memory: no %d x %d buffer to read a layer into.\n", width, height);

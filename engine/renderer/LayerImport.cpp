@@ -17,6 +17,7 @@
 #include "runtime/Layer.h"
 #include "runtime/Log.h"
 #include "runtime/PNGCodec.h"
+#include "runtime/PNGDecodeQueue.h"
 #include "runtime/String.h"
 
 #include <epoxy/gl.h>
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -35,6 +37,7 @@ struct LayerSetRequest {
     uint8_t* bytes; // malloc'd copy, or null
     int32_t length;
     HostObject handler; // retained, or null
+    PNGDecodeJob* decode; // the bytes' decode, started at the call (owns them), or null
 };
 
 struct BlendRequest {
@@ -105,21 +108,44 @@ uint32_t LargestUsableSide(Layer* layer)
     return side >= 1.0f ? static_cast<uint32_t>(side) : 1u;
 }
 
-void SetFromPNG(Layer* layer, const LayerSetRequest* request)
+// The request's image: decoded ahead by a worker when the call could start
+// one, here otherwise; what the decode would have logged is logged now.
+RawImageData DecodedImage(LayerSetRequest* request, uint32_t maximumSide)
 {
-    PNGData png{request->length, request->bytes};
-    RawImageData image = Textures_GetRawImageDataFromPNGWithin(&png, GL_RGBA, LargestUsableSide(layer));
+    if (!request->decode) {
+        PNGData png{request->length, request->bytes};
+        return Textures_GetRawImageDataFromPNGWithin(&png, GL_RGBA, maximumSide);
+    }
+    std::string messages;
+    RawImageData image = PNGDecodeQueue_Take(request->decode, &messages);
+    request->decode = nullptr;
+    request->bytes = nullptr; // freed with the job
+    if (!messages.empty())
+        Log(0, "TEXTURES", "%s", messages.c_str());
+    // The worker decoded for the document's size; the layer may take less.
+    if (image.pixels && (image.width > maximumSide || image.height > maximumSide)) {
+        Log(0, "TEXTURES", "PNG of %u x %u refused: its target takes no side above %u\n", unsigned(image.width),
+            unsigned(image.height), unsigned(maximumSide));
+        Textures_ReleaseRawImageData(&image);
+    }
+    return image;
+}
+
+void SetFromPNG(Layer* layer, LayerSetRequest* request)
+{
+    int32_t length = request->length;
+    RawImageData image = DecodedImage(request, LargestUsableSide(layer));
     if (!image.pixels || !LayerPixels_ExpandToRGBA(&image)) {
         Textures_ReleaseRawImageData(&image);
         Log(0, DrawingRendererTag, "SetLayerBasePNG: %d bytes are no PNG image; layer %d left unchanged.\n",
-            request->length, request->index);
+            length, request->index);
         return;
     }
     ReplaceContent(layer, image.pixels, static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
     Textures_ReleaseRawImageData(&image);
 }
 
-void SetFromRawData(Layer* layer, const LayerSetRequest* request)
+void SetFromRawData(Layer* layer, LayerSetRequest* request)
 {
     auto width = static_cast<int32_t>(Layer_GetWidth(layer));
     auto height = static_cast<int32_t>(Layer_GetHeight(layer));
@@ -136,7 +162,7 @@ void AnswerLayerSet(JNIEnv* env, const LayerSetRequest* request, const char* met
 }
 
 void RunLayerSet(DrawingRendererEvent* event, const char* name, const char* method,
-                 void (*set)(Layer* layer, const LayerSetRequest* request))
+                 void (*set)(Layer* layer, LayerSetRequest* request))
 {
     auto* request = static_cast<LayerSetRequest*>(event->arguments);
     Log(LogLevel_Debug, DrawingRendererTag, "New event: %s\n", name);
@@ -148,6 +174,12 @@ void RunLayerSet(DrawingRendererEvent* event, const char* name, const char* meth
     else
         Layer_EraseAll(layer);
     AnswerLayerSet(event->environment, request, method);
+    if (request->decode) {
+        // Not used (no layer): the decode is waited for and dropped.
+        RawImageData unused = PNGDecodeQueue_Take(request->decode, nullptr);
+        Textures_ReleaseRawImageData(&unused);
+        request->bytes = nullptr;
+    }
     std::free(request->bytes);
     Release(event->environment, request->handler);
     std::free(request);
@@ -163,8 +195,18 @@ void SetLayerBaseRawData(DrawingRendererEvent* event)
     RunLayerSet(event, "SetLayerBaseRawData", "onLayerBaseRawDataSet", SetFromRawData);
 }
 
+// The largest side a layer of the document takes, before its layers exist
+// (an opened document's images are queued before the frame that adds them).
+uint32_t DocumentSide(int32_t index)
+{
+    if (Layer* layer = Layers_Get(index))
+        return LargestUsableSide(layer);
+    float side = std::fmax(documentSize.x, documentSize.y);
+    return side >= 1.0f ? static_cast<uint32_t>(side) : Textures_MaxImageSide;
+}
+
 void QueueLayerSet(const char* entryPoint, DrawingRendererEventHandler handler, int32_t index, HostData data,
-                   HostObject target, int32_t usedBytes = -1)
+                   HostObject target, int32_t usedBytes = -1, bool decodePNG = false)
 {
     EngineLockScope locked;
     auto* request = static_cast<LayerSetRequest*>(std::calloc(1, sizeof(LayerSetRequest)));
@@ -178,6 +220,10 @@ void QueueLayerSet(const char* entryPoint, DrawingRendererEventHandler handler, 
     }
     request->index = index;
     request->handler = Retain(nullptr, target);
+    // The decode starts now, on a worker, so that the images of several
+    // layers queued together are decoded side by side.
+    if (decodePNG && request->bytes)
+        request->decode = PNGDecodeQueue_Start(request->bytes, request->length, DocumentSide(index));
     DrawingRenderer_AddInEventQueue(handler, request);
 }
 
@@ -348,7 +394,7 @@ void SetMaskFileName(DrawingRendererEvent* event)
 
 void PE_ENTRY(SetLayerBasePNG)(JNIEnv*, JClass, int32_t layerIndex, HostData png, HostObject handler)
 {
-    QueueLayerSet("SetLayerBasePNG", SetLayerBasePNG, layerIndex, png, handler);
+    QueueLayerSet("SetLayerBasePNG", SetLayerBasePNG, layerIndex, png, handler, -1, true);
 }
 
 void PE_ENTRY(SetLayerBaseRawData)(JNIEnv*, JClass, int32_t layerIndex, HostData pixels, HostObject handler)

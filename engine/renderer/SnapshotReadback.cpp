@@ -5,8 +5,13 @@
 #include "runtime/Lock.h"
 
 #include <epoxy/gl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -166,6 +171,38 @@ Slot* FreeSlotFor(Layer* source)
     return chosen;
 }
 
+// Has the pages of a new snapshot buffer mapped by another thread while the
+// frames read into it: faulting them in is most of what a slice costs the
+// frame. The kernel only fills the page tables and never touches the bytes,
+// so the frames may write the rows meanwhile, and a buffer freed before it
+// is done leaves nothing to harm.
+void PrefaultAside(uint8_t* pixels, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto start = reinterpret_cast<uintptr_t>(pixels);
+    uintptr_t first = (start + page - 1) / page * page;
+    uintptr_t end = (start + bytes) / page * page;
+    if (page == 0 || end <= first)
+        return;
+    try {
+        // In pieces, so that a frame faulting in a page of its own never
+        // waits long behind the whole buffer.
+        std::thread([first, end] {
+            constexpr uintptr_t piece = uintptr_t{1} << 20;
+            for (uintptr_t at = first; at < end; at += piece)
+                if (madvise(reinterpret_cast<void*>(at), std::min(piece, end - at), MADV_POPULATE_WRITE) != 0)
+                    return;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread: the frames fault the pages in as they read.
+    }
+#else
+    (void)pixels;
+    (void)bytes;
+#endif
+}
+
 } // namespace
 
 void SnapshotReadback_Take(Layer* source, StackLayerElement* element)
@@ -189,6 +226,7 @@ void SnapshotReadback_Take(Layer* source, StackLayerElement* element)
     glBindTexture(GL_TEXTURE_2D, Layer_GetTextureID(slot->copy));
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, element->x, element->y, element->width, element->height);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    PrefaultAside(element->pixels, bytes);
     SetFilling(element, true);
     slot->element = element;
     slot->rowsRead = 0;

@@ -1,6 +1,7 @@
 #include "runtime/HostData.h"
 
 #include "foundation/Data.h"
+#include "foundation/MutableData.h"
 #include "foundation/String.h"
 
 #include <climits>
@@ -27,6 +28,18 @@ HostData CreateData(JNIEnv*, const void* bytes, int32_t length)
     if (!ValidBuffer(bytes, length))
         return nullptr;
     return Data::Make(bytes, static_cast<size_t>(length)).Detach();
+}
+
+HostData CreateDataToFill(JNIEnv*, int32_t length, uint8_t** bytes)
+{
+    *bytes = nullptr;
+    if (length < 0)
+        return nullptr;
+    foundation::Ref<foundation::MutableData> data = foundation::MutableData::Make(static_cast<size_t>(length));
+    if (!data)
+        return nullptr;
+    *bytes = data->MutableBytes();
+    return data.Detach();
 }
 
 HostData CreateFloatData(JNIEnv* env, const float* floats, int32_t length)

@@ -24,6 +24,10 @@ HostData CreateFloatData(JNIEnv* env, const float* floats, int32_t length);
 // Refers to the caller's bytes without copying; the caller keeps them alive
 // and unchanged while the object lives.
 HostData CreateDataNoCopy(JNIEnv* env, const void* bytes, int32_t length);
+// An object of `length` zero bytes for the caller to fill through `bytes`
+// before handing it on (a read-back written straight into it, not copied);
+// null, with `bytes` null, when memory runs out.
+HostData CreateDataToFill(JNIEnv* env, int32_t length, uint8_t** bytes);
 // A string of exactly `length` UTF-8 bytes (a trailing NUL counted in the
 // length stays part of the string).
 HostObject CreateStringObject(JNIEnv* env, const char* bytes, int32_t length);

@@ -6,9 +6,12 @@
 #include <png.h>
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // libpng reports errors by longjmp to the frame that called setjmp. Every
 // function that can be jumped over (the setjmp frames, the steps they call and
@@ -44,6 +47,7 @@ struct PNGDecodeState {
     int colorType;
     png_bytep pixels;  // owned until handed to the answer
     png_bytepp rows;   // owned
+    std::string* messages; // where the lines go instead of the log, or null
 };
 
 struct PNGWriteBuffer {
@@ -60,9 +64,28 @@ struct PNGEncodeState {
     png_bytepp rows;  // owned
 };
 
+// A line of the decoder: to the log, or kept for the caller when the
+// decode runs where nothing may log.
+void Textures_DecodeLog(const PNGDecodeState* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Textures_DecodeLog(const PNGDecodeState* state, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    if (state && state->messages) {
+        char line[512];
+        std::vsnprintf(line, sizeof line, format, arguments);
+        state->messages->append(line);
+    } else {
+        LogV(0, "TEXTURES", format, arguments);
+    }
+    va_end(arguments);
+}
+
 void Textures_PNGError(png_structp png, png_const_charp message)
 {
-    Log(0, "TEXTURES", "PNG error: %s\n", message ? message : "unknown");
+    // The decoder passes its state as the error pointer; the encoder none.
+    Textures_DecodeLog(static_cast<const PNGDecodeState*>(png_get_error_ptr(png)), "PNG error: %s\n",
+                       message ? message : "unknown");
     png_longjmp(png, 1);
 }
 
@@ -94,8 +117,8 @@ void Textures_ReadAndUpdateInfo(PNGDecodeState* state)
     if (width == 0 || height == 0 || width > Textures_MaxImageSide || height > Textures_MaxImageSide)
         png_error(png, "image size beyond the decoder's limits");
     if (width > state->maximumSide || height > state->maximumSide) {
-        Log(0, "TEXTURES", "PNG of %u x %u refused: its target takes no side above %u\n", unsigned(width),
-            unsigned(height), unsigned(state->maximumSide));
+        Textures_DecodeLog(state, "PNG of %u x %u refused: its target takes no side above %u\n", unsigned(width),
+                           unsigned(height), unsigned(state->maximumSide));
         png_error(png, "image larger than its target");
     }
     size_t rawRowBytes = png_get_rowbytes(png, info);
@@ -273,15 +296,21 @@ RawImageData Textures_GetRawImageDataFromPNG(const PNGData* png, int32_t request
 RawImageData Textures_GetRawImageDataFromPNGWithin(const PNGData* png, int32_t requestedFormat, uint32_t maximumSide)
 {
     (void)requestedFormat;
+    return Textures_GetRawImageDataFromPNGKeepingLog(png, maximumSide, nullptr);
+}
+
+RawImageData Textures_GetRawImageDataFromPNGKeepingLog(const PNGData* png, uint32_t maximumSide, std::string* messages)
+{
     RawImageData result = {};
+    PNGDecodeState state = {};
+    state.messages = messages;
     if (!png || !png->bytes || png->length <= 0) {
-        Log(0, "TEXTURES", "PNG decode refused: no data\n");
+        Textures_DecodeLog(&state, "PNG decode refused: no data\n");
         return result;
     }
-    PNGDecodeState state = {};
     state.source = {png->bytes, size_t(png->length), 0};
     state.maximumSide = maximumSide;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Textures_PNGError,
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, Textures_PNGError,
                                        Textures_PNGWarning);
     if (state.png)
         state.info = png_create_info_struct(state.png);

@@ -19,6 +19,8 @@
 // borrowed. The codec keeps no state and may run on any thread.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -51,6 +53,12 @@ RawImageData Textures_GetRawImageDataFromPNG(const PNGData* png, int32_t request
 // header, before any pixel is decoded or allocated.
 RawImageData Textures_GetRawImageDataFromPNGWithin(const PNGData* png, int32_t requestedFormat,
                                                    uint32_t maximumSide);
+
+// The same for a decode off the engine's thread, where nothing may log: the
+// lines it would log are appended to `messages` (when not null) for the
+// caller to log; with null messages it logs as the others do.
+RawImageData Textures_GetRawImageDataFromPNGKeepingLog(const PNGData* png, uint32_t maximumSide,
+                                                       std::string* messages);
 
 // Frees the pixels and zeroes the record; null or empty records do nothing.
 void Textures_ReleaseRawImageData(RawImageData* image);

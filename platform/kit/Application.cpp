@@ -5,6 +5,7 @@
 #include "kit/Document.h"
 #include "kit/Event.h"
 #include "kit/EventTranslator.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/Menu.h"
 #include "kit/MenuBarPeer.h"
 #include "kit/KitLog.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPalette>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -30,12 +33,30 @@ struct ModalRun {
     long code;
 };
 
+struct ApplicationState;
+ApplicationState& State();
+bool IsAway();
+void SetAway(bool away);
+
+// A press or key the person gives one of this program's windows: the
+// program is in use, whatever the window system's focus says.
+bool IsPersonsInput(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::TabletPress || type == QEvent::KeyPress ||
+           type == QEvent::TouchBegin;
+}
+
 // Watches the application for palette changes, and for the pen's
-// proximity, which the toolkit tells only the application.
+// proximity, which the toolkit tells only the application; and for the
+// person's input while the floating windows are away.
 class AppearanceWatcher : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (IsAway() && IsPersonsInput(event->type()) && qobject_cast<QWindow*>(watched))
+            // After the event: a window shown meanwhile must not come
+            // between the press and its view.
+            QTimer::singleShot(0, [] { SetAway(false); });
         if (watched != QCoreApplication::instance())
             return false;
         if (event->type() == QEvent::ApplicationPaletteChange)
@@ -47,6 +68,11 @@ public:
 
 struct ApplicationState {
     QApplication* qt = nullptr;
+    // Another program has the keyboard: the floating windows are away.
+    bool away = false;
+    // While inactive with the focus on the desktop: the look, now and then,
+    // whether another program took it since (no event says so).
+    QTimer* focusWatch = nullptr;
     AppearanceWatcher* appearance = nullptr;
     std::vector<foundation::Ref<Window>> windows;
     Window* keyWindow = nullptr;
@@ -108,6 +134,18 @@ void CountButtons(const Event* event)
     }
 }
 
+bool IsAway() { return State().away; }
+
+void SetAway(bool away)
+{
+    ApplicationState& state = State();
+    if (state.away == away)
+        return;
+    state.away = away;
+    for (const foundation::Ref<Window>& window : std::vector<foundation::Ref<Window>>(state.windows))
+        window->ApplicationActivityDidChange(away);
+}
+
 bool DisplayAvailable()
 {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
@@ -137,15 +175,34 @@ bool Application_Initialize(int& argc, char** argv)
     state.appearance = new AppearanceWatcher();
     state.qt->installEventFilter(state.appearance);
     MenuBarPeer_Install();
+    state.focusWatch = new QTimer(state.qt);
+    state.focusWatch->setInterval(500);
+    QObject::connect(state.focusWatch, &QTimer::timeout, [] {
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive || IsAway()) {
+            State().focusWatch->stop();
+        } else if (KeyboardFocus_IsWithAnotherProgram()) {
+            State().focusWatch->stop();
+            SetAway(true);
+        }
+    });
     QObject::connect(state.qt, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState now) {
-        if (now == Qt::ApplicationActive)
+        if (now == Qt::ApplicationActive) {
+            State().focusWatch->stop();
+            SetAway(false);
             NotifyDelegate("applicationDidBecomeActive:");
+        } else if (KeyboardFocus_IsWithAnotherProgram()) {
+            SetAway(true);
+        } else {
+            State().focusWatch->start();
+        }
     });
     QObject::connect(state.qt, &QCoreApplication::aboutToQuit, []() { NotifyDelegate("applicationWillTerminate:"); });
     return true;
 }
 
 bool Application_HasDisplay() { return State().qt != nullptr; }
+
+bool Application_IsAway() { return State().away; }
 
 int Application_Run()
 {

@@ -30,6 +30,12 @@
 // the key window's controller and that controller's document, then the tail: the responders the supplementary provider answers (in
 // order), or, without a provider, the delegate.
 //
+// Activity: when another program's window takes the keyboard, floating
+// windows leave the screen (Window.h) until the program is active again or
+// the person presses a key or button in one of its windows; the toolkit's
+// "inactive" alone (the focus fell back to the desktop) moves nothing
+// (KeyboardFocus.h). Input to the windows is never held back meanwhile.
+//
 // Modal runs: Application_RunModalForWindow shows the window, runs the run
 // loop in the modal panel mode until Application_StopModal (or the window
 // closes) and answers the stop code. Sources of the default mode wait
@@ -57,6 +63,8 @@ constexpr long ModalResponseAbort = -1001;
 // `argc` and `argv` must outlive the application (the toolkit keeps them).
 bool Application_Initialize(int& argc, char** argv);
 bool Application_HasDisplay();
+// Whether another program has the keyboard (see Activity above).
+bool Application_IsAway();
 // Runs the toolkit's event loop until Application_Terminate.
 int Application_Run();
 void Application_Terminate();

@@ -421,7 +421,7 @@ Rect View::ConvertRectFromBacking(Rect r) const
 
 View* View::HitTest(Point pointInSuperview)
 {
-    if (hidden || !RectContainsPoint(frame, pointInSuperview))
+    if (hidden || passesPointerThrough || !RectContainsPoint(frame, pointInSuperview))
         return nullptr;
     Point local = PointMake(pointInSuperview.x - frame.origin.x + boundsOrigin.x,
                             pointInSuperview.y - frame.origin.y + boundsOrigin.y);
@@ -498,6 +498,15 @@ void View::SetToolTip(const std::string& text)
         peer->Widget()->setToolTip(QString::fromStdString(toolTip));
 }
 
+void View::SetPassesPointerThrough(bool passes)
+{
+    if (passes == passesPointerThrough)
+        return;
+    passesPointerThrough = passes;
+    if (peer)
+        peer->Widget()->setAttribute(Qt::WA_TransparentForMouseEvents, passes);
+}
+
 std::unique_ptr<ViewPeer> View::MakePeer() { return std::make_unique<WidgetViewPeer>(this); }
 
 void View::RealizePeers(QWidget* parent)
@@ -517,6 +526,10 @@ void View::RealizePeers(QWidget* parent)
         widget->setParent(parent);
     widget->setAcceptDrops(draggedTypes != 0 || !draggedTypeNames.empty());
     widget->setToolTip(QString::fromStdString(toolTip));
+    // Only set, never cleared here: some peers (a field that is not
+    // editable) let the pointer through on their own.
+    if (passesPointerThrough)
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     SyncPeerGeometry();
     ApplyLayerToPeer();
     widget->setVisible(!hidden);

@@ -210,6 +210,13 @@ class View : public foundation::Object {
     // Called after the view has joined or left a window.
     virtual void ViewDidMoveToWindow() {}
 
+    // A view that only draws over others (an outline, guides): it takes no
+    // pointer input. HitTest answers no view, and its widget lets presses,
+    // drags and the wheel through to what lies under it, so a drag that
+    // begins over it goes on when it is hidden or removed meanwhile.
+    void SetPassesPointerThrough(bool passes);
+    bool PassesPointerThrough() const { return passesPointerThrough; }
+
     // Peers (ViewPeer.h). MakePeer gives the generic widget peer; the OpenGL
     // view gives its own. Null without a display.
     ViewPeer* Peer() const { return peer.get(); }
@@ -234,6 +241,7 @@ private:
     Point boundsOrigin;
     uint32_t autoresizingMask = ViewNotSizable;
     bool hidden = false;
+    bool passesPointerThrough = false;
     bool needsDisplay = false;
     uint32_t draggedTypes = 0;
     std::vector<std::string> draggedTypeNames;

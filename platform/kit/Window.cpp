@@ -242,6 +242,7 @@ void Window::OrderOut()
     foundation::Ref<Window> keep = foundation::RetainRef(this);
     NotifyAppearance(false, false);
     visible = false;
+    hiddenWhileInactive = false;
     if (peer) {
         contentView->RealizePeers(nullptr);
         // Deleted by the event loop: the window may be ordered out from
@@ -627,6 +628,10 @@ void Window::RealizePeer()
         SyncPeerFrame();
         contentView->RealizePeers(peer->ContentWidget());
     }
+    if (IsFloatingPanel() && Application_IsAway()) {
+        hiddenWhileInactive = true;
+        return; // back when the program is in use again
+    }
     if (IsFloatingPanel()) {
         // The latest document window owns it; the window system reads the
         // owner when the window is mapped.
@@ -668,6 +673,29 @@ void Window::AdoptFloatingWindows(Window* owner)
             widget->show();
         }
     }
+}
+
+void Window::ApplicationActivityDidChange(bool away)
+{
+    if (!IsFloatingPanel() || !visible) {
+        hiddenWhileInactive = false;
+        return;
+    }
+    if (away == hiddenWhileInactive)
+        return;
+    hiddenWhileInactive = away;
+    if (!peer)
+        return;
+    if (away) {
+        peer->hide();
+        return;
+    }
+    // Back without taking the keyboard from the window the person uses.
+    const bool nonactivating = peer->testAttribute(Qt::WA_ShowWithoutActivating);
+    peer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    peer->show();
+    peer->raise();
+    peer->setAttribute(Qt::WA_ShowWithoutActivating, nonactivating);
 }
 
 Rect Window::ConstrainedFrame(Rect content) const

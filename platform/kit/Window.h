@@ -38,7 +38,10 @@
 // Floating windows (the floating level: palettes, panels): the toolkit's
 // tool windows of the document window (the titled, normal-level window that
 // shows the menu bar, the latest on screen), so the window manager keeps
-// them above it but never above other programs.
+// them above it but never above other programs, and they leave the screen
+// while another program has the keyboard, coming back when this one is in
+// use again (IsVisible stays true meanwhile; the platform's
+// hides-on-deactivate; Application.h).
 //
 // Closing: Close runs the window controller's WindowWillClose (once, even
 // when it is asked again meanwhile), ends an attached sheet with
@@ -221,6 +224,12 @@ class Window : public foundation::Object {
     // The widget holding the views' peers: the top-level widget, or its
     // area below the menu bar (WindowWidget.h); null when not on screen.
     QWidget* ContentPeerWidget() const;
+    // Called by the application when another program took the keyboard
+    // (away) and when this one is in use again.
+    void ApplicationActivityDidChange(bool away);
+    // Whether the window is off screen because another program is in use.
+    bool IsHiddenWhileInactive() const { return hiddenWhileInactive; }
+
     // Called by the peer when the toolkit moved or resized the window.
     void PeerDidChangeGeometry(Rect frame);
     // Called by the peer when the window manager's decoration around it
@@ -268,6 +277,7 @@ private:
     std::vector<CursorRect> cursorRects;
     bool cursorRectsValid = false;
     bool applyingPeerGeometry = false;
+    bool hiddenWhileInactive = false;
     std::unique_ptr<WindowWidget> peer;
     foundation::Ref<ViewController> contentViewController;
     WindowController* windowController = nullptr;

@@ -1149,4 +1149,192 @@ void User::DrawMouseStrokeWithRest(const std::vector<StrokePoint>& points, size_
     send(points.back(), QEvent::MouseButtonRelease, Qt::NoButton, 8);
 }
 
+// --- toolrows: modifier keys held, pointer moves, the mouse wheel.
+
+namespace {
+
+void SendMouseHolding(QWidget* target, QPointF local, QEvent::Type type, Qt::MouseButtons buttons,
+                      Qt::MouseButton button, int time, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* top = target->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return;
+    QPointF inWindow = target->mapTo(top, local);
+    qt_handleMouseEvent(handle, inWindow, top->mapToGlobal(inWindow), buttons, button, type, modifiers, time);
+}
+
+// The keys of `modifiers`, each as the key the hand holds.
+std::vector<int> ModifierKeys(Qt::KeyboardModifiers modifiers)
+{
+    std::vector<int> keys;
+    if (modifiers & Qt::ShiftModifier)
+        keys.push_back(Qt::Key_Shift);
+    if (modifiers & Qt::ControlModifier)
+        keys.push_back(Qt::Key_Control);
+    if (modifiers & Qt::AltModifier)
+        keys.push_back(Qt::Key_Alt);
+    if (modifiers & Qt::MetaModifier)
+        keys.push_back(Qt::Key_Meta);
+    return keys;
+}
+
+// The modifier keys going down one after the other (each press reporting
+// the keys held so far, itself included), or coming up in reverse.
+void SendModifierKeys(Qt::KeyboardModifiers modifiers, bool down)
+{
+    QWindow* window = FocusedWindow();
+    if (!window)
+        return;
+    std::vector<int> keys = ModifierKeys(modifiers);
+    Qt::KeyboardModifiers held = down ? Qt::KeyboardModifiers() : modifiers;
+    auto flagOf = [](int key) {
+        switch (key) {
+        case Qt::Key_Shift:
+            return Qt::ShiftModifier;
+        case Qt::Key_Control:
+            return Qt::ControlModifier;
+        case Qt::Key_Alt:
+            return Qt::AltModifier;
+        default:
+            return Qt::MetaModifier;
+        }
+    };
+    if (down) {
+        for (int key : keys) {
+            held |= flagOf(key);
+            qt_handleKeyEvent(window, QEvent::KeyPress, key, held);
+        }
+    } else {
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+            held &= ~flagOf(*it);
+            qt_handleKeyEvent(window, QEvent::KeyRelease, *it, held);
+        }
+    }
+}
+
+// The deepest widget under `global` in `top`, or `top` itself.
+QWidget* WidgetUnder(QWidget* top, QPoint global)
+{
+    QWidget* child = top->childAt(top->mapFromGlobal(global));
+    return child ? child : top;
+}
+
+void SendWheel(QWidget* top, QPoint global, int notches, Qt::Orientation orientation)
+{
+    QWidget* target = WidgetUnder(top, global);
+    const QPoint angle = orientation == Qt::Vertical ? QPoint(0, 120 * notches) : QPoint(120 * notches, 0);
+    QWheelEvent wheel(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), angle, Qt::NoButton,
+                      QGuiApplication::keyboardModifiers(), Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized);
+    QApplication::sendEvent(target, &wheel);
+}
+
+} // namespace
+
+void User::DrawMouseStrokeHolding(Qt::KeyboardModifiers modifiers, const std::vector<StrokePoint>& points)
+{
+    if (points.empty())
+        return;
+    Post([modifiers] { SendModifierKeys(modifiers, true); });
+    Sync();
+    auto send = [this, modifiers](StrokePoint point, QEvent::Type type, Qt::MouseButtons buttons) {
+        Post([point, type, buttons, modifiers] {
+            static int time = 0;
+            QOpenGLWidget* canvas = FrontCanvas();
+            if (!canvas)
+                return;
+            QPointF at(point.x * canvas->width(), point.y * canvas->height());
+            time = type == QEvent::MouseButtonPress ? EventTime() : time + 8;
+            SendMouseHolding(canvas, at, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                             time, modifiers);
+        });
+        Sync();
+    };
+    send(points.front(), QEvent::MouseMove, Qt::NoButton);
+    send(points.front(), QEvent::MouseButtonPress, Qt::LeftButton);
+    for (size_t i = 1; i < points.size(); ++i)
+        send(points[i], QEvent::MouseMove, Qt::LeftButton);
+    send(points.back(), QEvent::MouseButtonRelease, Qt::NoButton);
+    Post([modifiers] { SendModifierKeys(modifiers, false); });
+    Sync();
+}
+
+bool User::ClickViewHolding(Qt::KeyboardModifiers modifiers, const std::function<kit::View*()>& find,
+                            const std::string& what, double seconds)
+{
+    auto shown = [find]() -> QWidget* {
+        kit::View* view = find();
+        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
+        return Usable(widget) ? widget : nullptr;
+    };
+    if (!WaitUntil([&] { return shown() != nullptr; }, what, seconds))
+        return false;
+    Post([shown, modifiers] {
+        QWidget* widget = shown();
+        if (!widget)
+            return;
+        SendModifierKeys(modifiers, true);
+        QPointF centre = QRectF(widget->rect()).center();
+        int time = EventTime();
+        SendMouseHolding(widget, centre, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, time, modifiers);
+        SendMouseHolding(widget, centre, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, time + 1, modifiers);
+        SendMouseHolding(widget, centre, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, time + 60, modifiers);
+        SendModifierKeys(modifiers, false);
+    });
+    OnProgram([] {});
+    return true;
+}
+
+void User::MovePointer(const std::vector<StrokePoint>& points)
+{
+    for (const StrokePoint& point : points) {
+        Post([point] {
+            static int time = 0;
+            QOpenGLWidget* canvas = FrontCanvas();
+            if (!canvas)
+                return;
+            time = std::max(time + 8, EventTime());
+            SendMouse(canvas, QPointF(point.x * canvas->width(), point.y * canvas->height()), QEvent::MouseMove,
+                      Qt::NoButton, Qt::NoButton, time);
+        });
+        Sync();
+    }
+}
+
+void User::TurnWheel(StrokePoint at, int notches, Qt::Orientation orientation)
+{
+    Post([at, notches, orientation] {
+        QOpenGLWidget* canvas = FrontCanvas();
+        if (!canvas)
+            return;
+        QPointF local(at.x * canvas->width(), at.y * canvas->height());
+        // The pointer comes to the place first, as the hand moves it there.
+        SendMouse(canvas, local, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, EventTime());
+        SendWheel(canvas->window(), canvas->mapToGlobal(local.toPoint()), notches, orientation);
+    });
+    Sync();
+}
+
+bool User::TurnWheelOver(const std::function<kit::View*()>& find, int notches, const std::string& what,
+                         double seconds)
+{
+    auto shown = [find]() -> QWidget* {
+        kit::View* view = find();
+        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
+        return Usable(widget) ? widget : nullptr;
+    };
+    if (!WaitUntil([&] { return shown() != nullptr; }, what, seconds))
+        return false;
+    Post([shown, notches] {
+        QWidget* widget = shown();
+        if (!widget)
+            return;
+        QPointF centre = QRectF(widget->rect()).center();
+        SendMouse(widget, centre, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, EventTime());
+        SendWheel(widget->window(), widget->mapToGlobal(centre.toPoint()), notches, Qt::Vertical);
+    });
+    OnProgram([] {});
+    return true;
+}
+
 } // namespace acceptance

@@ -206,6 +206,25 @@ public:
     // milliseconds of real time (the program runs on meanwhile) before going
     // on.
     void DrawMouseStrokeWithRest(const std::vector<StrokePoint>& points, size_t restAt, int restMs);
+
+public:
+    // --- toolrows: modifier keys held, pointer moves, the mouse wheel.
+    // A stroke on the canvas with `modifiers` held (Qt::AltModifier is the
+    // Option key): the keys go down before the press and up after the
+    // release, as a hand does it.
+    void DrawMouseStrokeHolding(Qt::KeyboardModifiers modifiers, const std::vector<StrokePoint>& points);
+    // A click on a view (as ClickView) with `modifiers` held.
+    bool ClickViewHolding(Qt::KeyboardModifiers modifiers, const std::function<kit::View*()>& find,
+                          const std::string& what, double seconds = 60);
+    // The pointer moved over the canvas with no button down, along `points`.
+    void MovePointer(const std::vector<StrokePoint>& points);
+    // The mouse wheel turned by `notches` (positive: away from the person,
+    // which scrolls up) with the pointer at `at` on the canvas, or over the
+    // centre of the view `find` answers. Sent as a Linux mouse sends it: an
+    // angle of 120 per notch, no pixel delta and no gesture phase.
+    void TurnWheel(StrokePoint at, int notches, Qt::Orientation orientation = Qt::Vertical);
+    bool TurnWheelOver(const std::function<kit::View*()>& find, int notches, const std::string& what,
+                       double seconds = 60);
 };
 
 // Pixels that differ between two images of the same size (in the area

@@ -2,14 +2,7 @@
 // each item chosen through the menu bar after strokes drawn with the mouse,
 // its effect read from the canvas's pixels and the layer panel's rows.
 #include "acceptance/AcceptanceTest.h"
-
-#include "panels/tools/PenolithPaletteToolButton.h"
-#include "shell/PenolithViewController.h"
-
-#include "kit/Document.h"
-#include "kit/DocumentController.h"
-#include "kit/View.h"
-#include "kit/WindowController.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include <QApplication>
 #include <QColor>
@@ -29,34 +22,6 @@ using namespace acceptance;
 namespace {
 
 // --- On the program's thread ------------------------------------------------
-
-PenolithViewController* CurrentWindowController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
-
-kit::View* FindToolButton(kit::View* view, const std::string& tool)
-{
-    if (!view)
-        return nullptr;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        if (button->toolName() == tool)
-            return button;
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        if (kit::View* found = FindToolButton(sub.Get(), tool))
-            return found;
-    return nullptr;
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    PenolithViewController* controller = CurrentWindowController();
-    return controller && controller->IsViewLoaded() ? FindToolButton(controller->GetView(), tool) : nullptr;
-}
 
 bool IsPaletteWindow(QWidget* top)
 {
@@ -109,7 +74,7 @@ void CloseHelp(User& user)
 
 bool ChooseTool(User& user, const std::string& tool, bool firstUseHelp = false)
 {
-    if (!user.ClickView([tool] { return ToolButton(tool); }, "the tool palette's " + tool + " button"))
+    if (!user.ClickView([tool] { return Acceptance_ToolButton(tool); }, "the tool palette's " + tool + " button"))
         return false;
     if (firstUseHelp)
         CloseHelp(user);

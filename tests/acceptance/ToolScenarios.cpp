@@ -5,6 +5,9 @@
 // built: a button without a row fails.
 #include "acceptance/AcceptanceTest.h"
 
+#include "canvas/PenolithSymmetryPickerViewController.h"
+#include "documents/document/PenolithDocument.h"
+#include "documents/document/PenolithSymmetryPickerWindowController.h"
 #include "panels/tools/PenolithFillPatternPickerViewController.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "shell/PenolithViewController.h"
@@ -16,7 +19,10 @@
 #include "kit/Window.h"
 #include "kit/WindowController.h"
 
+#include <QApplication>
 #include <QColor>
+
+#include <cmath>
 
 #include <algorithm>
 #include <chrono>
@@ -34,8 +40,7 @@ struct ToolRow {
     const char* scenario; // "Suite.Test" here, or "pending: <why>"
 };
 
-// Every button of the tool palette. The tools whose shipped presets are not
-// on main yet are pending on the brush library.
+// Every button of the tool palette.
 const std::vector<ToolRow>& ToolTable()
 {
     static const std::vector<ToolRow> table = {
@@ -45,16 +50,17 @@ const std::vector<ToolRow>& ToolTable()
         {"marker", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/marker"},
         {"crayon", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/crayon"},
         {"pastel", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/pastel"},
-        {"watercolor", "pending: brushlib (its presets are not shipped yet)"},
+        {"watercolor", "ToolScenario.TheWatercolorLaysTranslucentWetPaintThatDarkensAtItsEdgesWhenDry"},
         {"airbrush", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/airbrush"},
-        {"fill", "pending: brushlib (the fill presets are not shipped yet); its text tab: "
+        {"fill", "ToolScenario.TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEncloses; its text tab: "
                  "ToolScenario.TheTextToolFromTheFillButtonLandsItsWordOnTheLayer"},
         {"eraser", "ToolScenario.TheEraserTakesThePencilsInkAway"},
-        {"smudge", "pending: brushlib (its presets are not shipped yet) and enginefaults (smudge in the engine)"},
+        {"smudge", "ToolScenario.TheSmudgeCarriesTheInkAlongItsStroke"},
         {"ink", "DrawingTools/ToolScenarios.EachDrawsWithItsOwnPreset/ink"},
-        {"cutter", "pending: brushlib (its lasso preset is not shipped yet)"},
+        {"cutter", "ToolScenario.TheCutterLiftsAStickerThatADragMovesAndAPressOutsideCommits; Option-drag: "
+                   "ToolScenario.AnOptionDragOfAFloatingStickerLeavesACopyWhereItWas"},
         {"text", "ToolScenario.TheTextToolFromTheFillButtonLandsItsWordOnTheLayer"},
-        {"ruler", "pending: toolwiring (the ruler, symmetry and grid picker's own scenario is not written yet)"},
+        {"ruler", "ToolScenario.TheRulerPickersSymmetryMirrorsAStroke"},
     };
     return table;
 }
@@ -100,14 +106,20 @@ kit::View* ToolButton(const std::string& tool)
 // --- The person's steps -------------------------------------------------------
 
 // The help pages a tool offers at its first use, closed by their button
-// when they come (they come a moment after the click, or not at all).
+// when they come (they come a moment after the click, or not at all). Once
+// clicked, the pages fade out: their button stays a moment. An alert that
+// came with them is answered first: the pages take no click under it.
 void CloseHelpIfShown(User& user)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
+        if (user.AlertShown())
+            return;
         if (user.ButtonShown("Close")) {
             user.ClickButton("Close");
-            user.WaitUntil([&] { return true; }, "the help closing");
+            const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (user.ButtonShown("Close") && !user.AlertShown() && std::chrono::steady_clock::now() < gone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -308,5 +320,453 @@ TEST_F(ToolScenario, TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress)
         for (const char* item : {"Help/Online Help", "Help/About the Tools", "Help/Contact Us"})
             EXPECT_FALSE(user.MenuItemEnabled(item)) << item;
         EXPECT_TRUE(user.MenuItemEnabled("Help/Penolith Help"));
+    });
+}
+
+// --- The media tools and the ruler picker ------------------------------------
+
+namespace {
+
+// The fill pattern picker beside the palette, once it is on screen.
+PenolithFillPatternPickerViewController* FillPicker()
+{
+    PenolithViewController* controller = CurrentWindowController();
+    PenolithFillPatternPickerViewController* picker =
+        controller ? controller->existingFillPatternViewController() : nullptr;
+    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
+                   !controller->isFillPatternPickerVanishing()
+               ? picker
+               : nullptr;
+}
+
+PenolithSymmetryPickerViewController* SymmetryPicker()
+{
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    auto* document = controller ? foundation::As<PenolithDocument>(controller->CurrentDocument()) : nullptr;
+    auto* window = document ? foundation::As<PenolithSymmetryPickerWindowController>(
+                                  document->symmetryPickerWindowController())
+                            : nullptr;
+    return window ? window->picker() : nullptr;
+}
+
+// A closed ring of `steps` points around (x, y), its radius `r` a fraction
+// of the canvas's height (so it is round on screen), `aspect` the canvas's
+// width over its height; the last points go over the first again.
+std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 72)
+{
+    std::vector<StrokePoint> points;
+    for (int i = 0; i <= steps + 4; ++i) {
+        const double angle = 2 * M_PI * i / steps;
+        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
+    }
+    return points;
+}
+
+// A broad wash: a scribble over the square of half side `half` around
+// (x, y) whose rows lie `spacing` apart, closer than a stroke's width.
+std::vector<StrokePoint> Wash(double x, double y, double half, double spacing = 0.005)
+{
+    std::vector<StrokePoint> points;
+    const int rows = static_cast<int>(half * 2 / spacing);
+    for (int row = 0; row <= rows; ++row) {
+        const double py = y - half + row * (2 * half / rows);
+        const double from = row % 2 ? x + half : x - half, to = row % 2 ? x - half : x + half;
+        for (int step = 0; step <= 4; ++step)
+            points.push_back({from + (to - from) * step / 4.0, py});
+    }
+    return points;
+}
+
+double Aspect(const QImage& image) { return static_cast<double>(image.width()) / image.height(); }
+
+// How dark the square around (x, y) is on average (0 white, 765 black).
+double Darkness(const QImage& image, double x, double y, double half)
+{
+    const int x0 = static_cast<int>((x - half) * image.width()), x1 = static_cast<int>((x + half) * image.width());
+    const int y0 = static_cast<int>((y - half) * image.height()), y1 = static_cast<int>((y + half) * image.height());
+    double sum = 0;
+    int n = 0;
+    for (int row = y0; row <= y1; ++row)
+        for (int column = x0; column <= x1; ++column, ++n) {
+            const QColor c = image.pixelColor(column, row);
+            sum += 765 - c.red() - c.green() - c.blue();
+        }
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+TEST_F(ToolScenario, TheWatercolorLaysTranslucentWetPaintThatDarkensAtItsEdgesWhenDry)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        // An ink line the wash goes over.
+        user.DrawMouseStroke(Acceptance_Line(0.5, 0.35, 0.5, 0.65));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink line").isNull());
+        const QImage inked = user.SettledCanvasImage();
+
+        ASSERT_TRUE(ChooseTool(user, "watercolor"));
+        ASSERT_TRUE(user.AnswerAlert("Set to multiply"));
+        CloseHelpIfShown(user);
+        user.DrawMouseStroke(Wash(0.5, 0.5, 0.08));
+        ASSERT_FALSE(user.WaitForCanvasChange(inked, "the wash").isNull());
+        const QImage wet = user.SettledCanvasImage();
+        // Paint where there was paper, and the ink still shows through it.
+        EXPECT_GT(Darkness(wet, 0.44, 0.5, 0.02), Darkness(paper, 0.44, 0.5, 0.02) + 20) << "no paint";
+        EXPECT_LT(Darkness(wet, 0.44, 0.5, 0.02), 600) << "the wash is opaque";
+        EXPECT_GT(InkIn(paper, wet, 0.5, 0.5, 0.003), 0) << "the ink line is hidden under the wash";
+
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Dry Layer"));
+        ASSERT_FALSE(user.WaitForCanvasChange(wet, "the wash drying", 50).isNull());
+        const QImage dry = user.SettledCanvasImage();
+        // Down a column through the wash (beside the ink line), its rim
+        // just inside where it begins is darker than its interior.
+        const int column = dry.width() * 53 / 100;
+        const QColor paperColour = paper.pixelColor(column, dry.height() / 5);
+        auto darknessAt = [&](int row) {
+            const QColor c = dry.pixelColor(column, row);
+            return 765 - c.red() - c.green() - c.blue();
+        };
+        int top = -1;
+        for (int row = dry.height() / 4; row < dry.height() / 2 && top < 0; ++row) {
+            const QColor c = dry.pixelColor(column, row);
+            if (std::abs(c.red() - paperColour.red()) + std::abs(c.green() - paperColour.green()) +
+                    std::abs(c.blue() - paperColour.blue()) > 30)
+                top = row;
+        }
+        ASSERT_GT(top, 0) << "no wash down the column";
+        double rim = 0, interior = 0;
+        for (int row = top; row < top + 4; ++row)
+            rim = std::max<double>(rim, darknessAt(row));
+        for (int row = top + 14; row < top + 30; ++row)
+            interior += darknessAt(row) / 16.0;
+        EXPECT_GT(rim, interior + 10)
+            << "the dry wash has no darker rim";
+    });
+}
+
+TEST_F(ToolScenario, TheSmudgeCarriesTheInkAlongItsStroke)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        // A solid patch of ink.
+        user.DrawMouseStroke(Wash(0.4, 0.5, 0.03, 0.003));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
+        const QImage inked = user.SettledCanvasImage();
+        ASSERT_EQ(InkIn(paper, inked, 0.5, 0.5, 0.015), 0) << "ink beside the patch before the smudge";
+
+        // From the paper on its left, through the patch, out on its right.
+        ASSERT_TRUE(ChooseTool(user, "smudge"));
+        user.DrawMouseStroke(Acceptance_Line(0.33, 0.5, 0.56, 0.5, 80));
+        ASSERT_FALSE(user.WaitForCanvasChange(inked, "the smudge").isNull());
+        const QImage smudged = user.SettledCanvasImage();
+        // The patch's ends on the stroke's row, as inked.
+        const int row = inked.height() / 2;
+        int left = -1, right = -1;
+        for (int column = inked.width() / 4; column < inked.width() / 2; ++column)
+            if (InkIn(paper, inked, (column + 0.5) / inked.width(), 0.5, 0.0) > 0) {
+                if (left < 0)
+                    left = column;
+                right = column;
+            }
+        ASSERT_GT(right - left, 30) << "no patch on the stroke's row";
+        // Mean darkness over columns [from, to) and the rows around the
+        // stroke's.
+        auto band = [&](const QImage& image, int from, int to) {
+            double sum = 0;
+            int n = 0;
+            for (int y = row - 3; y <= row + 3; ++y)
+                for (int x = from; x < to; ++x, ++n) {
+                    const QColor c = image.pixelColor(x, y);
+                    sum += 765 - c.red() - c.green() - c.blue();
+                }
+            return sum / n;
+        };
+        // Colour where there was none, carried out of the patch, and paper
+        // colour dragged into the patch where the stroke entered it.
+        EXPECT_GT(band(smudged, right + 3, right + 23), band(inked, right + 3, right + 23) + 30)
+            << "the smudge carried no colour out of the patch";
+        EXPECT_LT(band(smudged, left + 2, left + 12), band(inked, left + 2, left + 12) - 40)
+            << "the patch did not thin where the smudge went into it";
+        // Away from its path, nothing changed.
+        EXPECT_EQ(InkIn(inked, smudged, 0.4, 0.3, 0.03), 0);
+    });
+}
+
+TEST_F(ToolScenario, TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEncloses)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Ring(0.6, 0.5, 0.12, Aspect(paper)));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ring").isNull());
+        const QImage ring = user.SettledCanvasImage();
+        ASSERT_EQ(InkIn(paper, ring, 0.6, 0.5, 0.04), 0);
+
+        ASSERT_TRUE(ChooseTool(user, "fill"));
+        ASSERT_TRUE(user.ClickView([] { return FillPicker() ? FillPicker()->fillButton() : nullptr; },
+                                   "the fill pattern picker's fill mode"));
+        CloseHelpIfShown(user);
+        user.DrawMouseStroke({{0.6, 0.5}});
+        ASSERT_FALSE(user.WaitForCanvasChange(ring, "the bucket fill", 500).isNull());
+        QImage filled;
+        user.WaitUntil(
+            [&] {
+                filled = user.CanvasImageNow();
+                return InkIn(paper, filled, 0.6, 0.5, 0.05) > 500;
+            },
+            "the inside of the ring filled");
+        filled = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, filled, 0.6, 0.5, 0.05), 500) << "the inside of the ring is not filled";
+        EXPECT_EQ(InkIn(paper, filled, 0.25, 0.2, 0.05), 0) << "the fill ran out of the ring";
+        EXPECT_EQ(InkIn(paper, filled, 0.6, 0.85, 0.04), 0) << "the fill ran out of the ring";
+
+        // The area mode: a lasso on the paper fills what it encloses. The
+        // picker went with the fill: the tool's button brings it back.
+        ASSERT_TRUE(ChooseTool(user, "fill"));
+        ASSERT_TRUE(user.ClickView([] { return FillPicker() ? FillPicker()->areaButton() : nullptr; },
+                                   "the fill pattern picker's area mode"));
+        CloseHelpIfShown(user);
+        // Away from the picker, which lies over the canvas's left half.
+        user.DrawMouseStroke(Ring(0.6, 0.85, 0.07, Aspect(paper)));
+        QImage lassoed;
+        user.WaitUntil(
+            [&] {
+                lassoed = user.CanvasImageNow();
+                return InkIn(paper, lassoed, 0.6, 0.85, 0.02) > 200;
+            },
+            "the inside of the lasso filled");
+        lassoed = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, lassoed, 0.6, 0.85, 0.02), 200) << "the lasso filled nothing";
+        EXPECT_EQ(InkIn(paper, lassoed, 0.45, 0.88, 0.02), 0) << "the lasso's fill ran outside it";
+    });
+}
+
+TEST_F(ToolScenario, TheCutterLiftsAStickerThatADragMovesAndAPressOutsideCommits)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.04));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
+        const QImage inked = user.SettledCanvasImage();
+        const int ink = InkIn(paper, inked, 0.3, 0.5, 0.05);
+        ASSERT_GT(ink, 200);
+
+        ASSERT_TRUE(ChooseTool(user, "cutter"));
+        user.DrawMouseStroke(Ring(0.3, 0.5, 0.14, Aspect(paper)));
+        // The lasso's trace goes; what it enclosed floats where it was,
+        // outlined.
+        ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), 0.3, 0.36, 0.01) == 0; },
+                                   "the lasso's trace to go"));
+        // Dragged from inside, the sticker follows the pointer.
+        user.DrawMouseStroke(Acceptance_Line(0.3, 0.5, 0.65, 0.5, 30));
+        QImage moved;
+        user.WaitUntil(
+            [&] {
+                moved = user.CanvasImageNow();
+                return InkIn(paper, moved, 0.65, 0.5, 0.05) > ink * 3 / 4;
+            },
+            "the sticker at its new place");
+        // A press outside it lays it down.
+        user.DrawMouseStroke({{0.1, 0.15}});
+        const QImage committed = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, committed, 0.65, 0.5, 0.05), ink * 3 / 4) << "the pixels did not move";
+        EXPECT_EQ(InkIn(paper, committed, 0.3, 0.5, 0.05), 0) << "no hole where the pixels were cut";
+        EXPECT_EQ(InkIn(paper, committed, 0.1, 0.15, 0.03), 0) << "the press outside drew";
+        // It is part of the layer now: a stroke elsewhere leaves it.
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        user.DrawMouseStroke(Acceptance_Line(0.2, 0.85, 0.4, 0.85));
+        const QImage after = user.WaitForCanvasChange(committed, "a stroke after the commit");
+        EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), 0.65, 0.5, 0.05), ink * 3 / 4);
+    });
+}
+
+TEST_F(ToolScenario, TheRulerPickersSymmetryMirrorsAStroke)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        ASSERT_TRUE(user.ClickView([] { return ToolButton("ruler"); }, "the ruler button"));
+        ASSERT_TRUE(user.ClickButton("Symmetry"));
+        CloseHelpIfShown(user);
+        // The symmetry picker: its first choice, the mirror.
+        ASSERT_TRUE(user.ClickView(
+            []() -> kit::View* {
+                PenolithSymmetryPickerViewController* picker = SymmetryPicker();
+                return picker && !picker->choiceButtons().empty() ? picker->choiceButtons().front().Get() : nullptr;
+            },
+            "the symmetry picker's mirror"));
+        CloseHelpIfShown(user);
+        const QImage before = user.SettledCanvasImage();
+        user.DrawMouseStroke(Acceptance_Line(0.35, 0.3, 0.35, 0.5));
+        ASSERT_FALSE(user.WaitForCanvasChange(before, "the mirrored stroke").isNull());
+        const QImage drawn = user.SettledCanvasImage();
+        // The stroke and its mirror image: ink in the left half where it was
+        // drawn, as much again in the right half where nothing was drawn.
+        const int left = InkIn(before, drawn, 0.35, 0.4, 0.12);
+        const int right = InkIn(before, drawn, 0.65, 0.4, 0.12);
+        EXPECT_GT(left, 100);
+        EXPECT_GT(right, left * 2 / 3) << "the stroke was not mirrored";
+        EXPECT_LT(right, left * 3 / 2) << "more than the stroke's mirror image";
+    });
+}
+
+// --- Modifier keys, the wheel, the layer transform ---------------------------
+
+namespace {
+
+// The box of the pixels that differ clearly from `paper`, in pixels.
+QRect InkBox(const QImage& paper, const QImage& now)
+{
+    QRect box;
+    for (int row = 0; row < now.height(); ++row)
+        for (int column = 0; column < now.width(); ++column) {
+            QColor a = paper.pixelColor(column, row), b = now.pixelColor(column, row);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90)
+                box |= QRect(column, row, 1, 1);
+        }
+    return box;
+}
+
+// Cuts the ink around (x, y) into a floating sticker with the cutter.
+void LiftWithTheCutter(User& user, const QImage& paper, double x, double y)
+{
+    ASSERT_TRUE(ChooseTool(user, "cutter"));
+    user.DrawMouseStroke(Ring(x, y, 0.14, Aspect(paper)));
+    ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), x, y - 0.14, 0.01) == 0; },
+                               "the lasso's trace to go"));
+}
+
+} // namespace
+
+TEST_F(ToolScenario, AnOptionDragOfAFloatingStickerLeavesACopyWhereItWas)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.04));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
+        const int ink = InkIn(paper, user.SettledCanvasImage(), 0.3, 0.5, 0.05);
+        ASSERT_GT(ink, 200);
+        LiftWithTheCutter(user, paper, 0.3, 0.5);
+        user.DrawMouseStrokeHolding(Qt::AltModifier, Acceptance_Line(0.3, 0.5, 0.65, 0.5, 30));
+        ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), 0.65, 0.5, 0.05) > ink * 3 / 4; },
+                                   "the sticker at its new place"));
+        user.PressKeys(QKeySequence(Qt::Key_Return));
+        const QImage committed = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, committed, 0.65, 0.5, 0.05), ink * 3 / 4) << "the sticker did not move";
+        EXPECT_GT(InkIn(paper, committed, 0.3, 0.5, 0.05), ink * 3 / 4) << "no copy was left behind";
+    });
+}
+
+TEST_F(ToolScenario, LayerTransformThenADragMovesTheLayer)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.04));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
+        const QImage drawn = user.SettledCanvasImage();
+        const int ink = InkIn(paper, drawn, 0.3, 0.5, 0.05);
+        ASSERT_GT(ink, 200);
+        ASSERT_TRUE(user.ChooseMenuItem("Layer/Transform Layer"));
+        ASSERT_FALSE(user.WaitForCanvasChange(drawn, "the layer's outline", 50).isNull());
+        user.DrawMouseStroke(Acceptance_Line(0.3, 0.5, 0.55, 0.3, 30));
+        ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), 0.55, 0.3, 0.05) > ink * 3 / 4; },
+                                   "the layer at its new place"));
+        user.PressKeys(QKeySequence(Qt::Key_Return));
+        const QImage moved = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, moved, 0.55, 0.3, 0.05), ink * 3 / 4);
+        EXPECT_EQ(InkIn(paper, moved, 0.3, 0.5, 0.05), 0) << "the layer's pixels stayed where they were";
+    });
+}
+
+TEST_F(ToolScenario, AWheelNotchPansTheCanvasByTheLineStep)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        user.DrawMouseStroke(Scribble(0.5, 0.5, 0.03));
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
+        const QImage drawn = user.SettledCanvasImage();
+        const QRect before = InkBox(paper, drawn);
+        ASSERT_FALSE(before.isEmpty());
+        // The step of a notch: the lines the desktop scrolls per notch, of
+        // 20 points each, in the canvas's pixels.
+        const int step = user.Observe<int>([] {
+            const int lines = QApplication::wheelScrollLines() > 0 ? QApplication::wheelScrollLines() : 3;
+            return static_cast<int>(std::lround(lines * 20 * qApp->devicePixelRatio()));
+        });
+        user.MovePointer(Acceptance_Line(0.5, 0.5, 0.6, 0.6, 5));
+        user.TurnWheel({0.6, 0.6}, -1);
+        const QImage panned = user.WaitForCanvasChange(drawn, "the canvas to pan");
+        ASSERT_FALSE(panned.isNull());
+        // The paper moves with the drawing, so the ink's box is compared on
+        // the moved paper's grain: only the ink stands out.
+        const QRect after = InkBox(paper, user.SettledCanvasImage()) & QRect(0, 0, drawn.width(), drawn.height());
+        EXPECT_EQ(after.left(), before.left());
+        EXPECT_NEAR(std::abs(after.center().y() - before.center().y()), step, 2) << "a notch panned " << after.top() - before.top();
+    });
+}
+
+TEST_F(ToolScenario, AWheelNotchOverThePatternsTurnsTheirPage)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "fill"));
+        auto offset = [&] {
+            return user.Observe<QPointF>([] {
+                PenolithFillPatternPickerViewController* picker = FillPicker();
+                if (!picker || !picker->patternScrollView())
+                    return QPointF(-1, -1);
+                const kit::Point p = picker->patternScrollView()->contentOffset();
+                return QPointF(p.x, p.y);
+            });
+        };
+        ASSERT_TRUE(user.WaitUntil([] { return FillPicker() != nullptr; }, "the pattern picker"));
+        const QPointF first = offset();
+        ASSERT_TRUE(user.TurnWheelOver(
+            [] { return FillPicker() ? static_cast<kit::View*>(FillPicker()->patternScrollView()) : nullptr; }, -1,
+            "the patterns"));
+        QPointF now;
+        ASSERT_TRUE(user.WaitUntil(
+            [&] {
+                PenolithFillPatternPickerViewController* picker = FillPicker();
+                if (!picker)
+                    return false;
+                const kit::Point p = picker->patternScrollView()->contentOffset();
+                now = QPointF(p.x, p.y);
+                return now != first;
+            },
+            "the patterns to scroll"));
+        EXPECT_NE(now, first);
+    });
+}
+
+TEST_F(ToolScenario, AStrokeWithShiftHeldIsAStraightLineFromItsStart)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(ChooseTool(user, "ink"));
+        const QImage paper = user.SettledCanvasImage();
+        // Out and down to a detour, then back up to the end.
+        std::vector<StrokePoint> path = Acceptance_Line(0.3, 0.5, 0.4, 0.65, 20);
+        for (const StrokePoint& point : Acceptance_Line(0.4, 0.65, 0.5, 0.5, 20))
+            path.push_back(point);
+        user.DrawMouseStrokeHolding(Qt::ShiftModifier, path);
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the line").isNull());
+        const QImage drawn = user.SettledCanvasImage();
+        EXPECT_GT(InkIn(paper, drawn, 0.4, 0.5, 0.01), 0) << "nothing along the line from start to end";
+        EXPECT_EQ(InkIn(paper, drawn, 0.4, 0.62, 0.03), 0) << "the detour was drawn";
     });
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,5 +183,19 @@ TEST_F(PresetStrokesApi, PencilInkAndMarkerDrawnWithThePenLookLikeTheirTools)
         for (int dy = -3; dy <= 3; ++dy)
             darkest = std::min(darkest, Luminance(picture, int(x), int(y) + dy));
         EXPECT_LT(darkest, 200) << band;
+    }
+}
+
+TEST_F(PresetStrokesApi, TheBlendingWatercolorsOfferTheColourMixAndTheOtherPresetsDoNot)
+{
+    // What the Brush menu's colour mix item asks the loaded preset.
+    const std::pair<const char*, bool> cases[] = {{"xmls/watercolor.01.xml", true},
+                                                  {"xmls/watercolor.02.xml", true},
+                                                  {"xmls/watercolor.03.xml", false},
+                                                  {"xmls/pencil.02.xml", false}};
+    for (const auto& [preset, mixes] : cases) {
+        SCOPED_TRACE(preset);
+        ASSERT_TRUE(Load(preset));
+        EXPECT_EQ(mixes, PEHasColorMixDefinition());
     }
 }

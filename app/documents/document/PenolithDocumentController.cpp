@@ -166,6 +166,43 @@ void PenolithDocumentController::openInPlaceOf(kit::Document* current, std::uniq
         request->completion(opened.Get(), false, kit::Error{});
 }
 
+// Revert to Saved
+
+bool PenolithDocumentController::canRevertDocumentToSaved(const kit::Document* document)
+{
+    return document && !document->IsClosed() && !document->FilePath().empty() && !document->IsDraft() &&
+           document->IsDocumentEdited();
+}
+
+void PenolithDocumentController::revertDocumentToSaved(kit::Document* document)
+{
+    if (!canRevertDocumentToSaved(document))
+        return;
+    foundation::Ref<kit::Alert> alert = kit::Alert::Make();
+    if (!alert)
+        return;
+    alert->SetMessageText("Do you want to revert to the most recently saved version of the document \"" +
+                          document->DisplayName() + "\"?");
+    alert->SetInformativeText("Your current changes will be lost.");
+    alert->AddButtonWithTitle("Revert");
+    alert->AddButtonWithTitle("Cancel");
+    foundation::Ref<PenolithDocumentController> self = foundation::RetainRef(this);
+    foundation::Ref<kit::Document> keep = foundation::RetainRef(document);
+    alert->BeginSheetModalForWindow(document->WindowForSheet(), [self, keep](long response) {
+        if (response != kit::AlertFirstButtonReturn || keep->IsClosed())
+            return;
+        auto request = std::make_unique<PenolithCloseRequest>();
+        request->operation = static_cast<int>(PenolithCloseOperation::OpenURL);
+        request->url = keep->FilePath();
+        request->display = true;
+        request->completion = [keep](kit::Document* reverted, bool, const kit::Error& error) {
+            if (!reverted && !keep->IsClosed())
+                keep->PresentError(error);
+        };
+        self->openInPlaceOf(keep.Get(), std::move(request));
+    });
+}
+
 // Flows
 
 void PenolithDocumentController::NewDocument()

@@ -14,6 +14,12 @@
 // cannot be read leaves the current document as it is and answers the
 // completion with the reason (openInPlaceOf).
 //
+// Revert to Saved (revertDocumentToSaved) asks in a sheet of the document's
+// window, "Revert" or "Cancel", and on Revert opens the saved file in the
+// document's place as an open does: read first, the document closed without
+// a question only once the file has been read, so a file that no longer
+// reads leaves the drawing as it is and the person is told why.
+//
 // The sheet (pickNewDocumentSize): loaded afresh from its nib with this
 // controller as owner, localised (LocalizeWindow) and run as the
 // application's modal window; its
@@ -103,6 +109,13 @@ class PenolithDocumentController : public kit::DocumentController {
                                                                       const std::string& displayName,
                                                                       kit::Error* error) override;
     void CloseAllDocuments(std::function<void(bool didCloseAll)> completion) override;
+
+    // Whether the document has a saved file and changes since: what Revert
+    // to Saved needs.
+    static bool canRevertDocumentToSaved(const kit::Document* document);
+    // Asks, then reads the saved file in the document's place (see the
+    // manual); nothing when it cannot be reverted.
+    void revertDocumentToSaved(kit::Document* document);
 
     // The answer of every close request (see the manual).
     void documentShouldClose(kit::Document* document, bool shouldClose, std::unique_ptr<PenolithCloseRequest> request);

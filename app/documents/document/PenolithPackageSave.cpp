@@ -1,5 +1,7 @@
 #include "documents/document/PenolithPackageSave.h"
 
+#include "documents/document/PenolithParallelLayerEncoder.h"
+
 #include "canvas/LayerExporter.h"
 #include "canvas/PenolithEngineImage.h"
 #include "canvas/PenolithEngineWrapper.h"
@@ -134,6 +136,8 @@ Regenerated ReadFromEngine(const PenolithPackageSaveSources& sources, const std:
     PenolithEngineWrapperCanvas* frames = sources.canvas->engineCanvas();
     int64_t width = WholePixels(sources.documentSize.width);
     int64_t height = WholePixels(sources.documentSize.height);
+    // Each layer is encoded on a worker while the next one is read back.
+    PenolithParallelLayerEncoder encoder(sources.layerEncoder, PenolithParallelLayerEncoder::defaultWorkers());
     for (uint64_t i : modified) {
         Ref<LayerExporter> exporter =
             LayerExporter::exporterWithCanvas(frames, static_cast<int64_t>(i), width, height);
@@ -145,15 +149,21 @@ Regenerated ReadFromEngine(const PenolithPackageSaveSources& sources, const std:
             result.refused = true;
             return result;
         }
-        kit::Image* image = exporter->resultImage();
-        Ref<foundation::Data> bytes = PenolithImageData_PNG(image);
-        if (image && !bytes) {
-            foundation::ConsoleLog("Save: layer %llu could not be encoded", static_cast<unsigned long long>(i));
-            result.refused = true;
-            return result;
-        }
-        result.layers[i] = bytes;
+        if (kit::Image* image = exporter->resultImage())
+            encoder.add(i, foundation::RetainRef(image));
+        else
+            result.layers[i] = nullptr;
     }
+    std::map<uint64_t, Ref<foundation::Data>> encoded;
+    uint64_t failed = 0;
+    if (!encoder.finish(&encoded, &failed)) {
+        foundation::ConsoleLog("Save: layer %llu could not be encoded; nothing is written",
+                               static_cast<unsigned long long>(failed));
+        result.refused = true;
+        return result;
+    }
+    for (auto& [index, bytes] : encoded)
+        result.layers[index] = bytes;
 
     kit::Size drawable = sources.canvas->drawableSize();
     int64_t drawableWidth = WholePixels(drawable.width);

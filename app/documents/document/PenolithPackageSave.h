@@ -16,7 +16,8 @@
 //      stored bytes: nothing is read from the engine;
 //   5. otherwise reads back exactly the modified layers below the layer
 //      count (LayerExporter at the document size, truncated to whole
-//      pixels) and renders both previews (PreviewExporter, halved:
+//      pixels), each encoded on a worker thread while the next is read
+//      (PenolithParallelLayerEncoder.h), and renders both previews (PreviewExporter, halved:
 //      Preview.jpg from the canvas's drawable size at JPEG 0.6,
 //      Thumbnail.png from 512 x round(H * 512 / W)); a layer the engine
 //      answers without pixels (an empty layer) loses its stored bytes;
@@ -24,7 +25,8 @@
 //      named "Layer~<i>.png" (its "Layers" entry gets File), and the
 //      QuickLook folder with whichever previews are stored;
 //   7. empties the modified layers.
-// The engine holds reads back while a stroke's end or a touch is drawn;
+// A layer that fails to encode refuses the save with error 1, nothing
+// stored changed. The engine holds reads back while a stroke's end or a touch is drawn;
 // each read waits a few forced frames for its answer. A read that still has
 // no answer refuses the save with error 1 and nothing stored changes:
 // writing on would drop that layer as if it were empty.
@@ -41,6 +43,7 @@
 #include "documents/document/PenolithDocumentCanvas.h"
 #include "documents/document/PenolithDocumentError.h"
 #include "documents/document/PenolithDocumentFiles.h"
+#include "documents/document/PenolithParallelLayerEncoder.h"
 
 #include "documents/PenolithPackageFolder.h"
 
@@ -68,6 +71,8 @@ struct PenolithPackageSaveSources {
     // the file, and writes "Plain" and white when that has none.
     std::optional<std::string> paperName;
     std::optional<kit::Color> paperColor;
+    // The layer encoder (called on worker threads); null is the save's own.
+    PenolithLayerPNGEncoder layerEncoder;
     // Set by the save itself: the metadata before this save's keys.
     const foundation::Dictionary* readProperties = nullptr;
 };

@@ -161,15 +161,19 @@ TEST_F(TextAndStickerGesturesTest, APressInsideTheStickerDragsItWithTouchesAndNo
 TEST_F(TextAndStickerGesturesTest, AnOptionDragOfTheStickerStampsACopyBeforeDraggingIt)
 {
     FloatingSticker(true);
-    Down(50, 100);
-    Drag(120, 100, kit::EventModifierFlagOption);
-    std::vector<std::string> calls = log.TakeStartingWith({"PEOnTouchBegan", "PEDrawSticker", "PEOnDrawFrame"});
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0], "PEDrawSticker()");
-    EXPECT_EQ(calls[1], "PEOnDrawFrame()");
-    EXPECT_EQ(calls[2].rfind("PEOnTouchBegan(50, 199,", 0), 0u) << calls[2];
-    Up(120, 100);
-    log.Take();
+    // Whatever the tool: the cutter that lifted the sticker too.
+    for (const char* tool : {"pencil", "cutter", "smudge"}) {
+        UseTool(tool);
+        Down(50, 100);
+        Drag(120, 100, kit::EventModifierFlagOption);
+        std::vector<std::string> calls = log.TakeStartingWith({"PEOnTouchBegan", "PEDrawSticker", "PEOnDrawFrame"});
+        ASSERT_GE(calls.size(), 3u) << tool;
+        EXPECT_EQ(calls[0], "PEDrawSticker()") << tool;
+        EXPECT_EQ(calls[1], "PEOnDrawFrame()") << tool;
+        EXPECT_EQ(calls[2].rfind("PEOnTouchBegan(50, 199,", 0), 0u) << calls[2];
+        Up(120, 100);
+        log.Take();
+    }
 
     // Without Option the sticker only moves.
     Down(50, 100);

@@ -7,6 +7,7 @@
 // The engine's GL header (libepoxy) must come before any of Qt's.
 #include "support/WrapperEngineTest.h"
 #include "support/RoundBrush.h"
+#include "support/PeerPython.h"
 
 #include "documents/document/PenolithDocument.h"
 #include "documents/document/PenolithDocumentFiles.h"
@@ -522,6 +523,60 @@ TEST_F(DocumentRoundTripDisplayTest, EveryExportWritesAFileOtherReadersOpen)
               "('Layer~2.Normal.100.Hidden.png', (64, 48))]");
     kit::SavePanel_SetResponder(nullptr);
     document->setPenolithView(nullptr);
+}
+
+// The package's layer files, encoded side by side on worker threads, are
+// PNGs Pillow reads with the layers' straight colours, and the zipped form is
+// an archive Python's zipfile checks and lists, its layers again images.
+TEST_F(DocumentRoundTripDisplayTest, TheSavedLayersAndTheZippedFormOpenInOtherPrograms)
+{
+    if (!PeerPython_Has({"PIL", "zipfile"}))
+        GTEST_SKIP() << PeerPythonPath << " with Pillow is not there";
+    Ref<PenolithDocument> saved = PenolithDocument::make(wrapper.Get());
+    ASSERT_TRUE(saved);
+    wrapper->setReady(true);
+    saved->setPenolithView(canvas.Get());
+    saved->setDocumentSize(kit::SizeMake(DrawingWidth, DrawingHeight));
+    PaintDrawing();
+    kit::Error error;
+    const std::string package = folder + "/Layers.pnt";
+    ASSERT_TRUE(saved->SaveToPath(package, "com.morvane.penolith", kit::SaveOperation::SaveAs, &error))
+        << error.localizedDescription;
+    PeerPythonResult layers = PeerPython_Run(R"(
+import sys
+from PIL import Image
+for i in range(3):
+    image = Image.open(sys.argv[1] + "/Layer~%d.png" % i)
+    image.load()
+    print(image.format, image.mode, image.size, image.getpixel((5, 5)) if i else "", image.getpixel((50, 40)) if i else "")
+)",
+                                             {package});
+    ASSERT_EQ(layers.status, 0);
+    EXPECT_EQ(layers.output, "PNG RGBA (64, 48)  \n"
+                             "PNG RGBA (64, 48) (255, 0, 0, 128) (0, 0, 255, 255)\n"
+                             "PNG RGBA (64, 48) (0, 255, 0, 255) (0, 255, 0, 255)\n");
+
+    const std::string zipped = folder + "/Layers.pnz";
+    ASSERT_TRUE(saved->SaveToPath(zipped, "com.morvane.penolithzip", kit::SaveOperation::SaveTo, &error))
+        << error.localizedDescription;
+    PeerPythonResult archive = PeerPython_Run(R"(
+import io, sys, zipfile
+from PIL import Image
+with zipfile.ZipFile(sys.argv[1]) as z:
+    print(z.testzip())
+    names = sorted(n for n in z.namelist() if not n.endswith("/"))
+    print(names)
+    image = Image.open(io.BytesIO(z.read("Layer~1.png")))
+    image.load()
+    print(image.size, image.getpixel((50, 40)))
+)",
+                                              {zipped});
+    ASSERT_EQ(archive.status, 0);
+    EXPECT_EQ(archive.output, "None\n"
+                              "['Layer~0.png', 'Layer~1.png', 'Layer~2.png', 'Properties.plist', "
+                              "'QuickLook/Preview.jpg', 'QuickLook/Thumbnail.png']\n"
+                              "(64, 48) (0, 0, 255, 255)\n");
+    saved->setPenolithView(nullptr);
 }
 
 // The single-file types, saved through the document as the platform's save

@@ -5,12 +5,14 @@
 
 #include "DocumentFilesTestSupport.h"
 
+#include "documents/PenolithPackage.h"
 #include "documents/PenolithPackageProperties.h"
 
 #include "foundation/Null.h"
 #include "foundation/PropertyList.h"
 
 #include <algorithm>
+#include <atomic>
 
 using foundation::Ref;
 
@@ -190,6 +192,51 @@ TEST_F(PenolithPackageSaveTest, ASaveTheEngineDoesNotAnswerIsRefusedAndChangesNo
     EXPECT_EQ(document.Modified(), std::vector<long long>{1});
     EXPECT_TRUE(foundation::IsEqual(foundation::PropertyList_WriteXML(document.metaDataDict.Get(), nullptr).Get(),
                                     metadata.Get()));
+}
+
+// The layers are encoded on worker threads: one that fails (whichever it
+// is) refuses the whole save, every stored layer and the metadata as they
+// were, the edited layers still to be saved.
+TEST_F(PenolithPackageSaveTest, ALayerThatFailsToEncodeRefusesTheSaveAndChangesNothing)
+{
+    wrapper->configureNumberOfLayers(6);
+    ASSERT_TRUE(Save());
+    std::vector<Ref<foundation::Data>> stored;
+    for (int i = 0; i < 6; ++i)
+        stored.push_back(foundation::RetainRef(document.Bytes(PenolithPackage_LayerFileName(i))));
+    Ref<foundation::Data> metadata = foundation::PropertyList_WriteXML(document.metaDataDict.Get(), nullptr);
+
+    std::atomic<int> calls{0};
+    sources.layerEncoder = [&calls](const uint8_t*, int64_t, int64_t, size_t, std::vector<uint8_t>* png) {
+        if (++calls == 3)
+            return false;
+        png->assign({1, 2, 3});
+        return true;
+    };
+    for (int i = 0; i < 6; ++i)
+        document.modifiedLayers->AddObject(TestInteger(i).Get());
+    wrapper->setLayerOpacity(20, 1, true);
+    kit::Error error;
+    EXPECT_FALSE(Save(&error));
+    EXPECT_EQ(error.code, 1);
+    EXPECT_EQ(calls.load(), 6); // every encode was waited for before the refusal
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(document.Bytes(PenolithPackage_LayerFileName(i)), stored[static_cast<size_t>(i)].Get()) << i;
+    EXPECT_EQ(document.Modified(), (std::vector<long long>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(foundation::IsEqual(foundation::PropertyList_WriteXML(document.metaDataDict.Get(), nullptr).Get(),
+                                    metadata.Get()));
+
+    // Once every encode succeeds, each layer gets its own bytes.
+    sources.layerEncoder = [](const uint8_t*, int64_t width, int64_t, size_t, std::vector<uint8_t>* png) {
+        png->assign(static_cast<size_t>(width), 7);
+        return true;
+    };
+    ASSERT_TRUE(Save());
+    for (int i = 0; i < 6; ++i) {
+        foundation::Data* bytes = document.Bytes(PenolithPackage_LayerFileName(i));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(bytes->Length(), static_cast<size_t>(Width));
+    }
 }
 
 TEST_F(PenolithPackageSaveTest, TheMetadataHoldsTheDocumentKeysAndKeepsOthers)

@@ -1,6 +1,8 @@
 #include "ViewControllerTestSupport.h"
 
 #include "kit/Alert.h"
+#include "kit/Event.h"
+#include "kit/RunLoop.h"
 
 #include "foundation/Number.h"
 
@@ -45,9 +47,43 @@ TEST_F(ViewControllerTest, MenuMessagesSentByNameReachTheController)
     controller->PerformSelector("toggleMoveMode", nullptr);
     EXPECT_EQ(PenolithViewModeMove, canvas->mode());
     controller->PerformSelector("startZoomMarqueeMode", nullptr);
-    EXPECT_FALSE(controller->zoomMarqueeView()->IsHidden());
+    EXPECT_EQ(PenolithViewModeZoom, canvas->mode());
     controller->PerformSelector("stopZoomMarqueeMode", nullptr);
     EXPECT_TRUE(controller->zoomMarqueeView()->IsHidden());
+}
+
+foundation::Ref<kit::Event> MouseEvent(kit::Window* window, kit::EventType type, double x, double y)
+{
+    kit::EventFields fields;
+    fields.type = type;
+    fields.locationInWindow = kit::PointMake(x, y);
+    return kit::Event::Make(fields, window);
+}
+
+TEST_F(ViewControllerTest, TheMenusMarqueeZoomsOntoTheNextDraggedRectangleThenThePenDrawsAgain)
+{
+    StartWindow();
+    ASSERT_EQ(PenolithViewModeDraw, canvas->mode());
+    controller->startZoomMarqueeMode();
+    // The canvas takes the gesture in zoom mode; the marquee shows only
+    // once a rectangle is being dragged.
+    EXPECT_EQ(PenolithViewModeZoom, canvas->mode());
+    EXPECT_TRUE(controller->zoomMarqueeView()->IsHidden());
+    const double before = canvas->currentZoomFactor();
+    canvas->MouseDown(MouseEvent(window.Get(), kit::EventType::LeftMouseDown, 100, 100).Get());
+    canvas->MouseDragged(MouseEvent(window.Get(), kit::EventType::LeftMouseDragged, 150, 130).Get());
+    EXPECT_FALSE(controller->zoomMarqueeView()->IsHidden());
+    canvas->MouseUp(MouseEvent(window.Get(), kit::EventType::LeftMouseUp, 150, 130).Get());
+    EXPECT_GT(canvas->currentZoomFactor(), before * 2);
+    EXPECT_TRUE(controller->zoomMarqueeView()->IsHidden());
+    kit::RunLoop_FireDue();
+    EXPECT_EQ(PenolithViewModeDraw, canvas->mode());
+
+    // The zoom mode of a held Command key is the keyboard's to end.
+    canvas->setMode(PenolithViewModeZoom);
+    controller->stopZoomMarqueeMode();
+    kit::RunLoop_FireDue();
+    EXPECT_EQ(PenolithViewModeZoom, canvas->mode());
 }
 
 TEST_F(ViewControllerTest, MarqueeClickZoomsAboutThePointUnlessTheCanvasRefuses)

@@ -112,6 +112,30 @@ TEST_F(LayerImport, ReadQueuedFromTheSetAnswerIsAnsweredInTheSameFrame)
     EXPECT_EQ(At(answers[1].bytes, 2, 1, 1), Blue);
 }
 
+// An opened document queues its layers and all their images at once; the
+// images are decoded side by side, more of them than there are workers, and
+// each lands on its own layer, answered in the order queued.
+TEST_F(LayerImport, ManyImagesQueuedTogetherEachReachTheirOwnLayer)
+{
+    constexpr int Layers = 9;
+    for (int i = 2; i < Layers; ++i)
+        PEAddLayer(false);
+    std::vector<std::string> expected;
+    for (int i = 1; i < Layers; ++i) {
+        const RGBA8 colour{static_cast<uint8_t>(30 * i), static_cast<uint8_t>(255 - 20 * i), 0, 255};
+        auto png = Data(EncodePNG(Solid(16, 12, colour), 16, 12));
+        PESetLayerBasePNG(i, png.Get(), handler.Get());
+        expected.push_back("onLayerBasePNGSet " + std::to_string(i));
+    }
+    Frame();
+    ASSERT_EQ(Layers_Count(), static_cast<uint32_t>(Layers));
+    for (int i = 1; i < Layers; ++i)
+        EXPECT_EQ(GLAt(Read(Layers_Get(i)), Width / 2, Height / 2),
+                  (RGBA8{static_cast<uint8_t>(30 * i), static_cast<uint8_t>(255 - 20 * i), 0, 255}))
+            << "layer " << i;
+    EXPECT_EQ(handler->lines, expected);
+}
+
 TEST_F(LayerImport, GreyPNGsBecomePremultipliedRGBA)
 {
     // Grey alone is opaque grey; grey with alpha is premultiplied.

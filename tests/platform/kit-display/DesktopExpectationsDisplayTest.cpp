@@ -1,8 +1,8 @@
 // What a person on a Linux desktop expects of the kit's windows, seen on
 // screen with the toolkit's own event paths: menus open from the keyboard,
 // a sheet answers Return and Escape, windows fit the screen, floating
-// palettes belong to the document window and leave while the program is
-// inactive, pictures carry tool tips, alerts carry a suppression box, text
+// palettes belong to the document window and leave while another program
+// has the keyboard, pictures carry tool tips, alerts carry a suppression box, text
 // in a y-up view stands upright.
 #include "DisplayTest.h"
 
@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
@@ -47,6 +48,10 @@ using foundation::Ref;
 // the toolkit's own tests use it.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
                                     const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -352,6 +357,73 @@ TEST(DesktopExpectations, FloatingPalettesAreToolWindowsOfTheDocumentWindowNotAb
     EXPECT_EQ(paletteWidget->windowHandle()->transientParent(), next->PeerWidget()->windowHandle());
     EXPECT_TRUE(DisplayTest_ProcessUntil([&]() { return paletteWidget->isVisible(); }));
     next->OrderOut();
+    palette->OrderOut();
+    document->OrderOut();
+}
+
+// Another program's window with the keyboard puts the floating palettes
+// away (the window stays visible to the program); the focus merely falling
+// back to the desktop does not; the program's return, by its window or by
+// a press in it, brings them back, also one ordered front meanwhile.
+TEST(DesktopExpectations, FloatingPalettesLeaveOnlyWhileAnotherProgramHasTheKeyboard)
+{
+    REQUIRE_DISPLAY();
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "another program's window is made through X11";
+    Ref<Window> document = MakeRef<Window>(RectMake(100, 100, 600, 400), WindowStyleTitled);
+    document->MakeKeyAndOrderFront();
+    Ref<Window> palette =
+        MakeRef<Window>(RectMake(120, 300, 80, 160), WindowStyleBorderless | WindowStyleNonactivatingPanel, true);
+    palette->SetFloatingPanel(true);
+    palette->OrderFront();
+    QWidget* paletteWidget = palette->PeerWidget();
+    ASSERT_NE(paletteWidget, nullptr);
+    ASSERT_TRUE(Activate(document->PeerWidget()));
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return paletteWidget->isVisible(); }));
+
+    OtherProgram other;
+    ASSERT_TRUE(other.Ready());
+    other.GiveTheKeyboardTo(0);
+    ASSERT_TRUE(DisplayTest_ProcessUntil([]() { return QGuiApplication::applicationState() != Qt::ApplicationActive; }));
+    // A second, twice the program's look at the keyboard's owner.
+    QElapsedTimer second;
+    second.start();
+    DisplayTest_ProcessUntil([&]() { return second.elapsed() > 1000; });
+    EXPECT_TRUE(paletteWidget->isVisible()) << "away with the focus on the desktop";
+    EXPECT_FALSE(Application_IsAway());
+
+    // Taken by another program while already inactive: found all the same.
+    other.TakeTheKeyboard();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return !paletteWidget->isVisible(); }));
+    EXPECT_TRUE(Application_IsAway());
+    EXPECT_TRUE(palette->IsVisible());
+    EXPECT_TRUE(palette->IsHiddenWhileInactive());
+    EXPECT_TRUE(document->PeerWidget()->isVisible());
+    Ref<Window> late = MakeRef<Window>(RectMake(220, 300, 80, 160), WindowStyleBorderless, true);
+    late->SetFloatingPanel(true);
+    late->OrderFront();
+    EXPECT_TRUE(late->IsHiddenWhileInactive());
+    EXPECT_FALSE(late->PeerWidget() && late->PeerWidget()->isVisible());
+
+    ASSERT_TRUE(Activate(document->PeerWidget()));
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return paletteWidget->isVisible(); }));
+    ASSERT_NE(late->PeerWidget(), nullptr);
+    EXPECT_TRUE(DisplayTest_ProcessUntil([&]() { return late->PeerWidget()->isVisible(); }));
+    EXPECT_FALSE(palette->IsHiddenWhileInactive());
+    late->OrderOut();
+
+    // Away again, and back by a press in the document window, which the
+    // window system did not give the keyboard.
+    other.TakeTheKeyboard();
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&]() { return !paletteWidget->isVisible(); }));
+    QWindow* handle = document->PeerWidget()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    qt_handleMouseEvent(handle, QPointF(300, 200), handle->mapToGlobal(QPoint(300, 200)), Qt::LeftButton,
+                        Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, 100000);
+    qt_handleMouseEvent(handle, QPointF(300, 200), handle->mapToGlobal(QPoint(300, 200)), Qt::NoButton,
+                        Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, 100060);
+    EXPECT_TRUE(DisplayTest_ProcessUntil([&]() { return paletteWidget->isVisible(); }));
+    EXPECT_FALSE(Application_IsAway());
     palette->OrderOut();
     document->OrderOut();
 }

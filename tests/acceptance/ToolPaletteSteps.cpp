@@ -1,0 +1,104 @@
+#include "acceptance/ToolPaletteSteps.h"
+
+#include "panels/tools/PenolithPaletteToolButton.h"
+#include "shell/PenolithViewController.h"
+
+#include "kit/Document.h"
+#include "kit/DocumentController.h"
+#include "kit/View.h"
+#include "kit/WindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace acceptance {
+
+namespace {
+
+PenolithViewController* FrontViewController()
+{
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
+    if (!document || document->WindowControllers().empty())
+        return nullptr;
+    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+}
+
+void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>* found)
+{
+    if (!view)
+        return;
+    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
+        found->push_back(button);
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        CollectToolButtons(sub.Get(), found);
+}
+
+std::vector<PenolithPaletteToolButton*> ToolButtons()
+{
+    std::vector<PenolithPaletteToolButton*> found;
+    PenolithViewController* controller = FrontViewController();
+    if (controller && controller->IsViewLoaded())
+        CollectToolButtons(controller->GetView(), &found);
+    return found;
+}
+
+} // namespace
+
+kit::View* Acceptance_ToolButton(const std::string& tool)
+{
+    for (PenolithPaletteToolButton* button : ToolButtons())
+        if (button->toolName() == tool)
+            return button;
+    return nullptr;
+}
+
+std::vector<std::string> Acceptance_SelectedTools()
+{
+    std::vector<std::string> selected;
+    for (PenolithPaletteToolButton* button : ToolButtons())
+        if (button->isSelected())
+            selected.push_back(button->toolName());
+    return selected;
+}
+
+bool Acceptance_ClickToolButton(User& user, const std::string& tool)
+{
+    if (!user.ClickView([tool] { return Acceptance_ToolButton(tool); }, "the tool palette's " + tool + " button"))
+        return false;
+    Acceptance_CloseHelpIfShown(user);
+    return true;
+}
+
+void Acceptance_CloseHelpIfShown(User& user)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        if (user.ButtonShown("Close"))
+            user.ClickButton("Close");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool Acceptance_AnswerWatercolorAdvice(User& user, const QString& answer)
+{
+    // The help and the advice come in either order, one over the other.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        if (user.AlertShown()) {
+            if (!user.AnswerAlert(answer))
+                return false;
+            Acceptance_CloseHelpIfShown(user);
+            return true;
+        }
+        if (user.ButtonShown("Close"))
+            user.ClickButton("Close");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the watercolor gave no advice on the layer's mode";
+    return false;
+}
+
+} // namespace acceptance
