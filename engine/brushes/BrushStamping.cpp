@@ -259,6 +259,7 @@ struct Segment {
     float distance;      // D
     float travelled;
     bool stampsMode;
+    bool resting; // a stamp by time where the walk has ended (no spacing left)
     bool angleJitter, positionJitter, opacityJitter, sizeJitter, colorJitter;
     Rect dirty;
 };
@@ -288,7 +289,7 @@ void JitterColor(float rgb[3], float dh, float ds, float dl)
 void PlaceStamp(Brush* b, Segment& seg)
 {
     Point p = b->position;
-    if (!seg.stampsMode)
+    if (!seg.resting)
         b->remainder = seg.distance - seg.travelled;
     float t, u;
     Brush_ComputeJitters(b, &t, &u);
@@ -342,7 +343,9 @@ void PlaceStamp(Brush* b, Segment& seg)
 
     Point scale = contentScaleFactor;
     Point depositPoint = PointMake(p.x * scale.x, p.y * scale.y);
-    float depositSize = 2 * std::max(scale.x, scale.y) * h;
+    // The wet paint is as wide as the dab: a procedural dab's quad is padded
+    // beyond it (by k) for its soft fall-off and texture size.
+    float depositSize = 2 * std::max(scale.x, scale.y) * h / k;
     bool mixSwitch = Brush_IsColorMixEnabled(b) && m.hasColorMix;
 
     ForEachPosition(p, [&](Point q) {
@@ -577,11 +580,12 @@ void Brush_RenderLine(const RendererLineArguments* arguments)
 
     seg.stampsMode = b->speedThreshold > 0 && Brush_Speed < b->speedThreshold;
     if (seg.stampsMode) {
-        first = true;
         // Credit beyond what one segment may place is never spent, and a
         // credit that large would no longer count down by one.
         b->stampCredit = std::min(b->stampCredit + b->stampsPerSecond * share / 60.0f,
                                   static_cast<float>(SettingLimits_MaximumDabsPerSegment));
+        if (b->stampCredit > 0)
+            first = true;
     }
     // A walk that cannot advance places nothing (it would never end).
     bool stalled = !(f * b->halfSize * 2 > 0);
@@ -589,11 +593,16 @@ void Brush_RenderLine(const RendererLineArguments* arguments)
 
     for (int32_t placed = 0; (!stalled || seg.stampsMode) && placed <= SettingLimits_MaximumDabsPerSegment;
          ++placed) {
-        bool more = seg.stampsMode ? b->stampCredit > 0 : seg.distance > seg.travelled;
-        if (!more && !b->debug)
+        // A slow brush stamps by time, and still walks the segment at its
+        // spacing: the stroke reaches where the pen went however slowly it
+        // went, and time stamps left over pile up where it rests.
+        bool walking = !stalled && seg.distance > seg.travelled;
+        bool timed = seg.stampsMode && b->stampCredit > 0;
+        if (!walking && !timed && !b->debug)
             break;
-        if (seg.stampsMode)
+        if (timed)
             b->stampCredit -= 1;
+        seg.resting = seg.stampsMode && !walking;
         if (first)
             PlaceStamp(b, seg);
         if (b->debug)
@@ -606,8 +615,11 @@ void Brush_RenderLine(const RendererLineArguments* arguments)
             step = 0;
         }
         // A step too small to move the count on would never end the walk.
-        if (!seg.stampsMode && seg.travelled + step == seg.travelled)
-            break;
+        if (seg.travelled + step == seg.travelled) {
+            if (!seg.stampsMode)
+                break;
+            stalled = true;
+        }
         seg.travelled += step;
         if (seg.travelled < seg.distance) {
             float x = seg.travelled / seg.distance;
@@ -622,6 +634,13 @@ void Brush_RenderLine(const RendererLineArguments* arguments)
                 b->currentAlpha = alphaStart + x * (alphaEnd - alphaStart);
             float tilt = tiltStart + x * (tiltEnd - tiltStart);
             b->tilt = std::clamp(tilt, b->tilt - 0.001f, b->tilt + 0.001f);
+        } else if (seg.stampsMode) {
+            // Slow or resting, the brush has reached the segment's end: its
+            // dabs by time take the width and alpha it is heading to (the
+            // pressure of the held pen), not the ones it had when it stopped.
+            Brush_AnimateBrushWidth(b, 1.0f);
+            b->halfSize = Brush_GetRenderSize(b, false) / 2;
+            b->currentAlpha = alphaEnd;
         }
         if (!b->pencilOriented && !usePencil && b->oriented && std::fabs(b->angle - target) > std::fabs(angleStep)) {
             b->angle += angleStep;

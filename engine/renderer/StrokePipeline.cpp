@@ -461,6 +461,13 @@ bool StrokePipeline_AdvanceStroke(JNIEnv* env, Rect* frameRect, bool* flushedDry
         return false;
     if (needsFilling)
         DrawingRenderer_FillLasso(env, frameRect);
+    if (StrokePipeline_ContinuousDrawing() && RectEqualToRect(curveArea, RectNull)) {
+        // A click with a brush that stamps by time is a stroke of one point,
+        // whose resting stamps wait for a next point that never comes: it
+        // lands as a tap at its point, as a click with any other brush does.
+        tapPoint = strokeStartPoint;
+        StrokePipeline_RenderTap(env, frameRect);
+    }
     TouchInput_FreeStrokePoints();
     Renderer_EndCurve(currentRenderer);
     if (filterEnabled)

@@ -1118,6 +1118,37 @@ std::vector<StrokePoint> Acceptance_Line(double x0, double y0, double x1, double
     return points;
 }
 
+// --- media: a stroke whose pen rests on the way.
+
+void User::DrawMouseStrokeWithRest(const std::vector<StrokePoint>& points, size_t restAt, int restMs)
+{
+    if (points.empty())
+        return;
+    int time = 0;
+    auto send = [this, &time](StrokePoint point, QEvent::Type type, Qt::MouseButtons buttons, int after) {
+        time = type == QEvent::MouseButtonPress ? EventTime() : time + after;
+        const int at = time;
+        Post([point, type, buttons, at] {
+            QOpenGLWidget* canvas = FrontCanvas();
+            if (!canvas)
+                return;
+            QPointF local(point.x * canvas->width(), point.y * canvas->height());
+            SendMouse(canvas, local, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, at);
+        });
+        Sync();
+    };
+    send(points.front(), QEvent::MouseMove, Qt::NoButton, 8);
+    send(points.front(), QEvent::MouseButtonPress, Qt::LeftButton, 8);
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (i == restAt + 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+            time += restMs;
+        }
+        send(points[i], QEvent::MouseMove, Qt::LeftButton, 8);
+    }
+    send(points.back(), QEvent::MouseButtonRelease, Qt::NoButton, 8);
+}
+
 // --- toolrows: modifier keys held, pointer moves, the mouse wheel.
 
 namespace {

@@ -199,6 +199,14 @@ private:
     void RunOnProgram(const std::function<void()>& work, bool mustRun);
     bool TriggerMenuItem(const std::string& path, bool trigger, bool* enabled);
 
+    // --- media: a stroke whose pen rests on the way.
+public:
+    // Draws a mouse stroke through `points` and, having reached the point at
+    // `restAt`, holds the button down there without moving for `restMs`
+    // milliseconds of real time (the program runs on meanwhile) before going
+    // on.
+    void DrawMouseStrokeWithRest(const std::vector<StrokePoint>& points, size_t restAt, int restMs);
+
 public:
     // --- toolrows: modifier keys held, pointer moves, the mouse wheel.
     // A stroke on the canvas with `modifiers` held (Qt::AltModifier is the

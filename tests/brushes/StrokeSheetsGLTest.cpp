@@ -106,7 +106,8 @@ TEST_P(StrokeSheets, EverySizeDrawsItsBandOnTheDefaultPaper)
         }
     }
     // The watercolor's wet sizes first, so that the wet paint can be seen
-    // before its sizes 3 and 6 (which paint on dry paper) dry it.
+    // before its sizes 3 and 6 (which dry each stroke as it is laid, with
+    // the wet paint around it) dry it.
     bool watercolor = std::string(tool.name) == "watercolor";
     std::vector<int> order;
     for (int size = 1; size <= tool.sizes; ++size)

@@ -186,13 +186,14 @@ TEST_F(PresetStrokesApi, PencilInkAndMarkerDrawnWithThePenLookLikeTheirTools)
     }
 }
 
-TEST_F(PresetStrokesApi, TheBlendingWatercolorsOfferTheColourMixAndTheOtherPresetsDoNot)
+TEST_F(PresetStrokesApi, EveryWatercolorOffersTheColourMixAndTheOtherPresetsDoNot)
 {
-    // What the Brush menu's colour mix item asks the loaded preset.
-    const std::pair<const char*, bool> cases[] = {{"xmls/watercolor.01.xml", true},
-                                                  {"xmls/watercolor.02.xml", true},
-                                                  {"xmls/watercolor.03.xml", false},
-                                                  {"xmls/pencil.02.xml", false}};
+    // What the Brush menu's colour mix item asks the loaded preset: every
+    // watercolor size picks up wet colour.
+    const std::pair<const char*, bool> cases[] = {
+        {"xmls/watercolor.01.xml", true}, {"xmls/watercolor.02.xml", true}, {"xmls/watercolor.03.xml", true},
+        {"xmls/watercolor.04.xml", true}, {"xmls/watercolor.05.xml", true}, {"xmls/watercolor.06.xml", true},
+        {"xmls/pencil.02.xml", false},    {"xmls/airbrush.02.xml", false}};
     for (const auto& [preset, mixes] : cases) {
         SCOPED_TRACE(preset);
         ASSERT_TRUE(Load(preset));

@@ -148,10 +148,48 @@ TEST(Stamping, StampsModeStampsByTimeWhileTheStrokeIsSlow)
     Brush_SetSpeed(50);
     Renderer_BeginCurve(&brush->renderer);
     StrokeAlongX(brush, {10, 10, 10});
-    // One stamp per call (60 per second, 1/60 s per call), each one spacing on.
-    ASSERT_EQ(Recorded().size(), 3u);
-    for (int i = 0; i < 3; i++)
-        EXPECT_NEAR(Recorded()[i].x, float(i), 1e-4);
+    // The walk covers the whole stroke at its spacing (1.0), as at any speed;
+    // each call adds its stamp by time (60 per second, 1/60 s per call) where
+    // the walk stands when the call begins: at 9 and 19 a second stamp.
+    std::vector<float> expected;
+    for (int i = 0; i < 30; i++) {
+        expected.push_back(float(i));
+        if (i == 9 || i == 19)
+            expected.push_back(float(i));
+    }
+    ASSERT_EQ(Recorded().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++)
+        EXPECT_NEAR(Recorded()[i].x, expected[i], 1e-3) << i;
+    FreeBrush(brush);
+}
+
+TEST(Stamping, AtRestTheBrushStampsByTimeWithTheWidthItIsHeadingTo)
+{
+    StampingScope scope;
+    Brush* brush = MakeBrush(20, 0.05f);
+    ASSERT_NE(brush, nullptr);
+    Brush_SetSpeedThreshold(brush, 100);
+    Brush_SetStampsPerSecond(brush, 30); // one stamp every second call
+    Brush_SetSpeed(0);
+    Renderer_BeginCurve(&brush->renderer);
+    StrokeAlongX(brush, {5});
+    size_t walked = Recorded().size();
+    ASSERT_GT(walked, 0u);
+    // The pen rests at x = 5 and presses harder: the animator asks for 40.
+    Brush_SetBrushWidthValue(brush, 40);
+    for (int call = 0; call < 40; call++)
+        Renderer_RenderLine(&brush->renderer, PointMake(5, 0), PointMake(5, 0), 1.0f, nullptr);
+    ASSERT_EQ(Recorded().size(), walked + 20);
+    for (size_t i = walked; i < Recorded().size(); i++)
+        EXPECT_NEAR(Recorded()[i].x, Recorded()[walked - 1].x, 1e-4);
+    // Its dabs grow to the asked width, not the one it stopped with.
+    EXPECT_NEAR(Brush_GetBrushWidth(brush), 40, 0.5);
+    // Moving on, the stroke goes on from the rest at its spacing.
+    Recorded().clear();
+    Brush_SetSpeed(1000);
+    Renderer_RenderLine(&brush->renderer, PointMake(5, 0), PointMake(25, 0), 1.0f, nullptr);
+    ASSERT_GE(Recorded().size(), 9u);
+    EXPECT_GT(Recorded().back().x, 21.0f);
     FreeBrush(brush);
 }
 
