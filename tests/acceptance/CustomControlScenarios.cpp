@@ -1,6 +1,14 @@
 // The panels' and menus' own controls as a painter meets them: the menu items
-// whose shortcut always takes Command+Shift (Control+Shift here).
+// whose shortcut always takes Command+Shift (Control+Shift here), and the
+// light check boxes of the pastel editor.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/ToolPaletteSteps.h"
+
+#include "panels/tools/PenolithCheckBox.h"
+
+#include "kit/Application.h"
+#include "kit/View.h"
+#include "kit/Window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +50,48 @@ QString MenuShortcutNow(const QString& menuTitle, const QString& itemTitle)
     return {};
 }
 
+// The shown check box titled `title` in any window, and that window's
+// widget (run on the program's thread).
+PenolithCheckBox* FindCheckBox(kit::View* view, const std::string& title)
+{
+    if (!view || view->IsHidden())
+        return nullptr;
+    if (auto* box = foundation::As<PenolithCheckBox>(view); box && box->Title() == title)
+        return box;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (PenolithCheckBox* found = FindCheckBox(sub.Get(), title))
+            return found;
+    return nullptr;
+}
+
+std::pair<PenolithCheckBox*, QWidget*> CheckBoxNow(const std::string& title)
+{
+    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
+        if (window->IsVisible())
+            if (PenolithCheckBox* box = FindCheckBox(window->ContentView(), title))
+                return {box, window->PeerWidget()};
+    return {nullptr, nullptr};
+}
+
+QImage WindowPictureOfCheckBox(User& user, const std::string& title)
+{
+    return user.Observe<QImage>([title] {
+        QWidget* widget = CheckBoxNow(title).second;
+        return widget ? widget->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    });
+}
+
+// The smallest rectangle holding every pixel that differs between `a` and `b`.
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
 } // namespace
 
 // Redo and Page Setup carry their Command+Shift shortcut on screen, and the
@@ -63,5 +113,61 @@ TEST_F(FixedModifierMenuItems, ShowAndAnswerControlShiftShortcuts)
         ASSERT_TRUE(user.WaitForCanvasEqual(paper, "the stroke undone"));
         user.PressKeys(QKeySequence("Ctrl+Shift+Z"));
         ASSERT_TRUE(user.WaitForCanvasEqual(stroked, "the stroke redone by Control+Shift+Z"));
+    });
+}
+
+// The pastel editor's switches show a light box at their right end that
+// takes a check mark when clicked, and the switch's setting reaches the
+// stroke: with Texture flipped the same pastel stroke draws differently.
+class PastelEditorCheckBoxes : public AcceptanceTest {};
+
+TEST_F(PastelEditorCheckBoxes, ShowTheirStateAndChangeTheStroke)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Pastel"));
+        Acceptance_CloseHelpIfShown(user);
+        QImage paper = user.SettledCanvasImage();
+        const std::vector<StrokePoint> stroke = Acceptance_Line(0.2, 0.5, 0.8, 0.5);
+        user.DrawMouseStroke(stroke);
+        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the first pastel stroke").isNull());
+        QImage before = user.SettledCanvasImage();
+        user.PressKeys(QKeySequence("Ctrl+Z"));
+        ASSERT_TRUE(user.WaitForCanvasEqual(paper, "the first stroke undone"));
+
+        // The brush palette's settings button opens the pastel editor.
+        ASSERT_TRUE(user.ClickButton(QString::fromUtf8("\xE2\x9A\x99")));
+        ASSERT_TRUE(user.WaitUntil([] { return CheckBoxNow("Texture").first != nullptr; }, "the pastel editor"));
+        QImage unclicked = WindowPictureOfCheckBox(user, "Texture");
+        const QRect boxFrame = user.Observe<QRect>([] {
+            auto [box, widget] = CheckBoxNow("Texture");
+            kit::Rect frame = box->Frame();
+            // The box's window position, top-down as the picture counts.
+            kit::Rect inWindow = box->Superview() ? box->Superview()->ConvertRectToView(frame, nullptr) : frame;
+            const double windowHeight = box->GetWindow()->ContentView()->Bounds().size.height;
+            return QRect(int(inWindow.origin.x), int(windowHeight - inWindow.origin.y - inWindow.size.height),
+                         int(inWindow.size.width), int(inWindow.size.height));
+        });
+        ASSERT_TRUE(user.ClickButton("Texture"));
+        ASSERT_TRUE(user.WaitUntil(
+            [&] {
+                QWidget* widget = CheckBoxNow("Texture").second;
+                return widget && ChangedArea(unclicked, widget->grab().toImage().convertToFormat(QImage::Format_RGB32))
+                                     .isValid();
+            },
+            "the Texture box redrawn"));
+        const QRect changed = ChangedArea(unclicked, WindowPictureOfCheckBox(user, "Texture"));
+        // Only the box at the switch's right end changes, no larger than 15
+        // points a side.
+        EXPECT_LE(changed.width(), 16) << "changed " << changed.x() << "," << changed.y();
+        EXPECT_LE(changed.height(), 16);
+        EXPECT_GE(changed.left(), boxFrame.right() - 20) << "the box sits at the switch's right end";
+        EXPECT_LE(changed.right(), boxFrame.right() + 1);
+
+        user.DrawMouseStroke(stroke);
+        QImage after = user.WaitForCanvasChange(paper, "the pastel stroke with Texture flipped");
+        ASSERT_FALSE(after.isNull());
+        after = user.SettledCanvasImage();
+        EXPECT_GT(Acceptance_DifferentPixels(before, after), 100) << "the Texture switch changes the stroke";
     });
 }

@@ -6,6 +6,7 @@
 #include "panels/tools/PenolithPanelWindowController.h"
 #include "documents/document/PenolithBrushPickerContent.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
+#include "panels/tools/PenolithCheckBox.h"
 #include "panels/tools/PenolithSliderCell.h"
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithLocalization.h"
@@ -57,13 +58,7 @@ foundation::Ref<kit::Slider> MakePercentSlider(double y)
 
 foundation::Ref<kit::Button> MakeCheckBox(const std::string& title, double y)
 {
-    foundation::Ref<kit::Button> box = kit::Button::Make(kit::RectMake(Margin, y, 240, RowHeight));
-    if (!box)
-        return nullptr;
-    box->SetButtonType(kit::ButtonType::Toggle);
-    box->SetBordered(false);
-    box->SetTitle(title);
-    return box;
+    return PenolithCheckBox::make(kit::RectMake(Margin, y, 240, RowHeight), title);
 }
 
 void SetText(kit::TextField* label, const std::string& text)
