@@ -5,6 +5,7 @@
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithCheckBox.h"
+#include "panels/tools/PenolithHoverButton.h"
 
 #include "kit/Application.h"
 #include "kit/View.h"
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
 
 using namespace acceptance;
 
@@ -81,6 +84,16 @@ QImage WindowPictureOfCheckBox(User& user, const std::string& title)
     });
 }
 
+// Where `view` sits in its window's picture (which counts downwards).
+QRect WindowRectOf(kit::View* view)
+{
+    kit::Rect frame = view->Frame();
+    kit::Rect inWindow = view->Superview() ? view->Superview()->ConvertRectToView(frame, nullptr) : frame;
+    const double windowHeight = view->GetWindow()->ContentView()->Bounds().size.height;
+    return QRect(int(inWindow.origin.x), int(windowHeight - inWindow.origin.y - inWindow.size.height),
+                 int(inWindow.size.width), int(inWindow.size.height));
+}
+
 // The smallest rectangle holding every pixel that differs between `a` and `b`.
 QRect ChangedArea(const QImage& a, const QImage& b)
 {
@@ -139,15 +152,7 @@ TEST_F(PastelEditorCheckBoxes, ShowTheirStateAndChangeTheStroke)
         ASSERT_TRUE(user.ClickButton(QString::fromUtf8("\xE2\x9A\x99")));
         ASSERT_TRUE(user.WaitUntil([] { return CheckBoxNow("Texture").first != nullptr; }, "the pastel editor"));
         QImage unclicked = WindowPictureOfCheckBox(user, "Texture");
-        const QRect boxFrame = user.Observe<QRect>([] {
-            auto [box, widget] = CheckBoxNow("Texture");
-            kit::Rect frame = box->Frame();
-            // The box's window position, top-down as the picture counts.
-            kit::Rect inWindow = box->Superview() ? box->Superview()->ConvertRectToView(frame, nullptr) : frame;
-            const double windowHeight = box->GetWindow()->ContentView()->Bounds().size.height;
-            return QRect(int(inWindow.origin.x), int(windowHeight - inWindow.origin.y - inWindow.size.height),
-                         int(inWindow.size.width), int(inWindow.size.height));
-        });
+        const QRect boxFrame = user.Observe<QRect>([] { return WindowRectOf(CheckBoxNow("Texture").first); });
         ASSERT_TRUE(user.ClickButton("Texture"));
         ASSERT_TRUE(user.WaitUntil(
             [&] {
@@ -169,5 +174,90 @@ TEST_F(PastelEditorCheckBoxes, ShowTheirStateAndChangeTheStroke)
         ASSERT_FALSE(after.isNull());
         after = user.SettledCanvasImage();
         EXPECT_GT(Acceptance_DifferentPixels(before, after), 100) << "the Texture switch changes the stroke";
+    });
+}
+
+// The pastel editor's close button lights up under the pointer, goes back
+// when the pointer leaves, and still closes the editor.
+class PaletteCloseButton : public AcceptanceTest {};
+
+namespace {
+
+// The editor's close button: the hover button in the window of the editor's
+// switches.
+PenolithHoverButton* FindHoverButton(kit::View* view)
+{
+    if (!view || view->IsHidden())
+        return nullptr;
+    if (auto* button = foundation::As<PenolithHoverButton>(view))
+        return button;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (PenolithHoverButton* found = FindHoverButton(sub.Get()))
+            return found;
+    return nullptr;
+}
+
+PenolithHoverButton* EditorCloseButtonNow()
+{
+    PenolithCheckBox* box = CheckBoxNow("Texture").first;
+    return box && box->GetWindow() ? FindHoverButton(box->GetWindow()->ContentView()) : nullptr;
+}
+
+// The pointer moved (no button down) to `point` of the editor's window.
+void MovePointerInEditor(User& user, QPoint point)
+{
+    user.Post([point] {
+        QWidget* widget = CheckBoxNow("Texture").second;
+        if (widget && widget->windowHandle())
+            QTest::mouseMove(widget->windowHandle(), point);
+    });
+    user.OnProgram([] {});
+}
+
+} // namespace
+
+TEST_F(PaletteCloseButton, ShowsItsHoverPictureUnderThePointer)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Pastel"));
+        Acceptance_CloseHelpIfShown(user);
+        ASSERT_TRUE(user.ClickButton(QString::fromUtf8("\xE2\x9A\x99")));
+        ASSERT_TRUE(user.WaitUntil([] { return EditorCloseButtonNow() != nullptr; }, "the pastel editor"));
+        const QRect button = user.Observe<QRect>([] { return WindowRectOf(EditorCloseButtonNow()); });
+        auto buttonPicture = [&user, button] {
+            return user.Observe<QImage>([button] {
+                QWidget* widget = CheckBoxNow("Texture").second;
+                return widget ? widget->grab(button).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+            });
+        };
+        // The pointer starts away from the button, inside the window.
+        MovePointerInEditor(user, button.center() + QPoint(120, 60));
+        const QImage away = buttonPicture();
+        ASSERT_FALSE(away.isNull());
+
+        MovePointerInEditor(user, button.center());
+        ASSERT_TRUE(user.WaitUntil(
+            [&] {
+                QWidget* widget = CheckBoxNow("Texture").second;
+                return widget && Acceptance_DifferentPixels(
+                                     away, widget->grab(button).toImage().convertToFormat(QImage::Format_RGB32)) > 20;
+            },
+            "the hover picture under the pointer"));
+        // Lighter under the pointer: the cross sits on a light disc.
+        const QImage hover = buttonPicture();
+        EXPECT_GT(qGray(hover.pixel(3, hover.height() / 2)), qGray(away.pixel(3, away.height() / 2)) + 60);
+
+        MovePointerInEditor(user, button.center() + QPoint(120, 60));
+        ASSERT_TRUE(user.WaitUntil(
+            [&] {
+                QWidget* widget = CheckBoxNow("Texture").second;
+                return widget && Acceptance_DifferentPixels(
+                                     away, widget->grab(button).toImage().convertToFormat(QImage::Format_RGB32)) == 0;
+            },
+            "the plain picture once the pointer left"));
+
+        ASSERT_TRUE(user.ClickView([] { return EditorCloseButtonNow(); }, "the editor's close button"));
+        EXPECT_TRUE(user.WaitUntil([] { return CheckBoxNow("Texture").first == nullptr; }, "the editor closed"));
     });
 }

@@ -7,6 +7,8 @@
 #include "documents/document/PenolithBrushPickerContent.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithCheckBox.h"
+#include "panels/tools/PenolithHoverButton.h"
+#include "panels/tools/PenolithPanelImages.h"
 #include "panels/tools/PenolithSliderCell.h"
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithLocalization.h"
@@ -338,7 +340,8 @@ void PenolithBrushPastelEditorViewController::LoadView()
 {
     const double valueX = Margin + SliderWidth + 8;
     draggableView_ = PenolithDraggableView::make(kit::RectMake(0, 0, WindowWidth, WindowHeight));
-    closeButton_ = kit::Button::Make(kit::RectMake(8, WindowHeight - 28, 20, 20));
+    foundation::Ref<PenolithHoverButton> closeButton = PenolithHoverButton::make(kit::RectMake(8, WindowHeight - 28, 20, 20));
+    closeButton_ = closeButton;
     titleLabel_ = kit::TextField::MakeLabel(std::string(), kit::RectMake(30, WindowHeight - 40, TitleWidth, 30));
     previewView_ = foundation::MakeRef<PenolithBrushPreviewView>(kit::RectMake(Margin, 380, WindowWidth - 2 * Margin, 100));
     opacitySlider_ = MakePercentSlider(320);
@@ -363,7 +366,9 @@ void PenolithBrushPastelEditorViewController::LoadView()
         return;
     draggableView_->setDelegate(this);
     closeButton_->SetBordered(false);
-    closeButton_->SetTitle("\xC3\x97");
+    closeButton_->SetImage(PenolithPanelImages_Named("pn20.close"));
+    closeButton->setHoverImage(PenolithPanelImages_Named("pn20.close.hover"));
+    closeButton->awakeFromNib();
     titleLabel_->SetAlignment(kit::TextAlignment::Center);
     // The blocks borrow this controller, which owns the controls.
     closeButton_->SetAction([this](kit::Button* sender) { close(sender); });
