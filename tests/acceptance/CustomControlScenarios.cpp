@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -228,7 +229,7 @@ TEST_F(PaletteCloseButton, ShowsItsHoverPictureUnderThePointer)
         auto buttonPicture = [&user, button] {
             return user.Observe<QImage>([button] {
                 QWidget* widget = CheckBoxNow("Texture").second;
-                return widget ? widget->grab(button).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+                return widget ? widget->grab(button).toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
             });
         };
         // The pointer starts away from the button, inside the window.
@@ -241,23 +242,63 @@ TEST_F(PaletteCloseButton, ShowsItsHoverPictureUnderThePointer)
             [&] {
                 QWidget* widget = CheckBoxNow("Texture").second;
                 return widget && Acceptance_DifferentPixels(
-                                     away, widget->grab(button).toImage().convertToFormat(QImage::Format_RGB32)) > 20;
+                                     away, widget->grab(button).toImage().convertToFormat(QImage::Format_ARGB32)) > 20;
             },
             "the hover picture under the pointer"));
-        // Lighter under the pointer: the cross sits on a light disc.
+        // Under the pointer the cross sits on an opaque light disc, over the
+        // palette's see-through backing.
         const QImage hover = buttonPicture();
-        EXPECT_GT(qGray(hover.pixel(3, hover.height() / 2)), qGray(away.pixel(3, away.height() / 2)) + 60);
+        const QPoint inDisc(4, hover.height() / 2);
+        EXPECT_EQ(qAlpha(hover.pixel(inDisc)), 255);
+        EXPECT_GT(qGray(hover.pixel(inDisc)), 180);
+        EXPECT_LT(qAlpha(away.pixel(inDisc)), 200);
 
         MovePointerInEditor(user, button.center() + QPoint(120, 60));
         ASSERT_TRUE(user.WaitUntil(
             [&] {
                 QWidget* widget = CheckBoxNow("Texture").second;
                 return widget && Acceptance_DifferentPixels(
-                                     away, widget->grab(button).toImage().convertToFormat(QImage::Format_RGB32)) == 0;
+                                     away, widget->grab(button).toImage().convertToFormat(QImage::Format_ARGB32)) == 0;
             },
             "the plain picture once the pointer left"));
 
         ASSERT_TRUE(user.ClickView([] { return EditorCloseButtonNow(); }, "the editor's close button"));
         EXPECT_TRUE(user.WaitUntil([] { return CheckBoxNow("Texture").first == nullptr; }, "the editor closed"));
+    });
+}
+
+// The pastel editor sits on the palettes' rounded translucent backing: a
+// light tint inside, nothing in the rounded-off corners.
+class PaletteBackground : public AcceptanceTest {};
+
+TEST_F(PaletteBackground, IsRoundedAndTranslucentInThePastelEditor)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.StartWithNewDocument());
+        ASSERT_TRUE(user.ChooseMenuItem("Tools/Pastel"));
+        Acceptance_CloseHelpIfShown(user);
+        ASSERT_TRUE(user.ClickButton(QString::fromUtf8("\xE2\x9A\x99")));
+        ASSERT_TRUE(user.WaitUntil([] { return CheckBoxNow("Texture").first != nullptr; }, "the pastel editor"));
+        QImage picture;
+        ASSERT_TRUE(user.WaitUntil(
+            [&] {
+                QWidget* widget = CheckBoxNow("Texture").second;
+                if (!widget)
+                    return false;
+                picture = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                return !picture.isNull() && qAlpha(picture.pixel(picture.width() / 2, picture.height() - 12)) > 0;
+            },
+            "the editor's backing drawn"));
+        // White at 40 % in the middle and along the edges, bare in the
+        // rounded-off corners.
+        for (QPoint tinted : {QPoint(picture.width() / 2, picture.height() - 12), QPoint(picture.width() / 2, 1),
+                              QPoint(1, picture.height() / 2), QPoint(picture.width() - 2, picture.height() / 2)}) {
+            const QColor seen = QColor::fromRgba(picture.pixel(tinted));
+            EXPECT_NEAR(seen.alpha(), 102, 3) << "tint at " << tinted.x() << "," << tinted.y();
+            EXPECT_EQ(seen.red(), 255);
+        }
+        for (QPoint corner : {QPoint(2, 2), QPoint(picture.width() - 3, 2), QPoint(2, picture.height() - 3),
+                              QPoint(picture.width() - 3, picture.height() - 3)})
+            EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << "corner " << corner.x() << "," << corner.y();
     });
 }

@@ -8,6 +8,7 @@
 #include "panels/tools/PenolithBrushParametersStore.h"
 #include "panels/tools/PenolithCheckBox.h"
 #include "panels/tools/PenolithHoverButton.h"
+#include "panels/tools/PenolithPaletteBackgroundView.h"
 #include "panels/tools/PenolithPanelImages.h"
 #include "panels/tools/PenolithSliderCell.h"
 #include "shell/PenolithAppDelegate.h"
@@ -19,6 +20,8 @@
 #include "foundation/UserDefaults.h"
 #include "kit/Color.h"
 #include "kit/CurrentEvent.h"
+#include "kit/ImageView.h"
+#include "kit/Layer.h"
 #include "kit/Storyboard.h"
 #include "kit/TextLayout.h"
 #include "kit/Window.h"
@@ -365,6 +368,7 @@ void PenolithBrushPastelEditorViewController::LoadView()
         !contrastName)
         return;
     draggableView_->setDelegate(this);
+    addPaletteBackground();
     closeButton_->SetBordered(false);
     closeButton_->SetImage(PenolithPanelImages_Named("pn20.close"));
     closeButton->setHoverImage(PenolithPanelImages_Named("pn20.close.hover"));
@@ -392,6 +396,24 @@ void PenolithBrushPastelEditorViewController::LoadView()
              contrastLabel_.Get(), compositingModeBox_.Get(), colorMixBox_.Get()})
         draggableView_->AddSubview(view);
     SetView(draggableView_.Get());
+}
+
+// The palette's rounded translucent backing, under every control; its
+// layer clips the tint to the rounded corners.
+void PenolithBrushPastelEditorViewController::addPaletteBackground()
+{
+    const kit::Rect bounds = draggableView_->Bounds();
+    foundation::Ref<PenolithPaletteBackgroundView> background = PenolithPaletteBackgroundView::make(bounds);
+    foundation::Ref<kit::ImageView> tint =
+        foundation::MakeRef<kit::ImageView>(kit::RectMake(0, 0, bounds.size.width, bounds.size.height));
+    if (!background || !tint)
+        return;
+    background->AddSubview(tint.Get());
+    background->setImageView(tint.Get());
+    background->setRoundedCorners(true);
+    if (kit::Layer* layer = background->GetLayer())
+        layer->SetMasksToBounds(true);
+    draggableView_->AddSubview(background.Get());
 }
 
 void PenolithBrushPastelEditorViewController::ViewDidLoad()
