@@ -15,7 +15,6 @@ using foundation::Ref;
 namespace {
 
 constexpr uint32_t Command = kit::EventModifierFlagCommand;
-constexpr uint32_t ShiftCommand = kit::EventModifierFlagShift | kit::EventModifierFlagCommand;
 
 struct Builder {
     PenolithAppDelegate* delegate;
@@ -44,7 +43,8 @@ struct Builder {
     kit::MenuItem* ChainShiftCommand(kit::Menu* menu, std::string_view title, std::string_view action,
                                      std::string_view key)
     {
-        Ref<PenolithFixedModifierShortcutMenuItem> item = PenolithFixedModifierShortcutMenuItem::make(title, action, key);
+        Ref<PenolithFixedModifierShortcutMenuItem> item =
+            PenolithFixedModifierShortcutMenuItem::make(title, action, key);
         if (!item || !menu->AddItem(item.Get()))
             return nullptr;
         return item.Get();

@@ -14,7 +14,8 @@ const foundation::Class* PenolithCheckBox::StaticClass()
 
 foundation::Ref<PenolithCheckBox> PenolithCheckBox::make(kit::Rect frame, const std::string& title)
 {
-    foundation::Ref<PenolithCheckBox> box = foundation::Ref<PenolithCheckBox>::Adopt(new (std::nothrow) PenolithCheckBox(frame));
+    foundation::Ref<PenolithCheckBox> box =
+        foundation::Ref<PenolithCheckBox>::Adopt(new (std::nothrow) PenolithCheckBox(frame));
     if (!box)
         return nullptr;
     box->cell_ = PenolithButtonCell::make();
