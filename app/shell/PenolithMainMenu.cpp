@@ -3,6 +3,7 @@
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithDataMenuItem.h"
 
+#include "panels/tools/PenolithFixedModifierShortcutMenuItem.h"
 #include "panels/tools/PenolithToolTitle.h"
 
 #include "kit/Event.h"
@@ -14,7 +15,6 @@ using foundation::Ref;
 namespace {
 
 constexpr uint32_t Command = kit::EventModifierFlagCommand;
-constexpr uint32_t ShiftCommand = kit::EventModifierFlagShift | kit::EventModifierFlagCommand;
 
 struct Builder {
     PenolithAppDelegate* delegate;
@@ -37,6 +37,17 @@ struct Builder {
         if (item)
             item->SetKeyEquivalentModifierMask(mask);
         return item;
+    }
+
+    // An item for the responder chain whose key always takes Command+Shift.
+    kit::MenuItem* ChainShiftCommand(kit::Menu* menu, std::string_view title, std::string_view action,
+                                     std::string_view key)
+    {
+        Ref<PenolithFixedModifierShortcutMenuItem> item =
+            PenolithFixedModifierShortcutMenuItem::make(title, action, key);
+        if (!item || !menu->AddItem(item.Get()))
+            return nullptr;
+        return item.Get();
     }
 
     void Separator(kit::Menu* menu)
@@ -109,7 +120,7 @@ Ref<kit::Menu> PenolithMainMenu_Make(PenolithAppDelegate* delegate)
         }
         b.Own(file.Get(), "Import Photo...", "importPhoto:", "i");
         b.Separator(file.Get());
-        b.Chain(file.Get(), "Page Setup...", "runPageLayout:", "p", ShiftCommand);
+        b.ChainShiftCommand(file.Get(), "Page Setup...", "runPageLayout:", "p");
         b.Chain(file.Get(), "Print...", "printDocument:", "p");
         b.Separator(file.Get());
         b.Chain(file.Get(), "Quit Penolith", "terminate:", "q");
@@ -119,7 +130,7 @@ Ref<kit::Menu> PenolithMainMenu_Make(PenolithAppDelegate* delegate)
     if (edit) {
         outlets.editMenu = edit;
         b.Chain(edit.Get(), "Undo", "undo:", "z");
-        b.Chain(edit.Get(), "Redo", "redo:", "z", ShiftCommand);
+        b.ChainShiftCommand(edit.Get(), "Redo", "redo:", "z");
         b.Separator(edit.Get());
         b.Own(edit.Get(), "Cut", "cut:", "x");
         b.Own(edit.Get(), "Copy", "copy:", "c");

@@ -1,5 +1,7 @@
 #include "panels/tools/BrushSettingsPLViewController.h"
 
+#include "panels/tools/PenolithCheckBox.h"
+
 #include "canvas/PenolithEngineWrapper.h"
 #include "canvas/PenolithView.h"
 #include "shell/PenolithViewController.h"
@@ -220,8 +222,8 @@ void BrushSettingsPLViewController::LoadView()
     opacitySlider_ = MakeFractionSlider(260);
     textureHeightSlider_ = MakeFractionSlider(230);
     contrastSlider_ = MakeFractionSlider(200);
-    eraserBox_ = kit::Button::Make(kit::RectMake(Margin, 165, 200, RowHeight));
-    drawLineBox_ = kit::Button::Make(kit::RectMake(Margin, 135, 200, RowHeight));
+    eraserBox_ = PenolithCheckBox::make(kit::RectMake(Margin, 165, 200, RowHeight), "Eraser");
+    drawLineBox_ = PenolithCheckBox::make(kit::RectMake(Margin, 135, 200, RowHeight), "Straight line");
     lineTimeField_ = kit::TextField::Make(kit::RectMake(160, 95, 80, 22));
     lineDistanceField_ = kit::TextField::Make(kit::RectMake(160, 65, 80, 22));
     if (!view || !sizeSlider_ || !opacitySlider_ || !textureHeightSlider_ || !contrastSlider_ || !eraserBox_ ||
@@ -241,12 +243,6 @@ void BrushSettingsPLViewController::LoadView()
     for (const auto& name : names)
         if (foundation::Ref<kit::TextField> label = kit::TextField::MakeLabel(name.text, name.frame))
             view->AddSubview(label.Get());
-    for (kit::Button* box : {eraserBox_.Get(), drawLineBox_.Get()}) {
-        box->SetButtonType(kit::ButtonType::Toggle);
-        box->SetBordered(false);
-    }
-    eraserBox_->SetTitle("Eraser");
-    drawLineBox_->SetTitle("Straight line");
     // The blocks borrow this panel, which owns the controls.
     sizeSlider_->SetAction([this](kit::Control*) { setBrushSize(sizeSlider_->DoubleValue()); });
     opacitySlider_->SetAction([this](kit::Control*) { setBrushOpacity(opacitySlider_->DoubleValue()); });

@@ -6,6 +6,10 @@
 #include "panels/tools/PenolithPanelWindowController.h"
 #include "documents/document/PenolithBrushPickerContent.h"
 #include "panels/tools/PenolithBrushParametersStore.h"
+#include "panels/tools/PenolithCheckBox.h"
+#include "panels/tools/PenolithHoverButton.h"
+#include "panels/tools/PenolithPaletteBackgroundView.h"
+#include "panels/tools/PenolithPanelImages.h"
 #include "panels/tools/PenolithSliderCell.h"
 #include "shell/PenolithAppDelegate.h"
 #include "shell/PenolithLocalization.h"
@@ -16,6 +20,8 @@
 #include "foundation/UserDefaults.h"
 #include "kit/Color.h"
 #include "kit/CurrentEvent.h"
+#include "kit/ImageView.h"
+#include "kit/Layer.h"
 #include "kit/Storyboard.h"
 #include "kit/TextLayout.h"
 #include "kit/Window.h"
@@ -57,13 +63,7 @@ foundation::Ref<kit::Slider> MakePercentSlider(double y)
 
 foundation::Ref<kit::Button> MakeCheckBox(const std::string& title, double y)
 {
-    foundation::Ref<kit::Button> box = kit::Button::Make(kit::RectMake(Margin, y, 240, RowHeight));
-    if (!box)
-        return nullptr;
-    box->SetButtonType(kit::ButtonType::Toggle);
-    box->SetBordered(false);
-    box->SetTitle(title);
-    return box;
+    return PenolithCheckBox::make(kit::RectMake(Margin, y, 240, RowHeight), title);
 }
 
 void SetText(kit::TextField* label, const std::string& text)
@@ -343,7 +343,8 @@ void PenolithBrushPastelEditorViewController::LoadView()
 {
     const double valueX = Margin + SliderWidth + 8;
     draggableView_ = PenolithDraggableView::make(kit::RectMake(0, 0, WindowWidth, WindowHeight));
-    closeButton_ = kit::Button::Make(kit::RectMake(8, WindowHeight - 28, 20, 20));
+    foundation::Ref<PenolithHoverButton> closeButton = PenolithHoverButton::make(kit::RectMake(8, WindowHeight - 28, 20, 20));
+    closeButton_ = closeButton;
     titleLabel_ = kit::TextField::MakeLabel(std::string(), kit::RectMake(30, WindowHeight - 40, TitleWidth, 30));
     previewView_ = foundation::MakeRef<PenolithBrushPreviewView>(kit::RectMake(Margin, 380, WindowWidth - 2 * Margin, 100));
     opacitySlider_ = MakePercentSlider(320);
@@ -367,8 +368,11 @@ void PenolithBrushPastelEditorViewController::LoadView()
         !contrastName)
         return;
     draggableView_->setDelegate(this);
+    addPaletteBackground();
     closeButton_->SetBordered(false);
-    closeButton_->SetTitle("\xC3\x97");
+    closeButton_->SetImage(PenolithPanelImages_Named("pn20.close"));
+    closeButton->setHoverImage(PenolithPanelImages_Named("pn20.close.hover"));
+    closeButton->awakeFromNib();
     titleLabel_->SetAlignment(kit::TextAlignment::Center);
     // The blocks borrow this controller, which owns the controls.
     closeButton_->SetAction([this](kit::Button* sender) { close(sender); });
@@ -392,6 +396,24 @@ void PenolithBrushPastelEditorViewController::LoadView()
              contrastLabel_.Get(), compositingModeBox_.Get(), colorMixBox_.Get()})
         draggableView_->AddSubview(view);
     SetView(draggableView_.Get());
+}
+
+// The palette's rounded translucent backing, under every control; its
+// layer clips the tint to the rounded corners.
+void PenolithBrushPastelEditorViewController::addPaletteBackground()
+{
+    const kit::Rect bounds = draggableView_->Bounds();
+    foundation::Ref<PenolithPaletteBackgroundView> background = PenolithPaletteBackgroundView::make(bounds);
+    foundation::Ref<kit::ImageView> tint =
+        foundation::MakeRef<kit::ImageView>(kit::RectMake(0, 0, bounds.size.width, bounds.size.height));
+    if (!background || !tint)
+        return;
+    background->AddSubview(tint.Get());
+    background->setImageView(tint.Get());
+    background->setRoundedCorners(true);
+    if (kit::Layer* layer = background->GetLayer())
+        layer->SetMasksToBounds(true);
+    draggableView_->AddSubview(background.Get());
 }
 
 void PenolithBrushPastelEditorViewController::ViewDidLoad()

@@ -173,6 +173,7 @@ class PenolithBrushPastelEditorViewController final : public kit::ViewController
     void ViewWillAppear() override;
 
 private:
+    void addPaletteBackground();
     PenolithBrushPastelEditorViewController() = default;
     void performNotifySize(foundation::Object* sender) { notifySize(sender); }
     void performClose(foundation::Object* sender) { close(sender); }

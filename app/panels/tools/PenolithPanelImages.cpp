@@ -133,6 +133,22 @@ void DrawPlus(kit::GraphicsContext* context)
     context->StrokePath();
 }
 
+// A palette's close cross; under the pointer it sits on a light disc.
+void DrawClose(kit::GraphicsContext* context, bool hover)
+{
+    if (hover) {
+        context->SetFillColor(kit::Color_MakeWhite(0.85));
+        context->FillEllipseInRect(kit::RectMake(1, 1, 18, 18));
+    }
+    context->SetStrokeColor(hover ? Ink : kit::Color_MakeWhite(0.5));
+    context->SetLineWidth(1.5);
+    context->MoveTo(kit::PointMake(6, 6));
+    context->LineTo(kit::PointMake(14, 14));
+    context->MoveTo(kit::PointMake(6, 14));
+    context->LineTo(kit::PointMake(14, 6));
+    context->StrokePath();
+}
+
 void DrawMinus(kit::GraphicsContext* context)
 {
     context->SetStrokeColor(Ink);
@@ -160,6 +176,10 @@ Ref<kit::Image> DrawNamed(const std::string& name)
         return Draw(IconSide, IconSide, DrawMinus);
     if (name == "pn20.checkmark")
         return Draw(IconSide, IconSide, DrawCheckmark);
+    if (name == "pn20.close" || name == "pn20.close.hover") {
+        const bool hover = name == "pn20.close.hover";
+        return Draw(IconSide, IconSide, [hover](kit::GraphicsContext* context) { DrawClose(context, hover); });
+    }
     if (name == "Color.Selected")
         return Draw(40, 41, DrawSwatchSelected);
     if (name == "Color.Remove")

@@ -10,6 +10,9 @@
 //   "pn20.plus", "pn20.minus", "pn20.checkmark"
 //                                 the colour palette's add and remove
 //                                 buttons (20 x 20)
+//   "pn20.close", "pn20.close.hover"
+//                                 a palette's close button, and the same
+//                                 under the pointer (20 x 20)
 //   "Shadow"                      the dragged layer row's shadow (212 x 164)
 //   "Color.Selected", "Color.Remove"
 //                                 a palette swatch's selection and remove
