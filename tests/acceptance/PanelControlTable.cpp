@@ -30,7 +30,7 @@ const std::vector<PanelControlEntry>& PanelControlTable()
         {"PenolithColorPaletteViewController/Button '×'",
          "ColorPaletteControls.TheCloseButtonsOfTheColourAndHslPalettesHideThem"},
         {"PenolithColorPaletteViewController/PenolithColorPalette",
-         "pending: scenario not written yet (scrolling the strip)"},
+         "ColorStripControls.TheWheelScrollsTheSwatchesAndASwatchBroughtIntoSightColoursTheNextStroke"},
         {"PenolithColorPaletteViewController/PenolithColorPalette/View/PenolithPaletteColorButton *",
          "ColorControls.ASwatchPickedInTheColorPaletteColoursTheNextStroke"},
         {"PenolithColorPickerViewController/Button #0",
