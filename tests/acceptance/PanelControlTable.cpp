@@ -86,7 +86,7 @@ const std::vector<PanelControlEntry>& PanelControlTable()
         {"PenolithTouchBarViewController/Button '×'",
          "ColorPaletteControls.TheCloseButtonsOfTheColourAndHslPalettesHideThem"},
         {"PenolithTouchBarViewController/PenolithTouchBarBackgroundView",
-         "pending: scenario not written yet (the palette's background)"},
+         "pending: customcontrols (the HSL palette's background view is being reworked there)"},
         {"PenolithTouchBarViewController/PenolithTouchBarHueSelector",
          "HslPaletteControls.EachStripGivesTheNextStrokeTheColourItShowsWhereClicked"},
         {"PenolithTouchBarViewController/PenolithTouchBarLuminositySelector",
