@@ -246,6 +246,42 @@ TEST_F(HslPaletteControls, EachStripGivesTheNextStrokeTheColourItShowsWhereClick
     });
 }
 
+// The HSL palette's white background under its strips: a press on it
+// picks no colour and leaves the palette where it is.
+kit::View* FindHslBackground(kit::View* view)
+{
+    if (!view)
+        return nullptr;
+    if (foundation::As<PenolithTouchBarBackgroundView>(view))
+        return view;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (kit::View* found = FindHslBackground(sub.Get()))
+            return found;
+    return nullptr;
+}
+
+kit::View* HslBackground()
+{
+    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    return hsl && hsl->IsViewLoaded() ? FindHslBackground(hsl->GetView()) : nullptr;
+}
+
+TEST_F(HslPaletteControls, ItsBackgroundIsWhiteAndAPressOnItChoosesNoColour)
+{
+    Acceptance_Run({}, [](User& user) {
+        ASSERT_TRUE(Ready(user));
+        ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
+        ASSERT_TRUE(user.WaitUntil([] { return HslBackground() != nullptr; }, "the HSL palette"));
+        // Left of the strips, below the close button.
+        const QColor shown = PanelInput_ColourAt(user, HslBackground, 0.04, 0.5);
+        EXPECT_GE(std::min({shown.red(), shown.green(), shown.blue()}), 245) << Name(shown);
+        const QColor before = PanelInput_NextStrokeColour(user, 0.2);
+        ASSERT_TRUE(PanelInput_Click(user, HslBackground, 0.04, 0.5));
+        EXPECT_TRUE(user.Observe<bool>([] { return HslBackground() != nullptr; })) << "the palette stays";
+        ExpectStrokeNear(PanelInput_NextStrokeColour(user, 0.5), before, 40, "the colour after the press");
+    });
+}
+
 using ColorPickerControls = AcceptanceTest;
 
 TEST_F(ColorPickerControls, ReturnAndEscapeReachThePickerAfterAClickInIt)

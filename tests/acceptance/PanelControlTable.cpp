@@ -86,7 +86,7 @@ const std::vector<PanelControlEntry>& PanelControlTable()
         {"PenolithTouchBarViewController/Button '×'",
          "ColorPaletteControls.TheCloseButtonsOfTheColourAndHslPalettesHideThem"},
         {"PenolithTouchBarViewController/PenolithTouchBarBackgroundView",
-         "pending: customcontrols (the HSL palette's background view is being reworked there)"},
+         "HslPaletteControls.ItsBackgroundIsWhiteAndAPressOnItChoosesNoColour"},
         {"PenolithTouchBarViewController/PenolithTouchBarHueSelector",
          "HslPaletteControls.EachStripGivesTheNextStrokeTheColourItShowsWhereClicked"},
         {"PenolithTouchBarViewController/PenolithTouchBarLuminositySelector",
