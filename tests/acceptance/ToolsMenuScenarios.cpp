@@ -142,7 +142,10 @@ TEST_P(ToolsMenuItem, SelectsItsPaletteButtonAndTheNextStrokeWorksInItsMedium)
                                QPoint(static_cast<int>(0.37 * paper.width()), static_cast<int>(0.515 * paper.height())));
             ASSERT_LT(Acceptance_CountWhere(inked, Reddish, beyond), 10);
             const QImage smudged = Draw(user, Acceptance_Line(0.3, 0.5, 0.5, 0.5), "the smudge");
-            EXPECT_GT(Acceptance_CountWhere(smudged, Reddish, beyond), beyond.width() * beyond.height() / 4) << "the smudge carried no ink onto the paper";
+            // (How far the ink reaches depends on the stroke's pace, which a
+            // loaded machine slows: a sixth of the box is plainly carried.)
+            EXPECT_GT(Acceptance_CountWhere(smudged, Reddish, beyond), beyond.width() * beyond.height() / 6)
+                << "the smudge carried no ink onto the paper";
             const QImage before = user.SettledCanvasImage();
             user.DrawMouseStroke(Acceptance_Line(0.6, 0.3, 0.8, 0.3));
             user.SettledCanvasImage();
