@@ -5,8 +5,10 @@
 #include "acceptance/CanvasMeasures.h"
 #include "acceptance/ToolPaletteSteps.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace acceptance;
@@ -62,6 +64,13 @@ bool ChooseFromMenu(User& user, const std::string& title, const std::string& too
         return false;
     if (tool == "watercolor")
         return Acceptance_AnswerWatercolorAdvice(user);
+    // The fill's area help comes a while after its picker, later still on
+    // a slow machine: it is waited for, or a press would close it.
+    if (tool == "fill") {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!user.ButtonShown("Close") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     Acceptance_CloseHelpIfShown(user);
     return true;
 }
