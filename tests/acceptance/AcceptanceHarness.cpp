@@ -711,6 +711,20 @@ bool User::ClickButton(const QString& title, double seconds)
     return true;
 }
 
+bool User::ClickButtonIfShown(const QString& title)
+{
+    if (!ButtonShown(title))
+        return false;
+    // Looked for again where the click is made: the button may have gone.
+    Post([title] {
+        std::vector<QWidget*> buttons = ButtonsTitled(title);
+        if (!buttons.empty())
+            ClickWidget(buttons.front());
+    });
+    Sync();
+    return true;
+}
+
 bool User::ClickView(const std::function<kit::View*()>& find, const std::string& what, double seconds)
 {
     auto shown = [find]() -> QWidget* {

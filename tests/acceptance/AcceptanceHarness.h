@@ -123,6 +123,10 @@ public:
     // its centre with the mouse. Waits for the button to be shown and
     // enabled; fails the test if it never is.
     bool ClickButton(const QString& title, double seconds = 60);
+    // Clicks the first button of that title if one is shown now, in one
+    // step of the program (a button that goes away in between is not
+    // waited for); answers whether it clicked.
+    bool ClickButtonIfShown(const QString& title);
     // Whether such a button is shown now.
     bool ButtonShown(const QString& title);
     // A control that shows a picture instead of a title (a tool palette

@@ -169,8 +169,7 @@ bool AdviceComes(User& user)
     while (std::chrono::steady_clock::now() < until) {
         if (user.AlertShown())
             return true;
-        if (user.ButtonShown("Close"))
-            user.ClickButton("Close");
+        user.ClickButtonIfShown("Close");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;

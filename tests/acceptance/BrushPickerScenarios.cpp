@@ -135,8 +135,7 @@ TEST_F(BrushPickerControls, ItsHelpButtonOpensTheToolsHelpAndItsCloseButtonHides
         ASSERT_TRUE(user.ClickView(FillButton, "the fill button"));
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         while (std::chrono::steady_clock::now() < until) {
-            if (user.ButtonShown("Close"))
-                user.ClickButton("Close");
+            user.ClickButtonIfShown("Close");
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_TRUE(user.ClickView([] { return ExtraButton("?"); }, "the palette's help button"));

@@ -153,8 +153,7 @@ bool Ready(User& user)
     // Its help pages, offered at the first use, come a moment after.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
-        if (user.ButtonShown("Close"))
-            user.ClickButton("Close");
+        user.ClickButtonIfShown("Close");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;

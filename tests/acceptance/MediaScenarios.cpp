@@ -86,8 +86,7 @@ bool ChooseTool(User& user, const std::string& tool)
         return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     while (std::chrono::steady_clock::now() < until) {
-        if (user.ButtonShown("Close"))
-            user.ClickButton("Close");
+        user.ClickButtonIfShown("Close");
         if (user.AlertShownNow())
             user.AnswerAlert("Stay Normal");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

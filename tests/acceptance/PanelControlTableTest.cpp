@@ -97,8 +97,7 @@ TEST_F(PanelControls, EveryControlOfEveryPanelHasItsScenarioInTheTable)
         for (const char* tool : {"fill", "ruler"}) {
             ASSERT_TRUE(user.ClickView([tool] { return ToolButton(tool); }, std::string("the ") + tool + " button"));
             add(SettledNames(user));
-            if (user.ButtonShown("Close"))
-                user.ClickButton("Close");
+            user.ClickButtonIfShown("Close");
         }
         ASSERT_TRUE(user.ClickView([] { return ToolButton("pencil"); }, "the pencil button"));
         ASSERT_TRUE(user.ChooseMenuItem("Color/Color Picker"));

@@ -17,15 +17,6 @@ namespace acceptance {
 
 namespace {
 
-PenolithViewController* FrontViewController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
-
 void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>* found)
 {
     if (!view)
@@ -36,20 +27,29 @@ void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>
         CollectToolButtons(sub.Get(), found);
 }
 
-std::vector<PenolithPaletteToolButton*> ToolButtons()
+} // namespace
+
+PenolithViewController* Acceptance_FrontViewController()
+{
+    kit::DocumentController* controller = kit::DocumentController::Shared();
+    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
+    if (!document || document->WindowControllers().empty())
+        return nullptr;
+    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+}
+
+std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons()
 {
     std::vector<PenolithPaletteToolButton*> found;
-    PenolithViewController* controller = FrontViewController();
+    PenolithViewController* controller = Acceptance_FrontViewController();
     if (controller && controller->IsViewLoaded())
         CollectToolButtons(controller->GetView(), &found);
     return found;
 }
 
-} // namespace
-
 kit::View* Acceptance_ToolButton(const std::string& tool)
 {
-    for (PenolithPaletteToolButton* button : ToolButtons())
+    for (PenolithPaletteToolButton* button : Acceptance_ToolButtons())
         if (button->toolName() == tool)
             return button;
     return nullptr;
@@ -58,7 +58,7 @@ kit::View* Acceptance_ToolButton(const std::string& tool)
 std::vector<std::string> Acceptance_SelectedTools()
 {
     std::vector<std::string> selected;
-    for (PenolithPaletteToolButton* button : ToolButtons())
+    for (PenolithPaletteToolButton* button : Acceptance_ToolButtons())
         if (button->isSelected())
             selected.push_back(button->toolName());
     return selected;
@@ -76,8 +76,7 @@ void Acceptance_CloseHelpIfShown(User& user)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
-        if (user.ButtonShown("Close"))
-            user.ClickButton("Close");
+        user.ClickButtonIfShown("Close");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -93,8 +92,7 @@ bool Acceptance_AnswerWatercolorAdvice(User& user, const QString& answer)
             Acceptance_CloseHelpIfShown(user);
             return true;
         }
-        if (user.ButtonShown("Close"))
-            user.ClickButton("Close");
+        user.ClickButtonIfShown("Close");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ADD_FAILURE() << "the watercolor gave no advice on the layer's mode";

@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+class PenolithPaletteToolButton;
+class PenolithViewController;
+
 namespace acceptance {
 
 // On the program's thread (inside Observe, OnProgram, WaitUntil).
+// The current document's window controller, or null.
+PenolithViewController* Acceptance_FrontViewController();
+// The tool palette's buttons, in its order.
+std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons();
 kit::View* Acceptance_ToolButton(const std::string& tool);
 // The tools whose buttons show selected now, in the palette's order.
 std::vector<std::string> Acceptance_SelectedTools();

@@ -4,6 +4,7 @@
 // read from the canvas's pixels. The table must cover the palette as it is
 // built: a button without a row fails.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "canvas/PenolithSymmetryPickerViewController.h"
 #include "documents/document/PenolithDocument.h"
@@ -67,41 +68,11 @@ const std::vector<ToolRow>& ToolTable()
 
 // --- On the program's thread ------------------------------------------------
 
-PenolithViewController* CurrentWindowController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
+PenolithViewController* CurrentWindowController() { return Acceptance_FrontViewController(); }
 
-void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>* found)
-{
-    if (!view)
-        return;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        found->push_back(button);
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        CollectToolButtons(sub.Get(), found);
-}
+std::vector<PenolithPaletteToolButton*> ToolButtons() { return Acceptance_ToolButtons(); }
 
-std::vector<PenolithPaletteToolButton*> ToolButtons()
-{
-    std::vector<PenolithPaletteToolButton*> found;
-    PenolithViewController* controller = CurrentWindowController();
-    if (controller && controller->IsViewLoaded())
-        CollectToolButtons(controller->GetView(), &found);
-    return found;
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    for (PenolithPaletteToolButton* button : ToolButtons())
-        if (button->toolName() == tool)
-            return button;
-    return nullptr;
-}
+kit::View* ToolButton(const std::string& tool) { return Acceptance_ToolButton(tool); }
 
 // --- The person's steps -------------------------------------------------------
 
