@@ -27,8 +27,11 @@
 constexpr size_t kPropertyListMaximumDepth = 256;
 // Largest input accepted at all.
 constexpr size_t kPropertyListMaximumInputSize = 256u * 1024 * 1024;
-// Limits on a binary property list once every reference is expanded.
-constexpr uint64_t kPropertyListMaximumExpandedObjects = 1u << 20;
+// Limits on a binary property list once every reference is expanded. The
+// lists of a document hold hundreds of objects; a small file whose arrays
+// each name the next one twice reaches the object limit, and building and
+// converting that many took most of a minute in a sanitizer build.
+constexpr uint64_t kPropertyListMaximumExpandedObjects = 1u << 17;
 constexpr uint64_t kPropertyListMaximumExpandedBytes = 256u * 1024 * 1024;
 
 bool PropertyListGuard_CheckXML(const uint8_t* bytes, size_t length, std::string* error);

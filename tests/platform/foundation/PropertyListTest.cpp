@@ -294,7 +294,7 @@ TEST(PropertyListTest, MalformedAndHostileInputIsRefused)
     for (int i = 0; i < 200000; ++i)
         deepXML += "<array>";
     BinaryPlistBuilder deepBinary(4);
-    for (uint64_t i = 0; i < 200000; ++i)
+    for (uint64_t i = 0; i < 100000; ++i)
         deepBinary.Add(deepBinary.Array({i + 1}));
     deepBinary.Add(BinaryPlistBuilder::Int(1));
     std::vector<uint8_t> deep = deepBinary.Finish();
@@ -321,7 +321,7 @@ TEST(PropertyListTest, MalformedAndHostileInputIsRefused)
         {"key without value", "<plist><dict><key>a</key></dict></plist>", "key without a value"},
         {"integer text", "<plist><integer>12abc</integer></plist>", "not an integer"},
         {"XML nested 200000 deep", deepXML, "nested deeper"},
-        {"binary nested 200000 deep", std::string(deep.begin(), deep.end()), "nested deeper"},
+        {"binary nested 100000 deep", std::string(deep.begin(), deep.end()), "nested deeper"},
         {"binary doubling 40 times", std::string(doubling.begin(), doubling.end()), "expands"},
         {"binary non-string key", std::string(badKeyBytes.begin(), badKeyBytes.end()), "malformed"},
         {"binary key holding NUL", std::string(nulKeyBytes.begin(), nulKeyBytes.end()), "NUL"},
