@@ -702,12 +702,7 @@ bool User::ClickButton(const QString& title, double seconds)
 {
     if (!WaitUntil([&] { return !ButtonsTitled(title).empty(); }, "a button " + title.toStdString(), seconds))
         return false;
-    Post([title] {
-        std::vector<QWidget*> buttons = ButtonsTitled(title);
-        if (!buttons.empty())
-            ClickWidget(buttons.front());
-    });
-    Sync();
+    ClickButtonIfShown(title);
     return true;
 }
 
