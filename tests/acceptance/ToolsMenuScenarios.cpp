@@ -152,8 +152,10 @@ TEST_P(ToolsMenuItem, SelectsItsPaletteButtonAndTheNextStrokeWorksInItsMedium)
             ASSERT_LT(Acceptance_CountWhere(inked, Reddish, beyond), 10);
             const QImage smudged = Draw(user, Acceptance_Line(0.3, 0.5, 0.5, 0.5), "the smudge");
             // (How far the ink reaches depends on the stroke's pace, which a
-            // loaded machine slows: a sixth of the box is plainly carried.)
-            EXPECT_GT(Acceptance_CountWhere(smudged, Reddish, beyond), beyond.width() * beyond.height() / 6)
+            // loaded machine slows: runs cover between a seventh and a third
+            // of the box; a twentieth is still plainly carried, against the
+            // handful of pixels the marker left there.)
+            EXPECT_GT(Acceptance_CountWhere(smudged, Reddish, beyond), beyond.width() * beyond.height() / 20)
                 << "the smudge carried no ink onto the paper";
             const QImage before = user.SettledCanvasImage();
             user.DrawMouseStroke(Acceptance_Line(0.6, 0.3, 0.8, 0.3));
