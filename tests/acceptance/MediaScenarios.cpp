@@ -6,14 +6,7 @@
 // builds up where the pen rests, and the stroke goes on when it moves; a
 // click with it leaves a dab.
 #include "acceptance/AcceptanceTest.h"
-
-#include "panels/tools/PenolithPaletteToolButton.h"
-#include "shell/PenolithViewController.h"
-
-#include "kit/Document.h"
-#include "kit/DocumentController.h"
-#include "kit/View.h"
-#include "kit/WindowController.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include <QApplication>
 #include <QColor>
@@ -35,33 +28,6 @@ namespace {
 
 // --- On the program's thread ------------------------------------------------
 
-void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>* found)
-{
-    if (!view)
-        return;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        found->push_back(button);
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        CollectToolButtons(sub.Get(), found);
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    PenolithViewController* view = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-    if (!view || !view->IsViewLoaded())
-        return nullptr;
-    std::vector<PenolithPaletteToolButton*> found;
-    CollectToolButtons(view->GetView(), &found);
-    for (PenolithPaletteToolButton* button : found)
-        if (button->toolName() == tool)
-            return button;
-    return nullptr;
-}
-
 // The colour palette: the rightmost floating palette, a strip of swatches.
 QWidget* ColourPalette()
 {
@@ -78,20 +44,14 @@ QWidget* ColourPalette()
 
 // --- The person's steps -------------------------------------------------------
 
-// Chooses a tool by its button, then closes the help pages and answers the
-// watercolor's advice on layer modes ("Stay Normal") when they come.
+// Chooses a tool by its button, closing its help pages and answering the
+// watercolor's advice on layer modes ("Stay Normal"), which a loaded
+// machine may bring seconds after the click.
 bool ChooseTool(User& user, const std::string& tool)
 {
-    if (!user.ClickView([tool] { return ToolButton(tool); }, "the tool palette's " + tool + " button"))
+    if (!Acceptance_ClickToolButton(user, tool))
         return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    while (std::chrono::steady_clock::now() < until) {
-        user.ClickButtonIfShown("Close");
-        if (user.AlertShownNow())
-            user.AnswerAlert("Stay Normal");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return tool != "watercolor" || Acceptance_AnswerWatercolorAdvice(user);
 }
 
 // Clicks the swatch of the colour palette nearest in hue to `hue` (0 to 1)
