@@ -302,6 +302,7 @@ void View::SetWantsLayer(bool wants)
     }
     wantsLayer = wants;
     ApplyLayerToPeer();
+    ClippingMayHaveChanged();
     SetNeedsDisplay(true);
 }
 

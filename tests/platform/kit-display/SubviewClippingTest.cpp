@@ -205,3 +205,25 @@ TEST(SubviewClipping, AnOrdinaryViewOrOneWhoseLayerMasksCutsItsSubviewsAtItsBoun
         EXPECT_EQ(scene.PressAt(BadgeInside.x, BadgeInside.y), "badge");
     }
 }
+
+TEST(SubviewClipping, AMaskingLayerTurnedOnCutsTheSubviewsAndTurnedOffFreesThemAgain)
+{
+    REQUIRE_DISPLAY();
+    Scene scene(true);
+    ASSERT_TRUE(scene.Shown());
+    ASSERT_TRUE(IsRed(scene.At(BadgeOutside.x, BadgeOutside.y)));
+    scene.holder->SetWantsLayer(true);
+    scene.holder->GetLayer()->SetMasksToBounds(true);
+    EXPECT_FALSE(scene.holder->LetsSubviewsOut());
+    EXPECT_EQ(scene.holder->Peer()->Widget()->geometry(), QRect(50, 50, 100, 100));
+    EXPECT_EQ(scene.badge->Peer()->Widget()->geometry(), QRect(60, 40, 70, 40)) << "placed from the frame's corner again";
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return IsWhite(scene.At(BadgeOutside.x, BadgeOutside.y)); }));
+    EXPECT_TRUE(IsRed(scene.At(BadgeInside.x, BadgeInside.y)));
+    EXPECT_EQ(scene.PressAt(BadgeOutside.x, BadgeOutside.y), "beneath");
+
+    scene.holder->SetWantsLayer(false);
+    EXPECT_TRUE(scene.holder->LetsSubviewsOut());
+    ASSERT_TRUE(DisplayTest_ProcessUntil([&] { return IsRed(scene.At(BadgeOutside.x, BadgeOutside.y)); }));
+    EXPECT_TRUE(IsRed(scene.At(BadgeInside.x, BadgeInside.y)));
+    EXPECT_EQ(scene.PressAt(BadgeOutside.x, BadgeOutside.y), "badge");
+}
