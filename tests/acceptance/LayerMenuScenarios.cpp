@@ -2,14 +2,10 @@
 // each item chosen through the menu bar after strokes drawn with the mouse,
 // its effect read from the canvas's pixels and the layer panel's rows.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/PaletteWindows.h"
 #include "acceptance/ToolPaletteSteps.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-#include <QtTest/QTest>
 
 #include <algorithm>
 #include <array>
@@ -18,37 +14,9 @@
 #include <thread>
 
 using namespace acceptance;
+using namespace acceptance::palettes;
 
 namespace {
-
-// --- On the program's thread ------------------------------------------------
-
-bool IsPaletteWindow(QWidget* top)
-{
-    return top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) && !top->findChild<QMenuBar*>() &&
-           (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool && top->width() > 20 && top->height() > 20;
-}
-
-// The colour palette: the strip at the screen's right edge.
-QWidget* ColourPalette()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (IsPaletteWindow(top) && (!found || top->geometry().x() > found->geometry().x()))
-            found = top;
-    return found;
-}
-
-// The layer panel: the widest palette at the right half of the screen.
-QWidget* LayerPanel()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (IsPaletteWindow(top) && top->width() >= 100 && top->geometry().x() > 640 &&
-            (!found || top->width() > found->width()))
-            found = top;
-    return found;
-}
 
 // --- The person's steps -------------------------------------------------------
 
@@ -83,7 +51,7 @@ bool ChooseTool(User& user, const std::string& tool, bool firstUseHelp = false)
 
 QPoint SwatchPoint(User& user, int row)
 {
-    const int width = user.Observe<int>([] { return ColourPalette() ? ColourPalette()->width() : 0; });
+    const int width = user.Observe<int>([] { return ColorPaletteWindow() ? ColorPaletteWindow()->width() : 0; });
     return QPoint(width / 2, 20 + 40 * row);
 }
 
@@ -91,27 +59,12 @@ QColor SwatchColour(User& user, int row)
 {
     const QPoint point = SwatchPoint(user, row);
     return user.Observe<QColor>([point] {
-        QWidget* palette = ColourPalette();
+        QWidget* palette = ColorPaletteWindow();
         return palette ? palette->grab().toImage().pixelColor(point) : QColor();
     });
 }
 
-void ClickSwatch(User& user, int row)
-{
-    const QPoint point = SwatchPoint(user, row);
-    user.Post([point] {
-        QWidget* palette = ColourPalette();
-        if (palette && palette->windowHandle())
-            QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-    });
-    user.OnProgram([] {});
-}
-
-double HueDistance(const QColor& a, const QColor& b)
-{
-    double d = std::fabs(a.hsvHueF() - b.hsvHueF());
-    return std::min(d, 1.0 - d);
-}
+void ClickSwatch(User& user, int row) { ClickWindow(user, ColorPaletteWindow, SwatchPoint(user, row)); }
 
 // A swatch of a strong colour whose hue is far from `other`'s: its row.
 int SwatchAwayFrom(User& user, const QColor& other)
@@ -127,7 +80,7 @@ int SwatchAwayFrom(User& user, const QColor& other)
 
 int LayerPanelHeight(User& user)
 {
-    return user.Observe<int>([] { return LayerPanel() ? LayerPanel()->height() : 0; });
+    return user.Observe<int>([] { return LayerPanelWindow() ? LayerPanelWindow()->height() : 0; });
 }
 
 // Lines 1 % of the canvas apart filling the band from (x0, y0) to (x1, y1).
@@ -153,11 +106,6 @@ std::vector<StrokePoint> Loop(double x0, double y0, double x1, double y1)
 }
 
 // --- Reading the canvas -------------------------------------------------------
-
-int ColourDistance(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
 
 struct Area {
     double x0, y0, x1, y1; // fractions of the canvas
@@ -282,13 +230,13 @@ TEST_F(LayerMenuItems, DuplicateLayerAddsARowHoldingTheSamePixels)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
         const QImage paper = user.SettledCanvasImage();
         const QImage drawn = DrawInk(user, {0.2, 0.3, 0.6, 0.4});
         ASSERT_FALSE(drawn.isNull());
         const int rows = LayerPanelHeight(user);
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Duplicate Layer"));
-        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
+        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanelWindow() && LayerPanelWindow()->height() > rows; },
                                    "the copy's row in the layer panel"));
         // The copy over the original: the pencil's soft edges darken.
         const QImage doubled = user.WaitForCanvasChange(drawn, "the copy over the original", 50);
@@ -384,7 +332,7 @@ TEST_F(LayerMenuItems, LockTransparencyKeepsNewPaintToTheInkAlreadyThere)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"));
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
         const QImage paper = user.SettledCanvasImage();
         const QImage drawn = DrawInk(user, {0.2, 0.45, 0.8, 0.55}, "marker");
         ASSERT_FALSE(drawn.isNull());
@@ -421,7 +369,7 @@ TEST_F(LayerMenuItems, FillLayerWithColorPaintsTheLayersInkInTheCurrentColour)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"));
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
         const QImage paper = user.SettledCanvasImage();
         const Area band{0.2, 0.4, 0.7, 0.5};
         const QImage drawn = DrawInk(user, band, "marker");
@@ -540,10 +488,10 @@ TEST_F(LayerMenuItems, CutSelectionToNewLayerMovesTheLassoedInkToALayerOfItsOwn)
     Acceptance_Run({}, [](User& user) {
         LassoedDrawing drawing;
         ASSERT_NO_FATAL_FAILURE(DrawAndLasso(user, &drawing));
-        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
         const int rows = LayerPanelHeight(user);
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Cut Selection to New Layer"));
-        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
+        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanelWindow() && LayerPanelWindow()->height() > rows; },
                                    "the new layer's row"));
         const QImage landed = user.SettledCanvasImage();
         EXPECT_LT(FarPixels(drawing.drawn, landed, 12), 50) << "the picture changed";
