@@ -3,9 +3,9 @@
 // close button hides the palette until the Window menu shows it again.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithBrushPickerViewController.h"
-#include "panels/tools/PenolithPaletteToolButton.h"
 
 #include "kit/Application.h"
 #include "kit/Button.h"
@@ -68,28 +68,6 @@ kit::View* ExtraButton(const std::string& title)
     return Picker() ? find(Picker()->GetView()) : nullptr;
 }
 
-kit::View* FindToolButton(kit::View* view, const std::string& tool)
-{
-    if (!view || view->IsHidden())
-        return nullptr;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        if (button->toolName() == tool)
-            return button;
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        if (kit::View* found = FindToolButton(sub.Get(), tool))
-            return found;
-    return nullptr;
-}
-
-kit::View* FillButton()
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (kit::View* found = FindToolButton(window->ContentView(), "fill"))
-                return found;
-    return nullptr;
-}
-
 int Ink(const QImage& before, const QImage& after)
 {
     int ink = 0;
@@ -132,7 +110,7 @@ TEST_F(BrushPickerControls, ItsHelpButtonOpensTheToolsHelpAndItsCloseButtonHides
         ASSERT_TRUE(user.StartWithNewDocument());
         // The fill tool offers help: its first help comes by itself, then
         // the palette's button brings it again.
-        ASSERT_TRUE(user.ClickView(FillButton, "the fill button"));
+        ASSERT_TRUE(user.ClickView([] { return Acceptance_ShownToolButton("fill"); }, "the fill button"));
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         while (std::chrono::steady_clock::now() < until) {
             user.ClickButtonIfShown("Close");

@@ -5,6 +5,7 @@
 // person uses it; the colour expected is the one the control shows.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/color-layers/PenolithColorMixerViewController.h"
 #include "panels/color-layers/PenolithColorPaletteViewController.h"
@@ -17,7 +18,6 @@
 #include "panels/color-layers/PenolithTouchBarHueSelector.h"
 #include "panels/color-layers/PenolithTouchBarLuminositySelector.h"
 #include "panels/color-layers/PenolithTouchBarSaturationSelector.h"
-#include "panels/tools/PenolithPaletteToolButton.h"
 
 #include "kit/Application.h"
 #include "kit/View.h"
@@ -90,28 +90,6 @@ kit::View* HslStrip(char which)
     return which == 's' ? static_cast<kit::View*>(hsl->saturationSelector()) : hsl->luminositySelector();
 }
 
-kit::View* FindToolButton(kit::View* view, const std::string& tool)
-{
-    if (!view || view->IsHidden())
-        return nullptr;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        if (button->toolName() == tool)
-            return button;
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        if (kit::View* found = FindToolButton(sub.Get(), tool))
-            return found;
-    return nullptr;
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (kit::View* found = FindToolButton(window->ContentView(), tool))
-                return found;
-    return nullptr;
-}
-
 PenolithColorPickerViewController* ShownPicker() { return ShownPanel<PenolithColorPickerViewController>(); }
 
 // --- The person's steps.
@@ -148,7 +126,7 @@ bool Ready(User& user)
 {
     if (!user.StartWithNewDocument() ||
         !user.WaitUntil([] { return MixerEnd(0) && Swatch(3); }, "the colour mixer and the colour palette") ||
-        !user.ClickView([] { return ToolButton("inkpen"); }, "the brush pen's button"))
+        !user.ClickView([] { return Acceptance_ShownToolButton("inkpen"); }, "the brush pen's button"))
         return false;
     // Its help pages, offered at the first use, come a moment after.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);

@@ -3,9 +3,11 @@
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "shell/PenolithViewController.h"
 
+#include "kit/Application.h"
 #include "kit/Document.h"
 #include "kit/DocumentController.h"
 #include "kit/View.h"
+#include "kit/Window.h"
 #include "kit/WindowController.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,19 @@ void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>
         found->push_back(button);
     for (const foundation::Ref<kit::View>& sub : view->Subviews())
         CollectToolButtons(sub.Get(), found);
+}
+
+kit::View* FindShownToolButton(kit::View* view, const std::string& tool)
+{
+    if (!view || view->IsHidden())
+        return nullptr;
+    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
+        if (button->toolName() == tool)
+            return button;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (kit::View* found = FindShownToolButton(sub.Get(), tool))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -52,6 +67,15 @@ kit::View* Acceptance_ToolButton(const std::string& tool)
     for (PenolithPaletteToolButton* button : Acceptance_ToolButtons())
         if (button->toolName() == tool)
             return button;
+    return nullptr;
+}
+
+kit::View* Acceptance_ShownToolButton(const std::string& tool)
+{
+    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
+        if (window->IsVisible())
+            if (kit::View* found = FindShownToolButton(window->ContentView(), tool))
+                return found;
     return nullptr;
 }
 

@@ -20,6 +20,9 @@ PenolithViewController* Acceptance_FrontViewController();
 // The tool palette's buttons, in its order.
 std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons();
 kit::View* Acceptance_ToolButton(const std::string& tool);
+// The button of `tool` as a person sees it: in a visible window, neither it
+// nor a view holding it hidden; null otherwise.
+kit::View* Acceptance_ShownToolButton(const std::string& tool);
 // The tools whose buttons show selected now, in the palette's order.
 std::vector<std::string> Acceptance_SelectedTools();
 
