@@ -7,6 +7,7 @@
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlTable.h"
 #include "acceptance/PanelControls.h"
+#include "acceptance/ScenarioTables.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include <QKeySequence>
@@ -19,18 +20,6 @@
 using namespace acceptance;
 
 namespace {
-
-bool ScenarioExists(const std::string& name)
-{
-    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
-    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
-        const ::testing::TestSuite* suite = unit->GetTestSuite(i);
-        for (int j = 0; j < suite->total_test_count(); ++j)
-            if (std::string(suite->name()) + "." + suite->GetTestInfo(j)->name() == name)
-                return true;
-    }
-    return false;
-}
 
 // The names shown once what a step brought up has settled: the same twice
 // in a row, a few tenths of a second apart.
@@ -53,10 +42,7 @@ using PanelControls = AcceptanceTest;
 
 TEST_F(PanelControls, EveryControlOfEveryPanelHasItsScenarioInTheTable)
 {
-    for (const PanelControlEntry& entry : PanelControlTable())
-        if (!PanelControlTable_IsPending(entry))
-            EXPECT_TRUE(ScenarioExists(entry.scenario))
-                << entry.control << " names " << entry.scenario << ", which is not a scenario of this program";
+    Acceptance_ExpectNamedScenariosExist(PanelControlTable(), &PanelControlEntry::control, PanelControlTable_IsPending);
 
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
