@@ -124,6 +124,20 @@ void BrushCanvas::TearDown()
     EngineDocumentTest::TearDown();
 }
 
+void DefaultPaperCanvas::SetUp()
+{
+    BrushCanvas::SetUp();
+    if (HasFatalFailure())
+        return;
+    SetDefaultPaper();
+}
+
+void DefaultPaperCanvas::TearDown()
+{
+    Picture().Write(PictureName() + ".png");
+    BrushCanvas::TearDown();
+}
+
 bool BrushCanvas::Load(const std::string& presetPath)
 {
     foundation::Ref<RecordingHandler> handler = RecordingHandler::Make();

@@ -68,3 +68,18 @@ protected:
     BrushPicture Picture();
     void Frames(int count);
 };
+
+// A canvas of kWidth x kHeight on the default paper. What a test drew stays
+// in the build folder to be looked at, as PictureName().png.
+class DefaultPaperCanvas : public BrushCanvas {
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 200;
+
+    DefaultPaperCanvas() : BrushCanvas(kWidth, kHeight) {}
+
+    void SetUp() override;
+    void TearDown() override;
+    // The picture's file name without ".png": the test's own.
+    virtual std::string PictureName() const = 0;
+};

@@ -14,26 +14,11 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-
-class MediumCharacter : public BrushCanvas {
+class MediumCharacter : public DefaultPaperCanvas {
 protected:
-    MediumCharacter() : BrushCanvas(kWidth, kHeight) {}
-
-    void SetUp() override
+    std::string PictureName() const override
     {
-        BrushCanvas::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetDefaultPaper();
-    }
-    // What the test drew stays in the build folder to be looked at.
-    void TearDown() override
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        Picture().Write(std::string("medium-") + test->name() + ".png");
-        BrushCanvas::TearDown();
+        return std::string("medium-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 };
 

@@ -13,25 +13,9 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-
-class WatercolorSize : public BrushCanvas, public ::testing::WithParamInterface<int> {
+class WatercolorSize : public DefaultPaperCanvas, public ::testing::WithParamInterface<int> {
 protected:
-    WatercolorSize() : BrushCanvas(kWidth, kHeight) {}
-
-    void SetUp() override
-    {
-        BrushCanvas::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetDefaultPaper();
-    }
-    void TearDown() override
-    {
-        Picture().Write("watercolor-size-" + std::to_string(GetParam()) + ".png");
-        BrushCanvas::TearDown();
-    }
+    std::string PictureName() const override { return "watercolor-size-" + std::to_string(GetParam()); }
 };
 
 // How much more yellow than blue a 5 x 5 patch is.
