@@ -2,6 +2,7 @@
 // each item chosen through the menu bar after strokes drawn with the mouse,
 // its effect read from the canvas's pixels and the layer panel's rows.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasMeasures.h"
 #include "acceptance/PaletteWindows.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -160,22 +161,6 @@ QColor InkColour(const QImage& paper, const QImage& now, Area area)
     return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
 }
 
-// Pixels of two canvas images that differ by more than `tolerance` in a
-// channel.
-int FarPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            far += std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
-                   std::abs(p.blue() - q.blue()) > tolerance;
-        }
-    return far;
-}
-
 // Waits until the canvas comes within `tolerance` of `expected` in every
 // channel (at most `far` pixels further off).
 bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& what, int tolerance = 2, int far = 20)
@@ -184,7 +169,7 @@ bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& wh
     bool near = user.WaitUntil(
         [&] {
             QImage now = user.CanvasImageNow();
-            last = FarPixels(expected, now, tolerance);
+            last = Acceptance_FarPixels(expected, now, tolerance);
             return last <= far;
         },
         what, 30);
@@ -494,7 +479,7 @@ TEST_F(LayerMenuItems, CutSelectionToNewLayerMovesTheLassoedInkToALayerOfItsOwn)
         EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanelWindow() && LayerPanelWindow()->height() > rows; },
                                    "the new layer's row"));
         const QImage landed = user.SettledCanvasImage();
-        EXPECT_LT(FarPixels(drawing.drawn, landed, 12), 50) << "the picture changed";
+        EXPECT_LT(Acceptance_FarPixels(drawing.drawn, landed, 12), 50) << "the picture changed";
         // The new layer is current: hidden, it takes the cut part with it and
         // leaves the rest of the band, which the cut left on the first layer.
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Hide"));
@@ -523,7 +508,8 @@ TEST_F(EditMenuItems, CopyCutAndPasteCarryTheLassoedInk)
         // the middle of the view, and lands on a layer of its own.
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Copy"));
         ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Paste")) << "the copy is not on the pasteboard";
-        EXPECT_LT(FarPixels(drawing.lifted, user.SettledCanvasImage(), 2), 20) << "copying changed the picture";
+        EXPECT_LT(Acceptance_FarPixels(drawing.lifted, user.SettledCanvasImage(), 2), 20)
+            << "copying changed the picture";
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Paste"));
         ASSERT_FALSE(user.WaitForCanvasChange(drawing.lifted, "the pasted copy", 200).isNull());
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Copy Selection to New Layer"));
@@ -546,7 +532,7 @@ TEST_F(EditMenuItems, CopyCutAndPasteCarryTheLassoedInk)
         ASSERT_FALSE(user.WaitForCanvasChange(lifted, "the cut gone", 200).isNull());
         const QImage cut = user.SettledCanvasImage();
         EXPECT_LT(InkMass(drawing.paper, cut, middle), leftMass / 20) << "the cut part is still there";
-        EXPECT_LT(FarPixels(drawing.drawn, cut, 2), 20) << "the cut took more than the loop held";
+        EXPECT_LT(Acceptance_FarPixels(drawing.drawn, cut, 2), 20) << "the cut took more than the loop held";
         ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Paste"));
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Paste"));
         ASSERT_FALSE(user.WaitForCanvasChange(cut, "the cut pasted", 200).isNull());

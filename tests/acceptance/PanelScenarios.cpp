@@ -3,6 +3,7 @@
 // palette's swatches and the Color menu's mixer steps change the colour of
 // the next stroke.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasMeasures.h"
 #include "acceptance/PaletteWindows.h"
 
 #include <QApplication>
@@ -200,28 +201,6 @@ TEST_F(LayerControls, PlusAddsARowAndTheNewRowsEyeHidesAndShowsItsStroke)
     });
 }
 
-namespace {
-
-// Pixels of two canvas images that differ by more than `tolerance` in a
-// channel: merging layers rounds each pixel once more than drawing them
-// apart does.
-int FarPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
-                std::abs(p.blue() - q.blue()) > tolerance)
-                ++far;
-        }
-    return far;
-}
-
-} // namespace
-
 using LayerMenu = AcceptanceTest;
 
 TEST_F(LayerMenu, MergeDownKeepsThePictureThenHideShowAndDeleteActOnTheMergedLayer)
@@ -245,7 +224,7 @@ TEST_F(LayerMenu, MergeDownKeepsThePictureThenHideShowAndDeleteActOnTheMergedLay
         EXPECT_TRUE(user.WaitUntil([twoRows] { return LayerPanelWindow() && LayerPanelWindow()->height() == twoRows; },
                                    "one row fewer after the merge"));
         QImage merged = user.SettledCanvasImage();
-        EXPECT_LT(FarPixels(both, merged, 12), 50) << "the picture after the merge";
+        EXPECT_LT(Acceptance_FarPixels(both, merged, 12), 50) << "the picture after the merge";
         // The merged layer is current, not the paper: the Layer menu acts on it.
         EXPECT_TRUE(user.MenuItemEnabled("Layer/Delete Layer"));
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Hide"));
