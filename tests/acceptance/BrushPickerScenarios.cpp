@@ -2,6 +2,7 @@
 // the next stroke its size, the help button opens the tool's help, and the
 // close button hides the palette until the Window menu shows it again.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -80,9 +81,7 @@ int Ink(const QImage& before, const QImage& after)
 int LineInk(User& user, double y)
 {
     const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, y, 0.8, y));
-    user.WaitForCanvasChange(before, "the line");
-    return Ink(before, user.SettledCanvasImage());
+    return Ink(before, Acceptance_DrawStroke(user, before, Acceptance_Line(0.2, y, 0.8, y), "the line"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // lets the ink under a light stroke show through, and the fill's alpha lock
 // (α) keeps a fill on the ink already on the layer, the paper left as it was.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PaletteWindows.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ToolPaletteSteps.h"
@@ -89,10 +90,7 @@ QColor PickSwatch(User& user, const std::function<double(const QColor&)>& score)
 
 QImage Stroke(User& user, const std::vector<StrokePoint>& points, const std::string& what)
 {
-    const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(points);
-    user.WaitForCanvasChange(before, what);
-    return user.SettledCanvasImage();
+    return Acceptance_DrawStroke(user, user.SettledCanvasImage(), points, what);
 }
 
 std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 60)

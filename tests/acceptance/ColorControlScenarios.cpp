@@ -4,6 +4,7 @@
 // canvas's pixels. Every control is used with the mouse (and keys) as a
 // person uses it; the colour expected is the one the control shows.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -319,8 +320,7 @@ TEST_F(Eyedropper, AnOptionClickOnTheCanvasTakesTheColourUnderThePointer)
         for (int row = 0; row < 8; ++row)
             for (int i = 0; i <= 10; ++i)
                 patch.push_back({0.4 + (row % 2 ? 10 - i : i) * 0.02, 0.3 + row * 0.005});
-        user.DrawMouseStroke(patch);
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the patch").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, patch, "the patch").isNull());
         const QColor patchColour = PanelInput_StrokeColour(paper, user.SettledCanvasImage());
         // Black from the mixer's top end, then Option held and a click on
         // the patch, with the window system's own keyboard and mouse.

@@ -4,6 +4,7 @@
 // floating piece of the picture's own size and colours.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QColor>
 
@@ -27,11 +28,7 @@ std::string Python(const std::string& script)
 
 QImage Stroke(User& user, double y0, double y1)
 {
-    QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, y0, 0.8, y1));
-    if (user.WaitForCanvasChange(before, "the stroke").isNull())
-        return QImage();
-    return user.SettledCanvasImage();
+    return Acceptance_DrawStroke(user, user.SettledCanvasImage(), Acceptance_Line(0.2, y0, 0.8, y1), "the stroke");
 }
 
 } // namespace

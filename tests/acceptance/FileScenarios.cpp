@@ -5,6 +5,7 @@
 // Print open their dialogs, and a drawing printed to a PDF file comes back
 // from pdftoppm placed on the page as it should be.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,8 +67,7 @@ void StartAndDraw(User& user)
 {
     ASSERT_TRUE(user.StartWithNewDocument());
     QImage paper = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
-    ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke").isNull());
+    ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.5, 0.8, 0.5), "the stroke").isNull());
     user.SettledCanvasImage();
 }
 
@@ -196,8 +196,8 @@ TEST_F(FileScenarios, SaveOfAnOpenedPictureAsksForANativePackage)
         user.CloseWelcomeCards(20);
         ASSERT_TRUE(user.WaitForCanvas());
         QImage opened = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(opened, "the stroke on the picture").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, opened, Acceptance_Line(0.2, 0.5, 0.8, 0.5),
+                                           "the stroke on the picture").isNull());
         ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
         ASSERT_TRUE(Eventually([&] { return user.FilePanelShown(); }, "Save to ask where"));
         EXPECT_EQ(user.FilePanelName(), "Harbour.pnt");
@@ -208,8 +208,8 @@ TEST_F(FileScenarios, SaveOfAnOpenedPictureAsksForANativePackage)
         EXPECT_EQ(Contents(picture), before) << "the picture was overwritten";
         // Saved as a package, the drawing now saves in place.
         QImage saved = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
-        ASSERT_FALSE(user.WaitForCanvasChange(saved, "a second stroke").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, saved, Acceptance_Line(0.5, 0.2, 0.5, 0.8),
+                                           "a second stroke").isNull());
         auto written = std::filesystem::last_write_time(package + "/Properties.plist");
         ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
         EXPECT_TRUE(Eventually(

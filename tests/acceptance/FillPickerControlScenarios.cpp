@@ -4,6 +4,7 @@
 // into the text tool and the patterns tab turns it back; the draw mode paints
 // strokes with the pattern.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -182,9 +183,9 @@ TEST_F(FillPickerControls, ASwipeAndThePageDotsTurnThePagesAndTheTabsAndDrawMode
         ASSERT_TRUE(user.ClickView(PatternButton("plain.05"), "the full plain pattern"));
         ASSERT_TRUE(user.WaitUntil([] { return Picker() == nullptr; }, "the picker closed by the choice", 10));
         const QImage before = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.55, 0.5, 0.85, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(before, "the pattern's stroke").isNull());
-        const QImage drawn = user.SettledCanvasImage();
+        const QImage drawn = Acceptance_DrawStroke(user, before, Acceptance_Line(0.55, 0.5, 0.85, 0.5),
+                                                   "the pattern's stroke");
+        ASSERT_FALSE(drawn.isNull());
         EXPECT_GT(Darkness(drawn, 0.7, 0.5, 0.01), Darkness(before, 0.7, 0.5, 0.01) + 30) << "no paint along the stroke";
         EXPECT_LT(Darkness(drawn, 0.7, 0.35, 0.02), Darkness(before, 0.7, 0.35, 0.02) + 10) << "paint off the stroke";
     });

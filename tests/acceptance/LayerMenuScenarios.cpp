@@ -3,6 +3,7 @@
 // its effect read from the canvas's pixels and the layer panel's rows.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PaletteWindows.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -344,8 +345,8 @@ TEST_F(LayerMenuItems, LockTransparencyKeepsNewPaintToTheInkAlreadyThere)
         // Unlocked again, the same stroke paints the bare paper.
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Unlock transparency"));
         EXPECT_TRUE(user.MenuItemEnabled("Layer/Lock transparency"));
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
-        ASSERT_FALSE(user.WaitForCanvasChange(settled, "the unlocked stroke", 20).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, settled, Acceptance_Line(0.5, 0.2, 0.5, 0.8),
+                                           "the unlocked stroke", 20).isNull());
         EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), {0.45, 0.15, 0.56, 0.43}), 50);
     });
 }
@@ -409,9 +410,9 @@ TEST_F(LayerMenuItems, DryLayerDriesTheWetWatercolorWithItsDarkenedEdges)
         const QImage paper = user.SettledCanvasImage();
         const Area band{0.3, 0.4, 0.5, 0.5};
         user.DrawMouseStroke(Acceptance_Line(0.3, 0.42, 0.5, 0.42));
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.47, 0.5, 0.47));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the wet strokes", 200).isNull());
-        const QImage wet = user.SettledCanvasImage();
+        const QImage wet = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, 0.47, 0.5, 0.47),
+                                                 "the wet strokes", 200);
+        ASSERT_FALSE(wet.isNull());
         EXPECT_TRUE(user.MenuItemEnabled("Layer/Dry Layer")) << "the strokes are wet";
 
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Dry Layer"));

@@ -6,6 +6,7 @@
 // builds up where the pen rests, and the stroke goes on when it moves; a
 // click with it leaves a dab.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "shell/PenolithViewController.h"
@@ -176,9 +177,8 @@ TEST_F(MediaScenario, WatercolorMixesWithTheWetColourUnderItAndDriesWithDarkEdge
         ASSERT_FALSE(yellow.isNull());
         const QImage band = user.SettledCanvasImage();
         ASSERT_TRUE(PickSwatch(user, 0.62).isValid());
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.7));
-        ASSERT_FALSE(user.WaitForCanvasChange(band, "the blue stroke").isNull());
-        const QImage wet = user.SettledCanvasImage();
+        const QImage wet = Acceptance_DrawStroke(user, band, Acceptance_Line(0.5, 0.2, 0.5, 0.7), "the blue stroke");
+        ASSERT_FALSE(wet.isNull());
 
         // Where the band lies, in canvas rows, at x = 0.3.
         const int x = static_cast<int>(0.3 * wet.width());
@@ -254,8 +254,7 @@ TEST_F(MediaScenario, TheAirbrushHeldStillBuildsUpAndTheStrokeGoesOn)
             EXPECT_GT(Darkness(paper, both, fx, 0.6, 3), 0.6 * reference);
         }
         // A click leaves a dab, as with any brush.
-        user.DrawMouseStroke({{0.5, 0.85}});
-        ASSERT_FALSE(user.WaitForCanvasChange(both, "the click's dab", 5).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, both, {{0.5, 0.85}}, "the click's dab", 5).isNull());
         EXPECT_GT(Darkness(paper, user.SettledCanvasImage(), 0.5, 0.85, 3), 1.5);
     });
 }

@@ -4,6 +4,7 @@
 // the next stroke.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PaletteWindows.h"
 
 #include <QApplication>
@@ -189,9 +190,9 @@ TEST_F(LayerControls, PlusAddsARowAndTheNewRowsEyeHidesAndShowsItsStroke)
         EXPECT_NEAR(user.Observe<int>([] { return LayerPanelWindow()->height(); }), before + rowHeight + 1, 1.5);
 
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke on the new layer").isNull());
-        QImage stroked = user.SettledCanvasImage();
+        QImage stroked = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.5, 0.8, 0.5),
+                                               "the stroke on the new layer");
+        ASSERT_FALSE(stroked.isNull());
         // The new layer's row is the top one; its eye at the row's lower right.
         auto eye = [rowHeight](QSize size) { return QPoint(size.width() - 16, 40 + rowHeight - 14); };
         ClickLayerPanel(user, eye);
@@ -210,15 +211,15 @@ TEST_F(LayerMenu, MergeDownKeepsThePictureThenHideShowAndDeleteActOnTheMergedLay
         ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
         const int twoRows = user.Observe<int>([] { return LayerPanelWindow()->height(); });
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.3, 0.8, 0.3));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "a stroke on the first layer").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.3, 0.8, 0.3),
+                                           "a stroke on the first layer").isNull());
         ClickLayerPanel(user, [](QSize size) { return QPoint(size.width() - 18, size.height() - 20); });
         ASSERT_TRUE(user.WaitUntil([twoRows] { return LayerPanelWindow() && LayerPanelWindow()->height() > twoRows; },
                                    "the added layer's row"));
         QImage one = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.6, 0.8, 0.6));
-        ASSERT_FALSE(user.WaitForCanvasChange(one, "a stroke on the second layer").isNull());
-        QImage both = user.SettledCanvasImage();
+        QImage both = Acceptance_DrawStroke(user, one, Acceptance_Line(0.2, 0.6, 0.8, 0.6),
+                                            "a stroke on the second layer");
+        ASSERT_FALSE(both.isNull());
 
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Merge Down"));
         EXPECT_TRUE(user.WaitUntil([twoRows] { return LayerPanelWindow() && LayerPanelWindow()->height() == twoRows; },
