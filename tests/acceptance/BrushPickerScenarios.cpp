@@ -4,6 +4,7 @@
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithBrushPickerViewController.h"
@@ -23,12 +24,7 @@ namespace {
 
 PenolithBrushPickerViewController* Picker()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* picker = foundation::As<PenolithBrushPickerViewController>(window->ContentViewController()))
-                if (picker->IsViewLoaded())
-                    return picker;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithBrushPickerViewController>();
 }
 
 // The shown tip buttons, left to right.

@@ -5,6 +5,7 @@
 #include "acceptance/CanvasStrokes.h"
 #include "acceptance/PaletteWindows.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithBrushPickerViewController.h"
@@ -29,12 +30,7 @@ namespace {
 
 PenolithBrushPickerViewController* Tips()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* picker = foundation::As<PenolithBrushPickerViewController>(window->ContentViewController()))
-                if (picker->IsViewLoaded())
-                    return picker;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithBrushPickerViewController>();
 }
 
 kit::View* Shown(kit::View* view) { return view && !view->IsHidden() ? view : nullptr; }

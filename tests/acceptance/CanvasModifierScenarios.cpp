@@ -3,6 +3,7 @@
 // release ends that, also when the release went to another window.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 
 #include "canvas/PenolithBrushEditorView.h"
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
@@ -43,12 +44,8 @@ kit::View* BrushEditor()
 
 kit::View* LayerPanelAddButton()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* panel = foundation::As<PenolithLayerPanelViewController>(window->ContentViewController()))
-                if (panel->IsViewLoaded())
-                    return panel->addLayerButton();
-    return nullptr;
+    PenolithLayerPanelViewController* panel = Acceptance_ShownPanel<PenolithLayerPanelViewController>();
+    return panel ? panel->addLayerButton() : nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/color-layers/PenolithColorMixerViewController.h"
@@ -38,33 +39,22 @@ namespace {
 // --- On the program's thread: the controls, found as a person finds them on
 // screen (in the shown window of their panel).
 
-template <typename Controller>
-Controller* ShownPanel()
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* controller = foundation::As<Controller>(window->ContentViewController()))
-                if (controller->IsViewLoaded())
-                    return controller;
-    return nullptr;
-}
-
 kit::View* MixerEnd(int end)
 {
-    PenolithColorMixerViewController* mixer = ShownPanel<PenolithColorMixerViewController>();
+    PenolithColorMixerViewController* mixer = Acceptance_ShownPanel<PenolithColorMixerViewController>();
     return mixer ? (end == 0 ? mixer->color0Button() : mixer->color1Button()) : nullptr;
 }
 
 kit::View* MixStrip()
 {
-    PenolithColorMixerViewController* mixer = ShownPanel<PenolithColorMixerViewController>();
+    PenolithColorMixerViewController* mixer = Acceptance_ShownPanel<PenolithColorMixerViewController>();
     return mixer ? mixer->mixColorView() : nullptr;
 }
 
 // The swatch of the colour palette at `index` from the top.
 kit::View* Swatch(size_t index)
 {
-    PenolithColorPaletteViewController* palette = ShownPanel<PenolithColorPaletteViewController>();
+    PenolithColorPaletteViewController* palette = Acceptance_ShownPanel<PenolithColorPaletteViewController>();
     PenolithColorPalette* strip = palette ? palette->colorPalette() : nullptr;
     if (!strip)
         return nullptr;
@@ -83,7 +73,7 @@ kit::View* Swatch(size_t index)
 
 kit::View* HslStrip(char which)
 {
-    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    PenolithTouchBarViewController* hsl = Acceptance_ShownPanel<PenolithTouchBarViewController>();
     if (!hsl)
         return nullptr;
     if (which == 'h')
@@ -91,7 +81,7 @@ kit::View* HslStrip(char which)
     return which == 's' ? static_cast<kit::View*>(hsl->saturationSelector()) : hsl->luminositySelector();
 }
 
-PenolithColorPickerViewController* ShownPicker() { return ShownPanel<PenolithColorPickerViewController>(); }
+PenolithColorPickerViewController* ShownPicker() { return Acceptance_ShownPanel<PenolithColorPickerViewController>(); }
 
 // --- The person's steps.
 
@@ -240,7 +230,7 @@ kit::View* FindHslBackground(kit::View* view)
 
 kit::View* HslBackground()
 {
-    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    PenolithTouchBarViewController* hsl = Acceptance_ShownPanel<PenolithTouchBarViewController>();
     return hsl && hsl->IsViewLoaded() ? FindHslBackground(hsl->GetView()) : nullptr;
 }
 
@@ -354,7 +344,7 @@ size_t SwatchCount()
 
 kit::View* PaletteButton(char which)
 {
-    PenolithColorPaletteViewController* palette = ShownPanel<PenolithColorPaletteViewController>();
+    PenolithColorPaletteViewController* palette = Acceptance_ShownPanel<PenolithColorPaletteViewController>();
     if (!palette)
         return nullptr;
     return which == '+' ? palette->addButton() : which == '-' ? palette->removeButton() : palette->closeButton();
@@ -362,7 +352,7 @@ kit::View* PaletteButton(char which)
 
 kit::View* HslCloseButton()
 {
-    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    PenolithTouchBarViewController* hsl = Acceptance_ShownPanel<PenolithTouchBarViewController>();
     return hsl ? hsl->closeButton() : nullptr;
 }
 

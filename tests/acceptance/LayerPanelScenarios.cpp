@@ -6,6 +6,7 @@
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 
 #include "canvas/PenolithEngineWrapper.h"
 #include "panels/color-layers/PenolithLayerPanelThumbnailView.h"
@@ -36,12 +37,7 @@ namespace {
 
 PenolithLayerPanelViewController* Panel()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* panel = foundation::As<PenolithLayerPanelViewController>(window->ContentViewController()))
-                if (panel->IsViewLoaded())
-                    return panel;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithLayerPanelViewController>();
 }
 
 PenolithLayerPanelThumbnailView* Row(size_t index)
