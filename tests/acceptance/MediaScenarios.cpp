@@ -7,21 +7,10 @@
 // click with it leaves a dab.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasStrokes.h"
+#include "acceptance/PaletteWindows.h"
+#include "acceptance/ToolPaletteSteps.h"
 
-#include "panels/tools/PenolithPaletteToolButton.h"
-#include "shell/PenolithViewController.h"
-
-#include "kit/Document.h"
-#include "kit/DocumentController.h"
-#include "kit/View.h"
-#include "kit/WindowController.h"
-
-#include <QApplication>
 #include <QColor>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-#include <QtTest/QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -34,56 +23,13 @@ using namespace acceptance;
 
 namespace {
 
-// --- On the program's thread ------------------------------------------------
-
-void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>* found)
-{
-    if (!view)
-        return;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        found->push_back(button);
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        CollectToolButtons(sub.Get(), found);
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    PenolithViewController* view = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-    if (!view || !view->IsViewLoaded())
-        return nullptr;
-    std::vector<PenolithPaletteToolButton*> found;
-    CollectToolButtons(view->GetView(), &found);
-    for (PenolithPaletteToolButton* button : found)
-        if (button->toolName() == tool)
-            return button;
-    return nullptr;
-}
-
-// The colour palette: the rightmost floating palette, a strip of swatches.
-QWidget* ColourPalette()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        bool palette = top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) &&
-                       !top->findChild<QMenuBar*>() && (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool &&
-                       top->width() > 20 && top->height() > 20;
-        if (palette && (!found || top->geometry().x() > found->geometry().x()))
-            found = top;
-    }
-    return found;
-}
-
 // --- The person's steps -------------------------------------------------------
 
 // Chooses a tool by its button, then closes the help pages and answers the
 // watercolor's advice on layer modes ("Stay Normal") when they come.
 bool ChooseTool(User& user, const std::string& tool)
 {
-    if (!user.ClickView([tool] { return ToolButton(tool); }, "the tool palette's " + tool + " button"))
+    if (!user.ClickView([tool] { return Acceptance_ToolButton(tool); }, "the tool palette's " + tool + " button"))
         return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     while (std::chrono::steady_clock::now() < until) {
@@ -99,9 +45,9 @@ bool ChooseTool(User& user, const std::string& tool)
 // among the strongly coloured ones; answers the colour it shows.
 QColor PickSwatch(User& user, double hue)
 {
-    if (!user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"))
+    if (!user.WaitUntil([] { return palettes::ColorPaletteWindow() != nullptr; }, "the colour palette"))
         return QColor();
-    const QImage strip = user.Observe<QImage>([] { return ColourPalette()->grab().toImage(); });
+    const QImage strip = user.Observe<QImage>([] { return palettes::ColorPaletteWindow()->grab().toImage(); });
     QPoint best(-1, -1);
     QColor bestColour;
     double bestDistance = 1.0;
@@ -119,12 +65,7 @@ QColor PickSwatch(User& user, double hue)
     }
     if (best.x() < 0)
         return QColor();
-    user.Post([best] {
-        QWidget* palette = ColourPalette();
-        if (palette && palette->windowHandle())
-            QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, best);
-    });
-    user.OnProgram([] {});
+    palettes::ClickWindow(user, palettes::ColorPaletteWindow, best);
     return bestColour;
 }
 
