@@ -36,20 +36,7 @@ PenolithBrushPickerViewController* Tips()
 kit::View* Shown(kit::View* view) { return view && !view->IsHidden() ? view : nullptr; }
 kit::View* MultiplyToggle() { return Tips() ? Shown(Tips()->brushMultiplyButton()) : nullptr; }
 kit::View* AlphaLockToggle() { return Tips() ? Shown(Tips()->brushAlphaLockButton()) : nullptr; }
-
-PenolithFillPatternPickerViewController* FillPicker()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    PenolithViewController* window = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-    PenolithFillPatternPickerViewController* picker = window ? window->existingFillPatternViewController() : nullptr;
-    return picker && picker->IsViewLoaded() && window->isFillPatternPickerOnScreen() &&
-                   !window->isFillPatternPickerVanishing()
-               ? picker
-               : nullptr;
-}
+PenolithFillPatternPickerViewController* FillPicker() { return Acceptance_ShownFillPatternPicker(); }
 
 // The colour at (x, y) of the canvas, the mean of a small square.
 QColor ColourAt(const QImage& image, double x, double y, int half = 2)

@@ -4,6 +4,7 @@
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ShownPanels.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "canvas/PenolithBrushEditorView.h"
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
@@ -20,25 +21,16 @@ using namespace acceptance;
 
 namespace {
 
-PenolithViewController* DocumentWindowController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
-
 bool BrushEditorShown()
 {
-    PenolithViewController* controller = DocumentWindowController();
+    PenolithViewController* controller = Acceptance_FrontViewController();
     return controller && controller->brushEditorView() && !controller->brushEditorView()->IsHiddenOrHasHiddenAncestor();
 }
 
 // The document window's content, where the canvas is.
 kit::View* BrushEditor()
 {
-    PenolithViewController* controller = DocumentWindowController();
+    PenolithViewController* controller = Acceptance_FrontViewController();
     return controller && controller->IsViewLoaded() ? controller->GetView() : nullptr;
 }
 

@@ -26,26 +26,8 @@ using namespace acceptance;
 
 namespace {
 
-PenolithViewController* FrontController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
-
 // The picker while it is on screen beside the palette.
-PenolithFillPatternPickerViewController* Picker()
-{
-    PenolithViewController* controller = FrontController();
-    PenolithFillPatternPickerViewController* picker =
-        controller ? controller->existingFillPatternViewController() : nullptr;
-    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
-                   !controller->isFillPatternPickerVanishing()
-               ? picker
-               : nullptr;
-}
+PenolithFillPatternPickerViewController* Picker() { return Acceptance_ShownFillPatternPicker(); }
 
 ViewFinder PatternButton(const std::string& name)
 {

@@ -7,6 +7,7 @@
 #include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ShownPanels.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "canvas/PenolithEngineWrapper.h"
 #include "panels/color-layers/PenolithLayerPanelThumbnailView.h"
@@ -55,11 +56,7 @@ size_t RowCount()
 // The engine's layers, as the document window's wrapper counts them.
 size_t EngineLayerCount()
 {
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return 0;
-    PenolithViewController* window = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+    PenolithViewController* window = Acceptance_FrontViewController();
     return window && window->wrapper() ? window->wrapper()->numberOfLayers() : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "acceptance/ToolPaletteSteps.h"
 
+#include "panels/tools/PenolithFillPatternPickerViewController.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "shell/PenolithViewController.h"
 
@@ -51,6 +52,17 @@ PenolithViewController* Acceptance_FrontViewController()
     if (!document || document->WindowControllers().empty())
         return nullptr;
     return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+}
+
+PenolithFillPatternPickerViewController* Acceptance_ShownFillPatternPicker()
+{
+    PenolithViewController* controller = Acceptance_FrontViewController();
+    PenolithFillPatternPickerViewController* picker =
+        controller ? controller->existingFillPatternViewController() : nullptr;
+    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
+                   !controller->isFillPatternPickerVanishing()
+               ? picker
+               : nullptr;
 }
 
 std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class PenolithFillPatternPickerViewController;
 class PenolithPaletteToolButton;
 class PenolithViewController;
 
@@ -17,6 +18,9 @@ namespace acceptance {
 // On the program's thread (inside Observe, OnProgram, WaitUntil).
 // The current document's window controller, or null.
 PenolithViewController* Acceptance_FrontViewController();
+// The fill tool's pattern picker while it is on screen beside the palette
+// (not while it goes away), or null.
+PenolithFillPatternPickerViewController* Acceptance_ShownFillPatternPicker();
 // The tool palette's buttons, in its order.
 std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons();
 kit::View* Acceptance_ToolButton(const std::string& tool);

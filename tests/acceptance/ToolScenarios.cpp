@@ -75,6 +75,8 @@ std::vector<PenolithPaletteToolButton*> ToolButtons() { return Acceptance_ToolBu
 
 kit::View* ToolButton(const std::string& tool) { return Acceptance_ToolButton(tool); }
 
+PenolithFillPatternPickerViewController* FillPicker() { return Acceptance_ShownFillPatternPicker(); }
+
 // --- The person's steps -------------------------------------------------------
 
 // The help pages a tool offers at its first use, closed by their button
@@ -209,13 +211,8 @@ TEST_F(ToolScenario, TheTextToolFromTheFillButtonLandsItsWordOnTheLayer)
         // The picker beside the palette: its text tab.
         ASSERT_TRUE(user.ClickView(
             []() -> kit::View* {
-                PenolithViewController* controller = CurrentWindowController();
-                PenolithFillPatternPickerViewController* picker =
-                    controller ? controller->existingFillPatternViewController() : nullptr;
-                return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
-                               !controller->isFillPatternPickerVanishing()
-                           ? picker->fontTabButton()
-                           : nullptr;
+                PenolithFillPatternPickerViewController* picker = FillPicker();
+                return picker ? picker->fontTabButton() : nullptr;
             },
             "the fill pattern picker's text tab"));
         CloseHelpIfShown(user);
@@ -297,18 +294,6 @@ TEST_F(ToolScenario, TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress)
 // --- The media tools and the ruler picker ------------------------------------
 
 namespace {
-
-// The fill pattern picker beside the palette, once it is on screen.
-PenolithFillPatternPickerViewController* FillPicker()
-{
-    PenolithViewController* controller = CurrentWindowController();
-    PenolithFillPatternPickerViewController* picker =
-        controller ? controller->existingFillPatternViewController() : nullptr;
-    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
-                   !controller->isFillPatternPickerVanishing()
-               ? picker
-               : nullptr;
-}
 
 PenolithSymmetryPickerViewController* SymmetryPicker()
 {
