@@ -1124,6 +1124,15 @@ std::string Acceptance_Command(const std::string& command, int* status)
     return output;
 }
 
+std::string Acceptance_Python(const std::string& script)
+{
+    int status = -1;
+    std::string out = Acceptance_Command("/usr/bin/python3 -c '" + script + "'", &status);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return status == 0 ? out : "python failed: " + out;
+}
+
 std::vector<StrokePoint> Acceptance_Line(double x0, double y0, double x1, double y1, int steps, double pressure)
 {
     std::vector<StrokePoint> points;

@@ -17,15 +17,6 @@ namespace {
 
 using FileMenu = AcceptanceTest;
 
-std::string Python(const std::string& script)
-{
-    int status = -1;
-    std::string out = Acceptance_Command("/usr/bin/python3 -c '" + script + "'", &status);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return status == 0 ? out : "python failed: " + out;
-}
-
 QImage Stroke(User& user, double y0, double y1)
 {
     return Acceptance_DrawStroke(user, user.SettledCanvasImage(), Acceptance_Line(0.2, y0, 0.8, y1), "the stroke");
@@ -123,10 +114,10 @@ TEST_F(FileMenu, ImportPhotoPlacesThePicturesPixelsOnTheCanvas)
     // A photo of 120 by 60 pixels: a red field with a blue square in its
     // right half, inside a transparent margin that the import trims.
     const std::string photo = Acceptance_Folder() + "/Photo.png";
-    ASSERT_EQ(Python("from PIL import Image, ImageDraw; i = Image.new(\"RGBA\", (160, 100), (0, 0, 0, 0)); "
-                     "d = ImageDraw.Draw(i); d.rectangle((20, 20, 139, 79), fill=(220, 30, 30, 255)); "
-                     "d.rectangle((100, 30, 129, 59), fill=(30, 40, 220, 255)); i.save(\"" + photo +
-                     "\"); print(\"made\")"),
+    ASSERT_EQ(Acceptance_Python("from PIL import Image, ImageDraw; i = Image.new(\"RGBA\", (160, 100), (0, 0, 0, 0)); "
+                                "d = ImageDraw.Draw(i); d.rectangle((20, 20, 139, 79), fill=(220, 30, 30, 255)); "
+                                "d.rectangle((100, 30, 129, 59), fill=(30, 40, 220, 255)); i.save(\"" +
+                                photo + "\"); print(\"made\")"),
               "made");
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
