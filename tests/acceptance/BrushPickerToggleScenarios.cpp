@@ -76,16 +76,6 @@ QImage Stroke(User& user, const std::vector<StrokePoint>& points, const std::str
     return Acceptance_DrawStroke(user, user.SettledCanvasImage(), points, what);
 }
 
-std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 60)
-{
-    std::vector<StrokePoint> points;
-    for (int i = 0; i <= steps + 4; ++i) {
-        const double angle = 2 * M_PI * i / steps;
-        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
-    }
-    return points;
-}
-
 int Brightness(const QColor& c) { return c.red() + c.green() + c.blue(); }
 
 } // namespace
@@ -144,11 +134,10 @@ TEST_F(BrushPickerToggles, TheFillsAlphaLockKeepsTheFillOnTheInkAlreadyThere)
                                    "the full plain pattern"));
         ASSERT_TRUE(user.WaitUntil([] { return FillPicker() == nullptr; }, "the picker closed", 10));
 
-        const double aspect = static_cast<double>(paper.width()) / paper.height();
         ASSERT_TRUE(user.ClickView(AlphaLockToggle, "the alpha lock (on)"));
-        const QImage locked = Stroke(user, Ring(0.65, 0.3, 0.08, aspect), "the locked fill");
+        const QImage locked = Stroke(user, Acceptance_Ring(paper, 0.65, 0.3, 0.08), "the locked fill");
         ASSERT_TRUE(user.ClickView(AlphaLockToggle, "the alpha lock (off)"));
-        const QImage free = Stroke(user, Ring(0.65, 0.7, 0.08, aspect), "the free fill");
+        const QImage free = Stroke(user, Acceptance_Ring(paper, 0.65, 0.7, 0.08), "the free fill");
 
         // Locked: the line takes the colour, the paper beside it stays paper.
         EXPECT_LT(palettes::HueDistance(ColourAt(locked, 0.65, 0.3, 1), vivid), 0.06) << "the ink kept its colour";

@@ -16,6 +16,11 @@ namespace acceptance {
 // fractions of the canvas: seven rows, back and forth.
 std::vector<StrokePoint> Acceptance_Scribble(double x, double y, double half);
 
+// A closed ring of `steps` points around (x, y), its radius `r` a fraction
+// of the height of `canvas` (so that it is round on screen); the last points
+// go over the first again.
+std::vector<StrokePoint> Acceptance_Ring(const QImage& canvas, double x, double y, double r, int steps = 60);
+
 // Draws a mouse stroke through `points` over the canvas that showed
 // `before` and waits until at least `pixels` of its pixels differ from it (a
 // wait that runs out fails the test, naming `what`); answers the canvas once

@@ -62,17 +62,6 @@ bool PageBecomes(User& user, double page)
         "the patterns at page " + std::to_string(page), 10);
 }
 
-// A closed ring around (x, y), `r` a fraction of the canvas's height.
-std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 60)
-{
-    std::vector<StrokePoint> points;
-    for (int i = 0; i <= steps + 4; ++i) {
-        const double angle = 2 * M_PI * i / steps;
-        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
-    }
-    return points;
-}
-
 // How dark the square of half side `half` around (x, y) is on average (0
 // white, 765 black).
 double Darkness(const QImage& image, double x, double y, double half)
@@ -103,7 +92,7 @@ double AreaFillWith(User& user, const std::string& name, double x, double y)
     // The choice closes the picker, which lies over the canvas's left part.
     user.WaitUntil([] { return Picker() == nullptr; }, "the picker closed after the choice", 10);
     const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Ring(x, y, 0.08, static_cast<double>(before.width()) / before.height()));
+    user.DrawMouseStroke(Acceptance_Ring(before, x, y, 0.08));
     user.WaitUntil([&] { return Darkness(user.CanvasImageNow(), x, y, 0.02) > Darkness(before, x, y, 0.02) + 20; },
                    "the lasso's inside filled with " + name);
     return Darkness(user.SettledCanvasImage(), x, y, 0.02) - Darkness(before, x, y, 0.02);

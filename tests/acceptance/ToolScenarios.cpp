@@ -305,19 +305,6 @@ PenolithSymmetryPickerViewController* SymmetryPicker()
     return window ? window->picker() : nullptr;
 }
 
-// A closed ring of `steps` points around (x, y), its radius `r` a fraction
-// of the canvas's height (so it is round on screen), `aspect` the canvas's
-// width over its height; the last points go over the first again.
-std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 72)
-{
-    std::vector<StrokePoint> points;
-    for (int i = 0; i <= steps + 4; ++i) {
-        const double angle = 2 * M_PI * i / steps;
-        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
-    }
-    return points;
-}
-
 // A broad wash: a scribble over the square of half side `half` around
 // (x, y) whose rows lie `spacing` apart, closer than a stroke's width.
 std::vector<StrokePoint> Wash(double x, double y, double half, double spacing = 0.005)
@@ -332,8 +319,6 @@ std::vector<StrokePoint> Wash(double x, double y, double half, double spacing = 
     }
     return points;
 }
-
-double Aspect(const QImage& image) { return static_cast<double>(image.width()) / image.height(); }
 
 // How dark the square around (x, y) is on average (0 white, 765 black).
 double Darkness(const QImage& image, double x, double y, double half)
@@ -355,7 +340,7 @@ double Darkness(const QImage& image, double x, double y, double half)
 void LiftWithTheCutter(User& user, const QImage& paper, double x, double y)
 {
     ASSERT_TRUE(ChooseTool(user, "cutter"));
-    user.DrawMouseStroke(Ring(x, y, 0.14, Aspect(paper)));
+    user.DrawMouseStroke(Acceptance_Ring(paper, x, y, 0.14, 72));
     ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), x, y - 0.14, 0.01) == 0; },
                                "the lasso's trace to go"));
 }
@@ -466,7 +451,7 @@ TEST_F(ToolScenario, TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEnclo
         ASSERT_TRUE(user.StartWithNewDocument());
         ASSERT_TRUE(ChooseTool(user, "ink"));
         const QImage paper = user.SettledCanvasImage();
-        const QImage ring = Acceptance_DrawStroke(user, paper, Ring(0.6, 0.5, 0.12, Aspect(paper)), "the ring");
+        const QImage ring = Acceptance_DrawStroke(user, paper, Acceptance_Ring(paper, 0.6, 0.5, 0.12, 72), "the ring");
         ASSERT_FALSE(ring.isNull());
         ASSERT_EQ(InkIn(paper, ring, 0.6, 0.5, 0.04), 0);
 
@@ -494,7 +479,7 @@ TEST_F(ToolScenario, TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEnclo
                                    "the fill pattern picker's area mode"));
         CloseHelpIfShown(user);
         // Away from the picker, which lies over the canvas's left half.
-        user.DrawMouseStroke(Ring(0.6, 0.85, 0.07, Aspect(paper)));
+        user.DrawMouseStroke(Acceptance_Ring(paper, 0.6, 0.85, 0.07, 72));
         QImage lassoed;
         user.WaitUntil(
             [&] {
