@@ -77,6 +77,17 @@ double BrushPicture::Luminance(int x, int y) const
     return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
 }
 
+double BrushPicture::Yellowness(int x, int y) const
+{
+    double sum = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const uint8_t* p = At(x + dx, y + dy);
+            sum += 0.5 * (p[0] + p[1]) - p[2];
+        }
+    return sum / 25.0;
+}
+
 void BrushPicture::Statistics(int x, int y, int w, int h, double* mean, double* variance) const
 {
     double sum = 0, squares = 0;

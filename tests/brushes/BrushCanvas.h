@@ -41,6 +41,8 @@ struct BrushPicture {
     std::vector<uint8_t> rgba; // top row first
 
     double Luminance(int x, int y) const;
+    // How much more yellow than blue the 5 x 5 patch around (x, y) is.
+    double Yellowness(int x, int y) const;
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     // Mean and variance of the luminance over a rectangle.
     void Statistics(int x, int y, int w, int h, double* mean, double* variance) const;
