@@ -4,6 +4,7 @@
 #include "runtime/AssetManager.h"
 #include "runtime/PNGCodec.h"
 
+#include "support/BuildFolderPicture.h"
 #include "support/RecordingHandler.h"
 
 #include "foundation/String.h"
@@ -107,17 +108,7 @@ std::string BrushPicture::Write(const std::string& name) const
     std::vector<uint8_t> opaque(rgba);
     for (size_t i = 3; i < opaque.size(); i += 4)
         opaque[i] = 255; // the view over its paper is opaque
-    RawImageData image = {static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                          static_cast<int32_t>(opaque.size()), GL_RGBA, opaque.data()};
-    PNGData png = Textures_GetPNGDataFromRawImage(&image);
-    std::string resources = AssetManager_GetResourcesDirectory();
-    std::string path = resources.substr(0, resources.rfind('/') + 1) + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && png.bytes && std::fwrite(png.bytes, 1, png.length, file) == size_t(png.length);
-    if (file)
-        ok = std::fclose(file) == 0 && ok;
-    Textures_ReleasePNGData(&png);
-    return ok ? path : std::string();
+    return BuildFolderPicture_Write(name, width, height, opaque);
 }
 
 void BrushCanvas::SetUp()
