@@ -6,14 +6,11 @@
 // builds up where the pen rests, and the stroke goes on when it moves; a
 // click with it leaves a dab.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
+#include "acceptance/PaletteWindows.h"
 #include "acceptance/ToolPaletteSteps.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-#include <QtTest/QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -25,22 +22,6 @@
 using namespace acceptance;
 
 namespace {
-
-// --- On the program's thread ------------------------------------------------
-
-// The colour palette: the rightmost floating palette, a strip of swatches.
-QWidget* ColourPalette()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        bool palette = top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) &&
-                       !top->findChild<QMenuBar*>() && (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool &&
-                       top->width() > 20 && top->height() > 20;
-        if (palette && (!found || top->geometry().x() > found->geometry().x()))
-            found = top;
-    }
-    return found;
-}
 
 // --- The person's steps -------------------------------------------------------
 
@@ -58,9 +39,9 @@ bool ChooseTool(User& user, const std::string& tool)
 // among the strongly coloured ones; answers the colour it shows.
 QColor PickSwatch(User& user, double hue)
 {
-    if (!user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"))
+    if (!user.WaitUntil([] { return palettes::ColorPaletteWindow() != nullptr; }, "the colour palette"))
         return QColor();
-    const QImage strip = user.Observe<QImage>([] { return ColourPalette()->grab().toImage(); });
+    const QImage strip = user.Observe<QImage>([] { return palettes::ColorPaletteWindow()->grab().toImage(); });
     QPoint best(-1, -1);
     QColor bestColour;
     double bestDistance = 1.0;
@@ -78,12 +59,7 @@ QColor PickSwatch(User& user, double hue)
     }
     if (best.x() < 0)
         return QColor();
-    user.Post([best] {
-        QWidget* palette = ColourPalette();
-        if (palette && palette->windowHandle())
-            QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, best);
-    });
-    user.OnProgram([] {});
+    palettes::ClickWindow(user, palettes::ColorPaletteWindow, best);
     return bestColour;
 }
 
@@ -136,9 +112,8 @@ TEST_F(MediaScenario, WatercolorMixesWithTheWetColourUnderItAndDriesWithDarkEdge
         ASSERT_FALSE(yellow.isNull());
         const QImage band = user.SettledCanvasImage();
         ASSERT_TRUE(PickSwatch(user, 0.62).isValid());
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.7));
-        ASSERT_FALSE(user.WaitForCanvasChange(band, "the blue stroke").isNull());
-        const QImage wet = user.SettledCanvasImage();
+        const QImage wet = Acceptance_DrawStroke(user, band, Acceptance_Line(0.5, 0.2, 0.5, 0.7), "the blue stroke");
+        ASSERT_FALSE(wet.isNull());
 
         // Where the band lies, in canvas rows, at x = 0.3.
         const int x = static_cast<int>(0.3 * wet.width());
@@ -214,8 +189,7 @@ TEST_F(MediaScenario, TheAirbrushHeldStillBuildsUpAndTheStrokeGoesOn)
             EXPECT_GT(Darkness(paper, both, fx, 0.6, 3), 0.6 * reference);
         }
         // A click leaves a dab, as with any brush.
-        user.DrawMouseStroke({{0.5, 0.85}});
-        ASSERT_FALSE(user.WaitForCanvasChange(both, "the click's dab", 5).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, both, {{0.5, 0.85}}, "the click's dab", 5).isNull());
         EXPECT_GT(Darkness(paper, user.SettledCanvasImage(), 0.5, 0.85, 3), 1.5);
     });
 }
