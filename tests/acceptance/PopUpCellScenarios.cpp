@@ -115,18 +115,20 @@ std::string FieldLookProblem(const QImage& image)
             return "no 230 field at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " (luminance " +
                    std::to_string(Luminance(image.pixel(at))) + ")";
     const int chevrons = w - 14;
-    // The chevrons are sRGB (67, 75, 77), drawn one point wide.
-    if (Darkest(image, chevrons, chevrons + 6, 13, 18) > 170)
-        return "no lower chevron";
-    if (Darkest(image, chevrons, chevrons + 6, 5, 10) > 170)
-        return "no upper chevron";
+    // The chevrons are sRGB (67, 75, 77) (luminance 72), one point wide:
+    // their darkest pixels are that grey, neither black nor lighter.
+    auto chevron = [](int darkest) { return darkest >= 55 && darkest <= 95; };
+    if (!chevron(Darkest(image, chevrons, chevrons + 6, 13, 18)))
+        return "no lower chevron (darkest " + std::to_string(Darkest(image, chevrons, chevrons + 6, 13, 18)) + ")";
+    if (!chevron(Darkest(image, chevrons, chevrons + 6, 5, 10)))
+        return "no upper chevron (darkest " + std::to_string(Darkest(image, chevrons, chevrons + 6, 5, 10)) + ")";
     // The title: black glyph pixels between the left inset and the chevrons.
     int black = 0;
     for (int y = 0; y < 22; ++y)
         for (int x = 8; x < chevrons - 8; ++x)
             if (Luminance(image.pixel(x, y)) < 90)
                 ++black;
-    if (black < 15)
+    if (black < 15 || Darkest(image, 8, chevrons - 8, 0, 22) > 40)
         return "no black title (" + std::to_string(black) + " dark pixels)";
     return std::string();
 }
@@ -223,8 +225,8 @@ int TitleChange(const QImage& before, const QImage& after)
     return Acceptance_DifferentPixels(before.copy(title), after.copy(title));
 }
 
-// The thickness of a pen stroke at even half pressure across the row at
-// `y`.
+// How much ink a pen stroke at even half pressure lays down across the
+// middle of the row at `y`.
 int HalfPressureStroke(User& user, double y)
 {
     const QImage before = user.SettledCanvasImage();
@@ -233,7 +235,7 @@ int HalfPressureStroke(User& user, double y)
     const QImage after = user.SettledCanvasImage();
     const QRect band(QPoint(int(0.35 * after.width()), int((y - 0.06) * after.height())),
                      QPoint(int(0.65 * after.width()), int((y + 0.06) * after.height())));
-    return Acceptance_InkLook(before, after, band).thickness;
+    return Acceptance_InkLook(before, after, band).pixels;
 }
 
 class PopUpCells : public AcceptanceTest {};
@@ -280,9 +282,10 @@ TEST_F(PopUpCells, TheStylusPresetIsTheLightFieldAndFirmTouchThinsAHalfPressureS
         ASSERT_TRUE(user.ClickButton("Close"));
         ASSERT_TRUE(user.WaitUntil([] { return StylusPresetPopUp() == nullptr; }, "the panel to close"));
         const int firm = HalfPressureStroke(user, 0.6);
-        // Half pressure reaches two thirds of the width under Standard and
-        // about a seventh under Firm touch.
-        EXPECT_LT(firm * 2, standard) << "standard " << standard << ", firm touch " << firm;
+        // Half pressure reaches two thirds of the pen's range under Standard
+        // and about a seventh under Firm touch: the stroke lays down some
+        // 0.4 of the ink (1 would be no change).
+        EXPECT_LT(firm * 3, standard * 2) << "standard " << standard << " pixels, firm touch " << firm;
     });
 }
 
