@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <functional>
@@ -27,6 +28,14 @@ using foundation::MakeRef;
 using foundation::Ref;
 
 namespace {
+
+void Key(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 class RecordingCell final : public PopUpButtonCell {
 public:
@@ -112,13 +121,16 @@ TEST_F(PopUpButtonCellTest, AButtonWithACellIsPaintedByItAndPicksAsBefore)
     button->SelectItemAtIndex(1);
     EXPECT_EQ(PaintOnce(cell.Get(), box), (std::vector<std::string>{"border", "separator"}));
 
-    // The list still opens with the items, and a pick selects and acts.
+    // The list still opens with the items, and keys pick from it: Down
+    // twice from the first and Return select the last and act.
+    button->SelectItemAtIndex(0);
     box->showPopup();
-    EXPECT_TRUE(box->view()->isVisible());
+    ASSERT_TRUE(box->view()->isVisible());
     EXPECT_EQ(box->count(), 3);
-    box->hidePopup();
-    box->setCurrentIndex(2);
-    emit box->activated(2);
+    Key(box->view(), Qt::Key_Down);
+    Key(box->view(), Qt::Key_Down);
+    Key(box->view(), Qt::Key_Return);
+    EXPECT_FALSE(box->view()->isVisible());
     EXPECT_EQ(button->IndexOfSelectedItem(), 2);
     EXPECT_EQ(picks, (std::vector<long>{2}));
     EXPECT_EQ(PaintOnce(cell.Get(), box).at(3), "title:custom");
