@@ -15,9 +15,9 @@
 // toolkit's look unless the button has a cell (PopUpButtonCell.h), which
 // then draws it; the list, picks and actions are the same either way.
 //
-// Ownership: the button retains its menu and its cell, the menu its items. Whoever sets
-// the action keeps what it captures alive while the button lives. Main
-// thread only.
+// Ownership: the button retains its menu and its cell, the menu its items.
+// Whoever sets the action keeps what it captures alive while the button
+// lives. Main thread only.
 #pragma once
 
 #include "foundation/Ref.h"
