@@ -78,6 +78,12 @@ void PopUpButton::PickItemAtIndex(long index)
         action(this);
 }
 
+void PopUpButton::SetCell(PopUpButtonCell* value)
+{
+    cell = foundation::RetainRef(value);
+    SetNeedsDisplay(true);
+}
+
 std::unique_ptr<ViewPeer> PopUpButton::MakePeer() { return std::make_unique<PopUpButtonPeer>(this); }
 
 } // namespace kit

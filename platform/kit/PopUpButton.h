@@ -11,16 +11,19 @@
 // from the menu is no longer selected.
 //
 // On screen the peer (PopUpButtonPeer.h) is the toolkit's combo box, which
-// reads the item titles again before it shows them.
+// reads the item titles again before it shows them. It is drawn in the
+// toolkit's look unless the button has a cell (PopUpButtonCell.h), which
+// then draws it; the list, picks and actions are the same either way.
 //
-// Ownership: the button retains its menu, the menu its items. Whoever sets
-// the action keeps what it captures alive while the button lives. Main
-// thread only.
+// Ownership: the button retains its menu and its cell, the menu its items.
+// Whoever sets the action keeps what it captures alive while the button
+// lives. Main thread only.
 #pragma once
 
 #include "foundation/Ref.h"
 #include "kit/Menu.h"
 #include "kit/MenuItem.h"
+#include "kit/PopUpButtonCell.h"
 #include "kit/View.h"
 
 #include <functional>
@@ -56,6 +59,10 @@ class PopUpButton : public View {
 
     void SetAction(std::function<void(PopUpButton* sender)> value) { action = std::move(value); }
 
+    // Null (the start): the toolkit's look.
+    PopUpButtonCell* Cell() const { return cell.Get(); }
+    void SetCell(PopUpButtonCell* value);
+
     std::unique_ptr<ViewPeer> MakePeer() override;
     // For the peer: the user picked the item at `index`.
     void PeerDidPickItem(long index) { PickItemAtIndex(index); }
@@ -68,6 +75,7 @@ private:
 
     foundation::Ref<Menu> menu;
     foundation::Ref<MenuItem> selected;
+    foundation::Ref<PopUpButtonCell> cell;
     std::function<void(PopUpButton*)> action;
 };
 

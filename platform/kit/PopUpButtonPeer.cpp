@@ -1,8 +1,10 @@
 #include "kit/PopUpButtonPeer.h"
 
+#include "kit/GraphicsContext.h"
 #include "kit/PopUpButton.h"
 
 #include <QComboBox>
+#include <QPainter>
 
 namespace kit {
 
@@ -41,6 +43,21 @@ public:
     {
         Sync();
         QComboBox::showPopup();
+    }
+
+    // A button with a cell is drawn by it, in the button's y-up bounds.
+    void paintEvent(QPaintEvent* event) override
+    {
+        foundation::Ref<PopUpButtonCell> cell = button ? foundation::RetainRef(button->Cell()) : nullptr;
+        if (!cell) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        GraphicsContext context(&painter, height());
+        GraphicsContext_Push(&context);
+        cell->DrawWithFrame(button->Bounds(), button);
+        GraphicsContext_Pop();
     }
 
     PopUpButton* button; // borrowed: the button owns the peer; null once the peer is gone

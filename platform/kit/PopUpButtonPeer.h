@@ -1,7 +1,8 @@
 // PopUpButtonPeer: the on-screen peer of a PopUpButton: the toolkit's combo
 // box listing the titles of the button's menu items (read again before the
-// list opens) with its selected item current (none shows blank). A pick from
-// the list is reported to the button, which selects it and runs its action.
+// list opens) with its selected item current (none shows blank), painted by
+// the button's cell when it has one. A pick from the list is reported to
+// the button, which selects it and runs its action.
 // Owned by its button.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "documents/document/PenolithNewDocumentSheet.h"
 #include "documents/document/PenolithNewDocumentViewController.h"
 #include "documents/document/PenolithNumberFormatter.h"
+#include "panels/tools/PenolithPopUpButtonCell.h"
 #include "shell/PenolithDataMenuItem.h"
 
 #include "foundation/Number.h"
@@ -106,6 +107,10 @@ bool PenolithNewDocumentSheetNib_Load(foundation::Object* owner,
     if (!controller->presetsPopupButton || !controller->widthField || !swap || !controller->heightField ||
         !controller->papersPopupButton || !controller->colorPickerButton || !open || !cancel || !controller->okButton)
         return false;
+    // The panels' light pop-up field (without memory for it, the toolkit's
+    // look).
+    for (kit::PopUpButton* button : {controller->presetsPopupButton.Get(), controller->papersPopupButton.Get()})
+        button->SetCell(PenolithPopUpButtonCell::make().Get());
     // Return answers OK and Escape Cancel, as in any dialog.
     controller->okButton->SetKeyEquivalent("\r");
     cancel->SetKeyEquivalent("\x1b");

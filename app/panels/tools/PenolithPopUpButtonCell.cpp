@@ -1,11 +1,13 @@
 #include "panels/tools/PenolithPopUpButtonCell.h"
 
 #include "kit/GraphicsContext.h"
+#include "kit/PopUpButton.h"
 #include "kit/TextLayout.h"
 
 #include <QPainter>
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -15,7 +17,7 @@ constexpr double FieldHeight = 22.0;
 
 const foundation::Class* PenolithPopUpButtonCell::StaticClass()
 {
-    static const foundation::Class type("PenolithPopUpButtonCell", foundation::Object::StaticClass(), {});
+    static const foundation::Class type("PenolithPopUpButtonCell", kit::PopUpButtonCell::StaticClass(), {});
     return &type;
 }
 
@@ -29,7 +31,7 @@ kit::Rect PenolithPopUpButtonCell::fieldRectForFrame(kit::Rect frame)
     return kit::RectMake(frame.origin.x, frame.size.height - FieldHeight, frame.size.width, FieldHeight);
 }
 
-void PenolithPopUpButtonCell::drawBorderAndBackgroundWithFrame(kit::Rect frame, kit::View*)
+void PenolithPopUpButtonCell::DrawBorderAndBackgroundWithFrame(kit::Rect frame, kit::PopUpButton*)
 {
     kit::GraphicsContext* context = kit::GraphicsContext_Current();
     if (!context)
@@ -54,10 +56,11 @@ void PenolithPopUpButtonCell::drawBorderAndBackgroundWithFrame(kit::Rect frame, 
     context->SetLineCapRound(false);
 }
 
-void PenolithPopUpButtonCell::drawTitleWithFrame(kit::Rect frame, kit::View*)
+void PenolithPopUpButtonCell::DrawTitleWithFrame(kit::Rect frame, kit::PopUpButton* view)
 {
     kit::GraphicsContext* context = kit::GraphicsContext_Current();
-    if (!context || title_.empty())
+    const std::string title = TitleOf(view);
+    if (!context || title.empty())
         return;
     kit::Rect box = kit::RectMake(frame.origin.x + 8, frame.size.height - FieldHeight + 2, frame.size.width, FieldHeight);
     QPainter* painter = context->Painter();
@@ -67,6 +70,6 @@ void PenolithPopUpButtonCell::drawTitleWithFrame(kit::Rect frame, kit::View*)
     painter->translate(box.origin.x, kit::RectMaxY(box));
     painter->scale(1.0, -1.0);
     // Unbounded: the title starts at the box's left edge rather than centred.
-    kit::TextLayout_Draw(painter, title_, font_, kit::Color_MakeWhite(0.0), -1.0);
+    kit::TextLayout_Draw(painter, title, GetFont(), kit::Color_MakeWhite(0.0), -1.0);
     painter->restore();
 }

@@ -1,6 +1,7 @@
 #include "panels/tools/PenolithStylusPreferencesViewController.h"
 
 #include "canvas/StylusPressureSettings.h"
+#include "panels/tools/PenolithPopUpButtonCell.h"
 #include "panels/tools/PenolithSliderCell.h"
 
 #include "PenolithEngine.h"
@@ -329,6 +330,8 @@ void PenolithStylusPreferencesViewController::LoadView()
         root->SetWantsLayer(true);
     }
 
+    // The panel's light field (without memory for it, the toolkit's look).
+    presetButton_->SetCell(PenolithPopUpButtonCell::make().Get());
     for (const char* name : PresetTitles)
         presetButton_->AddItemWithTitle(foundation::LocalizedString(name));
     // The actions go to this controller, which owns the controls: the

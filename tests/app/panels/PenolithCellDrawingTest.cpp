@@ -127,7 +127,7 @@ TEST(PenolithPopUpButtonCell, TheFieldIs22PointsHighAtTheTopWithChevronsAtTheRig
     Ref<PenolithPopUpButtonCell> cell = PenolithPopUpButtonCell::make();
     const kit::Rect frame = kit::RectMake(0, 0, 100, 30);
     std::unique_ptr<kit::BitmapContext> bitmap =
-        DrawInto(100, 30, [&]() { cell->drawBorderAndBackgroundWithFrame(frame, nullptr); });
+        DrawInto(100, 30, [&]() { cell->DrawBorderAndBackgroundWithFrame(frame, nullptr); });
     ASSERT_TRUE(bitmap);
     EXPECT_FALSE(Painted(bitmap.get(), 50, 4)); // below the field
     kit::Color field = bitmap->PixelAt(50, 18);
