@@ -62,7 +62,12 @@ void PenolithPopUpButtonCell::DrawTitleWithFrame(kit::Rect frame, kit::PopUpButt
     const std::string title = TitleOf(view);
     if (!context || title.empty())
         return;
-    kit::Rect box = kit::RectMake(frame.origin.x + 8, frame.size.height - FieldHeight + 2, frame.size.width, FieldHeight);
+    // The title's box stands 2 points below the field's top, as in a
+    // flipped control view; our views count y upwards, so the box is moved
+    // down rather than up, else the glyphs would touch the field's top edge
+    // and lose their tops beyond it.
+    const kit::Rect field = fieldRectForFrame(frame);
+    kit::Rect box = kit::RectMake(frame.origin.x + 8, field.origin.y - 2, frame.size.width, FieldHeight);
     QPainter* painter = context->Painter();
     painter->save();
     // The text layout counts y down from the box's top left: undo the

@@ -64,6 +64,8 @@ TEST(PenolithPopUpButtonCellDisplay, TheSelectedTitleIsBlack8PointsInAndNothingE
     ASSERT_TRUE(plain);
     // The field spans y 2 to 24; the title starts 8 points in.
     EXPECT_GT(DarkPixels(plain.get(), 8, 90, 2, 24), 15);
+    // Its glyphs stand inside the field, clear of the field's top edge.
+    EXPECT_EQ(DarkPixels(plain.get(), 8, 90, 22, 24), 0);
     EXPECT_EQ(DarkPixels(plain.get(), 0, 8, 0, 24), 0);
     EXPECT_EQ(DarkPixels(plain.get(), 100, 180, 0, 24), 0);
 
