@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -105,10 +106,18 @@ bool PanelInput_Drag(User& user, const ViewFinder& find, double fx, double fy,
             start = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     });
     auto step = [&](double x, double y, QEvent::Type type, Qt::MouseButtons buttons) {
-        const QPointF global(start.x() + x * start.width(), start.y() + (1 - y) * start.height());
-        if (type == QEvent::MouseMove)
-            Acceptance_Command("xdotool mousemove " + std::to_string(int(global.x())) + " " +
-                               std::to_string(int(global.y())));
+        QPointF global(start.x() + x * start.width(), start.y() + (1 - y) * start.height());
+        if (type == QEvent::MouseMove) {
+            const QPoint pointer(int(std::floor(global.x())), int(std::floor(global.y())));
+            Acceptance_Command("xdotool mousemove " + std::to_string(pointer.x()) + " " +
+                               std::to_string(pointer.y()));
+            // The window system reports that move too, and Qt drops a move
+            // to where the pointer already is: on a whole pixel ours would
+            // be lost when the pointer's own came first. A thirty-second of
+            // a pixel aside, inside the same pixel, it always gets through.
+            if (global == QPointF(pointer))
+                global.rx() += 1.0 / 32;
+        }
         // Posted, not waited for: a press may open a menu that runs its own
         // loop until it is answered.
         user.Post([pressed, global, type, buttons, button] {

@@ -4,6 +4,7 @@
 // content (its picture, its title, its text) turns the page as one started
 // on the dimmed screen around it does, on the first page and on later ones.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/PanelControlInput.h"
 
 #include "panels/tools/PenolithDotsView.h"
 #include "shell/PenolithHelpElementView.h"
@@ -14,6 +15,7 @@
 #include "kit/ViewPeer.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -103,6 +105,32 @@ TEST_F(WelcomeSwipes, ASwipeStartedOnAPagesPictureTitleOrTextTurnsThePage)
         ASSERT_TRUE(user.WaitUntil([&] { return !(from = MiddleOnScreen(parts[2].find)).isNull(); }, "the text"));
         Swipe(from, width / 2);
         EXPECT_TRUE(user.WaitUntil([&] { return DotNow() == dot - 1; }, "the page before after a swipe back", 20));
+        EXPECT_TRUE(user.CloseWelcomeCards(20));
+    });
+}
+
+// The same swipe played by the panels' drag (PanelInput_Drag), whose points
+// all land on whole pixels of the 1280 x 1024 screen: every move reaches the
+// page, as it does when they fall between pixels.
+TEST_F(WelcomeSwipes, ADragWhosePointsLandOnWholePixelsTurnsThePage)
+{
+    Acceptance_Run({}, [&](User& user) {
+        ASSERT_TRUE(user.AcceptNewDocumentSheet());
+        ASSERT_TRUE(user.WaitForDocumentWindow());
+        ASSERT_TRUE(user.WaitUntil([] { return DotNow() == 0; }, "the first welcome page", 20));
+        const ViewFinder help = [] { return static_cast<kit::View*>(PenolithHelpView::currentHelpView()); };
+        const QRect onScreen = user.Observe<QRect>([] {
+            PenolithHelpView* view = PenolithHelpView::currentHelpView();
+            QWidget* widget = view && view->Peer() ? view->Peer()->Widget() : nullptr;
+            return widget ? QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()) : QRect();
+        });
+        ASSERT_EQ(onScreen, QRect(0, 0, 1280, 1024)) << "the fractions below are whole pixels of this screen";
+        // From (704, 512) leftwards through 576, 448, 320, 192 and back to
+        // the right from the next page: all whole pixels.
+        ASSERT_TRUE(PanelInput_Drag(user, help, 0.55, 0.5, {{0.15, 0.5}}));
+        EXPECT_TRUE(user.WaitUntil([] { return DotNow() == 1; }, "the next page after a drag leftwards", 20));
+        ASSERT_TRUE(PanelInput_Drag(user, help, 0.25, 0.5, {{0.65, 0.5}}));
+        EXPECT_TRUE(user.WaitUntil([] { return DotNow() == 0; }, "the page before after a drag rightwards", 20));
         EXPECT_TRUE(user.CloseWelcomeCards(20));
     });
 }
