@@ -35,16 +35,6 @@ float RoundedTo255(double component)
     return static_cast<float>(std::round(limited * 255.0) / 255.0);
 }
 
-foundation::Ref<kit::Button> MakeEndButton(kit::Rect frame)
-{
-    foundation::Ref<kit::Button> button = kit::Button::Make(frame);
-    if (button) {
-        button->SetButtonType(kit::ButtonType::Toggle);
-        button->SetBordered(false);
-    }
-    return button;
-}
-
 } // namespace
 
 const foundation::Class* PenolithColorMixerViewController::StaticClass()
@@ -136,8 +126,8 @@ void PenolithColorMixerViewController::LoadView()
 {
     foundation::Ref<kit::View> root =
         foundation::AdoptRef(new (std::nothrow) kit::View(kit::RectMake(0, 0, PanelWidth, PanelHeight)));
-    color0Button_ = MakeEndButton(kit::RectMake(10, 250, 40, 40));
-    color1Button_ = MakeEndButton(kit::RectMake(10, 10, 40, 40));
+    color0Button_ = PenolithPaletteColorButton::make(kit::RectMake(10, 250, 40, 40));
+    color1Button_ = PenolithPaletteColorButton::make(kit::RectMake(10, 10, 40, 40));
     mixColorView_ = PenolithMixColorView::make(kit::RectMake(20, 55, 20, 190));
     overlayView_ = PenolithColorMixerOverlayView::make(kit::RectMake(5, 125, 50, 50));
     if (!root || !color0Button_ || !color1Button_ || !mixColorView_ || !overlayView_)
@@ -241,17 +231,21 @@ void PenolithColorMixerViewController::documentWasLoaded()
         return;
     notifyTouchBar_ = true;
     std::optional<kit::Color> top = services.documentColor0 ? services.documentColor0() : std::nullopt;
-    color0Button_->SetBackgroundColor(top ? *top : Black());
+    color0Button_->setColor(top ? *top : Black());
     std::optional<kit::Color> bottom = services.documentColor1 ? services.documentColor1() : std::nullopt;
     if (!bottom && services.paletteCurrentColor)
         bottom = services.paletteCurrentColor();
     if (bottom)
-        color1Button_->SetBackgroundColor(*bottom);
+        color1Button_->setColor(*bottom);
     mixColorView_->setPosition(PenolithMixColorView::positionMaximum());
-    mixColorView_->setColor0(color0Button_->BackgroundColor());
-    mixColorView_->setColor1(color1Button_->BackgroundColor());
-    color0Button_->SetAction([this](kit::Button*) { color0(); });
-    color1Button_->SetAction([this](kit::Button*) { color1(); });
+    mixColorView_->setColor0(color0Button_->color());
+    mixColorView_->setColor1(color1Button_->color());
+    color0Button_->setAction([this](PenolithPaletteColorButton*) { color0(); });
+    color1Button_->setAction([this](PenolithPaletteColorButton*) { color1(); });
+    color0Button_->setLongPressAction([this](PenolithPaletteColorButton*) { color0LongPress(); });
+    color1Button_->setLongPressAction([this](PenolithPaletteColorButton*) { color1LongPress(); });
+    color0Button_->setRemoveMode(false);
+    color1Button_->setRemoveMode(false);
     color1Button_->SetState(kit::ControlState::On);
 }
 
@@ -290,7 +284,7 @@ void PenolithColorMixerViewController::color0LongPress() { showColorPickerForBut
 
 void PenolithColorMixerViewController::color1LongPress() { showColorPickerForButton(color1Button()); }
 
-void PenolithColorMixerViewController::showColorPickerForButton(kit::Button* button)
+void PenolithColorMixerViewController::showColorPickerForButton(PenolithPaletteColorButton* button)
 {
     if (!button || colorPickerWindowController_)
         return;
@@ -314,7 +308,7 @@ void PenolithColorMixerViewController::showColorPickerForButton(kit::Button* but
     if (!picker)
         return;
     picker->setDelegate(this);
-    picker->setupWithColor(button->BackgroundColor());
+    picker->setupWithColor(button->color());
     kit::Rect inWindow = button->ConvertRectToView(button->Bounds(), nullptr);
     kit::Rect onScreen = inWindow;
     if (buttonWindow)
@@ -375,9 +369,9 @@ void PenolithColorMixerViewController::mixColorViewInterpolatedColorChanged(Peno
     }
     // 3. The buttons show the strip's end colours.
     if (color0Button_)
-        color0Button_->SetBackgroundColor(end0);
+        color0Button_->setColor(end0);
     if (color1Button_)
-        color1Button_->SetBackgroundColor(end1);
+        color1Button_->setColor(end1);
     // 4. The document keeps them.
     if (services.setDocumentColor0)
         services.setDocumentColor0(end0);

@@ -43,10 +43,10 @@
 //                                           canvas window (placement)
 //   engineWrapper                           empty: the shared wrapper
 //
-// Until the palette colour buttons of the colour palette strip exist, the
-// end buttons are kit toggle buttons showing their colour as their cell
-// background; their long-press actions are the color0LongPress /
-// color1LongPress methods, for a button that has a long press.
+// The end buttons are colour swatches of the palette strip's kind: a click
+// sends color0 / color1, a long press sends that and then color0LongPress /
+// color1LongPress, so holding an end opens its picker wherever the strip
+// stands.
 //
 // Ownership: the controller owns its views and the open picker's window
 // controller; services are copied; the delegate is borrowed. Main thread
@@ -57,6 +57,7 @@
 #include "panels/color-layers/PenolithColorMixerOverlayView.h"
 #include "panels/color-layers/PenolithColorPickerViewController.h"
 #include "panels/color-layers/PenolithMixColorView.h"
+#include "panels/color-layers/PenolithPaletteColorButton.h"
 #include "panels/color-layers/PenolithTouchBarViewController.h"
 
 #include "foundation/Ref.h"
@@ -128,8 +129,8 @@ class PenolithColorMixerViewController final : public kit::ViewController,
     bool notifyTouchBar() const { return notifyTouchBar_; }
 
     // Views (made with the view).
-    kit::Button* color0Button() { return GetView() ? color0Button_.Get() : nullptr; }
-    kit::Button* color1Button() { return GetView() ? color1Button_.Get() : nullptr; }
+    PenolithPaletteColorButton* color0Button() { return GetView() ? color0Button_.Get() : nullptr; }
+    PenolithPaletteColorButton* color1Button() { return GetView() ? color1Button_.Get() : nullptr; }
     PenolithMixColorView* mixColorView() { return GetView() ? mixColorView_.Get() : nullptr; }
     kit::WindowController* colorPickerWindowController() const { return colorPickerWindowController_.Get(); }
     kit::Button* colorPickerSender() const { return colorPickerSender_; }
@@ -151,7 +152,7 @@ class PenolithColorMixerViewController final : public kit::ViewController,
     void color1();
     void color0LongPress();
     void color1LongPress();
-    void showColorPickerForButton(kit::Button* button);
+    void showColorPickerForButton(PenolithPaletteColorButton* button);
 
     // The HSL palette's colour (touchBar:colorDidChange:).
     void touchBarColorDidChange(kit::Color color);
@@ -189,8 +190,8 @@ private:
     // The mixed colour is being shown in the open picker (its echo is ignored).
     bool showingMixInPicker = false;
     PenolithColorMixerViewControllerDelegate* delegate_ = nullptr;
-    foundation::Ref<kit::Button> color0Button_;
-    foundation::Ref<kit::Button> color1Button_;
+    foundation::Ref<PenolithPaletteColorButton> color0Button_;
+    foundation::Ref<PenolithPaletteColorButton> color1Button_;
     foundation::Ref<PenolithMixColorView> mixColorView_;
     foundation::Ref<PenolithColorMixerOverlayView> overlayView_;
     foundation::Ref<kit::WindowController> colorPickerWindowController_;

@@ -125,8 +125,8 @@ TEST_F(PenolithColorMixerTest, ANewDocumentStartsBlackAboveAndThePalettesColourB
     paletteColor = kit::Color_MakeSRGB(0.2, 0.4, 0.6);
     mixer->documentWasLoaded();
     EXPECT_EQ(mixer->mixColorView()->position(), 120);
-    EXPECT_EQ(Bytes(mixer->color0Button()->BackgroundColor()), "0,0,0");
-    EXPECT_EQ(Bytes(mixer->color1Button()->BackgroundColor()), "51,102,153");
+    EXPECT_EQ(Bytes(mixer->color0Button()->color()), "0,0,0");
+    EXPECT_EQ(Bytes(mixer->color1Button()->color()), "51,102,153");
     EXPECT_EQ(mixer->color1Button()->State(), kit::ControlState::On);
     // One push, in the fixed order, and the brush takes the palette colour.
     EXPECT_EQ(Take(), "document0 0,0,0; document1 51,102,153; hsl 51,102,153; canvas 51,102,153; "
