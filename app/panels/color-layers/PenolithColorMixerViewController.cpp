@@ -105,6 +105,13 @@ PenolithColorMixerViewController::~PenolithColorMixerViewController()
         fadeTimer->Invalidate();
     if (mixColorView_)
         mixColorView_->setDelegate(nullptr);
+    // A pending long press may outlive the controller: the ends' blocks
+    // point back at it.
+    for (PenolithPaletteColorButton* end : {color0Button_.Get(), color1Button_.Get()})
+        if (end) {
+            end->setAction(nullptr);
+            end->setLongPressAction(nullptr);
+        }
     if (colorPickerWindowController_) {
         if (auto* picker = foundation::As<PenolithColorPickerViewController>(
                 colorPickerWindowController_->ContentViewController()))
