@@ -14,12 +14,13 @@
 // input (a sheet attached, another window's modal run: Window.h) ignores
 // the click.
 //
-// Attached to a window with Window::SetToolbar, the toolbar is drawn in a
-// strip between the menu bar and the content area, outside the window's
-// frame as the menu bar is: showing it keeps the content size and the
-// window grows upward (within its screen, which may shrink the content).
-// SetVisible hides or shows the strip (Window::ToggleToolbarShown is the
-// person's command).
+// Attached to a window with Window::SetToolbar, the toolbar is drawn above
+// the content, outside the window's frame as the menu bar is: in a window
+// with a menu bar at the right end of the bar's own row, which keeps its
+// height, so the content is untouched; in one without, in a strip of its
+// own: showing that strip keeps the content size and the window grows
+// upward (within its screen, which may shrink the content). SetVisible
+// hides or shows it (Window::ToggleToolbarShown is the person's command).
 //
 // Ownership: the toolbar owns its items; the window that carries it owns it
 // and the toolbar points back without a reference. Main thread only.

@@ -14,12 +14,19 @@ namespace kit {
 namespace {
 
 constexpr int ImageSide = 32;
+// In the menu bar's row: the picture beside the label, no taller than the
+// bar's title text (its titles add their own margins), so the bar keeps its
+// height.
+constexpr int RowImageSide = 14;
+constexpr int RowGap = 4;        // between picture and label
+
+int RowHeight(const QWidget* widget) { return QFontMetrics(widget->font()).height(); }
 constexpr int ItemPadding = 8;   // left and right of the wider of picture and label
 constexpr int TopMargin = 4;
 constexpr int LabelGap = 2;      // between picture and label
 constexpr int BottomMargin = 5;
 constexpr int StripMargin = 6;   // before the first item
-constexpr double SelectionRadius = 6.0;
+constexpr double SelectionRadius = 5.0;
 
 QFont LabelFont(const QWidget* widget)
 {
@@ -30,8 +37,8 @@ QFont LabelFont(const QWidget* widget)
 
 class ItemButton final : public QAbstractButton {
 public:
-    ItemButton(QWidget* parent, Toolbar* toolbar, ToolbarItem* item)
-        : QAbstractButton(parent), toolbar(toolbar), item(foundation::RetainRef(item))
+    ItemButton(QWidget* parent, Toolbar* toolbar, ToolbarItem* item, bool inRow)
+        : QAbstractButton(parent), toolbar(toolbar), item(foundation::RetainRef(item)), inRow(inRow)
     {
         setFocusPolicy(Qt::NoFocus);
         setText(QString::fromStdString(item->Label()));
@@ -46,6 +53,10 @@ public:
 
     QSize sizeHint() const override
     {
+        if (inRow) {
+            const QFontMetrics metrics(font());
+            return QSize(RowImageSide + RowGap + metrics.horizontalAdvance(text()) + 2 * ItemPadding, RowHeight(this));
+        }
         const QFontMetrics metrics(LabelFont(this));
         const int width = std::max(ImageSide, metrics.horizontalAdvance(text())) + 2 * ItemPadding;
         return QSize(width, TopMargin + ImageSide + LabelGap + metrics.height() + BottomMargin);
@@ -65,6 +76,15 @@ protected:
             painter.setBrush(ground.darker(isDown() ? 140 : 122));
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), SelectionRadius, SelectionRadius);
         }
+        if (inRow) {
+            const int side = std::min(RowImageSide, height());
+            if (Image* image = item->GetImage())
+                painter.drawImage(QRectF(ItemPadding, (height() - side) / 2.0, side, side), image->Pixels());
+            painter.setPen(palette().color(QPalette::WindowText));
+            const int left = ItemPadding + RowImageSide + RowGap;
+            painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+            return;
+        }
         if (Image* image = item->GetImage()) {
             const QRectF place((width() - ImageSide) / 2.0, TopMargin, ImageSide, ImageSide);
             painter.drawImage(place, image->Pixels());
@@ -79,11 +99,16 @@ protected:
 private:
     Toolbar* toolbar; // borrowed; null once detached
     foundation::Ref<ToolbarItem> item;
+    const bool inRow;
 };
 
 } // namespace
 
-ToolbarPeer::ToolbarPeer(QWidget* parent, Toolbar* toolbar) : QWidget(parent), toolbar(toolbar) { Reload(); }
+ToolbarPeer::ToolbarPeer(QWidget* parent, Toolbar* toolbar, bool inMenuBar)
+    : QWidget(parent), toolbar(toolbar), inMenuBar(inMenuBar)
+{
+    Reload();
+}
 
 void ToolbarPeer::Detach()
 {
@@ -102,11 +127,12 @@ void ToolbarPeer::Reload()
     buttons.clear();
     if (toolbar)
         for (const foundation::Ref<ToolbarItem>& item : toolbar->Items()) {
-            auto* button = new ItemButton(this, toolbar, item.Get());
+            auto* button = new ItemButton(this, toolbar, item.Get(), inMenuBar);
             button->show();
             buttons.push_back(button);
         }
     LayOutItems();
+    updateGeometry();
     update();
 }
 
@@ -116,8 +142,18 @@ void ToolbarPeer::ShowSelection()
         button->update();
 }
 
+QSize ToolbarPeer::sizeHint() const
+{
+    int width = StripMargin;
+    for (QWidget* button : buttons)
+        width += button->sizeHint().width();
+    return QSize(width, StripHeight());
+}
+
 int ToolbarPeer::StripHeight() const
 {
+    if (inMenuBar)
+        return RowHeight(this);
     const QFontMetrics metrics(LabelFont(this));
     return TopMargin + ImageSide + LabelGap + metrics.height() + BottomMargin + 1;
 }
@@ -127,13 +163,16 @@ void ToolbarPeer::LayOutItems()
     int x = StripMargin;
     for (QWidget* button : buttons) {
         const QSize size = button->sizeHint();
-        button->setGeometry(x, 0, size.width(), std::min(size.height(), std::max(0, height() - 1)));
+        const int tall = inMenuBar ? height() : std::min(size.height(), std::max(0, height() - 1));
+        button->setGeometry(x, inMenuBar ? 0 : 0, size.width(), tall);
         x += size.width();
     }
 }
 
 void ToolbarPeer::paintEvent(QPaintEvent*)
 {
+    if (inMenuBar)
+        return; // on the bar's own ground
     QPainter painter(this);
     const QColor ground = palette().color(QPalette::Window);
     painter.fillRect(rect(), ground);

@@ -59,9 +59,9 @@
 // The completion is called once, from EndSheet (also when the sheet's
 // window closes or this window closes: ModalResponseAbort).
 //
-// Toolbar (Toolbar.h): shown in a strip above the content area, outside the
-// frame like the menu bar. Setting one while the window is on screen makes
-// the window's widget afresh.
+// Toolbar (Toolbar.h): shown above the content area, outside the frame like
+// the menu bar (in the bar's row when there is one). Setting one while the
+// window is on screen makes the window's widget afresh.
 //
 // Ownership: the window retains its content view and its toolbar; both point
 // back without a reference. The window controller (WindowController.h) owns the window; the

@@ -57,8 +57,12 @@ WindowWidget::WindowWidget(Window* window) : QWidget(nullptr), window(window)
     setFocusPolicy(Qt::StrongFocus);
     if (ShowsMainMenu(window))
         menuBar = MenuBarPeer_Make(this);
-    if (Toolbar* toolbar = window->GetToolbar())
-        toolbarStrip = new ToolbarPeer(this, toolbar);
+    if (Toolbar* toolbar = window->GetToolbar()) {
+        // Beside the menus when there is a bar: the content keeps its size.
+        toolbarStrip = new ToolbarPeer(this, toolbar, menuBar != nullptr);
+        if (menuBar)
+            menuBar->setCornerWidget(toolbarStrip, Qt::TopRightCorner);
+    }
     if (menuBar || toolbarStrip) {
         content = new ContentArea(this, window);
         LayOutContent();
@@ -101,8 +105,9 @@ int WindowWidget::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().h
 
 int WindowWidget::HeightAboveContent() const
 {
-    const bool toolbarShown = toolbarStrip && window && window->GetToolbar() && window->GetToolbar()->IsVisible();
-    return MenuBarHeight() + (toolbarShown ? toolbarStrip->StripHeight() : 0);
+    const bool ownRow = toolbarStrip && !toolbarStrip->IsInMenuBar() && window && window->GetToolbar() &&
+                        window->GetToolbar()->IsVisible();
+    return MenuBarHeight() + (ownRow ? toolbarStrip->StripHeight() : 0);
 }
 
 void WindowWidget::ToolbarDidChange(bool resized)
@@ -125,7 +130,11 @@ void WindowWidget::LayOutContent()
     if (menuBar)
         menuBar->setGeometry(0, 0, width(), bar);
     const int above = HeightAboveContent();
-    if (toolbarStrip) {
+    if (toolbarStrip && toolbarStrip->IsInMenuBar()) {
+        toolbarStrip->setVisible(window && window->GetToolbar() && window->GetToolbar()->IsVisible());
+        menuBar->adjustSize();
+        menuBar->setGeometry(0, 0, width(), bar);
+    } else if (toolbarStrip) {
         toolbarStrip->setGeometry(0, bar, width(), above - bar);
         toolbarStrip->setVisible(above > bar);
     }

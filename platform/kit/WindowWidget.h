@@ -7,9 +7,9 @@
 // window's cursor rectangles give, and hands input that reaches it directly
 // to the window. A titled window that is no panel shows the application's
 // main menu as a menu bar along its top edge (MenuBarPeer.h) when there is
-// one as the widget is made; a window with a toolbar shows it in a strip
-// below the bar (ToolbarPeer.h); the window's content area (its frame) is
-// then the area below both. Owned by the Window; the views' peers are its
+// one as the widget is made; a window with a toolbar shows it at the bar's
+// right end, or without a bar in a strip of its own (ToolbarPeer.h); the
+// window's content area (its frame) is then the area below them. Owned by the Window; the views' peers are its
 // children and are dropped before it.
 #pragma once
 

@@ -1,9 +1,14 @@
-// A window's toolbar on screen: its items as buttons above the content, a
+// A window's toolbar on screen: its items as buttons above the content (in
+// the menu bar's row when the window has one, the content keeping its
+// height), a
 // click that selects a selectable item and sends the item's action to its
 // target, the selected look, hiding and showing the strip without touching
 // the content size, and clicks dropped while a sheet is attached.
 #include "DisplayTest.h"
 
+#include "kit/Application.h"
+#include "kit/Menu.h"
+#include "kit/MenuItem.h"
 #include "kit/Toolbar.h"
 #include "kit/Window.h"
 #include "kit/WindowController.h"
@@ -12,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -260,6 +266,57 @@ TEST(ToolbarOnScreen, AToolbarSetWhileOnScreenIsShownAndTheViewsStay)
     other->SetToolbar(toolbar.Get());
     EXPECT_EQ(other->GetToolbar(), nullptr);
     window->OrderOut();
+}
+
+class MainMenuScope {
+public:
+    MainMenuScope()
+    {
+        Ref<Menu> main = Menu::Make("Main");
+        Ref<Menu> file = Menu::Make("File");
+        file->AddItemWithTitle("Close", "noAction:");
+        main->AddItemWithTitle("File")->SetSubmenu(file.Get());
+        Application_SetMainMenu(main.Get());
+    }
+    ~MainMenuScope() { Application_SetMainMenu(nullptr); }
+};
+
+TEST(ToolbarOnScreen, InAWindowWithAMenuBarTheItemsShareTheBarsRowAndTheContentKeepsItsPlace)
+{
+    REQUIRE_DISPLAY();
+    MainMenuScope menu;
+    Ref<Window> plain = MakeRef<Window>(RectMake(60, 60, 300, 200), WindowStyleTitled);
+    plain->OrderFront();
+    ASSERT_NE(plain->PeerWidget(), nullptr);
+    const int barAlone = plain->ContentPeerWidget()->y();
+    ASSERT_GT(barAlone, 0);
+    plain->OrderOut();
+
+    ToolbarWindow shown;
+    Window* window = shown.window.Get();
+    QMenuBar* bar = window->PeerWidget()->findChild<QMenuBar*>();
+    QAbstractButton* eraser = ItemButton(window, "Eraser");
+    ASSERT_TRUE(bar && eraser);
+    EXPECT_TRUE(bar->isAncestorOf(eraser));
+    EXPECT_LE(eraser->height(), bar->height());
+    // The bar keeps its height: the content starts where it did without.
+    EXPECT_EQ(window->ContentPeerWidget()->y(), barAlone);
+    EXPECT_EQ(window->ContentPeerWidget()->height(), 200);
+    EXPECT_EQ(window->PeerWidget()->height(), barAlone + 200);
+    // The items at the bar's right end, in their order.
+    EXPECT_GT(eraser->mapTo(bar, QPoint(0, 0)).x(), bar->width() / 2);
+    EXPECT_LT(ItemButton(window, "Pen")->x(), eraser->x());
+
+    const double unselected = MarkedShare(eraser);
+    Click(eraser);
+    EXPECT_EQ(shown.target->chosen, std::vector<std::string>{"eraser"});
+    EXPECT_GT(MarkedShare(eraser), unselected + 0.3);
+
+    window->ToggleToolbarShown();
+    EXPECT_EQ(ItemButton(window, "Eraser"), nullptr);
+    EXPECT_EQ(window->ContentPeerWidget()->y(), barAlone);
+    window->ToggleToolbarShown();
+    EXPECT_NE(ItemButton(window, "Eraser"), nullptr);
 }
 
 } // namespace
