@@ -37,9 +37,9 @@ QAbstractButton* ToolbarItemNow(const QString& label)
 }
 
 // On the program's thread: the share of the item's pixels that differ from
-// the strip's ground (its corner). An item shows its picture and label on
-// the ground (about a tenth), the selected one sits on a grey rounded ground
-// (most of it); -1 without the item.
+// the bar's ground (its corner). An item shows its picture and label on the
+// ground (about a fifth), the selected one sits on a grey rounded ground
+// (four fifths); -1 without the item.
 double MarkedShareNow(const QString& label)
 {
     QAbstractButton* item = ToolbarItemNow(label);
@@ -64,7 +64,7 @@ QString SelectedItemNow()
     const double eraser = MarkedShareNow("Eraser");
     if (pencil < 0 || eraser < 0)
         return "?";
-    // Far from both looks (a tenth and nine tenths).
+    // Far from both looks (a fifth and four fifths).
     const double selected = 0.5;
     if (pencil > selected && eraser > selected)
         return "?";
