@@ -13,7 +13,14 @@ namespace kit {
 
 namespace {
 
+// In a row of its own: the picture over the label.
 constexpr int ImageSide = 32;
+constexpr int ItemPadding = 8;   // left and right of the wider of picture and label
+constexpr int TopMargin = 4;
+constexpr int LabelGap = 2;      // between picture and label
+constexpr int BottomMargin = 5;
+constexpr int StripMargin = 6;   // before the first item
+constexpr double SelectionRadius = 5.0;
 // In the menu bar's row: the picture beside the label, no taller than the
 // bar's title text (its titles add their own margins), so the bar keeps its
 // height.
@@ -21,12 +28,6 @@ constexpr int RowImageSide = 14;
 constexpr int RowGap = 4;        // between picture and label
 
 int RowHeight(const QWidget* widget) { return QFontMetrics(widget->font()).height(); }
-constexpr int ItemPadding = 8;   // left and right of the wider of picture and label
-constexpr int TopMargin = 4;
-constexpr int LabelGap = 2;      // between picture and label
-constexpr int BottomMargin = 5;
-constexpr int StripMargin = 6;   // before the first item
-constexpr double SelectionRadius = 5.0;
 
 QFont LabelFont(const QWidget* widget)
 {
@@ -164,7 +165,7 @@ void ToolbarPeer::LayOutItems()
     for (QWidget* button : buttons) {
         const QSize size = button->sizeHint();
         const int tall = inMenuBar ? height() : std::min(size.height(), std::max(0, height() - 1));
-        button->setGeometry(x, inMenuBar ? 0 : 0, size.width(), tall);
+        button->setGeometry(x, 0, size.width(), tall);
         x += size.width();
     }
 }
