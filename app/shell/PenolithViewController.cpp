@@ -5,6 +5,7 @@
 
 
 #include "panels/tools/PenolithImageResource.h"
+#include "panels/tools/PenolithNoClippingView.h"
 
 #include "PenolithEngine.h"
 
@@ -59,17 +60,17 @@ const char* const ReviewQuery = "?action=write-review";
 
 const char* const StickerHandleImage = "Import.Resize";
 
-// The tool palette's view is wider than its column of buttons (a selected
-// row slides out, the "NEW!" arrow points beside it): presses between its
-// buttons go to what lies beneath, such as the fill pattern picker that
-// slides out from under it.
+// The tool palette's view is wider than its column of buttons (the ruler
+// palette rests under its right part): presses on it, or on its column
+// between buttons, go to what lies beneath, such as the fill pattern picker
+// that slides out from under it.
 class PassThroughView final : public kit::View {
 public:
     explicit PassThroughView(kit::Rect frame) : kit::View(frame) {}
     kit::View* HitTest(kit::Point pointInSuperview) override
     {
         kit::View* hit = kit::View::HitTest(pointInSuperview);
-        return hit == this ? nullptr : hit;
+        return hit == this || foundation::As<PenolithNoClippingView>(hit) ? nullptr : hit;
     }
 };
 
@@ -303,6 +304,11 @@ void PenolithViewController::buildViews()
     toolPalette_ = foundation::MakeRef<PassThroughView>(
         kit::RectMake(0, ViewHeight - paletteHeight, ToolPaletteWidth, paletteHeight));
     kit::View* palette = toolPalette_.Get();
+    // The buttons stand in a column one button wide that lets them out: a
+    // selected row slides 20 points out of it and the "NEW!" arrow points
+    // beside it.
+    toolColumn_ = PenolithNoClippingView::make(kit::RectMake(0, 0, ToolButtonSide, paletteHeight));
+    toolPalette_->AddSubview(toolColumn_.Get());
     toolsPaletteController_->setPaletteHConstraint(
         PenolithLayoutConstraint::make(PenolithToolPaletteController::VisibleConstant, [palette](double constant) {
             palette->SetFrameOrigin(kit::PointMake(constant - PenolithToolPaletteController::VisibleConstant,
@@ -326,7 +332,7 @@ void PenolithViewController::buildViews()
             button->SetAction([controller](kit::Button* sender) {
                 controller->selectToolFromPalette(foundation::As<PenolithPaletteToolButton>(sender));
             });
-            toolPalette_->AddSubview(button.Get());
+            toolColumn_->AddSubview(button.Get());
             rowView = button;
             if (settings.toolName == defaultToolName && !defaultToolButton_)
                 defaultToolButton_ = button.Get();
@@ -351,7 +357,7 @@ void PenolithViewController::buildViews()
             PenolithPaletteToolButton::make(settings, kit::RectMake(0, 0, ToolButtonSide, ToolButtonSide));
         if (!button)
             continue;
-        toolPalette_->AddSubview(button.Get());
+        toolColumn_->AddSubview(button.Get());
         if (settings.toolName == defaultToolName && !defaultToolButton_)
             defaultToolButton_ = button.Get();
     }
@@ -444,7 +450,7 @@ void PenolithViewController::ViewDidLoad()
     makeRulerPatternPicker();
 
     paletteToolButtons_.clear();
-    for (const Ref<kit::View>& subview : toolPalette_->Subviews()) {
+    for (const Ref<kit::View>& subview : toolColumn_->Subviews()) {
         if (PenolithPaletteToolButton* button = foundation::As<PenolithPaletteToolButton>(subview.Get()))
             paletteToolButtons_.push_back(foundation::RetainRef(button));
     }
@@ -482,7 +488,7 @@ void PenolithViewController::prepareNewPastelArrow()
     defaults->SetIntegerForKey(shown + 1, PenolithHelpNewPastelKey);
     defaults->Synchronize();
     kit::Rect buttonFrame{};
-    for (const Ref<kit::View>& subview : toolPalette_->Subviews()) {
+    for (const Ref<kit::View>& subview : toolColumn_->Subviews()) {
         if (kit::Button* button = foundation::As<kit::Button>(subview.Get()); button && button->Tag() == PastelButtonTag) {
             buttonFrame = button->Frame();
             break;
@@ -491,7 +497,7 @@ void PenolithViewController::prepareNewPastelArrow()
     newPastelView_ = PenolithArrowView::arrowViewWithText("NEW!");
     if (!newPastelView_)
         return;
-    toolPalette_->AddSubview(newPastelView_.Get());
+    toolColumn_->AddSubview(newPastelView_.Get());
     newPastelView_->SetFrameOrigin(
         kit::PointMake(buttonFrame.origin.x + buttonFrame.size.width + 5,
                        buttonFrame.origin.y + buttonFrame.size.height / 2));

@@ -229,6 +229,9 @@ class PenolithViewController : public kit::ViewController,
     PenolithBrushEditorSampleView* brushSampleView() const { return brushSampleView_.Get(); }
     PenolithToolPaletteController* toolsPaletteController() const { return toolsPaletteController_.Get(); }
     kit::View* toolPalette() const { return toolPalette_.Get(); }
+    // The column of tool buttons in the palette, one button wide: a selected
+    // row and the "NEW!" arrow show beyond it.
+    kit::View* toolColumn() const { return toolColumn_.Get(); }
     const std::vector<foundation::Ref<PenolithPaletteToolButton>>& paletteToolButtons() const { return paletteToolButtons_; }
     PenolithPaletteToolButton* defaultToolButton() const { return defaultToolButton_; }
     PenolithPaletteToolButton* selectedToolButton() const { return selectedToolButton_; }
@@ -580,6 +583,7 @@ private:
 
     foundation::Ref<kit::View> view_;
     foundation::Ref<kit::View> toolPalette_;
+    foundation::Ref<kit::View> toolColumn_;
     foundation::Ref<PenolithZoomMarqueeView> zoomMarqueeView_;
     // The canvas is in zoom mode for the marquee of the View menu's command
     // (not for a held Command key).

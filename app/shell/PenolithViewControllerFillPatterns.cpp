@@ -149,8 +149,7 @@ void PenolithViewController::showFillPatternPicker(PenolithPaletteToolButton* bu
     kit::View* pickerView = picker ? picker->GetView() : nullptr;
     if (!button || !pickerView || !view_)
         return;
-    kit::View* palette = button->Superview();
-    const kit::Point origin = view_->ConvertPointFromView(button->Frame().origin, palette);
+    const kit::Point origin = view_->ConvertPointFromView(button->Frame().origin, button->Superview());
     const double pickerHeight = pickerView->Bounds().size.height;
     const double y = std::max(origin.y - (pickerHeight - button->Bounds().size.height) / 2.0, PickerLowestY);
     const double width = pickerView->Bounds().size.width;
@@ -158,7 +157,7 @@ void PenolithViewController::showFillPatternPicker(PenolithPaletteToolButton* bu
     fillPatternPickerVanishing = false;
     pickerView->SetFrame(kit::RectMake(-width, y, width, PickerHeight));
     picker->ViewWillAppear();
-    view_->AddSubviewPositioned(pickerView, kit::View::Ordering::Below, palette);
+    view_->AddSubviewPositioned(pickerView, kit::View::Ordering::Below, toolPalette_.Get());
     picker->ViewDidAppear();
     slideFillPatternPicker(kit::RectMake(PickerShownX, y, width, PickerHeight), nullptr);
 }

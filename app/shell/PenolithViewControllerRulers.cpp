@@ -93,7 +93,7 @@ void PenolithViewController::buildRulerButton(double paletteHeight)
     rulerButton_->SetAction([controller](kit::Button* sender) {
         controller->selectRulerFromPalette(foundation::As<PenolithPaletteToolButton>(sender));
     });
-    toolPalette_->AddSubview(rulerButton_.Get());
+    toolColumn_->AddSubview(rulerButton_.Get());
     kit::View* button = rulerButton_.Get();
     const auto& tags = PenolithToolPaletteController::RowTags();
     for (size_t row = 0; row < tags.size(); ++row) {

@@ -16,6 +16,7 @@
 #include "renderer/WetPaint.h"
 #include "renderer/EngineLock.h"
 #include "renderer/RendererKind.h"
+#include "renderer/StrokePipeline.h"
 #include "renderer/StrokeSettings.h"
 #include "renderer/TouchInput.h"
 #include "renderer/UndoRecords.h"
@@ -205,6 +206,10 @@ void DrawingRenderer_SetupRenderLayer()
     Layer* main = DrawingRenderer_GetMainLayer();
     if (!main || !renderLayer)
         return;
+    // A brush that sprays by time piles its faint dabs where the pen rests:
+    // its stroke gathers in finer channels than a layer keeps, or the dot
+    // comes out a disc with a hard rim and off-colour rings.
+    Layer_SetFineChannels(renderLayer, StrokePipeline_ContinuousDrawing());
     bool useSuper = Layer_IsWet(renderLayer) && DrawingRenderer_CanUseSuperLayer();
     Layer_SetSuperlayer(renderLayer, useSuper ? superLayer : main);
     Layer_SetAlphaMode(renderLayer, Renderer_AlphaMode(currentRenderer, tap), alphaLayer);

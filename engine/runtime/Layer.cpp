@@ -79,6 +79,11 @@ void AttachFramebuffer(Layer* layer)
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+GLint InternalFormat(const Layer* layer)
+{
+    return layer->fineChannels ? GL_RGBA16F : static_cast<GLint>(layer->format);
+}
+
 int BytesPerPixel(GLenum format)
 {
     switch (format) {
@@ -351,9 +356,50 @@ void Layer_SetData(Layer* layer, const void* pixels)
     layer->empty = false;
     Context_GlBindTexture(layer->texture, nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layer->format), static_cast<GLsizei>(layer->width),
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(layer), static_cast<GLsizei>(layer->width),
                  static_cast<GLsizei>(layer->height), 0, layer->format, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+bool Layer_SetFineChannels(Layer* layer, bool fine)
+{
+    if (!layer || !layer->texture || !layer->framebuffer)
+        return false;
+    // Half floats stand in for RGBA bytes only, and only where desktop GL
+    // draws into them.
+    if (fine && (layer->format != GL_RGBA || !epoxy_is_desktop_gl()))
+        fine = false;
+    if (layer->fineChannels == fine)
+        return fine;
+    const GLsizei width = static_cast<GLsizei>(layer->width);
+    const GLsizei height = static_cast<GLsizei>(layer->height);
+    if (width <= 0 || height <= 0)
+        return layer->fineChannels;
+    Layer_MarkWritten(layer);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    auto specify = [&](bool withFineChannels) {
+        layer->fineChannels = withFineChannels;
+        Context_GlBindTexture(layer->texture, nullptr);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(layer), width, height, 0, layer->format, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        return glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!specify(fine) && fine) {
+        Log(0, kTag, "No half-float channels on this GL; the layer keeps 8 bits.\n");
+        specify(false);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return layer->fineChannels;
 }
 
 void Layer_UseAlphalayer(Layer* layer)

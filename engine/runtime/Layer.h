@@ -125,6 +125,8 @@ struct Layer {
     // the box's corner (pixels from the bottom left) and the surface's size;
     // a width of 0 when the layer is its own surface.
     int32_t window[4];
+    // The texture keeps half-float channels (Layer_SetFineChannels).
+    bool fineChannels;
 };
 
 // Enumeration words of presets (exact, case-sensitive; others give 0).
@@ -151,6 +153,12 @@ void Layer_Use(Layer* layer);  // binds its framebuffer, viewport, back-face cul
 void Layer_SetWindow(Layer* layer, int32_t x, int32_t y, int32_t width, int32_t height);
 void Layer_BindTexture(Layer* layer);  // texture on unit 0, no shader
 void Layer_SetData(Layer* layer, const void* pixels);  // re-specifies level 0
+// Gives the texture half-float channels (fine) or back those of the layer's
+// format, keeping its pixels. Many faint dabs piled in one place lose their
+// fall-off in 8-bit channels, each rounding its little paint away or to a
+// whole step. Where the GL cannot draw into half floats the layer keeps
+// its format. Answers whether the layer has fine channels now.
+bool Layer_SetFineChannels(Layer* layer, bool fine);
 void Layer_UseAlphalayer(Layer* layer);
 // A process-wide increasing stamp, renewed whenever the layer's pixels may
 // have changed: binding its framebuffer (its own or its alpha layer's),

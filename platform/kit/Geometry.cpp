@@ -47,4 +47,15 @@ Rect RectIntersection(Rect a, Rect b)
     return RectMake(minX, minY, maxX - minX, maxY - minY);
 }
 
+Rect RectUnion(Rect a, Rect b)
+{
+    if (RectIsEmpty(b))
+        return a;
+    if (RectIsEmpty(a))
+        return b;
+    double minX = std::min(RectMinX(a), RectMinX(b));
+    double minY = std::min(RectMinY(a), RectMinY(b));
+    return RectMake(minX, minY, std::max(RectMaxX(a), RectMaxX(b)) - minX, std::max(RectMaxY(a), RectMaxY(b)) - minY);
+}
+
 } // namespace kit

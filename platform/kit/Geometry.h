@@ -49,5 +49,7 @@ bool RectContainsPoint(Rect r, Point p);
 Rect RectOffset(Rect r, double dx, double dy);
 // The common area; the zero rectangle when they do not overlap.
 Rect RectIntersection(Rect a, Rect b);
+// The smallest rectangle holding both; an empty one counts for nothing.
+Rect RectUnion(Rect a, Rect b);
 
 } // namespace kit

@@ -158,6 +158,8 @@ void View::RemoveFromSuperview()
     auto& list = parent->subviews;
     list.erase(std::remove_if(list.begin(), list.end(), [this](const foundation::Ref<View>& v) { return v.Get() == this; }),
                list.end());
+    if (parent->LetsSubviewsOut())
+        parent->SyncPeerGeometry();
 }
 
 bool View::IsDescendantOf(const View* other) const
@@ -211,6 +213,9 @@ void View::SetHidden(bool flag)
     hidden = flag;
     if (peer)
         peer->Widget()->setVisible(!hidden);
+    // A hidden subview no longer reaches out of its superview.
+    if (superview && superview->LetsSubviewsOut())
+        superview->SyncPeerGeometry();
 }
 
 bool View::IsHiddenOrHasHiddenAncestor() const
@@ -297,6 +302,7 @@ void View::SetWantsLayer(bool wants)
     }
     wantsLayer = wants;
     ApplyLayerToPeer();
+    ClippingMayHaveChanged();
     SetNeedsDisplay(true);
 }
 
@@ -308,13 +314,54 @@ void View::SetLayer(Layer* newLayer)
     if (layer)
         layer->SetOwningView(this);
     ApplyLayerToPeer();
+    ClippingMayHaveChanged();
     SetNeedsDisplay(true);
 }
 
 void View::LayerDidChange()
 {
     ApplyLayerToPeer();
+    ClippingMayHaveChanged();
     SetNeedsDisplay(true);
+}
+
+bool View::LetsSubviewsOut() const
+{
+    if (WantsDefaultClipping())
+        return false;
+    Layer* used = GetLayer();
+    return !used || !used->MasksToBounds();
+}
+
+void View::ClippingMayHaveChanged()
+{
+    if (peer && (peerPlacedOpen || LetsSubviewsOut()))
+        SyncPeerGeometry();
+}
+
+Rect View::PeerFrame() const
+{
+    if (!LetsSubviewsOut())
+        return frame;
+    Rect area = frame;
+    for (const foundation::Ref<View>& child : subviews) {
+        if (child->hidden)
+            continue;
+        Rect reach = child->PeerFrame();
+        reach.origin.x += frame.origin.x - boundsOrigin.x;
+        reach.origin.y += frame.origin.y - boundsOrigin.y;
+        area = RectUnion(area, reach);
+    }
+    return area;
+}
+
+QRectF View::AreaInPeerWidget(Rect areaInBounds) const
+{
+    Rect area = PeerFrame();
+    double x = areaInBounds.origin.x - boundsOrigin.x + frame.origin.x - area.origin.x;
+    double top = area.origin.y + area.size.height -
+                 (areaInBounds.origin.y - boundsOrigin.y + frame.origin.y + areaInBounds.size.height);
+    return QRectF(x, top, areaInBounds.size.width, areaInBounds.size.height);
 }
 
 void View::ApplyLayerToPeer()
@@ -322,6 +369,20 @@ void View::ApplyLayerToPeer()
     if (!peer)
         return;
     QWidget* widget = peer->Widget();
+    if (LetsSubviewsOut()) {
+        // Only the view and its visible subviews show and take the pointer;
+        // the rest of the joined area is left to what lies beneath.
+        if (RectEqual(PeerFrame(), frame)) {
+            widget->clearMask();
+            return;
+        }
+        QRegion shown(AreaInPeerWidget(Bounds()).toAlignedRect());
+        for (const foundation::Ref<View>& child : subviews)
+            if (!child->hidden)
+                shown += AreaInPeerWidget(child->PeerFrame()).toAlignedRect();
+        widget->setMask(shown);
+        return;
+    }
     Layer* used = GetLayer();
     if (!used || !used->MasksToBounds() || used->CornerRadius() <= 0.0) {
         widget->clearMask();
@@ -421,14 +482,19 @@ Rect View::ConvertRectFromBacking(Rect r) const
 
 View* View::HitTest(Point pointInSuperview)
 {
-    if (hidden || passesPointerThrough || !RectContainsPoint(frame, pointInSuperview))
+    if (hidden || passesPointerThrough)
+        return nullptr;
+    // Outside the frame only the subviews of a view that lets them out
+    // can still be hit.
+    const bool inside = RectContainsPoint(frame, pointInSuperview);
+    if (!inside && !LetsSubviewsOut())
         return nullptr;
     Point local = PointMake(pointInSuperview.x - frame.origin.x + boundsOrigin.x,
                             pointInSuperview.y - frame.origin.y + boundsOrigin.y);
     for (auto child = subviews.rbegin(); child != subviews.rend(); ++child)
         if (View* hit = (*child)->HitTest(local))
             return hit;
-    return this;
+    return inside ? this : nullptr;
 }
 
 #define KIT_PASS_TO_SUPERVIEW(Method)   \
@@ -541,20 +607,50 @@ void View::RealizePeers(QWidget* parent)
 
 void View::SyncPeerGeometry()
 {
+    // A superview that lets its subviews out covers them: it is placed
+    // again, and places this view with its other subviews.
+    if (superview && superview->LetsSubviewsOut()) {
+        superview->SyncPeerGeometry();
+        return;
+    }
+    PlacePeerWidget();
+}
+
+void View::PlacePeerWidget()
+{
     if (!peer)
         return;
     // The toolkit counts y downwards from the parent's top edge.
     double parentHeight = superview ? superview->frame.size.height : frame.size.height;
     double parentOriginY = superview ? superview->boundsOrigin.y : 0.0;
     double parentOriginX = superview ? superview->boundsOrigin.x : 0.0;
+    // The parent's widget starts where its area does, which is beyond its
+    // frame when it lets its subviews out.
+    double offsetX = 0.0;
+    double offsetTop = 0.0;
+    if (superview && superview->peerPlacedOpen) {
+        Rect parentArea = superview->PeerFrame();
+        Rect parentFrame = superview->frame;
+        offsetX = parentFrame.origin.x - parentArea.origin.x;
+        offsetTop = (parentArea.origin.y + parentArea.size.height) - (parentFrame.origin.y + parentFrame.size.height);
+    }
     Rect area = PeerFrame();
-    double x = area.origin.x - parentOriginX;
-    double top = parentHeight - (area.origin.y - parentOriginY + area.size.height);
+    double x = area.origin.x - parentOriginX + offsetX;
+    double top = parentHeight - (area.origin.y - parentOriginY + area.size.height) + offsetTop;
     if (!superview)
         top = 0.0, x = 0.0;
     peer->Widget()->setGeometry(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)),
                                 static_cast<int>(std::lround(area.size.width)),
                                 static_cast<int>(std::lround(area.size.height)));
+    const bool open = LetsSubviewsOut();
+    if (!open && !peerPlacedOpen)
+        return;
+    // The subviews sit relative to this widget's corner, which moved with
+    // the area (or back to the frame's corner when the view clips again).
+    peerPlacedOpen = open;
+    for (const foundation::Ref<View>& child : subviews)
+        child->PlacePeerWidget();
+    ApplyLayerToPeer();
 }
 
 } // namespace kit

@@ -10,6 +10,11 @@
 // plain back pointers, cleared when it is removed or its superview dies.
 // Subviews are drawn and hit in order, the last on top.
 //
+// Clipping: a view clips its subviews to its bounds, on screen and in hit
+// testing, unless it lets them out (LetsSubviewsOut): then its widget also
+// covers them, masked to its frame and their areas, so what reaches beyond
+// its bounds is drawn and clicked there, up to its own superview's edges.
+//
 // Display: SetNeedsDisplay marks the view (and asks its peer to repaint when
 // there is one). Display draws synchronously: through the peer when it is on
 // screen, otherwise by calling DrawRect directly, so logic runs without a
@@ -50,6 +55,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class QRectF;
 
 namespace kit {
 
@@ -191,6 +198,10 @@ class View : public foundation::Object {
     // Whether the toolkit clips this view's drawing to its bounds; views
     // that draw outside them answer false.
     virtual bool WantsDefaultClipping() const { return true; }
+    // A view that asks for no default clipping and has no layer masking to
+    // its bounds lets its subviews out: where they reach beyond its bounds
+    // they are still drawn and still hit. Its own superview clips as usual.
+    bool LetsSubviewsOut() const;
     // Called by the layer when one of its properties changed.
     void LayerDidChange();
 
@@ -225,15 +236,25 @@ class View : public foundation::Object {
     // widget or the window's), or drops them all when `parent` is null.
     void RealizePeers(QWidget* parent);
     // Places the peer's widget from PeerFrame (y turned for the toolkit).
+    // Under a superview that lets its subviews out, the superview is placed
+    // again with all its subviews, since its area follows theirs.
     void SyncPeerGeometry();
     // The area the peer's widget covers, in the superview's coordinates: the
-    // frame, unless the view draws beyond it (a turned text box).
-    virtual Rect PeerFrame() const { return frame; }
+    // frame, unless the view draws beyond it (a turned text box) or lets its
+    // subviews out (the frame joined with its visible subviews' areas; the
+    // widget's mask then keeps to the frame and those areas, so the rest
+    // shows and takes what lies beneath). Frame and bounds stay as set.
+    virtual Rect PeerFrame() const;
 
 private:
     void SetWindowRecursively(Window* window);
     void DrawThroughLayer(Rect dirtyRect);
     void ApplyLayerToPeer();
+    void PlacePeerWidget();
+    // Whether letting subviews out may have changed (the layer changed).
+    void ClippingMayHaveChanged();
+    // A subview's area in this view's widget (y down).
+    QRectF AreaInPeerWidget(Rect areaInBounds) const;
     void ResizeSubviewsWithOldSize(Size oldSize);
     void Autoresize(Size oldSuperSize, Size newSuperSize);
 
@@ -254,6 +275,9 @@ private:
     Window* window = nullptr;
     std::vector<foundation::Ref<View>> subviews;
     std::unique_ptr<ViewPeer> peer;
+    // The peer's widget was last placed as that of a view letting its
+    // subviews out.
+    bool peerPlacedOpen = false;
 };
 
 } // namespace kit

@@ -40,7 +40,17 @@ public:
         if (!view)
             return;
         QPainter painter(this);
-        GraphicsContext context(&painter, height());
+        double flipHeight = height();
+        if (view->LetsSubviewsOut()) {
+            // The widget also covers the subviews that reach out; the view
+            // draws at its frame's place within it.
+            Rect frame = view->Frame();
+            Rect area = view->PeerFrame();
+            painter.translate(frame.origin.x - area.origin.x,
+                              (area.origin.y + area.size.height) - (frame.origin.y + frame.size.height));
+            flipHeight = frame.size.height;
+        }
+        GraphicsContext context(&painter, flipHeight);
         GraphicsContext_Push(&context);
         view->DrawForPeer(view->Bounds());
         GraphicsContext_Pop();

@@ -260,6 +260,17 @@ bool Usable(QWidget* widget)
     return handle && handle->isExposed();
 }
 
+// The widget of the view `find` answers, while a person can use it: the view
+// and those holding it shown, its widget usable; null otherwise.
+std::function<QWidget*()> UsableWidgetOf(const std::function<kit::View*()>& find)
+{
+    return [find]() -> QWidget* {
+        kit::View* view = find();
+        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
+        return Usable(widget) ? widget : nullptr;
+    };
+}
+
 // The modal window, if any, comes first: a person can only click there.
 int WindowRank(QWidget* window)
 {
@@ -722,11 +733,7 @@ bool User::ClickButtonIfShown(const QString& title)
 
 bool User::ClickView(const std::function<kit::View*()>& find, const std::string& what, double seconds)
 {
-    auto shown = [find]() -> QWidget* {
-        kit::View* view = find();
-        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
-        return Usable(widget) ? widget : nullptr;
-    };
+    const std::function<QWidget*()> shown = UsableWidgetOf(find);
     if (!WaitUntil([&] { return shown() != nullptr; }, what, seconds))
         return false;
     Post([shown] {
@@ -1117,6 +1124,15 @@ std::string Acceptance_Command(const std::string& command, int* status)
     return output;
 }
 
+std::string Acceptance_Python(const std::string& script)
+{
+    int status = -1;
+    std::string out = Acceptance_Command("/usr/bin/python3 -c '" + script + "'", &status);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return status == 0 ? out : "python failed: " + out;
+}
+
 std::vector<StrokePoint> Acceptance_Line(double x0, double y0, double x1, double y1, int steps, double pressure)
 {
     std::vector<StrokePoint> points;
@@ -1271,11 +1287,7 @@ void User::DrawMouseStrokeHolding(Qt::KeyboardModifiers modifiers, const std::ve
 bool User::ClickViewHolding(Qt::KeyboardModifiers modifiers, const std::function<kit::View*()>& find,
                             const std::string& what, double seconds)
 {
-    auto shown = [find]() -> QWidget* {
-        kit::View* view = find();
-        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
-        return Usable(widget) ? widget : nullptr;
-    };
+    const std::function<QWidget*()> shown = UsableWidgetOf(find);
     if (!WaitUntil([&] { return shown() != nullptr; }, what, seconds))
         return false;
     Post([shown, modifiers] {
@@ -1327,11 +1339,7 @@ void User::TurnWheel(StrokePoint at, int notches, Qt::Orientation orientation)
 bool User::TurnWheelOver(const std::function<kit::View*()>& find, int notches, const std::string& what,
                          double seconds)
 {
-    auto shown = [find]() -> QWidget* {
-        kit::View* view = find();
-        QWidget* widget = view && !view->IsHiddenOrHasHiddenAncestor() && view->Peer() ? view->Peer()->Widget() : nullptr;
-        return Usable(widget) ? widget : nullptr;
-    };
+    const std::function<QWidget*()> shown = UsableWidgetOf(find);
     if (!WaitUntil([&] { return shown() != nullptr; }, what, seconds))
         return false;
     Post([shown, notches] {

@@ -237,6 +237,10 @@ int Acceptance_DifferentPixels(const QImage& a, const QImage& b, int margin = 0)
 // Runs a program (python3 with Pillow, ImageMagick...) and answers its
 // standard output; `status` gets its exit status.
 std::string Acceptance_Command(const std::string& command, int* status = nullptr);
+// Runs `script` with Debian's Python (/usr/bin/python3 -c, the script in
+// single quotes) and answers its standard output without the trailing line
+// break, or "python failed: " and that output when it failed.
+std::string Acceptance_Python(const std::string& script);
 
 // A straight horizontal stroke across the middle of the canvas.
 std::vector<StrokePoint> Acceptance_Line(double x0, double y0, double x1, double y1, int steps = 40,

@@ -2,6 +2,7 @@
 // it was, an alert names the file and the reason, and the program goes on
 // (the document takes strokes, and New replaces it as usual).
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QFile>
 #include <QImage>
@@ -64,9 +65,8 @@ TEST_P(AnUnreadableFile, LeavesTheCurrentDocumentAndShowsAnAlertNamingIt)
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.4, 0.7, 0.4));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the first stroke").isNull());
-        QImage edited = user.SettledCanvasImage();
+        QImage edited = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, 0.4, 0.7, 0.4), "the first stroke");
+        ASSERT_FALSE(edited.isNull());
 
         ASSERT_TRUE(user.ChooseMenuItem("File/Open..."));
         ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(path)));
@@ -92,8 +92,8 @@ TEST_P(AnUnreadableFile, LeavesTheCurrentDocumentAndShowsAnAlertNamingIt)
         EXPECT_TRUE(user.WaitForCanvasEqual(edited, "the edited document still on screen"));
         EXPECT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "Untitled*"; },
                                    "the edited document's title"));
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.6, 0.7, 0.6));
-        ASSERT_FALSE(user.WaitForCanvasChange(edited, "a stroke after the failed open").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, edited, Acceptance_Line(0.3, 0.6, 0.7, 0.6),
+                                           "a stroke after the failed open").isNull());
 
         // New after the failed open: the prompt, then a fresh document that
         // takes strokes.
@@ -101,7 +101,7 @@ TEST_P(AnUnreadableFile, LeavesTheCurrentDocumentAndShowsAnAlertNamingIt)
         ASSERT_TRUE(user.AnswerAlert("Don't Save"));
         ASSERT_TRUE(user.AcceptNewDocumentSheet());
         ASSERT_TRUE(user.WaitForCanvasEqual(paper, "the new document's blank paper"));
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.5, 0.7, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "a stroke in the new document").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, 0.5, 0.7, 0.5),
+                                           "a stroke in the new document").isNull());
     });
 }

@@ -5,6 +5,7 @@
 // tool's settings coming back, the stylus preferences from its panel.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include <QApplication>
@@ -36,9 +37,8 @@ QRect Band(const QImage& canvas, double x0, double x1, double y, double half = 0
 InkLook StrokeAcross(User& user, double y, double x0 = 0.25, double x1 = 0.65)
 {
     const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, y, 0.7, y));
-    user.WaitForCanvasChange(before, "the stroke across the row", 5);
-    const QImage after = user.SettledCanvasImage();
+    const QImage after = Acceptance_DrawStroke(user, before, Acceptance_Line(0.2, y, 0.7, y),
+                                               "the stroke across the row", 5);
     return Acceptance_InkLook(before, after, Band(after, x0, x1, y));
 }
 

@@ -2,10 +2,12 @@
 // the next stroke its size, the help button opens the tool's help, and the
 // close button hides the palette until the Window menu shows it again.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithBrushPickerViewController.h"
-#include "panels/tools/PenolithPaletteToolButton.h"
 
 #include "kit/Application.h"
 #include "kit/Button.h"
@@ -22,12 +24,7 @@ namespace {
 
 PenolithBrushPickerViewController* Picker()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* picker = foundation::As<PenolithBrushPickerViewController>(window->ContentViewController()))
-                if (picker->IsViewLoaded())
-                    return picker;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithBrushPickerViewController>();
 }
 
 // The shown tip buttons, left to right.
@@ -68,28 +65,6 @@ kit::View* ExtraButton(const std::string& title)
     return Picker() ? find(Picker()->GetView()) : nullptr;
 }
 
-kit::View* FindToolButton(kit::View* view, const std::string& tool)
-{
-    if (!view || view->IsHidden())
-        return nullptr;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        if (button->toolName() == tool)
-            return button;
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        if (kit::View* found = FindToolButton(sub.Get(), tool))
-            return found;
-    return nullptr;
-}
-
-kit::View* FillButton()
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (kit::View* found = FindToolButton(window->ContentView(), "fill"))
-                return found;
-    return nullptr;
-}
-
 int Ink(const QImage& before, const QImage& after)
 {
     int ink = 0;
@@ -102,9 +77,7 @@ int Ink(const QImage& before, const QImage& after)
 int LineInk(User& user, double y)
 {
     const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, y, 0.8, y));
-    user.WaitForCanvasChange(before, "the line");
-    return Ink(before, user.SettledCanvasImage());
+    return Ink(before, Acceptance_DrawStroke(user, before, Acceptance_Line(0.2, y, 0.8, y), "the line"));
 }
 
 } // namespace
@@ -132,7 +105,7 @@ TEST_F(BrushPickerControls, ItsHelpButtonOpensTheToolsHelpAndItsCloseButtonHides
         ASSERT_TRUE(user.StartWithNewDocument());
         // The fill tool offers help: its first help comes by itself, then
         // the palette's button brings it again.
-        ASSERT_TRUE(user.ClickView(FillButton, "the fill button"));
+        ASSERT_TRUE(user.ClickView([] { return Acceptance_ShownToolButton("fill"); }, "the fill button"));
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         while (std::chrono::steady_clock::now() < until) {
             user.ClickButtonIfShown("Close");

@@ -2,8 +2,10 @@
 // lets the ink under a light stroke show through, and the fill's alpha lock
 // (α) keeps a fill on the ink already on the layer, the paper left as it was.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PaletteWindows.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithBrushPickerViewController.h"
@@ -28,31 +30,13 @@ namespace {
 
 PenolithBrushPickerViewController* Tips()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* picker = foundation::As<PenolithBrushPickerViewController>(window->ContentViewController()))
-                if (picker->IsViewLoaded())
-                    return picker;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithBrushPickerViewController>();
 }
 
 kit::View* Shown(kit::View* view) { return view && !view->IsHidden() ? view : nullptr; }
 kit::View* MultiplyToggle() { return Tips() ? Shown(Tips()->brushMultiplyButton()) : nullptr; }
 kit::View* AlphaLockToggle() { return Tips() ? Shown(Tips()->brushAlphaLockButton()) : nullptr; }
-
-PenolithFillPatternPickerViewController* FillPicker()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    PenolithViewController* window = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-    PenolithFillPatternPickerViewController* picker = window ? window->existingFillPatternViewController() : nullptr;
-    return picker && picker->IsViewLoaded() && window->isFillPatternPickerOnScreen() &&
-                   !window->isFillPatternPickerVanishing()
-               ? picker
-               : nullptr;
-}
+PenolithFillPatternPickerViewController* FillPicker() { return Acceptance_ShownFillPatternPicker(); }
 
 // The colour at (x, y) of the canvas, the mean of a small square.
 QColor ColourAt(const QImage& image, double x, double y, int half = 2)
@@ -89,20 +73,7 @@ QColor PickSwatch(User& user, const std::function<double(const QColor&)>& score)
 
 QImage Stroke(User& user, const std::vector<StrokePoint>& points, const std::string& what)
 {
-    const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(points);
-    user.WaitForCanvasChange(before, what);
-    return user.SettledCanvasImage();
-}
-
-std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 60)
-{
-    std::vector<StrokePoint> points;
-    for (int i = 0; i <= steps + 4; ++i) {
-        const double angle = 2 * M_PI * i / steps;
-        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
-    }
-    return points;
+    return Acceptance_DrawStroke(user, user.SettledCanvasImage(), points, what);
 }
 
 int Brightness(const QColor& c) { return c.red() + c.green() + c.blue(); }
@@ -163,11 +134,10 @@ TEST_F(BrushPickerToggles, TheFillsAlphaLockKeepsTheFillOnTheInkAlreadyThere)
                                    "the full plain pattern"));
         ASSERT_TRUE(user.WaitUntil([] { return FillPicker() == nullptr; }, "the picker closed", 10));
 
-        const double aspect = static_cast<double>(paper.width()) / paper.height();
         ASSERT_TRUE(user.ClickView(AlphaLockToggle, "the alpha lock (on)"));
-        const QImage locked = Stroke(user, Ring(0.65, 0.3, 0.08, aspect), "the locked fill");
+        const QImage locked = Stroke(user, Acceptance_Ring(paper, 0.65, 0.3, 0.08), "the locked fill");
         ASSERT_TRUE(user.ClickView(AlphaLockToggle, "the alpha lock (off)"));
-        const QImage free = Stroke(user, Ring(0.65, 0.7, 0.08, aspect), "the free fill");
+        const QImage free = Stroke(user, Acceptance_Ring(paper, 0.65, 0.7, 0.08), "the free fill");
 
         // Locked: the line takes the colour, the paper beside it stays paper.
         EXPECT_LT(palettes::HueDistance(ColourAt(locked, 0.65, 0.3, 1), vivid), 0.06) << "the ink kept its colour";

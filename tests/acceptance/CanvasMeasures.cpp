@@ -42,6 +42,21 @@ bool Acceptance_IsRedInk(QRgb pixel) { return qRed(pixel) - qBlue(pixel) > 40 &&
 
 bool Acceptance_IsPaper(QRgb pixel) { return qRed(pixel) > 225 || qRed(pixel) - qBlue(pixel) > 4; }
 
+int Acceptance_FarPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
+                std::abs(p.blue() - q.blue()) > tolerance)
+                ++far;
+        }
+    return far;
+}
+
 InkLook Acceptance_InkLook(const QImage& before, const QImage& after, QRect area)
 {
     InkLook look;

@@ -23,6 +23,11 @@ bool Acceptance_IsRedInk(QRgb pixel);
 // or tinted warm as the paper is.
 bool Acceptance_IsPaper(QRgb pixel);
 
+// Pixels of two canvas images that differ by more than `tolerance` in a
+// channel (every pixel when their sizes differ): a layer saved through PNG,
+// or merged, comes back rounded once more than drawn.
+int Acceptance_FarPixels(const QImage& a, const QImage& b, int tolerance);
+
 // Pixels of `after` that differ clearly from `before` (the ink a stroke
 // laid down, or took away), in `area`.
 struct InkLook {

@@ -3,6 +3,8 @@
 // release ends that, also when the release went to another window.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "canvas/PenolithBrushEditorView.h"
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
@@ -19,36 +21,23 @@ using namespace acceptance;
 
 namespace {
 
-PenolithViewController* DocumentWindowController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
-
 bool BrushEditorShown()
 {
-    PenolithViewController* controller = DocumentWindowController();
+    PenolithViewController* controller = Acceptance_FrontViewController();
     return controller && controller->brushEditorView() && !controller->brushEditorView()->IsHiddenOrHasHiddenAncestor();
 }
 
 // The document window's content, where the canvas is.
 kit::View* BrushEditor()
 {
-    PenolithViewController* controller = DocumentWindowController();
+    PenolithViewController* controller = Acceptance_FrontViewController();
     return controller && controller->IsViewLoaded() ? controller->GetView() : nullptr;
 }
 
 kit::View* LayerPanelAddButton()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* panel = foundation::As<PenolithLayerPanelViewController>(window->ContentViewController()))
-                if (panel->IsViewLoaded())
-                    return panel->addLayerButton();
-    return nullptr;
+    PenolithLayerPanelViewController* panel = Acceptance_ShownPanel<PenolithLayerPanelViewController>();
+    return panel ? panel->addLayerButton() : nullptr;
 }
 
 } // namespace

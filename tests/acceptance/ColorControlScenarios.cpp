@@ -4,7 +4,10 @@
 // canvas's pixels. Every control is used with the mouse (and keys) as a
 // person uses it; the colour expected is the one the control shows.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/color-layers/PenolithColorMixerViewController.h"
 #include "panels/color-layers/PenolithColorPaletteViewController.h"
@@ -17,7 +20,6 @@
 #include "panels/color-layers/PenolithTouchBarHueSelector.h"
 #include "panels/color-layers/PenolithTouchBarLuminositySelector.h"
 #include "panels/color-layers/PenolithTouchBarSaturationSelector.h"
-#include "panels/tools/PenolithPaletteToolButton.h"
 
 #include "kit/Application.h"
 #include "kit/View.h"
@@ -37,33 +39,22 @@ namespace {
 // --- On the program's thread: the controls, found as a person finds them on
 // screen (in the shown window of their panel).
 
-template <typename Controller>
-Controller* ShownPanel()
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* controller = foundation::As<Controller>(window->ContentViewController()))
-                if (controller->IsViewLoaded())
-                    return controller;
-    return nullptr;
-}
-
 kit::View* MixerEnd(int end)
 {
-    PenolithColorMixerViewController* mixer = ShownPanel<PenolithColorMixerViewController>();
+    PenolithColorMixerViewController* mixer = Acceptance_ShownPanel<PenolithColorMixerViewController>();
     return mixer ? (end == 0 ? mixer->color0Button() : mixer->color1Button()) : nullptr;
 }
 
 kit::View* MixStrip()
 {
-    PenolithColorMixerViewController* mixer = ShownPanel<PenolithColorMixerViewController>();
+    PenolithColorMixerViewController* mixer = Acceptance_ShownPanel<PenolithColorMixerViewController>();
     return mixer ? mixer->mixColorView() : nullptr;
 }
 
 // The swatch of the colour palette at `index` from the top.
 kit::View* Swatch(size_t index)
 {
-    PenolithColorPaletteViewController* palette = ShownPanel<PenolithColorPaletteViewController>();
+    PenolithColorPaletteViewController* palette = Acceptance_ShownPanel<PenolithColorPaletteViewController>();
     PenolithColorPalette* strip = palette ? palette->colorPalette() : nullptr;
     if (!strip)
         return nullptr;
@@ -82,7 +73,7 @@ kit::View* Swatch(size_t index)
 
 kit::View* HslStrip(char which)
 {
-    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    PenolithTouchBarViewController* hsl = Acceptance_ShownPanel<PenolithTouchBarViewController>();
     if (!hsl)
         return nullptr;
     if (which == 'h')
@@ -90,29 +81,7 @@ kit::View* HslStrip(char which)
     return which == 's' ? static_cast<kit::View*>(hsl->saturationSelector()) : hsl->luminositySelector();
 }
 
-kit::View* FindToolButton(kit::View* view, const std::string& tool)
-{
-    if (!view || view->IsHidden())
-        return nullptr;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        if (button->toolName() == tool)
-            return button;
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        if (kit::View* found = FindToolButton(sub.Get(), tool))
-            return found;
-    return nullptr;
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (kit::View* found = FindToolButton(window->ContentView(), tool))
-                return found;
-    return nullptr;
-}
-
-PenolithColorPickerViewController* ShownPicker() { return ShownPanel<PenolithColorPickerViewController>(); }
+PenolithColorPickerViewController* ShownPicker() { return Acceptance_ShownPanel<PenolithColorPickerViewController>(); }
 
 // --- The person's steps.
 
@@ -148,7 +117,7 @@ bool Ready(User& user)
 {
     if (!user.StartWithNewDocument() ||
         !user.WaitUntil([] { return MixerEnd(0) && Swatch(3); }, "the colour mixer and the colour palette") ||
-        !user.ClickView([] { return ToolButton("inkpen"); }, "the brush pen's button"))
+        !user.ClickView([] { return Acceptance_ShownToolButton("inkpen"); }, "the brush pen's button"))
         return false;
     // Its help pages, offered at the first use, come a moment after.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
@@ -261,7 +230,7 @@ kit::View* FindHslBackground(kit::View* view)
 
 kit::View* HslBackground()
 {
-    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    PenolithTouchBarViewController* hsl = Acceptance_ShownPanel<PenolithTouchBarViewController>();
     return hsl && hsl->IsViewLoaded() ? FindHslBackground(hsl->GetView()) : nullptr;
 }
 
@@ -341,8 +310,7 @@ TEST_F(Eyedropper, AnOptionClickOnTheCanvasTakesTheColourUnderThePointer)
         for (int row = 0; row < 8; ++row)
             for (int i = 0; i <= 10; ++i)
                 patch.push_back({0.4 + (row % 2 ? 10 - i : i) * 0.02, 0.3 + row * 0.005});
-        user.DrawMouseStroke(patch);
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the patch").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, patch, "the patch").isNull());
         const QColor patchColour = PanelInput_StrokeColour(paper, user.SettledCanvasImage());
         // Black from the mixer's top end, then Option held and a click on
         // the patch, with the window system's own keyboard and mouse.
@@ -376,7 +344,7 @@ size_t SwatchCount()
 
 kit::View* PaletteButton(char which)
 {
-    PenolithColorPaletteViewController* palette = ShownPanel<PenolithColorPaletteViewController>();
+    PenolithColorPaletteViewController* palette = Acceptance_ShownPanel<PenolithColorPaletteViewController>();
     if (!palette)
         return nullptr;
     return which == '+' ? palette->addButton() : which == '-' ? palette->removeButton() : palette->closeButton();
@@ -384,7 +352,7 @@ kit::View* PaletteButton(char which)
 
 kit::View* HslCloseButton()
 {
-    PenolithTouchBarViewController* hsl = ShownPanel<PenolithTouchBarViewController>();
+    PenolithTouchBarViewController* hsl = Acceptance_ShownPanel<PenolithTouchBarViewController>();
     return hsl ? hsl->closeButton() : nullptr;
 }
 

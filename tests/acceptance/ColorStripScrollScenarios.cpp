@@ -4,6 +4,7 @@
 // swatches again.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PaletteWindows.h"
+#include "acceptance/ShownPanels.h"
 
 #include "panels/color-layers/PenolithColorPaletteViewController.h"
 
@@ -17,12 +18,8 @@ namespace {
 
 kit::View* Strip()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* palette = foundation::As<PenolithColorPaletteViewController>(window->ContentViewController()))
-                if (palette->IsViewLoaded())
-                    return palette->colorPalette();
-    return nullptr;
+    PenolithColorPaletteViewController* palette = Acceptance_ShownPanel<PenolithColorPaletteViewController>();
+    return palette ? palette->colorPalette() : nullptr;
 }
 
 bool SameColours(const std::vector<QColor>& a, const std::vector<QColor>& b)

@@ -2,6 +2,7 @@
 // whose shortcut always takes Command+Shift (Control+Shift here), and the
 // light check boxes of the pastel editor.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "panels/tools/PenolithCheckBox.h"
@@ -120,9 +121,8 @@ TEST_F(FixedModifierMenuItems, ShowAndAnswerControlShiftShortcuts)
         EXPECT_EQ(user.Observe<QString>([] { return MenuShortcutNow("File", "Page Setup..."); }), "Ctrl+Shift+P");
 
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.4, 0.8, 0.45));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke").isNull());
-        QImage stroked = user.SettledCanvasImage();
+        QImage stroked = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.4, 0.8, 0.45), "the stroke");
+        ASSERT_FALSE(stroked.isNull());
         user.PressKeys(QKeySequence("Ctrl+Z"));
         ASSERT_TRUE(user.WaitForCanvasEqual(paper, "the stroke undone"));
         user.PressKeys(QKeySequence("Ctrl+Shift+Z"));
@@ -143,9 +143,8 @@ TEST_F(PastelEditorCheckBoxes, ShowTheirStateAndChangeTheStroke)
         Acceptance_CloseHelpIfShown(user);
         QImage paper = user.SettledCanvasImage();
         const std::vector<StrokePoint> stroke = Acceptance_Line(0.2, 0.5, 0.8, 0.5);
-        user.DrawMouseStroke(stroke);
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the first pastel stroke").isNull());
-        QImage before = user.SettledCanvasImage();
+        QImage before = Acceptance_DrawStroke(user, paper, stroke, "the first pastel stroke");
+        ASSERT_FALSE(before.isNull());
         user.PressKeys(QKeySequence("Ctrl+Z"));
         ASSERT_TRUE(user.WaitForCanvasEqual(paper, "the first stroke undone"));
 

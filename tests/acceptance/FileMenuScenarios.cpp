@@ -3,6 +3,8 @@
 // strokes drawn since gone; an imported photo lands on the canvas as a
 // floating piece of the picture's own size and colours.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QColor>
 
@@ -15,39 +17,9 @@ namespace {
 
 using FileMenu = AcceptanceTest;
 
-std::string Python(const std::string& script)
-{
-    int status = -1;
-    std::string out = Acceptance_Command("/usr/bin/python3 -c '" + script + "'", &status);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return status == 0 ? out : "python failed: " + out;
-}
-
-// Pixels of two canvas images that differ by more than `tolerance` in a
-// channel (a saved layer comes back through PNG, rounded once).
-int FarPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
-                std::abs(p.blue() - q.blue()) > tolerance)
-                ++far;
-        }
-    return far;
-}
-
 QImage Stroke(User& user, double y0, double y1)
 {
-    QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, y0, 0.8, y1));
-    if (user.WaitForCanvasChange(before, "the stroke").isNull())
-        return QImage();
-    return user.SettledCanvasImage();
+    return Acceptance_DrawStroke(user, user.SettledCanvasImage(), Acceptance_Line(0.2, y0, 0.8, y1), "the stroke");
 }
 
 } // namespace
@@ -70,7 +42,7 @@ TEST_F(FileMenu, RevertToSavedAsksAndBringsBackTheSavedPixels)
 
         const QImage edited = Stroke(user, 0.7, 0.2);
         ASSERT_FALSE(edited.isNull());
-        ASSERT_GT(FarPixels(saved, edited, 12), 200);
+        ASSERT_GT(Acceptance_FarPixels(saved, edited, 12), 200);
         ASSERT_TRUE(user.MenuItemEnabled("File/Revert to Saved"));
 
         // Cancel keeps the new stroke.
@@ -78,12 +50,12 @@ TEST_F(FileMenu, RevertToSavedAsksAndBringsBackTheSavedPixels)
         QString question = user.WaitForAlert();
         EXPECT_TRUE(question.contains("Harbour")) << question.toStdString();
         ASSERT_TRUE(user.AnswerAlert("Cancel"));
-        EXPECT_LT(FarPixels(edited, user.SettledCanvasImage(), 12), 20) << "Cancel reverted";
+        EXPECT_LT(Acceptance_FarPixels(edited, user.SettledCanvasImage(), 12), 20) << "Cancel reverted";
 
         ASSERT_TRUE(user.ChooseMenuItem("File/Revert to Saved"));
         ASSERT_FALSE(user.WaitForAlert().isEmpty());
         ASSERT_TRUE(user.AnswerAlert("Revert"));
-        EXPECT_TRUE(user.WaitUntil([&] { return FarPixels(saved, user.CanvasImageNow(), 12) < 50; },
+        EXPECT_TRUE(user.WaitUntil([&] { return Acceptance_FarPixels(saved, user.CanvasImageNow(), 12) < 50; },
                                    "the saved pixels back"));
         EXPECT_EQ(user.DocumentWindowCount(), 1);
         EXPECT_TRUE(user.DocumentWindowTitle().contains("Harbour"));
@@ -113,7 +85,7 @@ TEST_F(FileMenu, RevertToAFileThatNoLongerReadsKeepsTheDrawing)
         EXPECT_FALSE(user.WaitForAlert().isEmpty()) << "no word of the failed revert";
         ASSERT_TRUE(user.AnswerAlert("OK"));
         EXPECT_EQ(user.DocumentWindowCount(), 1);
-        EXPECT_LT(FarPixels(edited, user.SettledCanvasImage(), 12), 20) << "the drawing changed";
+        EXPECT_LT(Acceptance_FarPixels(edited, user.SettledCanvasImage(), 12), 20) << "the drawing changed";
         EXPECT_TRUE(user.DocumentWindowTitle().contains("Harbour"));
         EXPECT_FALSE(Stroke(user, 0.8, 0.8).isNull());
     });
@@ -142,10 +114,10 @@ TEST_F(FileMenu, ImportPhotoPlacesThePicturesPixelsOnTheCanvas)
     // A photo of 120 by 60 pixels: a red field with a blue square in its
     // right half, inside a transparent margin that the import trims.
     const std::string photo = Acceptance_Folder() + "/Photo.png";
-    ASSERT_EQ(Python("from PIL import Image, ImageDraw; i = Image.new(\"RGBA\", (160, 100), (0, 0, 0, 0)); "
-                     "d = ImageDraw.Draw(i); d.rectangle((20, 20, 139, 79), fill=(220, 30, 30, 255)); "
-                     "d.rectangle((100, 30, 129, 59), fill=(30, 40, 220, 255)); i.save(\"" + photo +
-                     "\"); print(\"made\")"),
+    ASSERT_EQ(Acceptance_Python("from PIL import Image, ImageDraw; i = Image.new(\"RGBA\", (160, 100), (0, 0, 0, 0)); "
+                                "d = ImageDraw.Draw(i); d.rectangle((20, 20, 139, 79), fill=(220, 30, 30, 255)); "
+                                "d.rectangle((100, 30, 129, 59), fill=(30, 40, 220, 255)); i.save(\"" +
+                                photo + "\"); print(\"made\")"),
               "made");
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());

@@ -5,6 +5,7 @@
 // Print open their dialogs, and a drawing printed to a PDF file comes back
 // from pdftoppm placed on the page as it should be.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,15 +27,6 @@ using namespace acceptance;
 namespace {
 
 using FileScenarios = AcceptanceTest;
-
-std::string Python(const std::string& script)
-{
-    int status = -1;
-    std::string out = Acceptance_Command("/usr/bin/python3 -c '" + script + "'", &status);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return status == 0 ? out : "python failed: " + out;
-}
 
 std::string Contents(const std::string& path)
 {
@@ -66,8 +58,7 @@ void StartAndDraw(User& user)
 {
     ASSERT_TRUE(user.StartWithNewDocument());
     QImage paper = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
-    ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke").isNull());
+    ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.5, 0.8, 0.5), "the stroke").isNull());
     user.SettledCanvasImage();
 }
 
@@ -123,9 +114,9 @@ TEST_P(EveryExport, WritesAFileAnotherProgramOpens)
         ASSERT_TRUE(Exists(user, path, item.file));
         if (std::string(item.name) == std::string("Layers"))
             ASSERT_TRUE(Exists(user, path + "/Layer~1.Normal.100.Visible.png", "the layer files"));
-        EXPECT_TRUE(Eventually([&] { return Python(Fill(item.reader, path)) == item.expected; },
+        EXPECT_TRUE(Eventually([&] { return Acceptance_Python(Fill(item.reader, path)) == item.expected; },
                                std::string("a reader to open ") + item.file, 20))
-            << Python(Fill(item.reader, path));
+            << Acceptance_Python(Fill(item.reader, path));
         // Exporting leaves the document untitled and unsaved.
         EXPECT_EQ(user.DocumentWindowCount(), 1);
     });
@@ -178,7 +169,7 @@ TEST_P(SaveAs, TheTypedNameChoosesTheType)
         }
         ASSERT_TRUE(Exists(user, path, type.file));
         EXPECT_FALSE(std::filesystem::exists(path + ".pnt"));
-        EXPECT_EQ(Python(Fill(type.reader, path)), type.expected);
+        EXPECT_EQ(Acceptance_Python(Fill(type.reader, path)), type.expected);
     });
 }
 
@@ -187,8 +178,8 @@ TEST_P(SaveAs, TheTypedNameChoosesTheType)
 TEST_F(FileScenarios, SaveOfAnOpenedPictureAsksForANativePackage)
 {
     std::string picture = Acceptance_Folder() + "/Harbour.png";
-    ASSERT_EQ(Python("from PIL import Image; Image.new(\"RGBA\", (320, 240), (200, 40, 40, 255)).save(\"" + picture +
-                     "\"); print(\"made\")"),
+    ASSERT_EQ(Acceptance_Python("from PIL import Image; Image.new(\"RGBA\", (320, 240), (200, 40, 40, 255)).save(\"" +
+                                picture + "\"); print(\"made\")"),
               "made");
     std::string before = Contents(picture);
     Acceptance_Run({picture}, [&](User& user) {
@@ -196,8 +187,8 @@ TEST_F(FileScenarios, SaveOfAnOpenedPictureAsksForANativePackage)
         user.CloseWelcomeCards(20);
         ASSERT_TRUE(user.WaitForCanvas());
         QImage opened = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(opened, "the stroke on the picture").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, opened, Acceptance_Line(0.2, 0.5, 0.8, 0.5),
+                                           "the stroke on the picture").isNull());
         ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
         ASSERT_TRUE(Eventually([&] { return user.FilePanelShown(); }, "Save to ask where"));
         EXPECT_EQ(user.FilePanelName(), "Harbour.pnt");
@@ -208,8 +199,8 @@ TEST_F(FileScenarios, SaveOfAnOpenedPictureAsksForANativePackage)
         EXPECT_EQ(Contents(picture), before) << "the picture was overwritten";
         // Saved as a package, the drawing now saves in place.
         QImage saved = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
-        ASSERT_FALSE(user.WaitForCanvasChange(saved, "a second stroke").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, saved, Acceptance_Line(0.5, 0.2, 0.5, 0.8),
+                                           "a second stroke").isNull());
         auto written = std::filesystem::last_write_time(package + "/Properties.plist");
         ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
         EXPECT_TRUE(Eventually(
@@ -283,7 +274,7 @@ TEST_F(FileScenarios, PrintingToAPDFFilePlacesTheDrawingCentredAndFitted)
     Acceptance_Command("pdftoppm -r 30 -png -singlefile '" + pdf + "' '" + png + "'", &status);
     ASSERT_EQ(status, 0);
     // Rows and columns that hold something other than white: the drawing.
-    std::string placed = Python(
+    std::string placed = Acceptance_Python(
         "from PIL import Image; i = Image.open(\"" + png +
         ".png\").convert(\"L\"); w, h = i.size; p = i.load(); "
         "rows = [y for y in range(h) if any(p[x, y] < 250 for x in range(w))]; "

@@ -4,6 +4,7 @@
 // into the text tool and the patterns tab turns it back; the draw mode paints
 // strokes with the pattern.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -25,26 +26,8 @@ using namespace acceptance;
 
 namespace {
 
-PenolithViewController* FrontController()
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-}
-
 // The picker while it is on screen beside the palette.
-PenolithFillPatternPickerViewController* Picker()
-{
-    PenolithViewController* controller = FrontController();
-    PenolithFillPatternPickerViewController* picker =
-        controller ? controller->existingFillPatternViewController() : nullptr;
-    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
-                   !controller->isFillPatternPickerVanishing()
-               ? picker
-               : nullptr;
-}
+PenolithFillPatternPickerViewController* Picker() { return Acceptance_ShownFillPatternPicker(); }
 
 ViewFinder PatternButton(const std::string& name)
 {
@@ -79,17 +62,6 @@ bool PageBecomes(User& user, double page)
         "the patterns at page " + std::to_string(page), 10);
 }
 
-// A closed ring around (x, y), `r` a fraction of the canvas's height.
-std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 60)
-{
-    std::vector<StrokePoint> points;
-    for (int i = 0; i <= steps + 4; ++i) {
-        const double angle = 2 * M_PI * i / steps;
-        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
-    }
-    return points;
-}
-
 // How dark the square of half side `half` around (x, y) is on average (0
 // white, 765 black).
 double Darkness(const QImage& image, double x, double y, double half)
@@ -120,7 +92,7 @@ double AreaFillWith(User& user, const std::string& name, double x, double y)
     // The choice closes the picker, which lies over the canvas's left part.
     user.WaitUntil([] { return Picker() == nullptr; }, "the picker closed after the choice", 10);
     const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Ring(x, y, 0.08, static_cast<double>(before.width()) / before.height()));
+    user.DrawMouseStroke(Acceptance_Ring(before, x, y, 0.08));
     user.WaitUntil([&] { return Darkness(user.CanvasImageNow(), x, y, 0.02) > Darkness(before, x, y, 0.02) + 20; },
                    "the lasso's inside filled with " + name);
     return Darkness(user.SettledCanvasImage(), x, y, 0.02) - Darkness(before, x, y, 0.02);
@@ -182,9 +154,9 @@ TEST_F(FillPickerControls, ASwipeAndThePageDotsTurnThePagesAndTheTabsAndDrawMode
         ASSERT_TRUE(user.ClickView(PatternButton("plain.05"), "the full plain pattern"));
         ASSERT_TRUE(user.WaitUntil([] { return Picker() == nullptr; }, "the picker closed by the choice", 10));
         const QImage before = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.55, 0.5, 0.85, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(before, "the pattern's stroke").isNull());
-        const QImage drawn = user.SettledCanvasImage();
+        const QImage drawn = Acceptance_DrawStroke(user, before, Acceptance_Line(0.55, 0.5, 0.85, 0.5),
+                                                   "the pattern's stroke");
+        ASSERT_FALSE(drawn.isNull());
         EXPECT_GT(Darkness(drawn, 0.7, 0.5, 0.01), Darkness(before, 0.7, 0.5, 0.01) + 30) << "no paint along the stroke";
         EXPECT_LT(Darkness(drawn, 0.7, 0.35, 0.02), Darkness(before, 0.7, 0.35, 0.02) + 10) << "paint off the stroke";
     });

@@ -2,14 +2,12 @@
 // each item chosen through the menu bar after strokes drawn with the mouse,
 // its effect read from the canvas's pixels and the layer panel's rows.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
+#include "acceptance/PaletteWindows.h"
 #include "acceptance/ToolPaletteSteps.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-#include <QtTest/QTest>
 
 #include <algorithm>
 #include <array>
@@ -18,37 +16,9 @@
 #include <thread>
 
 using namespace acceptance;
+using namespace acceptance::palettes;
 
 namespace {
-
-// --- On the program's thread ------------------------------------------------
-
-bool IsPaletteWindow(QWidget* top)
-{
-    return top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) && !top->findChild<QMenuBar*>() &&
-           (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool && top->width() > 20 && top->height() > 20;
-}
-
-// The colour palette: the strip at the screen's right edge.
-QWidget* ColourPalette()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (IsPaletteWindow(top) && (!found || top->geometry().x() > found->geometry().x()))
-            found = top;
-    return found;
-}
-
-// The layer panel: the widest palette at the right half of the screen.
-QWidget* LayerPanel()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (IsPaletteWindow(top) && top->width() >= 100 && top->geometry().x() > 640 &&
-            (!found || top->width() > found->width()))
-            found = top;
-    return found;
-}
 
 // --- The person's steps -------------------------------------------------------
 
@@ -83,7 +53,7 @@ bool ChooseTool(User& user, const std::string& tool, bool firstUseHelp = false)
 
 QPoint SwatchPoint(User& user, int row)
 {
-    const int width = user.Observe<int>([] { return ColourPalette() ? ColourPalette()->width() : 0; });
+    const int width = user.Observe<int>([] { return ColorPaletteWindow() ? ColorPaletteWindow()->width() : 0; });
     return QPoint(width / 2, 20 + 40 * row);
 }
 
@@ -91,27 +61,12 @@ QColor SwatchColour(User& user, int row)
 {
     const QPoint point = SwatchPoint(user, row);
     return user.Observe<QColor>([point] {
-        QWidget* palette = ColourPalette();
+        QWidget* palette = ColorPaletteWindow();
         return palette ? palette->grab().toImage().pixelColor(point) : QColor();
     });
 }
 
-void ClickSwatch(User& user, int row)
-{
-    const QPoint point = SwatchPoint(user, row);
-    user.Post([point] {
-        QWidget* palette = ColourPalette();
-        if (palette && palette->windowHandle())
-            QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-    });
-    user.OnProgram([] {});
-}
-
-double HueDistance(const QColor& a, const QColor& b)
-{
-    double d = std::fabs(a.hsvHueF() - b.hsvHueF());
-    return std::min(d, 1.0 - d);
-}
+void ClickSwatch(User& user, int row) { ClickWindow(user, ColorPaletteWindow, SwatchPoint(user, row)); }
 
 // A swatch of a strong colour whose hue is far from `other`'s: its row.
 int SwatchAwayFrom(User& user, const QColor& other)
@@ -127,7 +82,7 @@ int SwatchAwayFrom(User& user, const QColor& other)
 
 int LayerPanelHeight(User& user)
 {
-    return user.Observe<int>([] { return LayerPanel() ? LayerPanel()->height() : 0; });
+    return user.Observe<int>([] { return LayerPanelWindow() ? LayerPanelWindow()->height() : 0; });
 }
 
 // Lines 1 % of the canvas apart filling the band from (x0, y0) to (x1, y1).
@@ -153,11 +108,6 @@ std::vector<StrokePoint> Loop(double x0, double y0, double x1, double y1)
 }
 
 // --- Reading the canvas -------------------------------------------------------
-
-int ColourDistance(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
 
 struct Area {
     double x0, y0, x1, y1; // fractions of the canvas
@@ -212,22 +162,6 @@ QColor InkColour(const QImage& paper, const QImage& now, Area area)
     return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
 }
 
-// Pixels of two canvas images that differ by more than `tolerance` in a
-// channel.
-int FarPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            far += std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
-                   std::abs(p.blue() - q.blue()) > tolerance;
-        }
-    return far;
-}
-
 // Waits until the canvas comes within `tolerance` of `expected` in every
 // channel (at most `far` pixels further off).
 bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& what, int tolerance = 2, int far = 20)
@@ -236,7 +170,7 @@ bool WaitForCanvasNear(User& user, const QImage& expected, const std::string& wh
     bool near = user.WaitUntil(
         [&] {
             QImage now = user.CanvasImageNow();
-            last = FarPixels(expected, now, tolerance);
+            last = Acceptance_FarPixels(expected, now, tolerance);
             return last <= far;
         },
         what, 30);
@@ -282,13 +216,13 @@ TEST_F(LayerMenuItems, DuplicateLayerAddsARowHoldingTheSamePixels)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
         const QImage paper = user.SettledCanvasImage();
         const QImage drawn = DrawInk(user, {0.2, 0.3, 0.6, 0.4});
         ASSERT_FALSE(drawn.isNull());
         const int rows = LayerPanelHeight(user);
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Duplicate Layer"));
-        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
+        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanelWindow() && LayerPanelWindow()->height() > rows; },
                                    "the copy's row in the layer panel"));
         // The copy over the original: the pencil's soft edges darken.
         const QImage doubled = user.WaitForCanvasChange(drawn, "the copy over the original", 50);
@@ -384,7 +318,7 @@ TEST_F(LayerMenuItems, LockTransparencyKeepsNewPaintToTheInkAlreadyThere)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"));
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
         const QImage paper = user.SettledCanvasImage();
         const QImage drawn = DrawInk(user, {0.2, 0.45, 0.8, 0.55}, "marker");
         ASSERT_FALSE(drawn.isNull());
@@ -411,8 +345,8 @@ TEST_F(LayerMenuItems, LockTransparencyKeepsNewPaintToTheInkAlreadyThere)
         // Unlocked again, the same stroke paints the bare paper.
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Unlock transparency"));
         EXPECT_TRUE(user.MenuItemEnabled("Layer/Lock transparency"));
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
-        ASSERT_FALSE(user.WaitForCanvasChange(settled, "the unlocked stroke", 20).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, settled, Acceptance_Line(0.5, 0.2, 0.5, 0.8),
+                                           "the unlocked stroke", 20).isNull());
         EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), {0.45, 0.15, 0.56, 0.43}), 50);
     });
 }
@@ -421,7 +355,7 @@ TEST_F(LayerMenuItems, FillLayerWithColorPaintsTheLayersInkInTheCurrentColour)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"));
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
         const QImage paper = user.SettledCanvasImage();
         const Area band{0.2, 0.4, 0.7, 0.5};
         const QImage drawn = DrawInk(user, band, "marker");
@@ -476,9 +410,9 @@ TEST_F(LayerMenuItems, DryLayerDriesTheWetWatercolorWithItsDarkenedEdges)
         const QImage paper = user.SettledCanvasImage();
         const Area band{0.3, 0.4, 0.5, 0.5};
         user.DrawMouseStroke(Acceptance_Line(0.3, 0.42, 0.5, 0.42));
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.47, 0.5, 0.47));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the wet strokes", 200).isNull());
-        const QImage wet = user.SettledCanvasImage();
+        const QImage wet = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, 0.47, 0.5, 0.47),
+                                                 "the wet strokes", 200);
+        ASSERT_FALSE(wet.isNull());
         EXPECT_TRUE(user.MenuItemEnabled("Layer/Dry Layer")) << "the strokes are wet";
 
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Dry Layer"));
@@ -540,13 +474,13 @@ TEST_F(LayerMenuItems, CutSelectionToNewLayerMovesTheLassoedInkToALayerOfItsOwn)
     Acceptance_Run({}, [](User& user) {
         LassoedDrawing drawing;
         ASSERT_NO_FATAL_FAILURE(DrawAndLasso(user, &drawing));
-        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
         const int rows = LayerPanelHeight(user);
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Cut Selection to New Layer"));
-        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanel() && LayerPanel()->height() > rows; },
+        EXPECT_TRUE(user.WaitUntil([rows] { return LayerPanelWindow() && LayerPanelWindow()->height() > rows; },
                                    "the new layer's row"));
         const QImage landed = user.SettledCanvasImage();
-        EXPECT_LT(FarPixels(drawing.drawn, landed, 12), 50) << "the picture changed";
+        EXPECT_LT(Acceptance_FarPixels(drawing.drawn, landed, 12), 50) << "the picture changed";
         // The new layer is current: hidden, it takes the cut part with it and
         // leaves the rest of the band, which the cut left on the first layer.
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Hide"));
@@ -575,7 +509,8 @@ TEST_F(EditMenuItems, CopyCutAndPasteCarryTheLassoedInk)
         // the middle of the view, and lands on a layer of its own.
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Copy"));
         ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Paste")) << "the copy is not on the pasteboard";
-        EXPECT_LT(FarPixels(drawing.lifted, user.SettledCanvasImage(), 2), 20) << "copying changed the picture";
+        EXPECT_LT(Acceptance_FarPixels(drawing.lifted, user.SettledCanvasImage(), 2), 20)
+            << "copying changed the picture";
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Paste"));
         ASSERT_FALSE(user.WaitForCanvasChange(drawing.lifted, "the pasted copy", 200).isNull());
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Copy Selection to New Layer"));
@@ -598,7 +533,7 @@ TEST_F(EditMenuItems, CopyCutAndPasteCarryTheLassoedInk)
         ASSERT_FALSE(user.WaitForCanvasChange(lifted, "the cut gone", 200).isNull());
         const QImage cut = user.SettledCanvasImage();
         EXPECT_LT(InkMass(drawing.paper, cut, middle), leftMass / 20) << "the cut part is still there";
-        EXPECT_LT(FarPixels(drawing.drawn, cut, 2), 20) << "the cut took more than the loop held";
+        EXPECT_LT(Acceptance_FarPixels(drawing.drawn, cut, 2), 20) << "the cut took more than the loop held";
         ASSERT_TRUE(MenuItemEnabledSoon(user, "Edit/Paste"));
         ASSERT_TRUE(user.ChooseMenuItem("Edit/Paste"));
         ASSERT_FALSE(user.WaitForCanvasChange(cut, "the cut pasted", 200).isNull());

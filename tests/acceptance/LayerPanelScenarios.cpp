@@ -4,7 +4,10 @@
 // a drag of the slider, a long press and drag of a row, the right-click
 // menu); the effect is read from the canvas's pixels and the panel's rows.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include "canvas/PenolithEngineWrapper.h"
 #include "panels/color-layers/PenolithLayerPanelThumbnailView.h"
@@ -35,12 +38,7 @@ namespace {
 
 PenolithLayerPanelViewController* Panel()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* panel = foundation::As<PenolithLayerPanelViewController>(window->ContentViewController()))
-                if (panel->IsViewLoaded())
-                    return panel;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithLayerPanelViewController>();
 }
 
 PenolithLayerPanelThumbnailView* Row(size_t index)
@@ -58,11 +56,7 @@ size_t RowCount()
 // The engine's layers, as the document window's wrapper counts them.
 size_t EngineLayerCount()
 {
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return 0;
-    PenolithViewController* window = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+    PenolithViewController* window = Acceptance_FrontViewController();
     return window && window->wrapper() ? window->wrapper()->numberOfLayers() : 0;
 }
 
@@ -148,10 +142,7 @@ bool Ready(User& user)
 
 QImage Stroke(User& user, double x0, double y0, double x1, double y1)
 {
-    QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(x0, y0, x1, y1));
-    user.WaitForCanvasChange(before, "the stroke");
-    return user.SettledCanvasImage();
+    return Acceptance_DrawStroke(user, user.SettledCanvasImage(), Acceptance_Line(x0, y0, x1, y1), "the stroke");
 }
 
 } // namespace
@@ -241,8 +232,8 @@ TEST_F(LayerPanelControls, AThumbnailShowsItsLayerAndAClickOnItMakesItCurrent)
         // so hiding the top layer leaves it.
         PanelInput_Click(user, RowPart(1, 't'), 0.5, 0.7);
         const QImage before = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.8));
-        ASSERT_FALSE(user.WaitForCanvasChange(before, "the stroke on the first layer").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, before, Acceptance_Line(0.5, 0.2, 0.5, 0.8),
+                                           "the stroke on the first layer").isNull());
         PanelInput_Click(user, RowPart(2, 'e'), 0.5, 0.5);
         // The horizontal stroke gone, the vertical one still there.
         auto inkAlong = [&paper](const QImage& now, bool vertical) {

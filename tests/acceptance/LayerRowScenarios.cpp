@@ -4,6 +4,7 @@
 // another row.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlInput.h"
+#include "acceptance/ShownPanels.h"
 
 #include "panels/color-layers/PenolithLayerPanelThumbnailView.h"
 #include "panels/color-layers/PenolithLayerPanelViewController.h"
@@ -24,12 +25,7 @@ namespace {
 
 PenolithLayerPanelViewController* Panel()
 {
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (auto* panel = foundation::As<PenolithLayerPanelViewController>(window->ContentViewController()))
-                if (panel->IsViewLoaded())
-                    return panel;
-    return nullptr;
+    return Acceptance_ShownPanel<PenolithLayerPanelViewController>();
 }
 
 size_t RowCount() { return Panel() ? Panel()->thumbnails().size() : 0; }

@@ -2,6 +2,7 @@
 // on it, replacing it, closing it and quitting, with every answer of the
 // save-changes prompt.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QKeySequence>
 
@@ -102,9 +103,9 @@ TEST_P(EveryAnswer, NewOverAnEditedDocument)
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.3, firstBand, 0.7, firstBand));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the first stroke").isNull());
-        QImage edited = user.SettledCanvasImage();
+        QImage edited = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, firstBand, 0.7, firstBand),
+                                              "the first stroke");
+        ASSERT_FALSE(edited.isNull());
 
         ASSERT_TRUE(user.ChooseMenuItem("File/New"));
         QString prompt = user.WaitForAlert();
@@ -140,10 +141,7 @@ QImage EditTheFirstDocument(User& user, QImage* paper = nullptr)
     QImage blank = user.SettledCanvasImage();
     if (paper)
         *paper = blank;
-    user.DrawMouseStroke(Acceptance_Line(0.3, firstBand, 0.7, firstBand));
-    if (user.WaitForCanvasChange(blank, "the first stroke").isNull())
-        return QImage();
-    return user.SettledCanvasImage();
+    return Acceptance_DrawStroke(user, blank, Acceptance_Line(0.3, firstBand, 0.7, firstBand), "the first stroke");
 }
 
 // Answers the save-changes prompt; Save goes on through the save panel.
@@ -277,8 +275,8 @@ TEST_F(Lifecycle, TheWindowTitleShowsTheDocumentsNameAndEditedState)
         EXPECT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "Untitled"; }, "the title Untitled"));
         EXPECT_EQ(user.DocumentWindowSystemTitle().toStdString(), "Untitled \u2014 Penolith");
         QImage blank = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.3, firstBand, 0.7, firstBand));
-        ASSERT_FALSE(user.WaitForCanvasChange(blank, "the stroke").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, blank, Acceptance_Line(0.3, firstBand, 0.7, firstBand),
+                                           "the stroke").isNull());
         EXPECT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "Untitled*"; }, "the title Untitled*"));
         EXPECT_EQ(user.DocumentWindowSystemTitle().toStdString(), "Untitled* \u2014 Penolith");
         ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));

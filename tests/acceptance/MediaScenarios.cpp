@@ -6,21 +6,11 @@
 // builds up where the pen rests, and the stroke goes on when it moves; a
 // click with it leaves a dab.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
+#include "acceptance/PaletteWindows.h"
+#include "acceptance/ToolPaletteSteps.h"
 
-#include "panels/tools/PenolithPaletteToolButton.h"
-#include "shell/PenolithViewController.h"
-
-#include "kit/Document.h"
-#include "kit/DocumentController.h"
-#include "kit/View.h"
-#include "kit/WindowController.h"
-
-#include <QApplication>
 #include <QColor>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-#include <QtTest/QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -33,74 +23,25 @@ using namespace acceptance;
 
 namespace {
 
-// --- On the program's thread ------------------------------------------------
-
-void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>* found)
-{
-    if (!view)
-        return;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        found->push_back(button);
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        CollectToolButtons(sub.Get(), found);
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    kit::DocumentController* controller = kit::DocumentController::Shared();
-    kit::Document* document = controller ? controller->CurrentDocument() : nullptr;
-    if (!document || document->WindowControllers().empty())
-        return nullptr;
-    PenolithViewController* view = PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
-    if (!view || !view->IsViewLoaded())
-        return nullptr;
-    std::vector<PenolithPaletteToolButton*> found;
-    CollectToolButtons(view->GetView(), &found);
-    for (PenolithPaletteToolButton* button : found)
-        if (button->toolName() == tool)
-            return button;
-    return nullptr;
-}
-
-// The colour palette: the rightmost floating palette, a strip of swatches.
-QWidget* ColourPalette()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        bool palette = top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) &&
-                       !top->findChild<QMenuBar*>() && (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool &&
-                       top->width() > 20 && top->height() > 20;
-        if (palette && (!found || top->geometry().x() > found->geometry().x()))
-            found = top;
-    }
-    return found;
-}
-
 // --- The person's steps -------------------------------------------------------
 
-// Chooses a tool by its button, then closes the help pages and answers the
-// watercolor's advice on layer modes ("Stay Normal") when they come.
+// Chooses a tool by its button, closing its help pages and answering the
+// watercolor's advice on layer modes ("Stay Normal"), which a loaded
+// machine may bring seconds after the click.
 bool ChooseTool(User& user, const std::string& tool)
 {
-    if (!user.ClickView([tool] { return ToolButton(tool); }, "the tool palette's " + tool + " button"))
+    if (!Acceptance_ClickToolButton(user, tool))
         return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    while (std::chrono::steady_clock::now() < until) {
-        user.ClickButtonIfShown("Close");
-        if (user.AlertShownNow())
-            user.AnswerAlert("Stay Normal");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return tool != "watercolor" || Acceptance_AnswerWatercolorAdvice(user);
 }
 
 // Clicks the swatch of the colour palette nearest in hue to `hue` (0 to 1)
 // among the strongly coloured ones; answers the colour it shows.
 QColor PickSwatch(User& user, double hue)
 {
-    if (!user.WaitUntil([] { return ColourPalette() != nullptr; }, "the colour palette"))
+    if (!user.WaitUntil([] { return palettes::ColorPaletteWindow() != nullptr; }, "the colour palette"))
         return QColor();
-    const QImage strip = user.Observe<QImage>([] { return ColourPalette()->grab().toImage(); });
+    const QImage strip = user.Observe<QImage>([] { return palettes::ColorPaletteWindow()->grab().toImage(); });
     QPoint best(-1, -1);
     QColor bestColour;
     double bestDistance = 1.0;
@@ -118,12 +59,7 @@ QColor PickSwatch(User& user, double hue)
     }
     if (best.x() < 0)
         return QColor();
-    user.Post([best] {
-        QWidget* palette = ColourPalette();
-        if (palette && palette->windowHandle())
-            QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, best);
-    });
-    user.OnProgram([] {});
+    palettes::ClickWindow(user, palettes::ColorPaletteWindow, best);
     return bestColour;
 }
 
@@ -176,9 +112,8 @@ TEST_F(MediaScenario, WatercolorMixesWithTheWetColourUnderItAndDriesWithDarkEdge
         ASSERT_FALSE(yellow.isNull());
         const QImage band = user.SettledCanvasImage();
         ASSERT_TRUE(PickSwatch(user, 0.62).isValid());
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.2, 0.5, 0.7));
-        ASSERT_FALSE(user.WaitForCanvasChange(band, "the blue stroke").isNull());
-        const QImage wet = user.SettledCanvasImage();
+        const QImage wet = Acceptance_DrawStroke(user, band, Acceptance_Line(0.5, 0.2, 0.5, 0.7), "the blue stroke");
+        ASSERT_FALSE(wet.isNull());
 
         // Where the band lies, in canvas rows, at x = 0.3.
         const int x = static_cast<int>(0.3 * wet.width());
@@ -254,8 +189,7 @@ TEST_F(MediaScenario, TheAirbrushHeldStillBuildsUpAndTheStrokeGoesOn)
             EXPECT_GT(Darkness(paper, both, fx, 0.6, 3), 0.6 * reference);
         }
         // A click leaves a dab, as with any brush.
-        user.DrawMouseStroke({{0.5, 0.85}});
-        ASSERT_FALSE(user.WaitForCanvasChange(both, "the click's dab", 5).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, both, {{0.5, 0.85}}, "the click's dab", 5).isNull());
         EXPECT_GT(Darkness(paper, user.SettledCanvasImage(), 0.5, 0.85, 3), 1.5);
     });
 }

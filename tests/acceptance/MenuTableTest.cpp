@@ -3,6 +3,7 @@
 // names is one of this program's.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/MenuTable.h"
+#include "acceptance/ScenarioTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,28 +29,13 @@ bool Matches(const std::string& tablePath, const std::string& shown)
     return table.mid(slash + 1).split('|').contains(last);
 }
 
-bool ScenarioExists(const std::string& name)
-{
-    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
-    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
-        const ::testing::TestSuite* suite = unit->GetTestSuite(i);
-        for (int j = 0; j < suite->total_test_count(); ++j)
-            if (std::string(suite->name()) + "." + suite->GetTestInfo(j)->name() == name)
-                return true;
-    }
-    return false;
-}
-
 } // namespace
 
 using MenuBar = AcceptanceTest;
 
 TEST_F(MenuBar, EveryItemOfTheMenuBarHasItsScenarioInTheTable)
 {
-    for (const MenuTableEntry& entry : MenuTable())
-        if (!MenuTable_IsPending(entry))
-            EXPECT_TRUE(ScenarioExists(entry.scenario))
-                << entry.path << " names " << entry.scenario << ", which is not a scenario of this program";
+    Acceptance_ExpectNamedScenariosExist(MenuTable(), &MenuTableEntry::path, MenuTable_IsPending);
 
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());

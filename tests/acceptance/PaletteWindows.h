@@ -1,10 +1,11 @@
-// What the palette scenarios of the Color, Window and Help menus look at:
-// the floating palette windows on screen (run on the program's thread), the
-// colour palette's strip and its swatches as shown, a click on a window as
+// What the palette scenarios look at: the floating palette windows on
+// screen (run on the program's thread: the colour palette, the layer panel),
+// the colour palette's strip and its swatches as shown, a click on a window as
 // the mouse gives it, and the colour of a stroke drawn on the canvas.
 #pragma once
 
 #include "acceptance/AcceptanceHarness.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QApplication>
 #include <QColor>
@@ -59,6 +60,17 @@ inline QWidget* ColorPaletteWindow()
     QWidget* found = nullptr;
     for (QWidget* top : PaletteWindowsNow())
         if (!found || top->geometry().x() > found->geometry().x())
+            found = top;
+    return found;
+}
+
+// The layer panel: the widest palette at the right half of the screen (the
+// colour mixer and palette are narrow strips).
+inline QWidget* LayerPanelWindow()
+{
+    QWidget* found = nullptr;
+    for (QWidget* top : PaletteWindowsNow())
+        if (top->width() >= 100 && top->geometry().x() > 640 && (!found || top->width() > found->width()))
             found = top;
     return found;
 }
@@ -177,11 +189,9 @@ inline QColor StrokeColour(const QImage& paper, const QImage& painted)
 // (invalid when it drew nothing).
 inline QColor NextStrokeColour(User& user, double y)
 {
-    QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.25, y, 0.75, y));
-    if (user.WaitForCanvasChange(before, "the stroke").isNull())
-        return QColor();
-    return StrokeColour(before, user.SettledCanvasImage());
+    const QImage before = user.SettledCanvasImage();
+    const QImage after = Acceptance_DrawStroke(user, before, Acceptance_Line(0.25, y, 0.75, y), "the stroke");
+    return after.isNull() ? QColor() : StrokeColour(before, after);
 }
 
 // Whether a stroke's colour is the swatch's: the same hue for a vivid

@@ -1,5 +1,7 @@
 #include "acceptance/PanelControlInput.h"
 
+#include "acceptance/CanvasStrokes.h"
+
 #include "kit/View.h"
 #include "kit/ViewPeer.h"
 
@@ -221,11 +223,9 @@ QColor PanelInput_StrokeColour(const QImage& before, const QImage& after)
 
 QColor PanelInput_NextStrokeColour(User& user, double y)
 {
-    QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.25, y, 0.75, y));
-    if (user.WaitForCanvasChange(before, "the stroke").isNull())
-        return QColor();
-    return PanelInput_StrokeColour(before, user.SettledCanvasImage());
+    const QImage before = user.SettledCanvasImage();
+    const QImage after = Acceptance_DrawStroke(user, before, Acceptance_Line(0.25, y, 0.75, y), "the stroke");
+    return after.isNull() ? QColor() : PanelInput_StrokeColour(before, after);
 }
 
 } // namespace acceptance

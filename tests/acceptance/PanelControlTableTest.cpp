@@ -7,12 +7,8 @@
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/PanelControlTable.h"
 #include "acceptance/PanelControls.h"
-
-#include "panels/tools/PenolithPaletteToolButton.h"
-
-#include "kit/Application.h"
-#include "kit/View.h"
-#include "kit/Window.h"
+#include "acceptance/ScenarioTables.h"
+#include "acceptance/ToolPaletteSteps.h"
 
 #include <QKeySequence>
 
@@ -24,40 +20,6 @@
 using namespace acceptance;
 
 namespace {
-
-bool ScenarioExists(const std::string& name)
-{
-    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
-    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
-        const ::testing::TestSuite* suite = unit->GetTestSuite(i);
-        for (int j = 0; j < suite->total_test_count(); ++j)
-            if (std::string(suite->name()) + "." + suite->GetTestInfo(j)->name() == name)
-                return true;
-    }
-    return false;
-}
-
-kit::View* FindToolButton(kit::View* view, const std::string& tool)
-{
-    if (!view || view->IsHidden())
-        return nullptr;
-    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
-        if (button->toolName() == tool)
-            return button;
-    for (const foundation::Ref<kit::View>& sub : view->Subviews())
-        if (kit::View* found = FindToolButton(sub.Get(), tool))
-            return found;
-    return nullptr;
-}
-
-kit::View* ToolButton(const std::string& tool)
-{
-    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
-        if (window->IsVisible())
-            if (kit::View* found = FindToolButton(window->ContentView(), tool))
-                return found;
-    return nullptr;
-}
 
 // The names shown once what a step brought up has settled: the same twice
 // in a row, a few tenths of a second apart.
@@ -80,10 +42,7 @@ using PanelControls = AcceptanceTest;
 
 TEST_F(PanelControls, EveryControlOfEveryPanelHasItsScenarioInTheTable)
 {
-    for (const PanelControlEntry& entry : PanelControlTable())
-        if (!PanelControlTable_IsPending(entry))
-            EXPECT_TRUE(ScenarioExists(entry.scenario))
-                << entry.control << " names " << entry.scenario << ", which is not a scenario of this program";
+    Acceptance_ExpectNamedScenariosExist(PanelControlTable(), &PanelControlEntry::control, PanelControlTable_IsPending);
 
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
@@ -95,11 +54,12 @@ TEST_F(PanelControls, EveryControlOfEveryPanelHasItsScenarioInTheTable)
         add(SettledNames(user));
         ASSERT_TRUE(user.ChooseMenuItem("Window/HSL Palette"));
         for (const char* tool : {"fill", "ruler"}) {
-            ASSERT_TRUE(user.ClickView([tool] { return ToolButton(tool); }, std::string("the ") + tool + " button"));
+            ASSERT_TRUE(user.ClickView([tool] { return Acceptance_ShownToolButton(tool); },
+                                       std::string("the ") + tool + " button"));
             add(SettledNames(user));
             user.ClickButtonIfShown("Close");
         }
-        ASSERT_TRUE(user.ClickView([] { return ToolButton("pencil"); }, "the pencil button"));
+        ASSERT_TRUE(user.ClickView([] { return Acceptance_ShownToolButton("pencil"); }, "the pencil button"));
         ASSERT_TRUE(user.ChooseMenuItem("Color/Color Picker"));
         add(SettledNames(user));
         user.PressKeys(QKeySequence(Qt::Key_Escape));

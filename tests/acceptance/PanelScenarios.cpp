@@ -3,10 +3,11 @@
 // palette's swatches and the Color menu's mixer steps change the colour of
 // the next stroke.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
+#include "acceptance/PaletteWindows.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -14,93 +15,13 @@
 #include <cmath>
 
 using namespace acceptance;
+using namespace acceptance::palettes;
 
 namespace {
-
-// Run on the program's thread: the palette windows on screen.
-bool IsPaletteWindow(QWidget* top)
-{
-    return top->isVisible() && top->isWindow() && !qobject_cast<QMenu*>(top) && !top->findChild<QMenuBar*>() &&
-           (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool && top->width() > 20 && top->height() > 20;
-}
-
-size_t PaletteCountOnScreen()
-{
-    size_t n = 0;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        n += IsPaletteWindow(top) ? 1 : 0;
-    return n;
-}
-
-// The palette windows on screen, left to right.
-std::vector<QRect> PaletteFrames(User& user)
-{
-    std::vector<QRect> frames = user.Observe<std::vector<QRect>>([] {
-        std::vector<QRect> seen;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (IsPaletteWindow(top))
-                seen.push_back(top->geometry());
-        return seen;
-    });
-    std::sort(frames.begin(), frames.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
-    return frames;
-}
-
-// The check mark the menu shows beside the item at `path` once its menus
-// have been opened (MenuItemEnabled opens them, as a look at the menu does).
-bool CheckMarkShown(User& user, const std::string& path)
-{
-    if (!user.MenuItemEnabled(path))
-        return false;
-    QString wanted = QString::fromStdString(path);
-    QStringList parts = wanted.split('/');
-    return user.Observe<bool>([parts] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            QMenuBar* bar = top->isVisible() ? top->findChild<QMenuBar*>() : nullptr;
-            if (!bar)
-                continue;
-            QList<QAction*> actions = bar->actions();
-            QAction* found = nullptr;
-            for (const QString& part : parts) {
-                found = nullptr;
-                for (QAction* action : actions)
-                    if (action->text().remove('&').section('\t', 0, 0) == part)
-                        found = action;
-                if (!found)
-                    break;
-                if (found->menu())
-                    actions = found->menu()->actions();
-            }
-            if (found)
-                return found->isCheckable() && found->isChecked();
-        }
-        return false;
-    });
-}
 
 bool SameFrames(const std::vector<QRect>& a, const std::vector<QRect>& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
-// The colour most of a stroke's changed pixels have: the mean of the pixels
-// that differ from the paper by more than a little.
-QColor StrokeColour(const QImage& paper, const QImage& painted)
-{
-    double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x) {
-            QColor p = paper.pixelColor(x, y), q = painted.pixelColor(x, y);
-            int d = std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
-            if (d < 45)
-                continue;
-            r += q.red();
-            g += q.green();
-            b += q.blue();
-            ++n;
-        }
-    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
 }
 
 struct PaletteItem {
@@ -132,19 +53,19 @@ TEST_P(WindowMenuPalettes, ItsItemHidesAndShowsItsPaletteWithTheCheckMark)
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
         // The palettes come up a moment after the document window.
-        ASSERT_TRUE(user.WaitUntil([] { return PaletteCountOnScreen() >= 4; }, "the palettes of a new document"));
+        ASSERT_TRUE(user.WaitUntil([] { return PaletteWindowsNow().size() >= 4; }, "the palettes of a new document"));
         const std::vector<QRect> start = PaletteFrames(user);
         EXPECT_EQ(CheckMarkShown(user, item.path), item.shownAtStart);
 
         ASSERT_TRUE(user.ChooseMenuItem(item.path));
         const size_t toggled = item.shownAtStart ? start.size() - 1 : start.size() + 1;
-        EXPECT_TRUE(user.WaitUntil([toggled] { return PaletteCountOnScreen() == toggled; },
+        EXPECT_TRUE(user.WaitUntil([toggled] { return PaletteWindowsNow().size() == toggled; },
                                    item.shownAtStart ? "the palette hidden" : "the palette shown"));
         EXPECT_EQ(CheckMarkShown(user, item.path), !item.shownAtStart);
 
         ASSERT_TRUE(user.ChooseMenuItem(item.path));
         const size_t count = start.size();
-        EXPECT_TRUE(user.WaitUntil([count] { return PaletteCountOnScreen() == count; }, "the palettes as before"));
+        EXPECT_TRUE(user.WaitUntil([count] { return PaletteWindowsNow().size() == count; }, "the palettes as before"));
         if (item.shownAtStart)
             EXPECT_TRUE(SameFrames(PaletteFrames(user), start)) << "the palette back where it was";
         EXPECT_EQ(CheckMarkShown(user, item.path), item.shownAtStart);
@@ -153,53 +74,16 @@ TEST_P(WindowMenuPalettes, ItsItemHidesAndShowsItsPaletteWithTheCheckMark)
 
 namespace {
 
-// Run on the program's thread: the rightmost palette window, the colour
-// palette's strip at the screen's right edge.
-QWidget* RightmostPalette()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (IsPaletteWindow(top) && (!found || top->geometry().x() > found->geometry().x()))
-            found = top;
-    return found;
-}
-
 // The colour shown at `point` of the rightmost palette (window coordinates).
 QColor PaletteColourAt(User& user, QPoint point)
 {
     return user.Observe<QColor>([point] {
-        QWidget* palette = RightmostPalette();
+        QWidget* palette = ColorPaletteWindow();
         return palette ? palette->grab().toImage().pixelColor(point) : QColor();
     });
 }
 
-void ClickPalette(User& user, QPoint point)
-{
-    user.Post([point] {
-        QWidget* palette = RightmostPalette();
-        if (!palette || !palette->windowHandle())
-            return;
-        QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-    });
-    user.OnProgram([] {});
-}
-
-double HueDistance(const QColor& a, const QColor& b)
-{
-    double d = std::fabs(a.hsvHueF() - b.hsvHueF());
-    return std::min(d, 1.0 - d);
-}
-
-// Draws a stroke across a fresh part of the canvas and answers its colour.
-QColor NextStrokeColour(User& user, double y)
-{
-    QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(Acceptance_Line(0.25, y, 0.75, y));
-    QImage after = user.WaitForCanvasChange(before, "the stroke");
-    if (after.isNull())
-        return QColor();
-    return StrokeColour(before, user.SettledCanvasImage());
-}
+void ClickPalette(User& user, QPoint point) { ClickWindow(user, ColorPaletteWindow, point); }
 
 } // namespace
 
@@ -209,8 +93,8 @@ TEST_F(ColorControls, ASwatchPickedInTheColorPaletteColoursTheNextStroke)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return RightmostPalette() != nullptr; }, "the colour palette"));
-        const QRect strip = user.Observe<QRect>([] { return RightmostPalette()->geometry(); });
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
+        const QRect strip = user.Observe<QRect>([] { return ColorPaletteWindow()->geometry(); });
         // Two swatches apart down the strip, each picked with one click.
         for (int row : {2, 6}) {
             SCOPED_TRACE(row);
@@ -235,8 +119,8 @@ TEST_F(ColorControls, MixColorUpTakesTheNextStrokeTowardsTheMixersTopColour)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return RightmostPalette() != nullptr; }, "the colour palette"));
-        const QRect strip = user.Observe<QRect>([] { return RightmostPalette()->geometry(); });
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
+        const QRect strip = user.Observe<QRect>([] { return ColorPaletteWindow()->geometry(); });
         // A bright swatch at the mixer's bottom end; its top end is black.
         ClickPalette(user, QPoint(strip.width() / 2, 20 + 40 * 2));
         const QColor bright = NextStrokeColour(user, 0.2);
@@ -258,7 +142,7 @@ TEST_F(ColorControls, NewPaletteLeavesTwoColoursAndThePaletteCommandsAreOffered)
         ASSERT_TRUE(user.StartWithNewDocument());
         for (const char* item : {"Color/New Palette", "Color/Load Palette...", "Color/Save Palette...", "Color/Reset Palette"})
             EXPECT_TRUE(user.MenuItemEnabled(item)) << item;
-        ASSERT_TRUE(user.WaitUntil([] { return RightmostPalette() != nullptr; }, "the colour palette"));
+        ASSERT_TRUE(user.WaitUntil([] { return ColorPaletteWindow() != nullptr; }, "the colour palette"));
         ASSERT_TRUE(user.ChooseMenuItem("Color/New Palette"));
         // The current palette may be saved first; it is not.
         EXPECT_FALSE(user.WaitForAlert().isEmpty());
@@ -266,7 +150,7 @@ TEST_F(ColorControls, NewPaletteLeavesTwoColoursAndThePaletteCommandsAreOffered)
         // A new palette is white and black: two swatches and the eraser.
         EXPECT_TRUE(user.WaitUntil(
             [] {
-                QWidget* palette = RightmostPalette();
+                QWidget* palette = ColorPaletteWindow();
                 return palette && palette->height() < 300;
             },
             "the two-colour palette"));
@@ -275,22 +159,10 @@ TEST_F(ColorControls, NewPaletteLeavesTwoColoursAndThePaletteCommandsAreOffered)
 
 namespace {
 
-// Run on the program's thread: the layer panel, the widest palette at the
-// right half of the screen (the colour mixer and palette are narrow strips).
-QWidget* LayerPanel()
-{
-    QWidget* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (IsPaletteWindow(top) && top->width() >= 100 && top->geometry().x() > 640 &&
-            (!found || top->width() > found->width()))
-            found = top;
-    return found;
-}
-
 void ClickLayerPanel(User& user, std::function<QPoint(QSize)> where)
 {
     user.Post([where] {
-        QWidget* panel = LayerPanel();
+        QWidget* panel = LayerPanelWindow();
         if (!panel || !panel->windowHandle())
             return;
         QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier, where(panel->size()));
@@ -306,21 +178,21 @@ TEST_F(LayerControls, PlusAddsARowAndTheNewRowsEyeHidesAndShowsItsStroke)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
-        const int before = user.Observe<int>([] { return LayerPanel()->height(); });
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
+        const int before = user.Observe<int>([] { return LayerPanelWindow()->height(); });
         // Its bars take 40 points each; the paper and one layer at start.
         const int rowHeight = (before - 80 - 1) / 2;
         // "+" at the right of the bottom bar.
         ClickLayerPanel(user, [](QSize size) { return QPoint(size.width() - 18, size.height() - 20); });
-        ASSERT_TRUE(user.WaitUntil([before] { return LayerPanel() && LayerPanel()->height() > before; },
+        ASSERT_TRUE(user.WaitUntil([before] { return LayerPanelWindow() && LayerPanelWindow()->height() > before; },
                                    "a new row in the layer panel"));
         // One row more (the rows' height need not be a whole number of points).
-        EXPECT_NEAR(user.Observe<int>([] { return LayerPanel()->height(); }), before + rowHeight + 1, 1.5);
+        EXPECT_NEAR(user.Observe<int>([] { return LayerPanelWindow()->height(); }), before + rowHeight + 1, 1.5);
 
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.5, 0.8, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke on the new layer").isNull());
-        QImage stroked = user.SettledCanvasImage();
+        QImage stroked = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.5, 0.8, 0.5),
+                                               "the stroke on the new layer");
+        ASSERT_FALSE(stroked.isNull());
         // The new layer's row is the top one; its eye at the row's lower right.
         auto eye = [rowHeight](QSize size) { return QPoint(size.width() - 16, 40 + rowHeight - 14); };
         ClickLayerPanel(user, eye);
@@ -330,52 +202,30 @@ TEST_F(LayerControls, PlusAddsARowAndTheNewRowsEyeHidesAndShowsItsStroke)
     });
 }
 
-namespace {
-
-// Pixels of two canvas images that differ by more than `tolerance` in a
-// channel: merging layers rounds each pixel once more than drawing them
-// apart does.
-int FarPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
-                std::abs(p.blue() - q.blue()) > tolerance)
-                ++far;
-        }
-    return far;
-}
-
-} // namespace
-
 using LayerMenu = AcceptanceTest;
 
 TEST_F(LayerMenu, MergeDownKeepsThePictureThenHideShowAndDeleteActOnTheMergedLayer)
 {
     Acceptance_Run({}, [](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(user.WaitUntil([] { return LayerPanel() != nullptr; }, "the layer panel"));
-        const int twoRows = user.Observe<int>([] { return LayerPanel()->height(); });
+        ASSERT_TRUE(user.WaitUntil([] { return LayerPanelWindow() != nullptr; }, "the layer panel"));
+        const int twoRows = user.Observe<int>([] { return LayerPanelWindow()->height(); });
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.3, 0.8, 0.3));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "a stroke on the first layer").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.3, 0.8, 0.3),
+                                           "a stroke on the first layer").isNull());
         ClickLayerPanel(user, [](QSize size) { return QPoint(size.width() - 18, size.height() - 20); });
-        ASSERT_TRUE(user.WaitUntil([twoRows] { return LayerPanel() && LayerPanel()->height() > twoRows; },
+        ASSERT_TRUE(user.WaitUntil([twoRows] { return LayerPanelWindow() && LayerPanelWindow()->height() > twoRows; },
                                    "the added layer's row"));
         QImage one = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.6, 0.8, 0.6));
-        ASSERT_FALSE(user.WaitForCanvasChange(one, "a stroke on the second layer").isNull());
-        QImage both = user.SettledCanvasImage();
+        QImage both = Acceptance_DrawStroke(user, one, Acceptance_Line(0.2, 0.6, 0.8, 0.6),
+                                            "a stroke on the second layer");
+        ASSERT_FALSE(both.isNull());
 
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Merge Down"));
-        EXPECT_TRUE(user.WaitUntil([twoRows] { return LayerPanel() && LayerPanel()->height() == twoRows; },
+        EXPECT_TRUE(user.WaitUntil([twoRows] { return LayerPanelWindow() && LayerPanelWindow()->height() == twoRows; },
                                    "one row fewer after the merge"));
         QImage merged = user.SettledCanvasImage();
-        EXPECT_LT(FarPixels(both, merged, 12), 50) << "the picture after the merge";
+        EXPECT_LT(Acceptance_FarPixels(both, merged, 12), 50) << "the picture after the merge";
         // The merged layer is current, not the paper: the Layer menu acts on it.
         EXPECT_TRUE(user.MenuItemEnabled("Layer/Delete Layer"));
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Hide"));

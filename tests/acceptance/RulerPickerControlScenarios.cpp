@@ -3,6 +3,7 @@
 // the next stroke on the canvas does: Line straightens it, Grid holds it to
 // its first direction, Help brings the ruler's help pages.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/PanelControlInput.h"
 #include "acceptance/ToolPaletteSteps.h"
 
@@ -51,14 +52,6 @@ bool OpenRulerPanel(User& user, bool rulerOn)
     return ButtonBecomes(user, "Grid", true, 10);
 }
 
-// Draws `points` and answers the canvas once it has settled.
-QImage Draw(User& user, const QImage& before, const std::vector<StrokePoint>& points, const std::string& what)
-{
-    user.DrawMouseStroke(points);
-    user.WaitForCanvasChange(before, what);
-    return user.SettledCanvasImage();
-}
-
 std::vector<StrokePoint> Path(const std::vector<StrokePoint>& corners, int steps = 20)
 {
     std::vector<StrokePoint> points;
@@ -88,7 +81,8 @@ TEST_F(RulerPickerControls, LineStraightensTheNextStrokeGridHoldsItsDirectionAnd
         ASSERT_TRUE(user.ClickButton("Line"));
         Acceptance_CloseHelpIfShown(user);
         EXPECT_TRUE(ButtonBecomes(user, "Grid", false, 10)) << "the panel stayed after a choice";
-        const QImage lined = Draw(user, paper, Path({{0.2, 0.3}, {0.4, 0.45}, {0.6, 0.3}}), "the straight line");
+        const QImage lined = Acceptance_DrawStroke(user, paper, Path({{0.2, 0.3}, {0.4, 0.45}, {0.6, 0.3}}),
+                                                   "the straight line");
         EXPECT_GT(InkNear(paper, lined, 0.4, 0.3, 0.01), 20) << "no ink on the line between the stroke's ends";
         EXPECT_EQ(InkNear(paper, lined, 0.4, 0.45, 0.02), 0) << "ink where the hand bent the stroke";
 
@@ -97,7 +91,8 @@ TEST_F(RulerPickerControls, LineStraightensTheNextStrokeGridHoldsItsDirectionAnd
         ASSERT_TRUE(OpenRulerPanel(user, true));
         ASSERT_TRUE(user.ClickButton("Grid"));
         Acceptance_CloseHelpIfShown(user);
-        const QImage locked = Draw(user, lined, Path({{0.2, 0.7}, {0.4, 0.7}, {0.65, 0.79}}), "the locked stroke");
+        const QImage locked = Acceptance_DrawStroke(user, lined, Path({{0.2, 0.7}, {0.4, 0.7}, {0.65, 0.79}}),
+                                                    "the locked stroke");
         EXPECT_GT(InkNear(lined, locked, 0.6, 0.7, 0.015), 20) << "the stroke left its first row";
         EXPECT_EQ(InkNear(lined, locked, 0.62, 0.78, 0.015), 0) << "the stroke followed the drift";
 

@@ -3,6 +3,7 @@
 // and again on a 1920 x 1080 one), and the Open panel opens a saved drawing
 // (a package) as one document.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,9 +58,8 @@ TEST_F(Screen, TheOpenPanelOpensASavedDrawingAsOneDocument)
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.4, 0.7, 0.4));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke").isNull());
-        QImage drawn = user.SettledCanvasImage();
+        QImage drawn = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, 0.4, 0.7, 0.4), "the stroke");
+        ASSERT_FALSE(drawn.isNull());
         ASSERT_TRUE(user.ChooseMenuItem("File/Save..."));
         ASSERT_TRUE(user.AnswerFilePanel(QString::fromStdString(saved)));
         ASSERT_TRUE(user.WaitUntil([&] { return user.DocumentWindowTitleNow() == "drawing.pnt"; }, "the save"));

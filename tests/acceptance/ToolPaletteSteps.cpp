@@ -1,11 +1,14 @@
 #include "acceptance/ToolPaletteSteps.h"
 
+#include "panels/tools/PenolithFillPatternPickerViewController.h"
 #include "panels/tools/PenolithPaletteToolButton.h"
 #include "shell/PenolithViewController.h"
 
+#include "kit/Application.h"
 #include "kit/Document.h"
 #include "kit/DocumentController.h"
 #include "kit/View.h"
+#include "kit/Window.h"
 #include "kit/WindowController.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,19 @@ void CollectToolButtons(kit::View* view, std::vector<PenolithPaletteToolButton*>
         CollectToolButtons(sub.Get(), found);
 }
 
+kit::View* FindShownToolButton(kit::View* view, const std::string& tool)
+{
+    if (!view || view->IsHidden())
+        return nullptr;
+    if (auto* button = foundation::As<PenolithPaletteToolButton>(view))
+        if (button->toolName() == tool)
+            return button;
+    for (const foundation::Ref<kit::View>& sub : view->Subviews())
+        if (kit::View* found = FindShownToolButton(sub.Get(), tool))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 PenolithViewController* Acceptance_FrontViewController()
@@ -36,6 +52,17 @@ PenolithViewController* Acceptance_FrontViewController()
     if (!document || document->WindowControllers().empty())
         return nullptr;
     return PenolithViewController_OfWindowController(document->WindowControllers().front().Get());
+}
+
+PenolithFillPatternPickerViewController* Acceptance_ShownFillPatternPicker()
+{
+    PenolithViewController* controller = Acceptance_FrontViewController();
+    PenolithFillPatternPickerViewController* picker =
+        controller ? controller->existingFillPatternViewController() : nullptr;
+    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
+                   !controller->isFillPatternPickerVanishing()
+               ? picker
+               : nullptr;
 }
 
 std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons()
@@ -52,6 +79,15 @@ kit::View* Acceptance_ToolButton(const std::string& tool)
     for (PenolithPaletteToolButton* button : Acceptance_ToolButtons())
         if (button->toolName() == tool)
             return button;
+    return nullptr;
+}
+
+kit::View* Acceptance_ShownToolButton(const std::string& tool)
+{
+    for (const foundation::Ref<kit::Window>& window : kit::Application_Windows())
+        if (window->IsVisible())
+            if (kit::View* found = FindShownToolButton(window->ContentView(), tool))
+                return found;
     return nullptr;
 }
 

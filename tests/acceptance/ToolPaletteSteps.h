@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class PenolithFillPatternPickerViewController;
 class PenolithPaletteToolButton;
 class PenolithViewController;
 
@@ -17,9 +18,15 @@ namespace acceptance {
 // On the program's thread (inside Observe, OnProgram, WaitUntil).
 // The current document's window controller, or null.
 PenolithViewController* Acceptance_FrontViewController();
+// The fill tool's pattern picker while it is on screen beside the palette
+// (not while it goes away), or null.
+PenolithFillPatternPickerViewController* Acceptance_ShownFillPatternPicker();
 // The tool palette's buttons, in its order.
 std::vector<PenolithPaletteToolButton*> Acceptance_ToolButtons();
 kit::View* Acceptance_ToolButton(const std::string& tool);
+// The button of `tool` as a person sees it: in a visible window, neither it
+// nor a view holding it hidden; null otherwise.
+kit::View* Acceptance_ShownToolButton(const std::string& tool);
 // The tools whose buttons show selected now, in the palette's order.
 std::vector<std::string> Acceptance_SelectedTools();
 

@@ -4,6 +4,7 @@
 // read from the canvas's pixels. The table must cover the palette as it is
 // built: a button without a row fails.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include "canvas/PenolithSymmetryPickerViewController.h"
@@ -74,6 +75,8 @@ std::vector<PenolithPaletteToolButton*> ToolButtons() { return Acceptance_ToolBu
 
 kit::View* ToolButton(const std::string& tool) { return Acceptance_ToolButton(tool); }
 
+PenolithFillPatternPickerViewController* FillPicker() { return Acceptance_ShownFillPatternPicker(); }
+
 // --- The person's steps -------------------------------------------------------
 
 // The help pages a tool offers at its first use, closed by their button
@@ -104,20 +107,6 @@ bool ChooseTool(User& user, const std::string& tool)
     return true;
 }
 
-// A scribble filling the square of half side `half` around (x, y), as
-// fractions of the canvas.
-std::vector<StrokePoint> Scribble(double x, double y, double half)
-{
-    std::vector<StrokePoint> points;
-    for (int row = 0; row <= 6; ++row) {
-        const double py = y - half + row * (2 * half / 6);
-        const double from = row % 2 ? x + half : x - half, to = row % 2 ? x - half : x + half;
-        for (int step = 0; step <= 10; ++step)
-            points.push_back({from + (to - from) * step / 10.0, py});
-    }
-    return points;
-}
-
 // Pixels that differ clearly from the paper in the square around (x, y).
 int InkIn(const QImage& paper, const QImage& now, double x, double y, double half)
 {
@@ -130,6 +119,20 @@ int InkIn(const QImage& paper, const QImage& now, double x, double y, double hal
             ink += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
         }
     return ink;
+}
+
+// The first steps of the scenarios that move ink: a new document and a
+// scribble of the ink tool's around (0.3, 0.5). `paper` gets the paper,
+// `inked` the canvas with the scribble, `ink` how many of its pixels are ink.
+void StartWithAScribbleOfInk(User& user, QImage* paper, QImage* inked, int* ink)
+{
+    ASSERT_TRUE(user.StartWithNewDocument());
+    ASSERT_TRUE(ChooseTool(user, "ink"));
+    *paper = user.SettledCanvasImage();
+    *inked = Acceptance_DrawStroke(user, *paper, Acceptance_Scribble(0.3, 0.5, 0.04), "the ink");
+    ASSERT_FALSE(inked->isNull());
+    *ink = InkIn(*paper, *inked, 0.3, 0.5, 0.05);
+    ASSERT_GT(*ink, 200);
 }
 
 class ToolScenario : public AcceptanceTest {};
@@ -173,10 +176,10 @@ TEST_P(ToolScenarios, EachDrawsWithItsOwnPreset)
         ASSERT_TRUE(user.StartWithNewDocument());
         ASSERT_TRUE(ChooseTool(user, tool));
         const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.4, 0.5, 0.05));
-        const QImage drawn = user.WaitForCanvasChange(paper, "the " + tool + "'s stroke");
+        const QImage drawn = Acceptance_DrawStroke(user, paper, Acceptance_Scribble(0.4, 0.5, 0.05),
+                                                   "the " + tool + "'s stroke");
         ASSERT_FALSE(drawn.isNull());
-        EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), 0.4, 0.5, 0.06), 200) << "the " << tool << " left no ink";
+        EXPECT_GT(InkIn(paper, drawn, 0.4, 0.5, 0.06), 200) << "the " << tool << " left no ink";
     });
 }
 
@@ -186,15 +189,15 @@ TEST_F(ToolScenario, TheEraserTakesThePencilsInkAway)
         ASSERT_TRUE(user.StartWithNewDocument());
         ASSERT_TRUE(ChooseTool(user, "pencil"));
         const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.3, 0.5, 0.6, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the pencil's line").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Line(0.3, 0.5, 0.6, 0.5),
+                                           "the pencil's line").isNull());
         const int inked = InkIn(paper, user.SettledCanvasImage(), 0.45, 0.5, 0.1);
         ASSERT_GT(inked, 100);
 
         ASSERT_TRUE(ChooseTool(user, "eraser"));
         const QImage before = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.45, 0.5, 0.02));
-        ASSERT_FALSE(user.WaitForCanvasChange(before, "the eraser's stroke").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, before, Acceptance_Scribble(0.45, 0.5, 0.02),
+                                           "the eraser's stroke").isNull());
         // Where the eraser went over the line, the ink is gone.
         EXPECT_LT(InkIn(paper, user.SettledCanvasImage(), 0.45, 0.5, 0.015), InkIn(paper, before, 0.45, 0.5, 0.015) / 4);
     });
@@ -208,13 +211,8 @@ TEST_F(ToolScenario, TheTextToolFromTheFillButtonLandsItsWordOnTheLayer)
         // The picker beside the palette: its text tab.
         ASSERT_TRUE(user.ClickView(
             []() -> kit::View* {
-                PenolithViewController* controller = CurrentWindowController();
-                PenolithFillPatternPickerViewController* picker =
-                    controller ? controller->existingFillPatternViewController() : nullptr;
-                return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
-                               !controller->isFillPatternPickerVanishing()
-                           ? picker->fontTabButton()
-                           : nullptr;
+                PenolithFillPatternPickerViewController* picker = FillPicker();
+                return picker ? picker->fontTabButton() : nullptr;
             },
             "the fill pattern picker's text tab"));
         CloseHelpIfShown(user);
@@ -237,8 +235,7 @@ TEST_F(ToolScenario, CopySelectionToNewLayerKeepsThePixelsOfTheFloatingLayer)
     Acceptance_Run({}, [&](User& user) {
         ASSERT_TRUE(user.StartWithNewDocument());
         const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.05));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the scribble").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Scribble(0.3, 0.5, 0.05), "the scribble").isNull());
         const int inked = InkIn(paper, user.SettledCanvasImage(), 0.3, 0.5, 0.06);
         ASSERT_GT(inked, 200);
         const QImage drawn = user.SettledCanvasImage();
@@ -276,8 +273,8 @@ TEST_P(ToolMenuScenarios, TheToolChosenInTheToolsMenuDraws)
         ASSERT_TRUE(user.ChooseMenuItem(item));
         CloseHelpIfShown(user);
         const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.4, 0.5, 0.05));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the stroke of " + item).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, paper, Acceptance_Scribble(0.4, 0.5, 0.05),
+                                           "the stroke of " + item).isNull());
         EXPECT_GT(InkIn(paper, user.SettledCanvasImage(), 0.4, 0.5, 0.06), 200) << item << " left no ink";
     });
 }
@@ -298,18 +295,6 @@ TEST_F(ToolScenario, TheOutsidePagesOfTheHelpMenuAreOfferedOnlyWithAnAddress)
 
 namespace {
 
-// The fill pattern picker beside the palette, once it is on screen.
-PenolithFillPatternPickerViewController* FillPicker()
-{
-    PenolithViewController* controller = CurrentWindowController();
-    PenolithFillPatternPickerViewController* picker =
-        controller ? controller->existingFillPatternViewController() : nullptr;
-    return picker && picker->IsViewLoaded() && controller->isFillPatternPickerOnScreen() &&
-                   !controller->isFillPatternPickerVanishing()
-               ? picker
-               : nullptr;
-}
-
 PenolithSymmetryPickerViewController* SymmetryPicker()
 {
     kit::DocumentController* controller = kit::DocumentController::Shared();
@@ -318,19 +303,6 @@ PenolithSymmetryPickerViewController* SymmetryPicker()
                                   document->symmetryPickerWindowController())
                             : nullptr;
     return window ? window->picker() : nullptr;
-}
-
-// A closed ring of `steps` points around (x, y), its radius `r` a fraction
-// of the canvas's height (so it is round on screen), `aspect` the canvas's
-// width over its height; the last points go over the first again.
-std::vector<StrokePoint> Ring(double x, double y, double r, double aspect, int steps = 72)
-{
-    std::vector<StrokePoint> points;
-    for (int i = 0; i <= steps + 4; ++i) {
-        const double angle = 2 * M_PI * i / steps;
-        points.push_back({x + r * std::cos(angle) / aspect, y + r * std::sin(angle)});
-    }
-    return points;
 }
 
 // A broad wash: a scribble over the square of half side `half` around
@@ -348,8 +320,6 @@ std::vector<StrokePoint> Wash(double x, double y, double half, double spacing = 
     return points;
 }
 
-double Aspect(const QImage& image) { return static_cast<double>(image.width()) / image.height(); }
-
 // How dark the square around (x, y) is on average (0 white, 765 black).
 double Darkness(const QImage& image, double x, double y, double half)
 {
@@ -365,6 +335,16 @@ double Darkness(const QImage& image, double x, double y, double half)
     return n ? sum / n : 0;
 }
 
+// Cuts the ink around (x, y) into a floating sticker with the cutter: the
+// lasso's trace goes; what it enclosed floats where it was, outlined.
+void LiftWithTheCutter(User& user, const QImage& paper, double x, double y)
+{
+    ASSERT_TRUE(ChooseTool(user, "cutter"));
+    user.DrawMouseStroke(Acceptance_Ring(paper, x, y, 0.14, 72));
+    ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), x, y - 0.14, 0.01) == 0; },
+                               "the lasso's trace to go"));
+}
+
 } // namespace
 
 TEST_F(ToolScenario, TheWatercolorLaysTranslucentWetPaintThatDarkensAtItsEdgesWhenDry)
@@ -374,16 +354,14 @@ TEST_F(ToolScenario, TheWatercolorLaysTranslucentWetPaintThatDarkensAtItsEdgesWh
         ASSERT_TRUE(ChooseTool(user, "ink"));
         const QImage paper = user.SettledCanvasImage();
         // An ink line the wash goes over.
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.35, 0.5, 0.65));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink line").isNull());
-        const QImage inked = user.SettledCanvasImage();
+        const QImage inked = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.5, 0.35, 0.5, 0.65), "the ink line");
+        ASSERT_FALSE(inked.isNull());
 
         ASSERT_TRUE(ChooseTool(user, "watercolor"));
         ASSERT_TRUE(user.AnswerAlert("Set to multiply"));
         CloseHelpIfShown(user);
-        user.DrawMouseStroke(Wash(0.5, 0.5, 0.08));
-        ASSERT_FALSE(user.WaitForCanvasChange(inked, "the wash").isNull());
-        const QImage wet = user.SettledCanvasImage();
+        const QImage wet = Acceptance_DrawStroke(user, inked, Wash(0.5, 0.5, 0.08), "the wash");
+        ASSERT_FALSE(wet.isNull());
         // Paint where there was paper, and the ink still shows through it.
         EXPECT_GT(Darkness(wet, 0.44, 0.5, 0.02), Darkness(paper, 0.44, 0.5, 0.02) + 20) << "no paint";
         EXPECT_LT(Darkness(wet, 0.44, 0.5, 0.02), 600) << "the wash is opaque";
@@ -425,16 +403,15 @@ TEST_F(ToolScenario, TheSmudgeCarriesTheInkAlongItsStroke)
         ASSERT_TRUE(ChooseTool(user, "ink"));
         const QImage paper = user.SettledCanvasImage();
         // A solid patch of ink.
-        user.DrawMouseStroke(Wash(0.4, 0.5, 0.03, 0.003));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
-        const QImage inked = user.SettledCanvasImage();
+        const QImage inked = Acceptance_DrawStroke(user, paper, Wash(0.4, 0.5, 0.03, 0.003), "the ink");
+        ASSERT_FALSE(inked.isNull());
         ASSERT_EQ(InkIn(paper, inked, 0.5, 0.5, 0.015), 0) << "ink beside the patch before the smudge";
 
         // From the paper on its left, through the patch, out on its right.
         ASSERT_TRUE(ChooseTool(user, "smudge"));
-        user.DrawMouseStroke(Acceptance_Line(0.33, 0.5, 0.56, 0.5, 80));
-        ASSERT_FALSE(user.WaitForCanvasChange(inked, "the smudge").isNull());
-        const QImage smudged = user.SettledCanvasImage();
+        const QImage smudged = Acceptance_DrawStroke(user, inked, Acceptance_Line(0.33, 0.5, 0.56, 0.5, 80),
+                                                     "the smudge");
+        ASSERT_FALSE(smudged.isNull());
         // The patch's ends on the stroke's row, as inked.
         const int row = inked.height() / 2;
         int left = -1, right = -1;
@@ -474,17 +451,15 @@ TEST_F(ToolScenario, TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEnclo
         ASSERT_TRUE(user.StartWithNewDocument());
         ASSERT_TRUE(ChooseTool(user, "ink"));
         const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Ring(0.6, 0.5, 0.12, Aspect(paper)));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ring").isNull());
-        const QImage ring = user.SettledCanvasImage();
+        const QImage ring = Acceptance_DrawStroke(user, paper, Acceptance_Ring(paper, 0.6, 0.5, 0.12, 72), "the ring");
+        ASSERT_FALSE(ring.isNull());
         ASSERT_EQ(InkIn(paper, ring, 0.6, 0.5, 0.04), 0);
 
         ASSERT_TRUE(ChooseTool(user, "fill"));
         ASSERT_TRUE(user.ClickView([] { return FillPicker() ? FillPicker()->fillButton() : nullptr; },
                                    "the fill pattern picker's fill mode"));
         CloseHelpIfShown(user);
-        user.DrawMouseStroke({{0.6, 0.5}});
-        ASSERT_FALSE(user.WaitForCanvasChange(ring, "the bucket fill", 500).isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, ring, {{0.6, 0.5}}, "the bucket fill", 500).isNull());
         QImage filled;
         user.WaitUntil(
             [&] {
@@ -504,7 +479,7 @@ TEST_F(ToolScenario, TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEnclo
                                    "the fill pattern picker's area mode"));
         CloseHelpIfShown(user);
         // Away from the picker, which lies over the canvas's left half.
-        user.DrawMouseStroke(Ring(0.6, 0.85, 0.07, Aspect(paper)));
+        user.DrawMouseStroke(Acceptance_Ring(paper, 0.6, 0.85, 0.07, 72));
         QImage lassoed;
         user.WaitUntil(
             [&] {
@@ -521,21 +496,11 @@ TEST_F(ToolScenario, TheFillFillsARingDrawnWithTheInkAndItsLassoFillsWhatItEnclo
 TEST_F(ToolScenario, TheCutterLiftsAStickerThatADragMovesAndAPressOutsideCommits)
 {
     Acceptance_Run({}, [&](User& user) {
-        ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(ChooseTool(user, "ink"));
-        const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.04));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
-        const QImage inked = user.SettledCanvasImage();
-        const int ink = InkIn(paper, inked, 0.3, 0.5, 0.05);
-        ASSERT_GT(ink, 200);
+        QImage paper, inked;
+        int ink = 0;
+        ASSERT_NO_FATAL_FAILURE(StartWithAScribbleOfInk(user, &paper, &inked, &ink));
 
-        ASSERT_TRUE(ChooseTool(user, "cutter"));
-        user.DrawMouseStroke(Ring(0.3, 0.5, 0.14, Aspect(paper)));
-        // The lasso's trace goes; what it enclosed floats where it was,
-        // outlined.
-        ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), 0.3, 0.36, 0.01) == 0; },
-                                   "the lasso's trace to go"));
+        ASSERT_NO_FATAL_FAILURE(LiftWithTheCutter(user, paper, 0.3, 0.5));
         // Dragged from inside, the sticker follows the pointer.
         user.DrawMouseStroke(Acceptance_Line(0.3, 0.5, 0.65, 0.5, 30));
         QImage moved;
@@ -576,9 +541,9 @@ TEST_F(ToolScenario, TheRulerPickersSymmetryMirrorsAStroke)
             "the symmetry picker's mirror"));
         CloseHelpIfShown(user);
         const QImage before = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.35, 0.3, 0.35, 0.5));
-        ASSERT_FALSE(user.WaitForCanvasChange(before, "the mirrored stroke").isNull());
-        const QImage drawn = user.SettledCanvasImage();
+        const QImage drawn = Acceptance_DrawStroke(user, before, Acceptance_Line(0.35, 0.3, 0.35, 0.5),
+                                                   "the mirrored stroke");
+        ASSERT_FALSE(drawn.isNull());
         // The stroke and its mirror image: ink in the left half where it was
         // drawn, as much again in the right half where nothing was drawn.
         const int left = InkIn(before, drawn, 0.35, 0.4, 0.12);
@@ -606,27 +571,14 @@ QRect InkBox(const QImage& paper, const QImage& now)
     return box;
 }
 
-// Cuts the ink around (x, y) into a floating sticker with the cutter.
-void LiftWithTheCutter(User& user, const QImage& paper, double x, double y)
-{
-    ASSERT_TRUE(ChooseTool(user, "cutter"));
-    user.DrawMouseStroke(Ring(x, y, 0.14, Aspect(paper)));
-    ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), x, y - 0.14, 0.01) == 0; },
-                               "the lasso's trace to go"));
-}
-
 } // namespace
 
 TEST_F(ToolScenario, AnOptionDragOfAFloatingStickerLeavesACopyWhereItWas)
 {
     Acceptance_Run({}, [&](User& user) {
-        ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(ChooseTool(user, "ink"));
-        const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.04));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
-        const int ink = InkIn(paper, user.SettledCanvasImage(), 0.3, 0.5, 0.05);
-        ASSERT_GT(ink, 200);
+        QImage paper, inked;
+        int ink = 0;
+        ASSERT_NO_FATAL_FAILURE(StartWithAScribbleOfInk(user, &paper, &inked, &ink));
         LiftWithTheCutter(user, paper, 0.3, 0.5);
         user.DrawMouseStrokeHolding(Qt::AltModifier, Acceptance_Line(0.3, 0.5, 0.65, 0.5, 30));
         ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), 0.65, 0.5, 0.05) > ink * 3 / 4; },
@@ -641,16 +593,11 @@ TEST_F(ToolScenario, AnOptionDragOfAFloatingStickerLeavesACopyWhereItWas)
 TEST_F(ToolScenario, LayerTransformThenADragMovesTheLayer)
 {
     Acceptance_Run({}, [&](User& user) {
-        ASSERT_TRUE(user.StartWithNewDocument());
-        ASSERT_TRUE(ChooseTool(user, "ink"));
-        const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.3, 0.5, 0.04));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
-        const QImage drawn = user.SettledCanvasImage();
-        const int ink = InkIn(paper, drawn, 0.3, 0.5, 0.05);
-        ASSERT_GT(ink, 200);
+        QImage paper, inked;
+        int ink = 0;
+        ASSERT_NO_FATAL_FAILURE(StartWithAScribbleOfInk(user, &paper, &inked, &ink));
         ASSERT_TRUE(user.ChooseMenuItem("Layer/Transform Layer"));
-        ASSERT_FALSE(user.WaitForCanvasChange(drawn, "the layer's outline", 50).isNull());
+        ASSERT_FALSE(user.WaitForCanvasChange(inked, "the layer's outline", 50).isNull());
         user.DrawMouseStroke(Acceptance_Line(0.3, 0.5, 0.55, 0.3, 30));
         ASSERT_TRUE(user.WaitUntil([&] { return InkIn(paper, user.CanvasImageNow(), 0.55, 0.3, 0.05) > ink * 3 / 4; },
                                    "the layer at its new place"));
@@ -667,9 +614,8 @@ TEST_F(ToolScenario, AWheelNotchPansTheCanvasByTheLineStep)
         ASSERT_TRUE(user.StartWithNewDocument());
         ASSERT_TRUE(ChooseTool(user, "ink"));
         const QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Scribble(0.5, 0.5, 0.03));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the ink").isNull());
-        const QImage drawn = user.SettledCanvasImage();
+        const QImage drawn = Acceptance_DrawStroke(user, paper, Acceptance_Scribble(0.5, 0.5, 0.03), "the ink");
+        ASSERT_FALSE(drawn.isNull());
         const QRect before = InkBox(paper, drawn);
         ASSERT_FALSE(before.isEmpty());
         // The step of a notch: the lines the desktop scrolls per notch, of

@@ -3,6 +3,7 @@
 // works in that tool's medium, read from the canvas's picture.
 #include "acceptance/AcceptanceTest.h"
 #include "acceptance/CanvasMeasures.h"
+#include "acceptance/CanvasStrokes.h"
 #include "acceptance/ToolPaletteSteps.h"
 
 #include <chrono>
@@ -14,20 +15,6 @@
 using namespace acceptance;
 
 namespace {
-
-// A scribble filling the square of half side `half` around (x, y).
-std::vector<StrokePoint> Scribble(double x, double y, double half)
-{
-    std::vector<StrokePoint> points;
-    for (int row = 0; row <= 6; ++row) {
-        const double py = y - half + row * (2 * half / 6);
-        for (int step = 0; step <= 10; ++step) {
-            const double t = step / 10.0;
-            points.push_back({row % 2 ? x + half - 2 * half * t : x - half + 2 * half * t, py});
-        }
-    }
-    return points;
-}
 
 // A closed loop of radius r around (x, y) (a circle on the screen).
 std::vector<StrokePoint> Loop(const QImage& canvas, double x, double y, double r)
@@ -48,13 +35,11 @@ QRect Square(const QImage& canvas, double x, double y, double half)
                  2 * side);
 }
 
-// Draws `points` and answers the canvas once it changed and settled.
+// Draws `points` and answers the canvas once it changed (a few pixels are
+// enough: a thin smudge) and settled.
 QImage Draw(User& user, const std::vector<StrokePoint>& points, const std::string& what)
 {
-    const QImage before = user.SettledCanvasImage();
-    user.DrawMouseStroke(points);
-    user.WaitForCanvasChange(before, what, 5);
-    return user.SettledCanvasImage();
+    return Acceptance_DrawStroke(user, user.SettledCanvasImage(), points, what, 5);
 }
 
 // Chooses the tool through the Tools menu, closing what it brings up.
@@ -80,7 +65,7 @@ bool ChooseFromMenu(User& user, const std::string& title, const std::string& too
 QImage InkOf(User& user, const std::string& tool, double x, double y)
 {
     EXPECT_TRUE(Acceptance_ClickToolButton(user, tool));
-    return Draw(user, Scribble(x, y, 0.04), "the " + tool + "'s ink");
+    return Draw(user, Acceptance_Scribble(x, y, 0.04), "the " + tool + "'s ink");
 }
 
 // The paper is a warm white; ink of the first colour, even spread thin,
@@ -123,15 +108,18 @@ TEST_P(ToolsMenuItem, SelectsItsPaletteButtonAndTheNextStrokeWorksInItsMedium)
         if (tool == "watercolor" || tool == "pastel") {
             // Its stroke looks as the one drawn after a click on its button,
             // not as the pencil's.
-            const InkLook menu = Acceptance_InkLook(paper, Draw(user, Scribble(0.3, 0.5, 0.05), "the stroke"),
+            const InkLook menu = Acceptance_InkLook(paper,
+                                                    Draw(user, Acceptance_Scribble(0.3, 0.5, 0.05), "the stroke"),
                                                     Square(paper, 0.3, 0.5, 0.07));
             ASSERT_TRUE(Acceptance_ClickToolButton(user, "pencil"));
-            const InkLook pencil = Acceptance_InkLook(paper, Draw(user, Scribble(0.5, 0.5, 0.05), "the pencil"),
+            const InkLook pencil = Acceptance_InkLook(paper,
+                                                      Draw(user, Acceptance_Scribble(0.5, 0.5, 0.05), "the pencil"),
                                                       Square(paper, 0.5, 0.5, 0.07));
             ASSERT_TRUE(Acceptance_ClickToolButton(user, tool));
             if (tool == "watercolor")
                 ASSERT_TRUE(Acceptance_AnswerWatercolorAdvice(user));
-            const InkLook button = Acceptance_InkLook(paper, Draw(user, Scribble(0.7, 0.5, 0.05), "the stroke"),
+            const InkLook button = Acceptance_InkLook(paper,
+                                                      Draw(user, Acceptance_Scribble(0.7, 0.5, 0.05), "the stroke"),
                                                       Square(paper, 0.7, 0.5, 0.07));
             ASSERT_GT(menu.pixels, 200);
             EXPECT_NEAR(menu.pixels, button.pixels, button.pixels * 0.25) << "menu and button strokes differ";
@@ -140,7 +128,7 @@ TEST_P(ToolsMenuItem, SelectsItsPaletteButtonAndTheNextStrokeWorksInItsMedium)
                           std::abs(menu.mean.blue() - button.mean.blue()),
                       45);
         } else if (tool == "eraser") {
-            const QImage erased = Draw(user, Scribble(0.3, 0.5, 0.02), "the eraser's stroke");
+            const QImage erased = Draw(user, Acceptance_Scribble(0.3, 0.5, 0.02), "the eraser's stroke");
             const QRect where = Square(paper, 0.3, 0.5, 0.015);
             EXPECT_LT(Acceptance_InkLook(paper, erased, where).pixels, Acceptance_InkLook(paper, inked, where).pixels / 4)
                 << "the ink is still there";
@@ -202,14 +190,14 @@ TEST_F(ToolsMenu, PreviousToolGoesBackToTheToolChosenBeforeAndThenForthAgain)
 
         ASSERT_TRUE(user.ChooseMenuItem("Tools/Previous Tool"));
         EXPECT_EQ(user.Observe<std::vector<std::string>>(Acceptance_SelectedTools), std::vector<std::string>{"marker"});
-        const QImage marked = Draw(user, Scribble(0.4, 0.5, 0.04), "the marker's stroke");
+        const QImage marked = Draw(user, Acceptance_Scribble(0.4, 0.5, 0.04), "the marker's stroke");
         const QRect where = Square(paper, 0.4, 0.5, 0.02);
         EXPECT_GT(Acceptance_InkLook(paper, marked, where).pixels, where.width() * where.height() / 2) << "no marker ink";
 
         // The tool before the marker was the eraser.
         ASSERT_TRUE(user.ChooseMenuItem("Tools/Previous Tool"));
         EXPECT_EQ(user.Observe<std::vector<std::string>>(Acceptance_SelectedTools), std::vector<std::string>{"eraser"});
-        const QImage erased = Draw(user, Scribble(0.4, 0.5, 0.02), "the eraser's stroke");
+        const QImage erased = Draw(user, Acceptance_Scribble(0.4, 0.5, 0.02), "the eraser's stroke");
         EXPECT_LT(Acceptance_InkLook(paper, erased, Square(paper, 0.4, 0.5, 0.012)).pixels,
                   Acceptance_InkLook(paper, marked, Square(paper, 0.4, 0.5, 0.012)).pixels / 4)
             << "the marker's ink is still there";

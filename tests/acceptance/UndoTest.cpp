@@ -1,6 +1,7 @@
 // Edit > Undo and Redo, through the menu and through their keys, bring back
 // the canvas exactly as it was before and after each stroke.
 #include "acceptance/AcceptanceTest.h"
+#include "acceptance/CanvasStrokes.h"
 
 #include <QKeySequence>
 
@@ -33,12 +34,10 @@ TEST_P(UndoAndRedo, RestoreTheExactPixelsOfEachStroke)
         // canvas and undone when the tool's preset has loaded, can be redone.)
         EXPECT_FALSE(user.MenuItemEnabled("Edit/Undo")) << "nothing to undo in a new document";
         QImage paper = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.3, 0.8, 0.35));
-        ASSERT_FALSE(user.WaitForCanvasChange(paper, "the first stroke").isNull());
-        QImage one = user.SettledCanvasImage();
-        user.DrawMouseStroke(Acceptance_Line(0.2, 0.7, 0.8, 0.6));
-        ASSERT_FALSE(user.WaitForCanvasChange(one, "the second stroke").isNull());
-        QImage two = user.SettledCanvasImage();
+        QImage one = Acceptance_DrawStroke(user, paper, Acceptance_Line(0.2, 0.3, 0.8, 0.35), "the first stroke");
+        ASSERT_FALSE(one.isNull());
+        QImage two = Acceptance_DrawStroke(user, one, Acceptance_Line(0.2, 0.7, 0.8, 0.6), "the second stroke");
+        ASSERT_FALSE(two.isNull());
 
         auto undo = [&] {
             if (keys)
@@ -69,8 +68,7 @@ TEST_P(UndoAndRedo, RestoreTheExactPixelsOfEachStroke)
         // A new stroke after an undo leaves nothing to redo.
         undo();
         ASSERT_TRUE(user.WaitForCanvasEqual(one, "the second stroke undone again"));
-        user.DrawMouseStroke(Acceptance_Line(0.5, 0.1, 0.5, 0.9));
-        ASSERT_FALSE(user.WaitForCanvasChange(one, "a third stroke").isNull());
+        ASSERT_FALSE(Acceptance_DrawStroke(user, one, Acceptance_Line(0.5, 0.1, 0.5, 0.9), "a third stroke").isNull());
         EXPECT_FALSE(user.MenuItemEnabled("Edit/Redo"));
     });
 }

@@ -11,25 +11,9 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-
-class AirbrushHold : public BrushCanvas, public ::testing::WithParamInterface<int> {
+class AirbrushHold : public DefaultPaperCanvas, public ::testing::WithParamInterface<int> {
 protected:
-    AirbrushHold() : BrushCanvas(kWidth, kHeight) {}
-
-    void SetUp() override
-    {
-        BrushCanvas::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetDefaultPaper();
-    }
-    void TearDown() override
-    {
-        Picture().Write("airbrush-hold-" + std::to_string(GetParam()) + ".png");
-        BrushCanvas::TearDown();
-    }
+    std::string PictureName() const override { return "airbrush-hold-" + std::to_string(GetParam()); }
 };
 
 // A pen put down at (x, y) and held there for ms milliseconds (a sample

@@ -4,6 +4,7 @@
 #include "runtime/AssetManager.h"
 #include "runtime/PNGCodec.h"
 
+#include "support/BuildFolderPicture.h"
 #include "support/RecordingHandler.h"
 
 #include "foundation/String.h"
@@ -77,6 +78,17 @@ double BrushPicture::Luminance(int x, int y) const
     return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
 }
 
+double BrushPicture::Yellowness(int x, int y) const
+{
+    double sum = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const uint8_t* p = At(x + dx, y + dy);
+            sum += 0.5 * (p[0] + p[1]) - p[2];
+        }
+    return sum / 25.0;
+}
+
 void BrushPicture::Statistics(int x, int y, int w, int h, double* mean, double* variance) const
 {
     double sum = 0, squares = 0;
@@ -96,17 +108,7 @@ std::string BrushPicture::Write(const std::string& name) const
     std::vector<uint8_t> opaque(rgba);
     for (size_t i = 3; i < opaque.size(); i += 4)
         opaque[i] = 255; // the view over its paper is opaque
-    RawImageData image = {static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                          static_cast<int32_t>(opaque.size()), GL_RGBA, opaque.data()};
-    PNGData png = Textures_GetPNGDataFromRawImage(&image);
-    std::string resources = AssetManager_GetResourcesDirectory();
-    std::string path = resources.substr(0, resources.rfind('/') + 1) + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && png.bytes && std::fwrite(png.bytes, 1, png.length, file) == size_t(png.length);
-    if (file)
-        ok = std::fclose(file) == 0 && ok;
-    Textures_ReleasePNGData(&png);
-    return ok ? path : std::string();
+    return BuildFolderPicture_Write(name, width, height, opaque);
 }
 
 void BrushCanvas::SetUp()
@@ -122,6 +124,20 @@ void BrushCanvas::TearDown()
     PECancelCurrentStroke();
     Frame();
     EngineDocumentTest::TearDown();
+}
+
+void DefaultPaperCanvas::SetUp()
+{
+    BrushCanvas::SetUp();
+    if (HasFatalFailure())
+        return;
+    SetDefaultPaper();
+}
+
+void DefaultPaperCanvas::TearDown()
+{
+    Picture().Write(PictureName() + ".png");
+    BrushCanvas::TearDown();
 }
 
 bool BrushCanvas::Load(const std::string& presetPath)

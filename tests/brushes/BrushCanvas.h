@@ -41,6 +41,8 @@ struct BrushPicture {
     std::vector<uint8_t> rgba; // top row first
 
     double Luminance(int x, int y) const;
+    // How much more yellow than blue the 5 x 5 patch around (x, y) is.
+    double Yellowness(int x, int y) const;
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     // Mean and variance of the luminance over a rectangle.
     void Statistics(int x, int y, int w, int h, double* mean, double* variance) const;
@@ -67,4 +69,19 @@ protected:
     void Dry();
     BrushPicture Picture();
     void Frames(int count);
+};
+
+// A canvas of kWidth x kHeight on the default paper. What a test drew stays
+// in the build folder to be looked at, as PictureName().png.
+class DefaultPaperCanvas : public BrushCanvas {
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 200;
+
+    DefaultPaperCanvas() : BrushCanvas(kWidth, kHeight) {}
+
+    void SetUp() override;
+    void TearDown() override;
+    // The picture's file name without ".png": the test's own.
+    virtual std::string PictureName() const = 0;
 };

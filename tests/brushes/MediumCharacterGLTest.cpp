@@ -14,26 +14,11 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-
-class MediumCharacter : public BrushCanvas {
+class MediumCharacter : public DefaultPaperCanvas {
 protected:
-    MediumCharacter() : BrushCanvas(kWidth, kHeight) {}
-
-    void SetUp() override
+    std::string PictureName() const override
     {
-        BrushCanvas::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetDefaultPaper();
-    }
-    // What the test drew stays in the build folder to be looked at.
-    void TearDown() override
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        Picture().Write(std::string("medium-") + test->name() + ".png");
-        BrushCanvas::TearDown();
+        return std::string("medium-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 };
 
@@ -119,22 +104,13 @@ TEST_F(MediumCharacter, TwoOverlappingWetWatercolorStrokesMix)
     Draw(BrushCanvas_Line(160, 20, 160, 180, 300, 0.7f, 0.7f));
     BrushPicture both = Picture();
 
-    auto yellowness = [](const BrushPicture& picture, int x, int y) {
-        double sum = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const uint8_t* p = picture.At(x + dx, y + dy);
-                sum += 0.5 * (p[0] + p[1]) - p[2];
-            }
-        return sum / 25.0;
-    };
     // The blue brush picks the wet yellow up where it crosses it and
     // carries it on: past the yellow band it is still yellower than where
     // it began, before it reached the yellow.
-    double blue = yellowness(both, 160, 50);
-    EXPECT_GT(yellowness(both, 160, 100), blue + 20);
-    EXPECT_GT(yellowness(both, 160, 130), blue + 20);
-    EXPECT_LT(yellowness(both, 160, 100), yellowness(yellow, 100, 100));
+    double blue = both.Yellowness(160, 50);
+    EXPECT_GT(both.Yellowness(160, 100), blue + 20);
+    EXPECT_GT(both.Yellowness(160, 130), blue + 20);
+    EXPECT_LT(both.Yellowness(160, 100), yellow.Yellowness(100, 100));
 }
 
 TEST_F(MediumCharacter, PencilAndCrayonShowThePaperGrainAndBuildUpWithPressure)

@@ -13,38 +13,10 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-
-class WatercolorSize : public BrushCanvas, public ::testing::WithParamInterface<int> {
+class WatercolorSize : public DefaultPaperCanvas, public ::testing::WithParamInterface<int> {
 protected:
-    WatercolorSize() : BrushCanvas(kWidth, kHeight) {}
-
-    void SetUp() override
-    {
-        BrushCanvas::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetDefaultPaper();
-    }
-    void TearDown() override
-    {
-        Picture().Write("watercolor-size-" + std::to_string(GetParam()) + ".png");
-        BrushCanvas::TearDown();
-    }
+    std::string PictureName() const override { return "watercolor-size-" + std::to_string(GetParam()); }
 };
-
-// How much more yellow than blue a 5 x 5 patch is.
-double Yellowness(const BrushPicture& picture, int x, int y)
-{
-    double sum = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const uint8_t* p = picture.At(x + dx, y + dy);
-            sum += 0.5 * (p[0] + p[1]) - p[2];
-        }
-    return sum / 25.0;
-}
 
 double RowMean(const BrushPicture& picture, int x0, int x1, int y)
 {
@@ -68,15 +40,15 @@ TEST_P(WatercolorSize, AStrokeOverWetPaintOfAnotherColourMixesWithIt)
     // Before the yellow the blue stroke is blue; past the band it still
     // carries yellow it picked up, so it is yellower than where it began;
     // and where the two lie over each other the hue is neither's alone.
-    double paper = Yellowness(yellow, 160, 20);
+    double paper = yellow.Yellowness(160, 20);
     int below = 100;
-    while (below < kHeight - 3 && Yellowness(yellow, 160, below) > paper + 10)
+    while (below < kHeight - 3 && yellow.Yellowness(160, below) > paper + 10)
         ++below;
-    double blue = Yellowness(both, 160, 50);
+    double blue = both.Yellowness(160, 50);
     EXPECT_LT(blue, paper - 10);
-    EXPECT_GT(Yellowness(both, 160, 100), blue + 15);
-    EXPECT_GT(Yellowness(both, 160, below + 6), blue + 10) << "past the band, from row " << below;
-    EXPECT_LT(Yellowness(both, 160, 100), Yellowness(yellow, 100, 100));
+    EXPECT_GT(both.Yellowness(160, 100), blue + 15);
+    EXPECT_GT(both.Yellowness(160, below + 6), blue + 10) << "past the band, from row " << below;
+    EXPECT_LT(both.Yellowness(160, 100), yellow.Yellowness(100, 100));
 }
 
 TEST_P(WatercolorSize, DriesWithARimDarkerThanItsInterior)

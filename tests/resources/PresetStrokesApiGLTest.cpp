@@ -8,6 +8,7 @@
 #include "runtime/AssetManager.h"
 #include "runtime/PNGCodec.h"
 
+#include "support/BuildFolderPicture.h"
 #include "support/EngineDocumentTest.h"
 #include "support/RecordingHandler.h"
 
@@ -127,17 +128,7 @@ std::string WritePicture(const std::vector<uint8_t>& pixels)
     std::vector<uint8_t> opaque(pixels);
     for (size_t i = 3; i < opaque.size(); i += 4)
         opaque[i] = 255; // the view over its paper is opaque
-    RawImageData image = {static_cast<uint32_t>(kWidth), static_cast<uint32_t>(kBand * 3),
-                          static_cast<int32_t>(opaque.size()), GL_RGBA, opaque.data()};
-    PNGData png = Textures_GetPNGDataFromRawImage(&image);
-    std::string resources = AssetManager_GetResourcesDirectory();
-    std::string path = resources.substr(0, resources.rfind('/') + 1) + "preset-strokes-api.png";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && png.bytes && std::fwrite(png.bytes, 1, png.length, file) == size_t(png.length);
-    if (file)
-        ok = std::fclose(file) == 0 && ok;
-    Textures_ReleasePNGData(&png);
-    return ok ? path : std::string();
+    return BuildFolderPicture_Write("preset-strokes-api.png", kWidth, kBand * 3, opaque);
 }
 
 } // namespace

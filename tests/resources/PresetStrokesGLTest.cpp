@@ -18,6 +18,7 @@
 #include "runtime/AssetManager.h"
 #include "runtime/Context.h"
 #include "runtime/PNGCodec.h"
+#include "support/BuildFolderPicture.h"
 #include "support/EngineGLTest.h"
 #include "support/GLTestView.h"
 
@@ -233,18 +234,7 @@ std::string WriteSheet(const std::vector<Picture>& pictures, const std::vector<f
                 out[c] = static_cast<uint8_t>(std::lround(picture.pixels[i + c] * opacities[band] + 255.0f * (1 - a)));
         }
     }
-    RawImageData image = {static_cast<uint32_t>(kWidth), static_cast<uint32_t>(kBand * pictures.size()),
-                          static_cast<int32_t>(sheet.size()), GL_RGBA, sheet.data()};
-    PNGData png = Textures_GetPNGDataFromRawImage(&image);
-    // Beside the build tree's resources folder: the build folder itself.
-    std::string resources = AssetManager_GetResourcesDirectory();
-    std::string path = resources.substr(0, resources.rfind('/') + 1) + "preset-strokes.png";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && png.bytes && std::fwrite(png.bytes, 1, png.length, file) == size_t(png.length);
-    if (file)
-        ok = std::fclose(file) == 0 && ok;
-    Textures_ReleasePNGData(&png);
-    return ok ? path : std::string();
+    return BuildFolderPicture_Write("preset-strokes.png", kWidth, kBand * static_cast<int>(pictures.size()), sheet);
 }
 
 } // namespace

@@ -21,6 +21,12 @@ struct RGBA8 {
 
 void PrintTo(const RGBA8& pixel, std::ostream* out);
 
+// A texture of `pixels` (rows packed, one byte a channel of `format`, the
+// first row at the bottom), sampled nearest and wrapped by `wrap`; left bound
+// to GL_TEXTURE_2D of the active texture unit. The caller deletes it.
+GLuint GLTest_MakeTexture(int width, int height, GLenum format, const std::vector<uint8_t>& pixels,
+                          GLenum wrap = GL_CLAMP_TO_EDGE);
+
 class GLTestView {
 public:
     // Makes the texture and framebuffer (on the current context, desktop or

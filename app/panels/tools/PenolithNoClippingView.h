@@ -1,12 +1,9 @@
 // PenolithNoClippingView: a container that lets its subviews and their
 // shadows reach outside its bounds: it asks for no default clipping and,
 // once loaded (awakeFromNib), is layer-backed with a layer that does not
-// mask to its bounds.
-//
-// On screen the toolkit still clips a child widget to its parent's widget,
-// so what the subviews draw outside this view shows only where the window
-// (or an ancestor that does not clip either) has room for it. Main thread
-// only.
+// mask to its bounds. The kit then draws its subviews, and hands them the
+// pointer, where they reach beyond it (kit::View::LetsSubviewsOut), as far
+// as its own superview's bounds. Main thread only.
 #pragma once
 
 #include "foundation/Ref.h"

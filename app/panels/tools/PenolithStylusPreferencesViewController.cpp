@@ -11,6 +11,7 @@
 #include "kit/Color.h"
 #include "kit/Layer.h"
 #include "kit/RunLoop.h"
+#include "kit/Screen.h"
 #include "kit/Storyboard.h"
 #include "kit/WindowController.h"
 
@@ -81,6 +82,26 @@ foundation::Ref<kit::Slider> MakeSlider(kit::Rect frame, double minimum, double 
     return slider;
 }
 
+// The panel cannot be dragged away, so it opens where nothing else stands:
+// in the middle of the screen the person chose the item on, a little above
+// centre, clear of the tool palette along the window's left edge and of the
+// floating palettes along the top and the sides.
+kit::Point OpeningOrigin()
+{
+    foundation::Ref<kit::Screen> screen;
+    if (kit::Window* key = kit::Application_KeyWindow())
+        screen = key->GetScreen();
+    if (!screen)
+        screen = kit::Screen::Main();
+    if (!screen)
+        return kit::PointMake(0, 0);
+    const kit::Rect area = screen->VisibleFrame();
+    const double spareHeight = std::max(0.0, area.size.height - PanelHeight);
+    // y grows upwards: two thirds of the spare height lie below the panel.
+    return kit::PointMake(area.origin.x + std::max(0.0, area.size.width - PanelWidth) / 2,
+                          area.origin.y + spareHeight * 2 / 3);
+}
+
 } // namespace
 
 const foundation::Class* PenolithStylusPreferencesViewController::StaticClass()
@@ -113,8 +134,9 @@ void PenolithStylusPreferencesViewController::registerStoryboard()
     kit::Storyboard::RegisterWindowController(
         StoryboardName(), WindowControllerIdentifier(), []() -> foundation::Ref<kit::WindowController> {
             foundation::Ref<PenolithStylusPreferencesViewController> panel = make();
+            const kit::Point origin = OpeningOrigin();
             foundation::Ref<kit::Window> window = foundation::AdoptRef(new (std::nothrow) kit::Window(
-                kit::RectMake(0, 0, PanelWidth, PanelHeight), kit::WindowStyleBorderless, true));
+                kit::RectMake(origin.x, origin.y, PanelWidth, PanelHeight), kit::WindowStyleBorderless, true));
             if (!panel || !window)
                 return nullptr;
             foundation::Ref<kit::WindowController> controller =

@@ -9,6 +9,7 @@
 #include "canvas/PenolithViewEventHandler.h"
 
 #include "fakepe/FakePE.h"
+#include "fakepe/FakePELog.h"
 #include "support/ConsoleLogCapture.h"
 
 #include "foundation/StandardDirectories.h"
@@ -26,43 +27,7 @@
 #include <string>
 #include <vector>
 
-// The combined log: PE calls and notes, in the order they happened.
-class CanvasLog {
-public:
-    void Note(const std::string& text)
-    {
-        Flush();
-        lines.push_back(text);
-    }
-    // The lines so far, forgotten afterwards.
-    std::vector<std::string> Take()
-    {
-        Flush();
-        std::vector<std::string> taken;
-        taken.swap(lines);
-        return taken;
-    }
-    // Lines that start with `prefix` (PE function names, notes).
-    std::vector<std::string> TakeStartingWith(const std::vector<std::string>& prefixes)
-    {
-        std::vector<std::string> kept;
-        for (const std::string& line : Take())
-            for (const std::string& prefix : prefixes)
-                if (line.rfind(prefix, 0) == 0) {
-                    kept.push_back(line);
-                    break;
-                }
-        return kept;
-    }
-
-private:
-    void Flush()
-    {
-        for (std::string& call : FakePE_TakeCalls())
-            lines.push_back(std::move(call));
-    }
-    std::vector<std::string> lines;
-};
+using CanvasLog = FakePELog;
 
 class RecordingCanvasDelegate : public PenolithViewDelegate {
 public:

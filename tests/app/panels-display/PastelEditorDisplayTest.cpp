@@ -6,9 +6,7 @@
 // settings, and a stroke drawn afterwards lays far less ink than the same
 // stroke before.
 // The engine's GL header (libepoxy) must come before any of Qt's.
-#include "support/WrapperEngineTest.h"
-
-#include "platform/kit-display/DisplayTest.h"
+#include "support/DocumentWindowDisplayTest.h"
 
 #include "panels/tools/PenolithBrushPastelEditorViewController.h"
 #include "shell/PenolithViewController.h"
@@ -41,44 +39,15 @@ using foundation::Ref;
 
 namespace {
 
-// Mesa's shader disk cache off, before any GL context exists (see the
-// canvas display tests).
-const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
-
-constexpr int DrawingWidth = 256;
-constexpr int DrawingHeight = 128;
-
-class PastelEditorDisplayTest : public ::testing::Test {
+class PastelEditorDisplayTest : public DocumentWindowDisplayTest {
 protected:
+    PastelEditorDisplayTest() : DocumentWindowDisplayTest("pastel-editor-display-defaults.plist") {}
+
     void SetUp() override
     {
-        if (!DisplayTest_Ready())
+        DocumentWindowDisplayTest::SetUp();
+        if (!canvas || HasFatalFailure())
             return;
-        defaultsPath = foundation::TemporaryDirectory() + "/pastel-editor-display-defaults.plist";
-        std::remove(defaultsPath.c_str());
-        foundation::UserDefaults::UseStandardFile(defaultsPath);
-        ASSERT_EQ(PenolithView::currentViewAfterCreate(false, false), nullptr);
-
-        wrapper = foundation::RetainRef(PenolithEngineWrapper::sharedInstance());
-        store = PenolithBrushParametersStore::make();
-        PenolithViewControllerHooks hooks;
-        hooks.isNewDocument = [] { return true; };
-        hooks.documentUserSelectedSize = [] { return kit::SizeMake(DrawingWidth, DrawingHeight); };
-        hooks.documentUserSelectedPaperName = [] { return std::optional<std::string>("Plain"); };
-        PenolithViewControllerParts parts;
-        parts.store = store.Get();
-        controller = PenolithViewController::make(hooks, parts);
-        ASSERT_TRUE(controller);
-        window = foundation::MakeRef<kit::Window>(kit::RectMake(100, 100, 480, 320),
-                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
-        windowController = foundation::MakeRef<kit::WindowController>(window.Get());
-        windowController->SetContentViewController(controller.Get());
-        canvas = Ref<PenolithView>::Adopt(PenolithView::currentViewAfterCreate(false, false));
-        ASSERT_TRUE(canvas);
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context() && presetStored(); });
-        DisplayTest_ProcessUntil([&] { return !PEFlushAllEvents(); });
-
         PenolithBrushPastelEditorViewController::registerStoryboard();
         editorWindowController = kit::Storyboard_InstantiateWindowController("PenolithBrushPickerWindowController",
                                                                              "Brush Pastel Editor Window Controller");
@@ -96,53 +65,17 @@ protected:
             editorWindowController->GetWindow()->OrderOut();
         editorWindowController = nullptr;
         kit::Storyboard::Unregister("PenolithBrushPickerWindowController", "Brush Pastel Editor Window Controller");
-        if (!canvas)
-            return;
-        canvas->PerformWithContext([] { PEInitUndoManager(); });
-        canvas->performDrawRect();
-        PESetUndoStackHandler(nullptr);
-        wrapper->setViewToRefresh(nullptr);
-        EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
-        canvas->reset();
-        window->OrderOut();
-        windowController = nullptr;
-        window = nullptr;
-        controller = nullptr;
-        canvas->RemoveFromSuperview();
-        canvas = nullptr;
-        wrapper = nullptr;
-        foundation::UserDefaults::UseStandardFile("");
-        std::remove(defaultsPath.c_str());
+        DocumentWindowDisplayTest::TearDown();
     }
-
-    bool presetStored() const { return store->brushParametersForTool("pencil", 2) != nullptr; }
-
-    QOpenGLWidget* Widget() const { return static_cast<QOpenGLWidget*>(canvas->Peer()->Widget()); }
 
     // The current layer's coverage, summed (0 .. 255 per pixel).
     long long CurrentLayerInk()
     {
-        std::vector<uint8_t> bytes;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext(
-            [&] { PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false); });
-        canvas->performDrawRect();
+        const std::vector<uint8_t> bytes = ReadCurrentLayer();
         long long ink = 0;
         for (size_t index = 3; index < bytes.size(); index += 4)
             ink += bytes[index];
         return ink;
-    }
-
-    void Mouse(QEvent::Type type, double x, double y, Qt::MouseButtons buttons)
-    {
-        QPointF local(x, y);
-        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &event);
     }
 
     // A mouse stroke across the drawing, `offset` backing pixels from the
@@ -164,14 +97,6 @@ protected:
             canvas->performDrawRect();
     }
 
-    foundation::AutoreleasePool pool;
-    std::string defaultsPath;
-    Ref<PenolithEngineWrapper> wrapper;
-    Ref<PenolithBrushParametersStore> store;
-    Ref<PenolithViewController> controller;
-    Ref<kit::Window> window;
-    Ref<kit::WindowController> windowController;
-    Ref<PenolithView> canvas;
     Ref<kit::WindowController> editorWindowController;
     PenolithBrushPastelEditorViewController* editor = nullptr;
 };

@@ -99,7 +99,14 @@ TEST(PenolithNoClippingView, AsksForNoClippingAndALayerThatDoesNotMask)
     EXPECT_FALSE(view->WantsDefaultClipping());
     ASSERT_NE(view->GetLayer(), nullptr);
     EXPECT_FALSE(view->GetLayer()->MasksToBounds());
+    EXPECT_TRUE(view->LetsSubviewsOut());
     EXPECT_TRUE(MakeRef<kit::View>(kit::RectMake(0, 0, 5, 5))->WantsDefaultClipping());
+    // Beyond its bounds a subview is still hit; the view itself is not.
+    Ref<kit::View> badge = MakeRef<kit::View>(kit::RectMake(40, 10, 30, 20));
+    view->AddSubview(badge.Get());
+    EXPECT_EQ(view->HitTest(kit::PointMake(65, 20)), badge.Get());
+    EXPECT_EQ(view->HitTest(kit::PointMake(65, 40)), nullptr);
+    EXPECT_EQ(view->HitTest(kit::PointMake(20, 40)), view.Get());
 }
 
 } // namespace

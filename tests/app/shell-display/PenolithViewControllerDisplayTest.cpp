@@ -9,9 +9,7 @@
 // clicked as a person does: a stroke with the ruler on is drawn straight,
 // and a pattern chosen in the panel becomes the ruler.
 // The engine's GL header (libepoxy) must come before any of Qt's.
-#include "support/WrapperEngineTest.h"
-
-#include "platform/kit-display/DisplayTest.h"
+#include "support/DocumentWindowDisplayTest.h"
 
 #include "shell/PenolithViewController.h"
 
@@ -59,97 +57,9 @@ using foundation::Ref;
 
 namespace {
 
-// Mesa's shader disk cache off, before any GL context exists (see the
-// canvas display tests).
-const bool shaderCacheDisabled = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
-
-constexpr int DrawingWidth = 256;
-constexpr int DrawingHeight = 128;
-
-class ViewControllerDisplayTest : public ::testing::Test {
+class ViewControllerDisplayTest : public DocumentWindowDisplayTest {
 protected:
-    void SetUp() override
-    {
-        if (!DisplayTest_Ready())
-            return;
-        defaultsPath = foundation::TemporaryDirectory() + "/view-controller-display-defaults.plist";
-        std::remove(defaultsPath.c_str());
-        foundation::UserDefaults::UseStandardFile(defaultsPath);
-        ASSERT_EQ(PenolithView::currentViewAfterCreate(false, false), nullptr);
-
-        // The process's wrapper, as the application has it: the first
-        // drawing layer above the paper is current.
-        wrapper = foundation::RetainRef(PenolithEngineWrapper::sharedInstance());
-        store = PenolithBrushParametersStore::make();
-        PenolithViewControllerHooks hooks;
-        hooks.isNewDocument = [] { return true; };
-        hooks.documentUserSelectedSize = [] { return kit::SizeMake(DrawingWidth, DrawingHeight); };
-        hooks.documentUserSelectedPaperName = [] { return std::optional<std::string>("Plain"); };
-        PenolithViewControllerParts parts;
-        parts.store = store.Get();
-        controller = PenolithViewController::make(hooks, parts);
-        ASSERT_TRUE(controller);
-        window = foundation::MakeRef<kit::Window>(kit::RectMake(100, 100, 480, 320),
-                                                  kit::WindowStyleTitled | kit::WindowStyleResizable);
-        windowController = foundation::MakeRef<kit::WindowController>(window.Get());
-        windowController->SetContentViewController(controller.Get());
-        // The process keeps the shared canvas; the test takes that reference
-        // and lets it go at tear-down.
-        canvas = Ref<PenolithView>::Adopt(PenolithView::currentViewAfterCreate(false, false));
-        ASSERT_TRUE(canvas);
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&] { return canvas->isReady() && canvas->Context() && presetStored(); });
-        // The warm-up stroke follows the frame of the answer.
-        DisplayTest_ProcessUntil([&] { return !PEFlushAllEvents(); });
-    }
-
-    void TearDown() override
-    {
-        if (!canvas)
-            return;
-        canvas->PerformWithContext([] { PEInitUndoManager(); });
-        canvas->performDrawRect();
-        PESetUndoStackHandler(nullptr);
-        wrapper->setViewToRefresh(nullptr);
-        EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
-        canvas->reset();
-        window->OrderOut();
-        windowController = nullptr;
-        window = nullptr;
-        controller = nullptr;
-        canvas->RemoveFromSuperview();
-        canvas = nullptr;
-        wrapper = nullptr;
-        foundation::UserDefaults::UseStandardFile("");
-        std::remove(defaultsPath.c_str());
-    }
-
-    bool presetStored() const { return store->brushParametersForTool("pencil", 2) != nullptr; }
-
-    QOpenGLWidget* Widget() const { return static_cast<QOpenGLWidget*>(canvas->Peer()->Widget()); }
-
-    // The current layer's pixels, or none when the engine answers it empty.
-    std::vector<uint8_t> ReadCurrentLayer()
-    {
-        std::vector<uint8_t> bytes;
-        Ref<RecordingHandler> handler = RecordingHandler::Make();
-        handler->onCall = [&](const std::string& method, foundation::Array* arguments) {
-            auto* data = arguments ? foundation::As<foundation::Data>(arguments->ObjectAtIndex(1)) : nullptr;
-            if (method == "onLayerRawDataReady" && data)
-                bytes.assign(data->Bytes(), data->Bytes() + data->Length());
-        };
-        canvas->PerformWithContext(
-            [&] { PEGetLayerCurrentRawData(PEGetLayerIndex(), handler.Get(), DrawingWidth, DrawingHeight, false); });
-        canvas->performDrawRect();
-        return bytes;
-    }
-
-    void Mouse(QEvent::Type type, double x, double y, Qt::MouseButtons buttons)
-    {
-        QPointF local(x, y);
-        QMouseEvent event(type, local, Widget()->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &event);
-    }
+    ViewControllerDisplayTest() : DocumentWindowDisplayTest("view-controller-display-defaults.plist") {}
 
     // The tool palette slid in, as when the palettes are shown.
     void ShowToolPalette()
@@ -201,14 +111,6 @@ protected:
         return inked;
     }
 
-    foundation::AutoreleasePool pool;
-    std::string defaultsPath;
-    Ref<PenolithEngineWrapper> wrapper;
-    Ref<PenolithBrushParametersStore> store;
-    Ref<PenolithViewController> controller;
-    Ref<kit::Window> window;
-    Ref<kit::WindowController> windowController;
-    Ref<PenolithView> canvas;
 };
 
 TEST_F(ViewControllerDisplayTest, FirstFrameLoadsTheDefaultToolAndLeavesTheDrawingEmpty)

@@ -134,7 +134,7 @@ public:
     std::vector<PenolithPaletteToolButton*> ToolButtons() const
     {
         std::vector<PenolithPaletteToolButton*> buttons;
-        for (const foundation::Ref<kit::View>& subview : viewController->toolPalette()->Subviews())
+        for (const foundation::Ref<kit::View>& subview : viewController->toolColumn()->Subviews())
             if (auto* button = foundation::As<PenolithPaletteToolButton>(subview.Get()))
                 buttons.push_back(button);
         return buttons;

@@ -83,7 +83,8 @@ TEST_F(FillPatternHostingTest, FillSlidesThePickerInUnderThePaletteAndTextKeepsI
     const double y = ExpectedY(Button("fill"));
     EXPECT_TRUE(kit::RectEqual(PickerView()->Frame(), kit::RectMake(-width, y, width, 462))) << "starts hidden at the left";
     EXPECT_GE(IndexInView(PickerView()), 0);
-    EXPECT_LT(IndexInView(PickerView()), IndexInView(controller->toolPalette())) << "below the tool palette";
+    EXPECT_EQ(IndexInView(PickerView()) + 1, IndexInView(controller->toolPalette()))
+        << "just below the tool palette, over the canvas";
     EXPECT_TRUE(controller->isFillPatternPickerOnScreen());
     // Its first appearance applied the default pattern.
     EXPECT_EQ(wrapper->fillingOpacity(), double(0.8f));

@@ -96,7 +96,8 @@ TEST_F(RulersTest, RulerButtonSitsInThePalettesLastRow)
     StartRulers();
     PenolithPaletteToolButton* ruler = controller->rulerButton();
     EXPECT_EQ(ruler->Tag(), 26);
-    EXPECT_EQ(ruler->Superview(), controller->toolPalette());
+    EXPECT_EQ(ruler->Superview(), controller->toolColumn());
+    EXPECT_EQ(controller->toolColumn()->Superview(), controller->toolPalette());
     EXPECT_DOUBLE_EQ(ruler->Frame().origin.y, 0.0);
     EXPECT_EQ(ruler->nbOfBrushTips(), 0u);
     EXPECT_EQ(Picker()->delegate(), controller.Get());
@@ -132,7 +133,7 @@ TEST_F(RulersTest, RulerButtonWithoutRulerTurnsTheSettingOnAndSlidesThePanelOut)
         // Beside the palette, from the ruler button's height up.
         const kit::Rect panel = Picker()->GetView()->Frame();
         const kit::Point button = controller->view()->ConvertPointFromView(controller->rulerButton()->Frame().origin,
-                                                                           controller->toolPalette());
+                                                                           controller->toolColumn());
         EXPECT_DOUBLE_EQ(panel.origin.x, controller->toolPalette()->Bounds().size.width - 80);
         EXPECT_DOUBLE_EQ(panel.origin.y, button.y);
         EXPECT_DOUBLE_EQ(panel.size.width, Picker()->innerWidth());

@@ -9,6 +9,7 @@
 #include "shell/PenolithViewController.h"
 
 #include "fakepe/FakePE.h"
+#include "fakepe/FakePELog.h"
 #include "support/ConsoleLogCapture.h"
 
 #include "foundation/StandardDirectories.h"
@@ -26,50 +27,7 @@
 #include <string>
 #include <vector>
 
-class ShellLog {
-public:
-    void Note(const std::string& text)
-    {
-        Flush();
-        lines.push_back(text);
-    }
-    std::vector<std::string> Take()
-    {
-        Flush();
-        std::vector<std::string> taken;
-        taken.swap(lines);
-        return taken;
-    }
-    // The lines that start with one of the prefixes, in order.
-    std::vector<std::string> TakeStartingWith(const std::vector<std::string>& prefixes)
-    {
-        std::vector<std::string> kept;
-        for (const std::string& line : Take())
-            for (const std::string& prefix : prefixes)
-                if (line.rfind(prefix, 0) == 0) {
-                    kept.push_back(line);
-                    break;
-                }
-        return kept;
-    }
-    // How many lines start with the prefix (the log is kept).
-    int CountStartingWith(const std::string& prefix)
-    {
-        Flush();
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        return count;
-    }
-
-private:
-    void Flush()
-    {
-        for (std::string& call : FakePE_TakeCalls())
-            lines.push_back(std::move(call));
-    }
-    std::vector<std::string> lines;
-};
+using ShellLog = FakePELog;
 
 class ViewControllerTest : public ::testing::Test {
 protected:

@@ -29,16 +29,7 @@ const char* const kStampPrograms[] = {"texturedPremultipliedAlphaOnlyShader", "t
 GLuint MakeAlphaTexture(int width, int height, const std::vector<uint8_t>& alpha, GLenum wrap)
 {
     glActiveTexture(GL_TEXTURE0);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    return texture;
+    return GLTest_MakeTexture(width, height, GL_ALPHA, alpha, wrap);
 }
 
 class BrushStampingGL : public EngineGLTest {

@@ -20,18 +20,9 @@ using namespace stamping_test;
 
 GLuint AlphaTexture(int side, uint8_t value, GLenum wrap)
 {
-    std::vector<uint8_t> alpha(static_cast<size_t>(side) * side, value);
     glActiveTexture(GL_TEXTURE0);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, side, side, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    return texture;
+    const std::vector<uint8_t> alpha(static_cast<size_t>(side) * side, value);
+    return GLTest_MakeTexture(side, side, GL_ALPHA, alpha, wrap);
 }
 
 class DualMaskProgramsGL : public EngineGLTest {

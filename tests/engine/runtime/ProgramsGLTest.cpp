@@ -24,20 +24,6 @@ struct Quad {
     Quad(float w, float h) : vertices{0, h, w, h, 0, 0, w, 0} {}
 };
 
-GLuint MakeTexture(int width, int height, GLenum format, const std::vector<uint8_t>& pixels)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels.data());
-    return texture;
-}
-
 class ProgramsGL : public EngineGLTest {
 protected:
     void TearDown() override
@@ -62,7 +48,7 @@ protected:
 
     GLuint Texture(int width, int height, GLenum format, const std::vector<uint8_t>& pixels)
     {
-        textures.push_back(MakeTexture(width, height, format, pixels));
+        textures.push_back(GLTest_MakeTexture(width, height, format, pixels));
         return textures.back();
     }
 
@@ -307,7 +293,8 @@ TEST_F(ProgramsGL, ColorAndBasicDrawTheSamePixelsOnGLES2)
         Draw(color, view, {});
         EXPECT_EQ(view.Pixel(1, 0), (RGBA8{51, 102, 204, 255}));
 
-        GLuint texture = MakeTexture(2, 2, GL_RGBA, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0});
+        GLuint texture =
+            GLTest_MakeTexture(2, 2, GL_RGBA, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0});
         Shader_Use(basic);
         Context_GlBindTexture(texture, basic);
         const float tint[4] = {0.2f, 0.2f, 0.2f, 0.2f};
