@@ -1,5 +1,6 @@
 #include "shell/PenolithViewController.h"
 
+#include "shell/PenolithDocumentToolbar.h"
 #include "shell/PenolithReviewBanner.h"
 
 
@@ -160,6 +161,8 @@ void PenolithViewController_RegisterStoryboard()
             Ref<PenolithViewController> content = PenolithViewController::make(DefaultHooks());
             if (!window || !content)
                 return nullptr;
+            // The toolbar's items choose tools of this window's controller.
+            window->SetToolbar(PenolithDocumentToolbar_Make(content.Get()).Get());
             Ref<kit::WindowController> controller = foundation::MakeRef<kit::WindowController>(window.Get());
             controller->SetContentViewController(content.Get());
             return controller;
@@ -205,6 +208,7 @@ const foundation::Class* PenolithViewController::StaticClass()
         foundation::Method("setCurrentToolDefaults", &PenolithViewController::performSetCurrentToolDefaults),
         foundation::Method("reloadTool", &PenolithViewController::performReloadTool),
         foundation::Method("selectPreviousTool:", &PenolithViewController::performSelectPreviousTool),
+        foundation::Method(PenolithToolbarSelectToolAction, &PenolithViewController::selectToolFromToolbar),
         foundation::Method("lowPreset", &PenolithViewController::performLowPreset),
         foundation::Method("normalPreset", &PenolithViewController::performNormalPreset),
         foundation::Method("highPreset", &PenolithViewController::performHighPreset),

@@ -331,6 +331,10 @@ class PenolithViewController : public kit::ViewController,
     void selectToolFromPalette(PenolithPaletteToolButton* button);
     // A tool menu item whose data is a tool name.
     void selectToolFromMenu(const std::string& toolName);
+    // "selectToolFromToolbar:": an item of the window's toolbar
+    // (PenolithDocumentToolbar.h) chooses its tool as the tool's palette
+    // button does.
+    void selectToolFromToolbar(foundation::Object* sender);
     void selectPreviousTool();
     void reloadTool();
     void fillPatternPickerDidSelectTool(const std::string& toolName);

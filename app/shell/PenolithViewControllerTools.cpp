@@ -1,6 +1,8 @@
 // Tool selection and tool presets of the document window's controller.
 #include "shell/PenolithViewController.h"
 
+#include "shell/PenolithDocumentToolbar.h"
+
 #include "panels/tools/PenolithBrushPickerViewController.h"
 #include "panels/tools/PenolithBrushTipProperties.h"
 #include "panels/tools/PenolithImageResource.h"
@@ -146,6 +148,10 @@ void PenolithViewController::selectToolFromPalette(PenolithPaletteToolButton* bu
     }
     if (hooks_.markMenuItemAsSelectedForToolName)
         hooks_.markMenuItemAsSelectedForToolName(tool);
+    // Every way of choosing a tool ends here, so the window's toolbar
+    // follows them all.
+    if (kit::Window* window = view_ ? view_->GetWindow() : nullptr)
+        PenolithDocumentToolbar_ShowTool(foundation::As<Toolbar>(window->GetToolbar()), tool);
 
     if (button->canErase()) {
         const double now = kit::Clock_Now();
@@ -174,6 +180,13 @@ void PenolithViewController::selectToolFromMenu(const std::string& toolName)
         button = paletteButtonWithName("text");
     if (button)
         selectToolFromPalette(button);
+}
+
+void PenolithViewController::selectToolFromToolbar(foundation::Object* sender)
+{
+    const std::string tool = PenolithDocumentToolbar_ToolOfItem(sender);
+    if (!tool.empty())
+        selectToolFromMenu(tool);
 }
 
 void PenolithViewController::selectPreviousTool()

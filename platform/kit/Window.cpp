@@ -5,6 +5,7 @@
 #include "kit/Event.h"
 #include "kit/KitLog.h"
 #include "kit/Menu.h"
+#include "kit/Toolbar.h"
 #include "kit/TrackingArea.h"
 #include "kit/ViewController.h"
 #include "kit/WindowController.h"
@@ -69,6 +70,8 @@ Window::~Window()
         contentView.Reset();
     }
     peer.reset();
+    if (toolbar)
+        toolbar->SetWindow(nullptr);
 }
 
 void Window::SetFrame(Rect newFrame)
@@ -147,6 +150,54 @@ void Window::SetContentView(View* view)
     cursorRectsValid = false;
     if (peer)
         contentView->RealizePeers(peer->ContentWidget());
+}
+
+void Window::SetToolbar(Toolbar* newToolbar)
+{
+    if (newToolbar == toolbar.Get())
+        return;
+    if (newToolbar && newToolbar->GetWindow()) {
+        KitLog("Window::SetToolbar: refused a toolbar that another window carries");
+        return;
+    }
+    foundation::Ref<Window> keep = foundation::RetainRef(this);
+    if (toolbar)
+        toolbar->SetWindow(nullptr);
+    toolbar = foundation::RetainRef(newToolbar);
+    if (toolbar)
+        toolbar->SetWindow(this);
+    if (!peer)
+        return;
+    // The widget lays out its strip when it is made: made afresh.
+    contentView->RealizePeers(nullptr);
+    WindowWidget* gone = peer.release();
+    gone->Detach();
+    gone->hide();
+    gone->deleteLater();
+    if (visible)
+        RealizePeer();
+}
+
+void Window::ToggleToolbarShown()
+{
+    if (toolbar)
+        toolbar->SetVisible(!toolbar->IsVisible());
+}
+
+void Window::ToolbarDidChange(bool resized)
+{
+    if (!peer)
+        return;
+    peer->ToolbarDidChange(resized);
+    if (resized)
+        SyncPeerFrame();
+}
+
+bool Window::TakesUserInput() const
+{
+    Window* modal = Application_ModalWindow();
+    // A modal run owns the input; an attached sheet takes it.
+    return (!modal || modal == this) && sheets.empty();
 }
 
 void Window::SetContentViewController(ViewController* controller)
@@ -359,13 +410,9 @@ View* Window::TargetForPointer(Point location) const
 
 void Window::SendEvent(Event* event)
 {
-    if (!event || !contentView)
+    if (!event || !contentView || !TakesUserInput())
         return;
     Window* modal = Application_ModalWindow();
-    if (modal && modal != this)
-        return; // a modal run owns the input
-    if (!sheets.empty())
-        return; // the attached sheet takes the input
     foundation::Ref<Window> keepWindow = foundation::RetainRef(this);
     foundation::Ref<Event> keepEvent = foundation::RetainRef(event);
     const Point location = event->LocationInWindow();
@@ -711,7 +758,7 @@ Rect Window::ConstrainedFrame(Rect content) const
     // What the window takes beyond its content: the menu bar above it and
     // the window manager's frame around both (known once it is mapped).
     const QMargins margins = peer->DecorationMargins();
-    const double above = peer->MenuBarHeight() + margins.top();
+    const double above = peer->HeightAboveContent() + margins.top();
     const double below = margins.bottom();
     const double left = margins.left();
     const double right = margins.right();
@@ -752,8 +799,8 @@ void Window::SyncPeerFrame()
     foundation::Ref<Screen> primary = Screen::Main();
     double primaryHeight = primary ? primary->Frame().size.height : frame.size.height;
     Rect top = Screen_FlipRect(frame, primaryHeight);
-    // The menu bar sits above the content area.
-    int bar = peer->MenuBarHeight();
+    // The menu bar and the toolbar sit above the content area.
+    int bar = peer->HeightAboveContent();
     top.origin.y -= bar;
     top.size.height += bar;
     applyingPeerGeometry = true;

@@ -59,8 +59,12 @@
 // The completion is called once, from EndSheet (also when the sheet's
 // window closes or this window closes: ModalResponseAbort).
 //
-// Ownership: the window retains its content view; views point back without a
-// reference. The window controller (WindowController.h) owns the window; the
+// Toolbar (Toolbar.h): shown above the content area, outside the frame like
+// the menu bar (in the bar's row when there is one). Setting one while the
+// window is on screen makes the window's widget afresh.
+//
+// Ownership: the window retains its content view and its toolbar; both point
+// back without a reference. The window controller (WindowController.h) owns the window; the
 // window points back to it without a reference. An attached or waiting sheet
 // is retained until it ends; a sheet points back to its window without one. Application keeps every visible window alive. The Qt peer (a
 // top-level widget) exists while the window is on screen and there is a
@@ -87,6 +91,7 @@ class QWidget;
 namespace kit {
 
 class Event;
+class Toolbar;
 class ViewController;
 class WindowController;
 class WindowWidget;
@@ -166,6 +171,15 @@ class Window : public foundation::Object {
     ViewController* ContentViewController() const { return contentViewController.Get(); }
     void SetContentViewController(ViewController* controller);
 
+    // Retained; null removes it (see the manual).
+    Toolbar* GetToolbar() const { return toolbar.Get(); }
+    void SetToolbar(Toolbar* toolbar);
+    // The person's command: hides a shown toolbar, shows a hidden one.
+    void ToggleToolbarShown();
+    // Used by Toolbar: what it shows changed (`resized`: its strip's height
+    // may differ).
+    void ToolbarDidChange(bool resized);
+
     // The controller that owns this window; borrowed (WindowController.h).
     WindowController* GetWindowController() const { return windowController; }
     void SetWindowController(WindowController* controller) { windowController = controller; }
@@ -205,6 +219,9 @@ class Window : public foundation::Object {
     // Also reports the pointer's entering and leaving of the views' tracking
     // areas (TrackingArea.h) before the event itself is handled.
     void SendEvent(Event* event);
+    // Whether the person's input reaches the window now: no sheet attached
+    // and no other window's modal run.
+    bool TakesUserInput() const;
 
     void InvalidateCursorRectsForView(View* view);
     void DiscardCursorRects();
@@ -270,6 +287,7 @@ private:
     std::optional<Color> backgroundColor;
     double alphaValue = 1.0;
     foundation::Ref<View> contentView;
+    foundation::Ref<Toolbar> toolbar;
     foundation::Ref<Screen> pinnedScreen;
     bool visible = false;
     View* firstResponder = nullptr;

@@ -4,6 +4,8 @@
 #include "kit/MenuBarPeer.h"
 #include "kit/QtEventConversion.h"
 #include "kit/Screen.h"
+#include "kit/Toolbar.h"
+#include "kit/ToolbarPeer.h"
 #include "kit/Window.h"
 
 #include <QAction>
@@ -16,8 +18,8 @@ namespace kit {
 
 namespace {
 
-// The area below a menu bar: input that reaches it directly goes to the
-// window, as it does on the window widget.
+// The area below a menu bar or a toolbar: input that reaches it directly
+// goes to the window, as it does on the window widget.
 class ContentArea final : public QWidget {
 public:
     ContentArea(QWidget* parent, Window* window) : QWidget(parent), window(window)
@@ -55,7 +57,13 @@ WindowWidget::WindowWidget(Window* window) : QWidget(nullptr), window(window)
     setFocusPolicy(Qt::StrongFocus);
     if (ShowsMainMenu(window))
         menuBar = MenuBarPeer_Make(this);
-    if (menuBar) {
+    if (Toolbar* toolbar = window->GetToolbar()) {
+        // Beside the menus when there is a bar: the content keeps its size.
+        toolbarStrip = new ToolbarPeer(this, toolbar, menuBar != nullptr);
+        if (menuBar)
+            menuBar->setCornerWidget(toolbarStrip, Qt::TopRightCorner);
+    }
+    if (menuBar || toolbarStrip) {
         content = new ContentArea(this, window);
         LayOutContent();
     }
@@ -87,19 +95,50 @@ void WindowWidget::CheckDecoration()
 void WindowWidget::Detach()
 {
     window = nullptr;
+    if (toolbarStrip)
+        toolbarStrip->Detach();
     if (content != this)
         static_cast<ContentArea*>(content)->Detach();
 }
 
 int WindowWidget::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
 
+int WindowWidget::HeightAboveContent() const
+{
+    const bool ownRow = toolbarStrip && !toolbarStrip->IsInMenuBar() && window && window->GetToolbar() &&
+                        window->GetToolbar()->IsVisible();
+    return MenuBarHeight() + (ownRow ? toolbarStrip->StripHeight() : 0);
+}
+
+void WindowWidget::ToolbarDidChange(bool resized)
+{
+    if (!toolbarStrip)
+        return;
+    if (!resized) {
+        toolbarStrip->ShowSelection();
+        return;
+    }
+    toolbarStrip->Reload();
+    LayOutContent();
+}
+
 void WindowWidget::LayOutContent()
 {
-    if (!menuBar)
+    if (content == this)
         return;
-    int bar = MenuBarHeight();
-    menuBar->setGeometry(0, 0, width(), bar);
-    content->setGeometry(0, bar, width(), std::max(0, height() - bar));
+    const int bar = MenuBarHeight();
+    if (menuBar)
+        menuBar->setGeometry(0, 0, width(), bar);
+    const int above = HeightAboveContent();
+    if (toolbarStrip && toolbarStrip->IsInMenuBar()) {
+        toolbarStrip->setVisible(window && window->GetToolbar() && window->GetToolbar()->IsVisible());
+        menuBar->adjustSize();
+        menuBar->setGeometry(0, 0, width(), bar);
+    } else if (toolbarStrip) {
+        toolbarStrip->setGeometry(0, bar, width(), above - bar);
+        toolbarStrip->setVisible(above > bar);
+    }
+    content->setGeometry(0, above, width(), std::max(0, height() - above));
 }
 
 void WindowWidget::ApplyLevel()
@@ -187,8 +226,7 @@ void WindowWidget::ReportGeometry()
         return;
     foundation::Ref<Screen> primary = Screen::Main();
     QRect r = geometry();
-    int bar = MenuBarHeight();
-    r.setTop(r.top() + bar);
+    r.setTop(r.top() + HeightAboveContent());
     double primaryHeight = primary ? primary->Frame().size.height : r.height();
     window->PeerDidChangeGeometry(Screen_FlipRect(RectMake(r.x(), r.y(), r.width(), r.height()), primaryHeight));
 }

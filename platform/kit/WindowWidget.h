@@ -7,9 +7,10 @@
 // window's cursor rectangles give, and hands input that reaches it directly
 // to the window. A titled window that is no panel shows the application's
 // main menu as a menu bar along its top edge (MenuBarPeer.h) when there is
-// one as the widget is made; the window's content area (its frame) is then
-// the area below the bar. Owned by the Window; the views' peers are its children and
-// are dropped before it.
+// one as the widget is made; a window with a toolbar shows it at the bar's
+// right end, or without a bar in a strip of its own (ToolbarPeer.h); the
+// window's content area (its frame) is then the area below them. Owned by the Window; the views' peers are its
+// children and are dropped before it.
 #pragma once
 
 #include <QWidget>
@@ -21,6 +22,7 @@ class QMenuBar;
 namespace kit {
 
 class Cursor;
+class ToolbarPeer;
 class Window;
 
 class WindowWidget final : public QWidget {
@@ -38,6 +40,11 @@ public:
     QWidget* ContentWidget() const { return content; }
     // The height the menu bar takes above the content area (0 without one).
     int MenuBarHeight() const;
+    // The height the menu bar and the shown toolbar take above it.
+    int HeightAboveContent() const;
+    // The window's toolbar changed: its items (`resized`: the strip is made
+    // afresh and laid out again) or only its selection.
+    void ToolbarDidChange(bool resized);
     // The window manager's frame around the widget (zero without one, or
     // before the window is mapped).
     QMargins DecorationMargins() const;
@@ -62,6 +69,7 @@ private:
     void LayOutContent();
     Window* window; // borrowed: the window owns this widget; null once detached
     QMenuBar* menuBar = nullptr; // a child, or null
+    ToolbarPeer* toolbarStrip = nullptr; // a child, or null
     QWidget* content = this;     // this, or a child below the menu bar
     QMargins knownDecoration;    // as last reported to the window
 };

@@ -32,28 +32,16 @@ long Slow(int) { return 100; }
 // Pairs 1 ms apart every 95 ms, as samples queue while a frame takes long.
 long Bursts(int sample) { return sample % 2 ? 95 : 1; }
 
-class SmudgeFrames : public EngineDocumentTest {
+class SmudgeFrames : public stroke_test::ShippedPresetStrokeTest {
 protected:
-    SmudgeFrames() : EngineDocumentTest(kWidth, kHeight) {}
+    SmudgeFrames() : ShippedPresetStrokeTest(kWidth, kHeight, "xmls/smudge.02.xml", 0.62f) {}
 
     void SetUp() override
     {
-        EngineDocumentTest::SetUp();
+        ShippedPresetStrokeTest::SetUp();
         if (HasFatalFailure())
             return;
-        PESetLayerIndex(1);
-        Frame();
-        auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make("xmls/smudge.02.xml").Get(), handler.Get());
-        Frame();
         ASSERT_NE(RendererKind_CurrentSmudge(), nullptr);
-        PESetBrushWidth(0.62f, true);
-        Frame();
-    }
-    void TearDown() override
-    {
-        PECancelCurrentStroke();
-        EngineDocumentTest::TearDown();
     }
 
     // Red ink on the left, bare layer on the right; a smudge from within

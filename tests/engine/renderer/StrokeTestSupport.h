@@ -129,4 +129,38 @@ protected:
     }
 };
 
+// A document whose drawing layer takes the strokes of one shipped preset
+// at a brush width: the set-up of the tests that check a medium through the
+// engine's entry points.
+class ShippedPresetStrokeTest : public EngineDocumentTest {
+protected:
+    ShippedPresetStrokeTest(int width, int height, const char* preset, float brushWidth)
+        : EngineDocumentTest(width, height), preset_(preset), brushWidth_(brushWidth)
+    {
+    }
+
+    void SetUp() override
+    {
+        EngineDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        PESetLayerIndex(1);
+        Frame();
+        auto handler = RecordingHandler::Make();
+        PELoadPreset(foundation::String::Make(preset_).Get(), handler.Get());
+        Frame();
+        PESetBrushWidth(brushWidth_, true);
+        Frame();
+    }
+    void TearDown() override
+    {
+        PECancelCurrentStroke();
+        EngineDocumentTest::TearDown();
+    }
+
+private:
+    std::string preset_;
+    float brushWidth_;
+};
+
 } // namespace stroke_test

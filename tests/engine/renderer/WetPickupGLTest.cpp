@@ -20,29 +20,17 @@ constexpr int kHeight = 64;
 constexpr float kRow = 32;
 constexpr float kYellowFrom = 150; // the yellow stroke's first point
 
-class WetPickup : public EngineDocumentTest {
+class WetPickup : public stroke_test::ShippedPresetStrokeTest {
 protected:
-    WetPickup() : EngineDocumentTest(kWidth, kHeight) {}
+    WetPickup() : ShippedPresetStrokeTest(kWidth, kHeight, "xmls/watercolor.02.xml", 1.0f) {}
 
     void SetUp() override
     {
-        EngineDocumentTest::SetUp();
+        ShippedPresetStrokeTest::SetUp();
         if (HasFatalFailure())
             return;
-        PESetLayerIndex(1);
-        Frame();
-        auto handler = RecordingHandler::Make();
-        PELoadPreset(foundation::String::Make("xmls/watercolor.02.xml").Get(), handler.Get());
-        Frame();
         dual = RendererKind_CurrentDualBrush();
         ASSERT_NE(dual, nullptr);
-        PESetBrushWidth(1.0f, true);
-        Frame();
-    }
-    void TearDown() override
-    {
-        PECancelCurrentStroke();
-        EngineDocumentTest::TearDown();
     }
 
     void Stroke(float x0, float x1, long start)

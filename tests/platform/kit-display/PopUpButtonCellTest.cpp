@@ -2,7 +2,7 @@
 // platform's order and in the button's bounds, while its list and picks stay
 // the combo box's; without a cell the combo box paints itself. The plain
 // cell's field, title, check mark and separator.
-#include "DisplayTest.h"
+#include "ShownWindowTest.h"
 
 #include "kit/BitmapContext.h"
 #include "kit/GraphicsContext.h"
@@ -61,23 +61,8 @@ private:
     }
 };
 
-class PopUpButtonCellTest : public ::testing::Test {
+class PopUpButtonCellTest : public ShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        if (!DisplayTest_Ready())
-            return;
-        window = MakeRef<Window>(RectMake(100, 100, 300, 200), WindowStyleTitled);
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&]() { return window->PeerWidget() && window->PeerWidget()->isVisible(); });
-    }
-    void TearDown() override
-    {
-        if (window)
-            window->OrderOut();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     // The calls of one paint of `box` (rendered, as a screen update does).
     std::vector<std::string> PaintOnce(RecordingCell* cell, QComboBox* box)
     {
@@ -87,7 +72,6 @@ protected:
         return cell->calls;
     }
 
-    Ref<Window> window;
 };
 
 TEST_F(PopUpButtonCellTest, AButtonWithACellIsPaintedByItAndPicksAsBefore)

@@ -1,7 +1,7 @@
 // On screen: the text field's and the pop-up button's toolkit peers report
 // typing, Return and picks back to their views, refuse what the view
 // refuses, and show what the view holds.
-#include "DisplayTest.h"
+#include "ShownWindowTest.h"
 
 #include "kit/NumberFormatter.h"
 #include "kit/PopUpButton.h"
@@ -42,24 +42,7 @@ public:
     std::vector<std::string> ended;
 };
 
-class ControlsPeerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!DisplayTest_Ready())
-            return;
-        window = MakeRef<Window>(RectMake(100, 100, 300, 200), WindowStyleTitled);
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&]() { return window->PeerWidget() && window->PeerWidget()->isVisible(); });
-    }
-    void TearDown() override
-    {
-        if (window)
-            window->OrderOut();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Ref<Window> window;
-};
+class ControlsPeerTest : public ShownWindowTest {};
 
 } // namespace
 

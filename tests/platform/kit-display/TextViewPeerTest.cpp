@@ -2,7 +2,7 @@
 // its delegate, Return and Escape become commands, a non-editable view
 // passes the mouse through), and views whose own press or key removes them
 // from the window.
-#include "DisplayTest.h"
+#include "ShownWindowTest.h"
 
 #include "kit/Event.h"
 #include "kit/TextView.h"
@@ -76,23 +76,7 @@ void Key(QWidget* widget, int key, const QString& text)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-class TextViewPeerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!DisplayTest_Ready())
-            return;
-        window = MakeRef<Window>(RectMake(100, 100, 300, 200), WindowStyleTitled);
-        window->MakeKeyAndOrderFront();
-        DisplayTest_ProcessUntil([&]() { return window->PeerWidget() && window->PeerWidget()->isVisible(); });
-    }
-    void TearDown() override
-    {
-        if (window)
-            window->OrderOut();
-    }
-    Ref<Window> window;
-};
+class TextViewPeerTest : public ShownWindowTest {};
 
 } // namespace
 
