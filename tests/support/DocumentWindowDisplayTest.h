@@ -92,11 +92,7 @@ protected:
     {
         if (!canvas)
             return;
-        canvas->PerformWithContext([] { PEInitUndoManager(); });
-        canvas->performDrawRect();
-        PESetUndoStackHandler(nullptr);
-        wrapper->setViewToRefresh(nullptr);
-        EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
+        WrapperEngineTest_LetEngineGo(*canvas, *wrapper);
         canvas->reset();
         window->OrderOut();
         windowController = nullptr;

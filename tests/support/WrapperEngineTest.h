@@ -8,6 +8,10 @@
 //     the engine's layers: count, hidden flag, opacity and compositing mode
 //     of each, and, with `checkCurrentLayer`, the current layer (the engine
 //     clamps its index to the top layer when it reads it).
+//   WrapperEngineTest_LetEngineGo: the end of a test with a canvas on
+//     screen: its undo stack emptied in its context and drawn once, the
+//     wrapper cut off from the engine's handler and the view, the snapshot
+//     writer stopped.
 //
 // Header-only, for programs that link the engine core and the canvas logic.
 #pragma once
@@ -34,6 +38,18 @@ inline bool WrapperEngineTest_WaitForUndoWriter()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
+}
+
+// `Canvas` is the canvas view (anything with PerformWithContext and
+// performDrawRect).
+template <typename Canvas>
+void WrapperEngineTest_LetEngineGo(Canvas& canvas, PenolithEngineWrapper& wrapper)
+{
+    canvas.PerformWithContext([] { PEInitUndoManager(); });
+    canvas.performDrawRect();
+    PESetUndoStackHandler(nullptr);
+    wrapper.setViewToRefresh(nullptr);
+    EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
 }
 
 inline void WrapperEngineTest_ExpectInStep(const PenolithEngineWrapper& wrapper, const std::string& step,

@@ -112,9 +112,5 @@ void CanvasDisplayTest::TearDownWrapper()
 {
     if (!wrapper)
         return;
-    canvas->PerformWithContext([] { PEInitUndoManager(); });
-    canvas->performDrawRect();
-    PESetUndoStackHandler(nullptr);
-    wrapper->setViewToRefresh(nullptr);
-    EXPECT_TRUE(WrapperEngineTest_WaitForUndoWriter());
+    WrapperEngineTest_LetEngineGo(*canvas, *wrapper);
 }
