@@ -52,12 +52,7 @@ public:
         std::unique_lock<std::mutex> guard(lock);
         if (job->state == PNGDecodeJob::State::Waiting) {
             waiting.erase(std::find(waiting.begin(), waiting.end(), job));
-            job->state = PNGDecodeJob::State::Decoding;
-            ++ahead;
-            guard.unlock();
-            Decode(job);
-            guard.lock();
-            job->state = PNGDecodeJob::State::Done;
+            DecodeOutsideTheLock(job, guard);
         }
         changed.wait(guard, [job] { return job->state == PNGDecodeJob::State::Done; });
         --ahead;
@@ -78,10 +73,17 @@ private:
         return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
     }
 
-    static void Decode(PNGDecodeJob* job)
+    // Decodes a job just taken off the waiting list, letting the lock go
+    // meanwhile; the job counts as ahead until it is taken.
+    void DecodeOutsideTheLock(PNGDecodeJob* job, std::unique_lock<std::mutex>& guard)
     {
+        job->state = PNGDecodeJob::State::Decoding;
+        ++ahead;
+        guard.unlock();
         PNGData png{job->length, job->bytes};
         job->image = Textures_GetRawImageDataFromPNGKeepingLog(&png, job->maximumSide, &job->messages);
+        guard.lock();
+        job->state = PNGDecodeJob::State::Done;
     }
 
     void Work()
@@ -95,12 +97,7 @@ private:
                 return;
             PNGDecodeJob* job = waiting.front();
             waiting.pop_front();
-            job->state = PNGDecodeJob::State::Decoding;
-            ++ahead;
-            guard.unlock();
-            Decode(job);
-            guard.lock();
-            job->state = PNGDecodeJob::State::Done;
+            DecodeOutsideTheLock(job, guard);
             changed.notify_all();
         }
     }
