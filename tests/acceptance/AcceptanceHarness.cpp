@@ -229,8 +229,10 @@ int EventTime()
     return last;
 }
 
+// `modifiers` are those the event says are held; the keys themselves are
+// pressed apart (SendModifierKeys).
 void SendMouse(QWidget* target, QPointF local, QEvent::Type type, Qt::MouseButtons buttons, Qt::MouseButton button,
-               int time)
+               int time, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* top = target->window();
     QWindow* handle = top->windowHandle();
@@ -238,16 +240,16 @@ void SendMouse(QWidget* target, QPointF local, QEvent::Type type, Qt::MouseButto
         return;
     QPointF inWindow = target->mapTo(top, local);
     QPointF global = top->mapToGlobal(inWindow);
-    qt_handleMouseEvent(handle, inWindow, global, buttons, button, type, Qt::NoModifier, time);
+    qt_handleMouseEvent(handle, inWindow, global, buttons, button, type, modifiers, time);
 }
 
-void ClickWidget(QWidget* widget)
+void ClickWidget(QWidget* widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QPointF centre = QRectF(widget->rect()).center();
     int time = EventTime();
-    SendMouse(widget, centre, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, time);
-    SendMouse(widget, centre, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, time + 1);
-    SendMouse(widget, centre, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, time + 60);
+    SendMouse(widget, centre, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, time, modifiers);
+    SendMouse(widget, centre, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, time + 1, modifiers);
+    SendMouse(widget, centre, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, time + 60, modifiers);
 }
 
 // Shown, enabled, and on screen for real: the window system has mapped its
@@ -1040,27 +1042,7 @@ bool User::WaitForCanvasEqual(const QImage& expected, const std::string& what)
 
 void User::DrawMouseStroke(const std::vector<StrokePoint>& points)
 {
-    if (points.empty())
-        return;
-    // Each event on its own turn of the program's loop, a few milliseconds
-    // apart, as a hand moves.
-    auto send = [this](StrokePoint point, QEvent::Type type, Qt::MouseButtons buttons) {
-        Post([point, type, buttons] {
-            static int time = 0;
-            QOpenGLWidget* canvas = FrontCanvas();
-            if (!canvas)
-                return;
-            QPointF at(point.x * canvas->width(), point.y * canvas->height());
-            time = type == QEvent::MouseButtonPress ? EventTime() : time + 8;
-            SendMouse(canvas, at, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, time);
-        });
-        Sync();
-    };
-    send(points.front(), QEvent::MouseMove, Qt::NoButton);
-    send(points.front(), QEvent::MouseButtonPress, Qt::LeftButton);
-    for (size_t i = 1; i < points.size(); ++i)
-        send(points[i], QEvent::MouseMove, Qt::LeftButton);
-    send(points.back(), QEvent::MouseButtonRelease, Qt::NoButton);
+    DrawMouseStrokeHolding(Qt::NoModifier, points);
 }
 
 void User::DrawTabletStroke(const std::vector<StrokePoint>& points)
@@ -1178,17 +1160,6 @@ void User::DrawMouseStrokeWithRest(const std::vector<StrokePoint>& points, size_
 
 namespace {
 
-void SendMouseHolding(QWidget* target, QPointF local, QEvent::Type type, Qt::MouseButtons buttons,
-                      Qt::MouseButton button, int time, Qt::KeyboardModifiers modifiers)
-{
-    QWidget* top = target->window();
-    QWindow* handle = top->windowHandle();
-    if (!handle)
-        return;
-    QPointF inWindow = target->mapTo(top, local);
-    qt_handleMouseEvent(handle, inWindow, top->mapToGlobal(inWindow), buttons, button, type, modifiers, time);
-}
-
 // The keys of `modifiers`, each as the key the hand holds.
 std::vector<int> ModifierKeys(Qt::KeyboardModifiers modifiers)
 {
@@ -1262,6 +1233,8 @@ void User::DrawMouseStrokeHolding(Qt::KeyboardModifiers modifiers, const std::ve
         return;
     Post([modifiers] { SendModifierKeys(modifiers, true); });
     Sync();
+    // Each event on its own turn of the program's loop, a few milliseconds
+    // apart, as a hand moves.
     auto send = [this, modifiers](StrokePoint point, QEvent::Type type, Qt::MouseButtons buttons) {
         Post([point, type, buttons, modifiers] {
             static int time = 0;
@@ -1270,8 +1243,8 @@ void User::DrawMouseStrokeHolding(Qt::KeyboardModifiers modifiers, const std::ve
                 return;
             QPointF at(point.x * canvas->width(), point.y * canvas->height());
             time = type == QEvent::MouseButtonPress ? EventTime() : time + 8;
-            SendMouseHolding(canvas, at, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                             time, modifiers);
+            SendMouse(canvas, at, type, buttons, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, time,
+                      modifiers);
         });
         Sync();
     };
@@ -1295,11 +1268,7 @@ bool User::ClickViewHolding(Qt::KeyboardModifiers modifiers, const std::function
         if (!widget)
             return;
         SendModifierKeys(modifiers, true);
-        QPointF centre = QRectF(widget->rect()).center();
-        int time = EventTime();
-        SendMouseHolding(widget, centre, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, time, modifiers);
-        SendMouseHolding(widget, centre, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, time + 1, modifiers);
-        SendMouseHolding(widget, centre, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, time + 60, modifiers);
+        ClickWidget(widget, modifiers);
         SendModifierKeys(modifiers, false);
     });
     OnProgram([] {});
