@@ -142,24 +142,13 @@ long InkMass(const QImage& paper, const QImage& now, Area area)
     return mass;
 }
 
-// The mean colour of the pixels that differ clearly from the paper.
+// The mean colour of the pixels of the area that differ clearly from the
+// paper.
 QColor InkColour(const QImage& paper, const QImage& now, Area area)
 {
-    double r = 0, g = 0, b = 0;
-    int n = 0;
     const int c0 = static_cast<int>(area.x0 * now.width()), c1 = static_cast<int>(area.x1 * now.width());
     const int r0 = static_cast<int>(area.y0 * now.height()), r1 = static_cast<int>(area.y1 * now.height());
-    for (int row = r0; row < r1; ++row)
-        for (int column = c0; column < c1; ++column) {
-            QColor p = paper.pixelColor(column, row), q = now.pixelColor(column, row);
-            if (ColourDistance(p, q) <= 60)
-                continue;
-            r += q.red();
-            g += q.green();
-            b += q.blue();
-            ++n;
-        }
-    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+    return MeanColourBeyond(paper, now, 60, QRect(c0, r0, c1 - c0, r1 - r0));
 }
 
 // Waits until the canvas comes within `tolerance` of `expected` in every

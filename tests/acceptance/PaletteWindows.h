@@ -167,15 +167,20 @@ inline double HueDistance(const QColor& a, const QColor& b)
     return std::min(d, 1.0 - d);
 }
 
-// The mean colour of the pixels a stroke changed by more than a little.
-inline QColor StrokeColour(const QImage& paper, const QImage& painted)
+// The mean colour of the pixels of `region` (the whole picture when it is
+// empty) that differ from the paper by more than `tolerance`; invalid when
+// none do.
+inline QColor MeanColourBeyond(const QImage& paper, const QImage& painted, int tolerance, QRect region = QRect())
 {
+    if (region.isEmpty())
+        region = painted.rect();
+    region &= painted.rect();
     double r = 0, g = 0, b = 0;
     int n = 0;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x) {
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
             QColor q = painted.pixelColor(x, y);
-            if (ColourDistance(paper.pixelColor(x, y), q) < 45)
+            if (ColourDistance(paper.pixelColor(x, y), q) <= tolerance)
                 continue;
             r += q.red();
             g += q.green();
@@ -184,6 +189,9 @@ inline QColor StrokeColour(const QImage& paper, const QImage& painted)
         }
     return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
 }
+
+// The mean colour of the pixels a stroke changed by more than a little.
+inline QColor StrokeColour(const QImage& paper, const QImage& painted) { return MeanColourBeyond(paper, painted, 44); }
 
 // Draws a stroke across the canvas at height `y` and answers its colour
 // (invalid when it drew nothing).
